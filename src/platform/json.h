@@ -1,0 +1,36 @@
+// The JSON value model (insertion-ordered) and the one writer every document
+// goes through.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/errors.h"
+
+namespace trellan::platform {
+
+using Json = nlohmann::ordered_json;
+
+// indent none: one line, ", " and ": " separators.
+// indent n: one member per line, n spaces per level (n <= 0: line breaks,
+// no indentation), ": " after keys, no trailing spaces.
+// Empty containers are "[]" / "{}". Output is ASCII: \uXXXX (lower-case hex,
+// surrogate pairs above the BMP), short escapes \b \f \n \r \t \" \\.
+// Invalid UTF-8 in a text is written as U+FFFD. Floats: shortest text that
+// reads back, integral values with ".0", exponent form below 1e-4 and from
+// 1e16 up ("1e-05", "1e+16"); NaN and infinities as NaN, Infinity, -Infinity.
+// No trailing newline.
+std::string write_json(const Json& value, std::optional<int> indent = std::nullopt);
+// Minimal separators "," and ":" on one line.
+std::string write_json_compact(const Json& value);
+// Appending forms of the above, for writers that build a larger text.
+void write_json_to(std::string& out, const Json& value, std::optional<int> indent = std::nullopt);
+
+// Parses a JSON text; throws JsonParseError on bad syntax or nesting deeper
+// than max_depth.
+Json read_json(std::string_view text, int max_depth = 512);
+
+}  // namespace trellan::platform

@@ -1,0 +1,103 @@
+// Text helpers shared by every layer. Text is UTF-8 in std::string; where the
+// system counts characters (columns, offsets, lengths) it counts code points.
+// Invalid UTF-8 never throws: a bad byte decodes as U+FFFD and counts as one
+// character.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trellan::platform {
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+struct Utf8Char {
+    char32_t cp;      // decoded code point, U+FFFD for an invalid sequence
+    std::size_t len;  // bytes consumed (>= 1 unless at end)
+    bool valid;
+};
+
+// Decodes the code point starting at byte `pos` (pos < s.size()).
+Utf8Char decode_utf8(std::string_view s, std::size_t pos);
+void append_utf8(std::string& out, char32_t cp);
+std::string encode_utf8(char32_t cp);
+bool is_valid_utf8(std::string_view s);
+// Copy of `s` with every invalid sequence replaced by U+FFFD.
+std::string sanitize_utf8(std::string_view s);
+
+std::size_t count_code_points(std::string_view s);
+// Byte offset of code point number `index`; s.size() when past the end.
+std::size_t byte_offset_of(std::string_view s, std::size_t index);
+// Code points [start, start+count) of `s`.
+std::string_view substr_code_points(std::string_view s, std::size_t start,
+                                    std::size_t count = std::string_view::npos);
+std::u32string to_u32(std::string_view s);
+std::string from_u32(std::u32string_view s);
+
+// Line boundaries: LF, CR, CRLF, VT, FF, U+001C..U+001E, U+0085, U+2028,
+// U+2029. A text ending in a line break has no empty last line; the empty
+// text has no lines. The views point into `text`.
+bool is_line_break(char32_t cp);
+std::vector<std::string_view> split_lines(std::string_view text);
+// The same lines, each with its line break kept.
+std::vector<std::string_view> split_lines_keep_ends(std::string_view text);
+std::size_t count_lines(std::string_view text);
+
+// White space for strip and split: the Unicode white-space set.
+bool is_space(char32_t cp);
+std::string_view strip(std::string_view s);
+std::string_view lstrip(std::string_view s);
+std::string_view rstrip(std::string_view s);
+// Splits on runs of white space; no empty fields.
+std::vector<std::string_view> split_ws(std::string_view s);
+// Splits on every occurrence of `sep` (empty fields kept).
+std::vector<std::string_view> split(std::string_view s, std::string_view sep);
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+
+// Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+// ASCII-only upper-casing of one byte.
+inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+// Equality after upper().
+bool iequals(std::string_view a, std::string_view b);
+bool starts_with_icase(std::string_view s, std::string_view prefix);
+
+// Character classes, by Unicode properties for non-ASCII code points:
+// alpha = general category L*; decimal = Numeric_Type Decimal; digit =
+// Numeric_Type Decimal or Digit; numeric = any Numeric_Type; alnum = alpha
+// or numeric.
+bool is_alpha(char32_t cp);
+bool is_decimal(char32_t cp);
+bool is_digit(char32_t cp);
+bool is_numeric(char32_t cp);
+bool is_alnum(char32_t cp);
+bool is_upper(char32_t cp);
+bool is_lower(char32_t cp);
+// Every code point of a non-empty text passes the test.
+bool all_digits(std::string_view s);     // is_digit
+bool all_decimal(std::string_view s);    // is_decimal
+bool all_alpha(std::string_view s);
+bool all_alnum(std::string_view s);
+// ASCII-only tests, for hot paths that scan bytes.
+inline bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+inline bool ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+inline bool ascii_alnum(char c) { return ascii_digit(c) || ascii_alpha(c); }
+
+// The quoted form of a text as messages show it: single quotes, or double
+// quotes when the text holds ' and no "; backslash and the chosen quote
+// escaped; \n \r \t short escapes; other non-printable characters as \xNN,
+// \uNNNN or \UNNNNNNNN.
+std::string repr(std::string_view s);
+
+// Checked conversion of a text of ASCII digits (optional sign) to an integer.
+// Returns false when the text is not an integer or does not fit.
+bool parse_int64(std::string_view s, std::int64_t& out);
+// Saturating arithmetic for sizes computed from source text.
+std::int64_t sat_add(std::int64_t a, std::int64_t b);
+std::int64_t sat_mul(std::int64_t a, std::int64_t b);
+
+}  // namespace trellan::platform

@@ -1,0 +1,18 @@
+// Runs the real trellan binary and captures its output and exit status.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace trellan_test {
+
+struct RunResult {
+    int status = -1;   // exit status, or 128 + signal
+    std::string out;   // standard output
+    std::string err;   // standard error
+};
+
+// Runs TRELLAN_BIN with `args`; `input` is fed to standard input.
+RunResult run_trellan(const std::vector<std::string>& args, const std::string& input = "");
+
+}  // namespace trellan_test
