@@ -1,0 +1,180 @@
+// Base of every node of the program tree, the validation record and the
+// simple tree validator.
+//
+// Ownership: a node owns its children (unique_ptr); the parent link is a raw,
+// non-owning pointer. children() is read-only: every change goes through
+// add_child / remove_child, which drop the type-query caches from the changed
+// node up to the root, so no cached result outlives the nodes it lists.
+// Walks, serialisation, equality and destruction are iterative, so a tree
+// 100,000 levels deep neither overflows the stack nor recurses.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "models/source_location.h"
+#include "platform/json.h"
+
+namespace trellan::models {
+
+using platform::Json;
+
+class ASTNode;
+using NodePtr = std::unique_ptr<ASTNode>;
+using NodeList = std::vector<ASTNode*>;
+// Result of find_all_by_type: shared and never modified once handed out.
+using NodeListPtr = std::shared_ptr<const NodeList>;
+
+class ASTNode {
+public:
+    ASTNode(std::string node_type, std::optional<SourceLocation> location);
+    virtual ~ASTNode();  // iterative: deep trees do not recurse
+    ASTNode(const ASTNode&) = delete;
+    ASTNode& operator=(const ASTNode&) = delete;
+
+    // Name of the most derived class as the system spells it ("CobolParagraph").
+    virtual std::string class_name() const = 0;
+
+    // --- fields -----------------------------------------------------------
+    std::string node_type;
+    std::optional<SourceLocation> location;
+
+    ASTNode* parent() const { return parent_; }
+    const std::vector<NodePtr>& children() const { return children_; }
+    std::size_t child_count() const { return children_.size(); }
+
+    // --- context ----------------------------------------------------------
+    void set_division_context(std::optional<std::string> division_name,
+                              std::optional<std::string> section_name = std::nullopt);
+    // Own name, else a non-empty stored name, else the parent's answer.
+    virtual std::optional<std::string> division_name() const;
+    virtual std::optional<std::string> section_name() const;
+    // {"division": ..., "section": ...}, null for an absent name.
+    Json get_division_context() const;
+
+    // --- metadata ---------------------------------------------------------
+    // The live mapping (a JSON object), not a copy.
+    Json& metadata() { return metadata_; }
+    const Json& metadata() const { return metadata_; }
+    void set_metadata(const std::string& key, Json value);
+    // The stored value (null stays null); `def` when the key is absent.
+    Json get_metadata(const std::string& key, Json def = nullptr) const;
+    bool has_metadata(const std::string& key) const;
+
+    // --- links --------------------------------------------------------------
+    // Takes ownership and appends at the end; returns the child. Throws
+    // platform::ValueError (changing nothing) when `child` is this node or
+    // one of its ancestors.
+    ASTNode* add_child(NodePtr child);
+    template <class T>
+    T* add_child(std::unique_ptr<T> child) {
+        T* raw = child.get();
+        add_child(NodePtr(std::move(child)));
+        return raw;
+    }
+    // Moves a node that another node (or this one) owns to the end of this
+    // node's children. Throws platform::ValueError when `child` has no parent
+    // (nobody to take it from) or would make a cycle.
+    ASTNode* adopt(ASTNode* child);
+    // Detaches `child` and hands it back; null (nothing changed) when it is
+    // not one of this node's children.
+    NodePtr remove_child(const ASTNode* child);
+    // Child at 0-based `index`; null when out of range (negative included).
+    ASTNode* get_child_at(std::ptrdiff_t index) const;
+    void _invalidate_type_cache();
+
+    // --- traversal and type queries ----------------------------------------
+    // Pre-order walk; `visit` returns false to stop the walk. Children are
+    // read by position as the walk reaches them, so a child appended during
+    // the walk is visited. Uses walk_children() of each node.
+    void traverse_depth_first(const std::function<bool(ASTNode&)>& visit);
+    // Level-order walk with the same stopping rule; a node's children are
+    // copied into the queue when the walk moves past the node.
+    void traverse_breadth_first(const std::function<bool(ASTNode&)>& visit);
+    // The whole pre-order sequence, this node first.
+    NodeList depth_first_nodes();
+    NodeList breadth_first_nodes();
+
+    bool _matches_type(std::string_view type) const;
+    ASTNode* find_first_by_type(std::string_view type);
+    // Cached per node until add_child/remove_child on this node or below.
+    NodeListPtr find_all_by_type(const std::string& type);
+    // Direct children whose node_type equals `type` (class names not consulted).
+    NodeList get_children_by_type(std::string_view type) const;
+    ASTNode* get_root();
+    NodeList get_path_from_root();
+
+    // Every node of the subtree of class T (derived classes included), pre-order.
+    template <class T>
+    std::vector<T*> find_all_of() {
+        std::vector<T*> out;
+        traverse_depth_first([&](ASTNode& n) {
+            if (auto* t = dynamic_cast<T*>(&n)) out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+
+    // --- documents and text forms -------------------------------------------
+    virtual Json to_dict() const = 0;
+    virtual std::string to_json(std::optional<int> indent = std::nullopt) const;
+    // Node types and children only (iteratively); see equals_node for the hook.
+    bool equals(const ASTNode* other) const;
+    // "Paragraph at Line 12, Column 8"
+    std::string str() const;
+    // "CobolParagraph(type=Paragraph, location=Line 12, Column 8, children=3)"
+    std::string repr() const;
+
+protected:
+    // Hook for a class that decides its own subtree walk: appends the nodes
+    // the depth-first walk descends into, in order. Default: the children.
+    virtual void walk_children(NodeList& out) const;
+    // Hook for a class that supplies its own equality of its subtree: return
+    // a value to decide, nullopt to use the structural comparison.
+    virtual std::optional<bool> equals_node(const ASTNode& other) const;
+
+    // Set by subclasses whose nodes name their own division or section.
+    std::optional<std::string> own_division_name_;
+    std::optional<std::string> own_section_name_;
+
+private:
+    ASTNode* parent_ = nullptr;
+    std::vector<NodePtr> children_;
+    Json metadata_ = Json::object();
+    std::optional<std::string> division_name_;
+    std::optional<std::string> section_name_;
+    std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache_;
+
+    bool would_cycle(const ASTNode* child) const;
+};
+
+// "<class name>@<address>", the identity the validator reports.
+std::string node_id(const ASTNode& node);
+
+class ValidationResult {
+public:
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+
+    bool is_valid() const { return errors.empty(); }
+    void add_error(std::string message) { errors.push_back(std::move(message)); }
+    void add_warning(std::string message) { warnings.push_back(std::move(message)); }
+    // {"is_valid", "errors", "warnings"}
+    Json to_dict() const;
+};
+
+class ASTValidator {
+public:
+    virtual ~ASTValidator() = default;
+    ValidationResult validate(const ASTNode& node);
+    // Checks one node and then its children (pre-order, iteratively in the base).
+    virtual void _validate_node(const ASTNode& node, ValidationResult& result);
+};
+
+}  // namespace trellan::models
