@@ -184,8 +184,8 @@ TEST(ProfilingResult, RowsAndNonAsciiAreEscaped) {
     r.top_functions.push_back({"d\xC3\xA9j\xC3\xA0.cbl:3(run)", 10, 1.0, 4.0, 0.1, 4.0});
     std::string compact = r.to_json(true);
     EXPECT_EQ(compact.find('\n'), std::string::npos);
-    EXPECT_NE(compact.find(R"("prof_file":"","top_functions":[{"function":"d\u00e9j\u00e0.cbl:3(run)","calls":10,)"
-                           R"("total_time_s":1.0,"cumul_time_s":4.0,"per_call_total_s":0.1,"per_call_cumul_s":4.0}])"),
+    EXPECT_NE(compact.find(R"x("prof_file":"","top_functions":[{"function":"d\u00e9j\u00e0.cbl:3(run)","calls":10,)x"
+                           R"x("total_time_s":1.0,"cumul_time_s":4.0,"per_call_total_s":0.1,"per_call_cumul_s":4.0}])x"),
               std::string::npos)
         << compact;
 }
