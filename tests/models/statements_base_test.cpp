@@ -182,27 +182,23 @@ TEST(StatementBase, ProbesAreEmptyByDefault) {
     EXPECT_EQ(*as_base.get_source(), "'ABC'");
 }
 
-// A chain of IF statements, each the only THEN statement of the one above.
-std::unique_ptr<IfStatement> deep_if_chain(int depth, IfStatement** innermost) {
-    auto root = std::make_unique<IfStatement>(SourceLocation(1, 1));
-    IfStatement* cur = root.get();
-    for (int i = 1; i < depth; ++i) {
-        auto next = std::make_unique<IfStatement>(SourceLocation(i + 1, 1));
-        IfStatement* raw = next.get();
-        cur->add_then_statement(std::move(next));
-        cur = raw;
+// A chain of IF statements, each the only THEN statement of the one above,
+// built from the inside out as a parser builds it; `leaf` goes innermost.
+std::unique_ptr<CobolStatement> deep_if_chain(int depth, std::unique_ptr<CobolStatement> leaf) {
+    std::unique_ptr<CobolStatement> cur = std::move(leaf);
+    for (int i = depth; i >= 1; --i) {
+        auto next = std::make_unique<IfStatement>(SourceLocation(i, 1));
+        next->add_then_statement(std::move(cur));
+        cur = std::move(next);
     }
-    *innermost = cur;
-    return root;
+    return cur;
 }
 
 TEST(StatementBase, DeepNestingSerialisesAndIsDestroyedWithoutRecursion) {
-    IfStatement* innermost = nullptr;
-    auto root = deep_if_chain(20000, &innermost);
     auto move = std::make_unique<MoveStatement>(SourceLocation(99999, 1));
     move->set_source("A");
     move->add_target("B");
-    innermost->add_then_statement(std::move(move));
+    auto root = deep_if_chain(20000, std::move(move));
 
     Json d = root->to_dict();
     // Walk down the document iteratively and check the shape at the bottom.
@@ -216,6 +212,9 @@ TEST(StatementBase, DeepNestingSerialisesAndIsDestroyedWithoutRecursion) {
     EXPECT_EQ(levels, 20000);
     EXPECT_EQ((*cur)["statement_type"], "MOVE");
     EXPECT_EQ((*cur)["targets"], Json::array({"B"}));
+    // The text form goes through the same document.
+    std::string text = root->to_json();
+    EXPECT_NE(text.find("\"targets\": [\"B\"]"), std::string::npos);
     root.reset();  // iterative destruction
 }
 
@@ -240,9 +239,7 @@ TEST(StatementBase, ShallowAndDeepDocumentsAgree) {
     auto lone = make();
     Json expected = lone->to_dict();
 
-    IfStatement* innermost = nullptr;
-    auto root = deep_if_chain(200, &innermost);
-    innermost->add_then_statement(make());
+    auto root = deep_if_chain(200, make());
     Json d = root->to_dict();
     const Json* cur = &d;
     while ((*cur)["statement_type"] == "IF") cur = &(*cur)["then_statements"][0];
