@@ -68,8 +68,8 @@ void append_replacement(std::string& out, std::string_view replacement, std::siz
         }
         i += br;
     }
-    out.append(replacement.substr(copied));
-    out.append(span_breaks - kept, '\n');
+    scan::append_keeping_lines(out, replacement.substr(copied));
+    if (span_breaks > kept) scan::append_keeping_lines(out, std::string(span_breaks - kept, '\n'));
 }
 
 // Appends `segment` rewritten with the pairs of `index`. A segment without
@@ -112,13 +112,13 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
         }
         const std::size_t span_start = words[w].start;
         const std::size_t span_end = words[w + matched_len - 1].end;
-        out.append(segment.substr(p, span_start - p));
+        scan::append_keeping_lines(out, segment.substr(p, span_start - p));
         append_replacement(out, index.pair(matched_pair).replace_text,
                            scan::count_line_breaks(segment.substr(span_start, span_end - span_start)));
         p = span_end;
         w += matched_len;
     }
-    out.append(segment.substr(p));
+    scan::append_keeping_lines(out, segment.substr(p));
 }
 
 }  // namespace

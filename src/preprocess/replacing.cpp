@@ -265,7 +265,7 @@ std::string apply_replacing_clauses(std::string_view content, const std::vector<
                 const ClauseMatcher& m = matchers[k];
                 if (!matches_at(m, line, i)) continue;
                 out.append(text.substr(copied, line.offsets[i] - copied));
-                out.append(m.replace_text);
+                scan::append_keeping_lines(out, m.replace_text);
                 i += m.folded.size();
                 copied = line.offsets[i];
                 replaced = true;
@@ -274,7 +274,7 @@ std::string apply_replacing_clauses(std::string_view content, const std::vector<
             if (!replaced) ++i;
         }
         out.append(text.substr(copied));
-        out.append(terminator);
+        scan::append_keeping_lines(out, terminator);
     });
     return out;
 }

@@ -12,7 +12,7 @@
 // One left-to-right pass over each line: at every position the clauses are
 // tried longest find text first (equal lengths in the order given) and the
 // first that matches is replaced; the scan goes on after the match, so every
-// piece of text is replaced at most once and inserted text is never scanned
+// stretch of text is replaced at most once and inserted text is never scanned
 // again.
 #pragma once
 
@@ -25,7 +25,7 @@
 
 namespace trellan::preprocess {
 
-// A piece of one line: a quoted literal with its quotes, or the code between
+// A stretch of one line: a quoted literal with its quotes, or the code between
 // literals. The segments of a line, concatenated, give the line back.
 struct LiteralSegment {
     std::string_view text;

@@ -47,7 +47,7 @@ std::string strip_sequence_area(std::string_view source) {
         }
         // A line of at most six characters is sequence area only: it stays
         // as an empty line, so it cannot turn into program text.
-        out.append(terminator);
+        scan::append_keeping_lines(out, terminator);
     });
     return out;
 }

@@ -72,6 +72,14 @@ std::vector<std::size_t> newline_positions(std::string_view s);
 // its line and column footprint.
 void append_blanked(std::string& out, std::string_view text);
 
+// Appends `piece` to `out`, where a pass may have removed text between a
+// lone carriage return and a line feed: were they to meet, they would form
+// one CR LF break and a line would be lost, so a space is put between them.
+inline void append_keeping_lines(std::string& out, std::string_view piece) {
+    if (!piece.empty() && piece.front() == '\n' && !out.empty() && out.back() == '\r') out.push_back(' ');
+    out.append(piece);
+}
+
 // Moves a line-counting cursor forward: the line of byte `target`, counting
 // from (`pos`, `line`), which are updated. `target` must not be below `pos`.
 std::size_t advance_line_counter(std::string_view s, std::size_t& pos, std::size_t& line,

@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       6},
         ReplacingCase{"comment_indicator_zero", {all("EMP", "WS")}, "/ EMP\n* EMP\n EMP", "/ EMP\n* EMP\n WS"},
         ReplacingCase{"short_line_never_comment", {all("X", "Y")}, "X\n*", "Y\n*", 1},
-        // Each piece of text is replaced at most once: inserted text is not
+        // Each stretch of text is replaced at most once: inserted text is not
         // scanned again.
         ReplacingCase{"no_cascade", {all("A", "B"), all("B", "D")}, " A B", " B D"},
         ReplacingCase{"swap", {all("A", "B"), all("B", "A")}, " A B A", " B A B"},
@@ -65,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReplacingCase{"unknown_mode_skipped", {{"EMP", "WS", "SOME"}, all("", "Z")}, " EMP", " EMP"},
         ReplacingCase{"no_clauses", {}, " EMP\n", " EMP\n"},
         ReplacingCase{"empty_text", {all("EMP", "WS")}, "", ""},
+        ReplacingCase{"deleted_line_between_cr_and_lf", {all("EMP", "")}, "X\rEMP\nY", "X\r \nY"},
         ReplacingCase{"line_breaks_kept", {all("EMP", "WS")}, "EMP\r\nEMP\fEMP\n", "WS\r\nWS\fWS\n"},
         ReplacingCase{"non_ascii_letters_fold", {all("\xC3\xA9T\xC3\xA9", "X")}, " \xC3\x89T\xC3\x89 \xC3\xA9t\xC3\xA9",
                       " X X"}),

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
         StripCase{"line_count_kept", "000100\n000200 MOVE\n\n", "\n MOVE\n\n"},
         StripCase{"crlf_kept_after_72", std::string(72, 'x') + "\r\nNEXT000", std::string(66, 'x') + "\r\n0"},
         StripCase{"crlf_kept_short", "123456 AB\r\n", " AB\r\n"},
+        // Emptying the line between a lone CR and an LF must not fuse them
+        // into one CR LF break.
+        StripCase{"emptied_line_between_cr_and_lf", "1234567\r12\n12345678", "7\r \n78"},
         StripCase{"other_line_breaks", "123456 A\f123456 B\v123456 C", " A\f B\v C"},
         StripCase{"unicode_counts_characters", "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9 \xC3\xA9X",
                   " \xC3\xA9X"}),

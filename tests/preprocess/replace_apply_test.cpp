@@ -74,6 +74,9 @@ TEST(ApplyPairsToSegment, WorkedExamples) {
     EXPECT_EQ(tp::apply_pairs_to_segment("A\n\n\nB C", {tp::ReplacePair("A B", "Z")}), "Z\n\n\n C");
     EXPECT_EQ(tp::apply_pairs_to_segment("A B", {tp::ReplacePair("", "Z")}), "A B");
     EXPECT_EQ(tp::apply_pairs_to_segment("A B", {}), "A B");
+    // A lone CR and an LF around a deleted span stay two line breaks.
+    EXPECT_EQ(tp::apply_pairs_to_segment("A\rB\nC", {tp::ReplacePair("B", "")}), "A\r \nC");
+    EXPECT_EQ(tp::apply_pairs_to_segment("A\rB\nC D", {tp::ReplacePair("B C", "")}), "A\r \n D");
     // A pattern longer than the words left does not match.
     EXPECT_EQ(tp::apply_pairs_to_segment("X A", {tp::ReplacePair("A B", "Z")}), "X A");
 }
