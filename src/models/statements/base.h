@@ -1,0 +1,304 @@
+// Base of every statement node, the clause store for nested statements, the
+// expression nodes, and the bounded-depth builder of nested documents.
+//
+// Nested statements (IF/ELSE bodies, WHEN bodies, inline PERFORM bodies, the
+// AT END / INVALID KEY / ON SIZE ERROR / ON EXCEPTION / ON OVERFLOW phrases)
+// are owned as children of their enclosing statement, in source order. A
+// clause records which of those children form the clause; reading a clause
+// lists only entries that are still children of the statement, so a clause
+// never hands out a node that has been moved away or destroyed.
+//
+// Expression nodes are not children: each owns its sub-expressions through
+// its fields, and destroys them iteratively.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "models/ast_node.h"
+#include "models/source_location.h"
+#include "platform/json.h"
+
+namespace trellan::models::statements {
+
+using models::ASTNode;
+using models::NodeList;
+using models::NodePtr;
+using models::SourceLocation;
+using platform::Json;
+
+class CobolStatement;
+class CobolExpression;
+class WhenClause;
+
+using Location = std::optional<SourceLocation>;
+// Nodes handed over to become children (a clause, a WHEN body).
+using OwnedNodes = std::vector<NodePtr>;
+using StatementList = std::vector<CobolStatement*>;
+
+// ---------------------------------------------------------------------------
+// Clause names, in the order the statement walk enters them.
+enum class Clause : std::size_t {
+    at_end_clause,
+    not_at_end_clause,
+    invalid_key_clause,
+    not_invalid_key_clause,
+    at_eop_clause,
+    not_at_eop_clause,
+    on_exception,
+    not_on_exception,
+    on_overflow,
+    not_on_overflow,
+    on_size_error,
+    not_on_size_error,
+    when_clauses,
+    default_when,
+    then_statements,
+    else_statements,
+    inline_statements,
+};
+inline constexpr std::size_t kClauseCount = 17;
+// All seventeen, in the order above.
+extern const std::array<Clause, kClauseCount> kAllClauses;
+// "at_end_clause", "when_clauses", ...
+std::string_view clause_name(Clause clause);
+// The clause of that exact name; nullopt for any other text.
+std::optional<Clause> clause_from_name(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Document of a node nested inside another node's document (a clause entry,
+// a WHEN body, an operand expression). Calls node.to_dict() directly while
+// the nesting is shallow; past a fixed depth it builds the remaining subtree
+// bottom-up without recursion, so arbitrarily deep trees serialise with a
+// bounded stack. Every document that embeds a nested node's document goes
+// through here instead of calling to_dict() on it.
+Json nested_document(const ASTNode& node);
+
+// Implemented by nodes whose document embeds nodes other than their children
+// (expressions embed their operand nodes). Others embed their children.
+class DocumentParts {
+public:
+    virtual ~DocumentParts() = default;
+    // Appends the nodes whose documents this node's document embeds.
+    virtual void document_parts(std::vector<const ASTNode*>& out) const = 0;
+};
+
+// ---------------------------------------------------------------------------
+class CobolStatement : public ASTNode {
+public:
+    // node_type is "Statement" for every statement.
+    CobolStatement(std::string statement_type, Location location);
+    ~CobolStatement() override;
+
+    // "CobolStatement": the generic node for verbs without a class of their
+    // own (statement_type is then the verb).
+    std::string class_name() const override;
+
+    // --- fields -----------------------------------------------------------
+    std::string statement_type;           // plain field; subclasses may overwrite
+    std::vector<std::string> operands;    // names and literals, in order
+
+    // Appends `value` unless an equal text is present. With `front` the value
+    // goes first; a value already present is moved to the front.
+    void _add_unique_operand(const std::string& value, bool front = false);
+
+    // --- clause store ------------------------------------------------------
+    // Stores the nodes as clause `clause` (nullopt: the clause has no value;
+    // an empty list stays an empty list) and makes each a child of this
+    // statement, in order. Setting a clause again replaces the list; nodes an
+    // earlier call attached stay children.
+    void _set_clause(Clause clause, std::optional<OwnedNodes> nodes);
+    // Same, for nodes another node owns now: each is moved under this
+    // statement (taken out of its old parent's children first). Throws
+    // platform::ValueError when a node has no parent or would make a cycle.
+    void _adopt_clause(Clause clause, std::optional<NodeList> nodes);
+    // Appends one node to the clause (creating the clause when it has no
+    // value) and makes it a child.
+    ASTNode* _append_to_clause(Clause clause, NodePtr node);
+
+    // True once the clause was given a value (an empty list included).
+    bool has_clause(Clause clause) const;
+    // The clause's nodes that are still children of this statement, in clause
+    // order; empty when the clause has no value.
+    NodeList clause(Clause clause) const;
+    // By name; empty for a name that is not a clause name.
+    NodeList clause(std::string_view name) const;
+    // The clause's entries that are statements.
+    StatementList clause_statements(Clause clause) const;
+
+    // Ordered map name -> [documents of the clause's nodes]. A clause without
+    // a value gives [] unless `omit_empty`, which leaves out every clause that
+    // is absent or empty.
+    Json _serialize_clauses(std::initializer_list<Clause> names, bool omit_empty = false) const;
+
+    // --- optional probes (null / empty unless the class has the field) ----
+    virtual const CobolExpression* get_expression_tree() const { return nullptr; }
+    // The expression as text (COMPUTE).
+    virtual const std::string* get_expression() const { return nullptr; }
+    // The sending item as text (MOVE).
+    virtual const std::string* get_source() const { return nullptr; }
+    virtual const std::vector<std::string>* get_display_items() const { return nullptr; }
+    virtual const std::vector<std::string>* get_host_variables() const { return nullptr; }
+    virtual const std::vector<std::string>* get_null_indicators() const { return nullptr; }
+
+    // --- document ----------------------------------------------------------
+    // Base keys in order: "node_type", "statement_type", "location" (its
+    // document or null), "operands", then "metadata" only when not empty.
+    // Subclasses call this first and append their own keys.
+    Json to_dict() const override;
+
+private:
+    struct ClauseSlot {
+        bool set = false;
+        std::vector<ASTNode*> nodes;  // non-owning; owned as children
+    };
+    std::array<ClauseSlot, kClauseCount> clauses_;
+};
+
+// Document of an optional text: the text or null.
+Json text_or_null(const std::optional<std::string>& value);
+
+// ---------------------------------------------------------------------------
+// Expressions
+
+// One operand cell of an expression: none, a text, or a sub-expression the
+// expression owns.
+using ExprOperand = std::variant<std::monostate, std::string, const CobolExpression*>;
+// What a setter takes: none, a text, or a sub-expression to own.
+using ExprValue = std::variant<std::monostate, std::string, std::unique_ptr<CobolExpression>>;
+
+// Base of every expression node. node_type "Expression"; a plain one is the
+// "OPERAND" wrapper of a lone leaf or the PERFORM UNTIL wrapper ("UNTIL").
+class CobolExpression : public ASTNode, public DocumentParts {
+public:
+    CobolExpression(std::string expression_type, Location location);
+    ~CobolExpression() override;  // iterative over owned sub-expressions
+
+    std::string class_name() const override;
+
+    std::string expression_type;
+    // Texts; the first entry is the node's text when no structure applies.
+    std::vector<std::string> operands;
+
+    // PERFORM UNTIL wrapper: the decomposed condition (none when the
+    // condition was not decomposed). Owned.
+    const CobolExpression* condition_tree() const { return condition_tree_; }
+    void set_condition_tree(std::unique_ptr<CobolExpression> tree);
+
+    // "node_type", "expression_type", "location", "operands", then "metadata"
+    // when not empty; a wrapper with a condition tree adds "condition_tree".
+    Json to_dict() const override;
+    void document_parts(std::vector<const ASTNode*>& out) const override;
+
+protected:
+    // Takes ownership of `value` (when it is a node) and returns the cell.
+    ExprOperand own(ExprValue value);
+    // Gives up ownership of a node held in a cell being replaced.
+    void release(const ExprOperand& old);
+    static Json operand_document(const ExprOperand& cell);
+    static void operand_part(const ExprOperand& cell, std::vector<const ASTNode*>& out);
+
+private:
+    std::vector<std::unique_ptr<CobolExpression>> owned_;
+    const CobolExpression* condition_tree_ = nullptr;
+};
+
+// AND / OR of two conditions. expression_type "LOGICAL".
+class LogicalExpression : public CobolExpression {
+public:
+    LogicalExpression(std::string op, Location location);
+    std::string class_name() const override;
+
+    std::string op;  // "AND", "OR"
+    const std::string& operator_text() const { return op; }
+    const CobolExpression* left_condition() const { return left_; }
+    const CobolExpression* right_condition() const { return right_; }
+    void set_left_condition(std::unique_ptr<CobolExpression> node);
+    void set_right_condition(std::unique_ptr<CobolExpression> node);
+
+    // base keys, then "operator", "left_condition", "right_condition"
+    Json to_dict() const override;
+    void document_parts(std::vector<const ASTNode*>& out) const override;
+
+private:
+    const CobolExpression* left_ = nullptr;
+    const CobolExpression* right_ = nullptr;
+};
+
+// A relation, class, sign or condition-name condition. expression_type
+// "COMPARISON".
+class ConditionalExpression : public CobolExpression {
+public:
+    ConditionalExpression(std::string op, Location location);
+    std::string class_name() const override;
+
+    std::string op;  // "EQUAL", "NOT_EQUAL", ..., "IS NUMERIC", "IS NOT POSITIVE"
+    const std::string& operator_text() const { return op; }
+    const ExprOperand& left_operand() const { return left_; }
+    const ExprOperand& right_operand() const { return right_; }
+    void set_left_operand(ExprValue value);
+    void set_right_operand(ExprValue value);
+
+    // base keys, then "operator", "left_operand", "right_operand"
+    Json to_dict() const override;
+    void document_parts(std::vector<const ASTNode*>& out) const override;
+
+private:
+    ExprOperand left_;
+    ExprOperand right_;
+};
+
+// "+", "-", "*", "/", "**", or "NEGATE" (right operand only).
+// expression_type "ARITHMETIC".
+class ArithmeticExpression : public CobolExpression {
+public:
+    ArithmeticExpression(std::string op, Location location);
+    std::string class_name() const override;
+
+    std::string op;
+    const std::string& operator_text() const { return op; }
+    const ExprOperand& left_operand() const { return left_; }
+    const ExprOperand& right_operand() const { return right_; }
+    void set_left_operand(ExprValue value);
+    void set_right_operand(ExprValue value);
+
+    // base keys, then "operator", "left_operand", "right_operand"
+    Json to_dict() const override;
+    void document_parts(std::vector<const ASTNode*>& out) const override;
+
+private:
+    ExprOperand left_;
+    ExprOperand right_;
+};
+
+// An intrinsic function reference. expression_type "FUNCTION_CALL".
+class FunctionCall : public CobolExpression {
+public:
+    FunctionCall(std::string function_name, Location location);
+    std::string class_name() const override;
+
+    std::string function_name;  // as written
+    const std::vector<ExprOperand>& arguments() const { return arguments_; }
+    void add_argument(ExprValue argument);
+
+    // base keys, then "function_name", "arguments"
+    Json to_dict() const override;
+    void document_parts(std::vector<const ASTNode*>& out) const override;
+
+private:
+    std::vector<ExprOperand> arguments_;
+};
+
+// Text of an operand cell when it holds one; null otherwise.
+const std::string* operand_text(const ExprOperand& cell);
+// Node of an operand cell when it holds one; null otherwise.
+const CobolExpression* operand_node(const ExprOperand& cell);
+
+}  // namespace trellan::models::statements
