@@ -99,6 +99,30 @@ void CopyStatementLexer::warn_unterminated_literal(std::size_t quote_byte) {
                         " (missing closing quote) \u2014 it was taken to end at the end of its line");
 }
 
+void CopyStatementLexer::skip_literal() {
+    const std::string_view s = source_;
+    const std::size_t n = s.size();
+    const std::size_t start = pos_;
+    const char q = s[start];
+    std::size_t j = start + 1;
+    for (;;) {
+        if (j >= n || (scan::may_start_line_break(s[j]) && scan::line_break_length(s, j) != 0)) {
+            warn_unterminated_literal(start);
+            pos_ = j;
+            return;
+        }
+        if (s[j] == q) {
+            if (j + 1 < n && s[j + 1] == q) {
+                j += 2;
+                continue;
+            }
+            pos_ = j + 1;
+            return;
+        }
+        ++j;
+    }
+}
+
 std::optional<std::string> CopyStatementLexer::read_operand() {
     skip_separators();
     const std::string_view s = source_;
@@ -248,7 +272,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     while (pos_ < s.size()) {
         const char c = s[pos_];
         if (is_quote(c)) {
-            read_operand();  // steps over the literal
+            skip_literal();
             continue;
         }
         // Only a C can begin the keyword; every other character is passed.

@@ -66,6 +66,8 @@ private:
     std::size_t line_at(std::size_t byte) const;
     std::size_t column_at(std::size_t byte) const;
     void warn_unterminated_literal(std::size_t quote_byte);
+    // Steps over the literal whose opening quote is at the cursor.
+    void skip_literal();
     void add_record(std::vector<CopyStatement>& out, std::size_t match_start, const std::string& member,
                     const std::optional<std::string>& library, std::vector<ReplacingClause>& replacing,
                     const std::optional<SuppressClause>& suppress);

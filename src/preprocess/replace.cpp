@@ -1,5 +1,8 @@
 #include "preprocess/replace.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -11,10 +14,44 @@ namespace trellan::preprocess {
 
 namespace {
 
+std::uint64_t key_hash(std::string_view key) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : key) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// key_hash(k) of the word's comparison key k, computed without building it
+// for ASCII words.
+std::uint64_t word_hash(std::string_view word, std::string& scratch) {
+    if (!word.empty() && word[0] != '\'' && word[0] != '"') {
+        std::uint64_t h = 1469598103934665603ull;
+        for (char c : word) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                word_key(word, scratch);
+                return key_hash(scratch);
+            }
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+    return key_hash(word);
+}
+
+struct KeyHasher {
+    std::size_t operator()(const std::string& key) const { return static_cast<std::size_t>(key_hash(key)); }
+};
+
 // The active pairs, indexed by the comparison key of their first find word.
+// A small bit filter over the key hashes turns most words of a program away
+// before the table is consulted.
 class PairIndex {
 public:
-    explicit PairIndex(const std::vector<ReplacePair>& pairs) : pairs_(pairs) {
+    explicit PairIndex(const std::vector<ReplacePair>& pairs) : pairs_(pairs), filter_(kFilterWords, 0) {
         std::string key;
         keys_.resize(pairs.size());
         for (std::size_t k = 0; k < pairs.size(); ++k) {
@@ -25,24 +62,38 @@ public:
                 word_key(t, key);
                 keys.push_back(key);
             }
+            const std::uint64_t h = key_hash(keys.front()) & kFilterMask;
+            filter_[h >> 6] |= 1ull << (h & 63);
             by_first_[keys.front()].push_back(k);
+            max_words_ = std::max(max_words_, keys.size());
             keys_[k] = std::move(keys);
             usable_ = true;
         }
     }
 
     bool usable() const { return usable_; }
-    const std::vector<std::size_t>* candidates(const std::string& first_key) const {
-        const auto it = by_first_.find(first_key);
+    std::size_t max_words() const { return max_words_; }
+    // The pairs whose first find word equals `word`; `key` is scratch.
+    const std::vector<std::size_t>* candidates(std::string_view word, std::string& key) const {
+        const std::uint64_t h = word_hash(word, key) & kFilterMask;
+        if ((filter_[h >> 6] & (1ull << (h & 63))) == 0) return nullptr;
+        word_key(word, key);
+        const auto it = by_first_.find(key);
         return it == by_first_.end() ? nullptr : &it->second;
     }
     const std::vector<std::string>& keys(std::size_t k) const { return keys_[k]; }
     const ReplacePair& pair(std::size_t k) const { return pairs_[k]; }
 
 private:
+    static constexpr std::size_t kFilterBits = 1u << 16;
+    static constexpr std::uint64_t kFilterMask = kFilterBits - 1;
+    static constexpr std::size_t kFilterWords = kFilterBits / 64;
+
     const std::vector<ReplacePair>& pairs_;
-    std::unordered_map<std::string, std::vector<std::size_t>> by_first_;
+    std::unordered_map<std::string, std::vector<std::size_t>, KeyHasher> by_first_;
     std::vector<std::vector<std::string>> keys_;
+    std::vector<std::uint64_t> filter_;
+    std::size_t max_words_ = 0;
     bool usable_ = false;
 };
 
@@ -79,24 +130,29 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
         out.append(segment);
         return;
     }
-    const std::vector<TextWord> words = tokenize_text_words(segment);
-    const std::size_t n = words.size();
+    // The words from the current one on, read as far ahead as a pattern
+    // needs; the text is never cut into a list of all its words.
+    TextWordScanner scanner(segment);
+    std::deque<TextWord> window;
+    TextWord next;
+    const auto fill = [&](std::size_t need) {
+        while (window.size() < need && scanner.next(next)) window.push_back(next);
+        return window.size() >= need;
+    };
     std::string key;
     std::size_t p = 0;
-    std::size_t w = 0;
-    while (w < n) {
-        word_key(words[w].text, key);
-        const std::vector<std::size_t>* candidates = index.candidates(key);
+    while (fill(1)) {
+        const std::vector<std::size_t>* candidates = index.candidates(window.front().text, key);
         std::size_t matched_len = 0;
         std::size_t matched_pair = 0;
         if (candidates) {
             for (std::size_t k : *candidates) {
                 const std::vector<std::string>& keys = index.keys(k);
                 const std::size_t len = keys.size();
-                if (w + len > n) continue;
+                if (!fill(len)) continue;  // the pattern must fit in the words left
                 bool all = true;
                 for (std::size_t i = 1; i < len && all; ++i) {
-                    word_key(words[w + i].text, key);
+                    word_key(window[i].text, key);
                     all = key == keys[i];
                 }
                 if (all) {
@@ -107,16 +163,16 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
             }
         }
         if (matched_len == 0) {
-            ++w;
+            window.pop_front();
             continue;
         }
-        const std::size_t span_start = words[w].start;
-        const std::size_t span_end = words[w + matched_len - 1].end;
+        const std::size_t span_start = window.front().start;
+        const std::size_t span_end = window[matched_len - 1].end;
         scan::append_keeping_lines(out, segment.substr(p, span_start - p));
         append_replacement(out, index.pair(matched_pair).replace_text,
                            scan::count_line_breaks(segment.substr(span_start, span_end - span_start)));
         p = span_end;
-        w += matched_len;
+        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(matched_len));
     }
     scan::append_keeping_lines(out, segment.substr(p));
 }

@@ -15,6 +15,20 @@ bool at_line_break(std::string_view s, std::size_t i) {
     return scan::may_start_line_break(s[i]) && scan::line_break_length(s, i) != 0;
 }
 
+// Byte length of the separator that ends just before byte `i`, or 0 when
+// none does or it would begin before `floor`.
+std::size_t separator_before(std::string_view s, std::size_t i, std::size_t floor) {
+    if (i <= floor) return 0;
+    const unsigned char c = static_cast<unsigned char>(s[i - 1]);
+    if (c == ' ' || c == '\t' || c == ',' || c == ';') return 1;
+    if (c == '\n') return (i - 1 > floor && s[i - 2] == '\r') ? 2 : 1;
+    if (c < 0x80) return scan::line_break_length(s, i - 1) == 1 ? 1 : 0;
+    std::size_t start = i - 1;
+    while (start > floor && i - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    const std::size_t len = scan::line_break_length(s, start);
+    return (len != 0 && start + len == i) ? len : 0;
+}
+
 }  // namespace
 
 std::string_view ReplaceScanner::peek(std::size_t offset) const {
@@ -134,7 +148,9 @@ std::vector<ReplaceStatement> ReplaceScanner::scan() {
     std::vector<ReplaceStatement> result;
     const std::string_view s = source_;
     const std::size_t n = s.size();
-    std::size_t sep = 0;
+    // Where the scan last resumed (after a literal, a statement or a
+    // keyword): a statement's leading separators never reach back past it.
+    std::size_t floor = pos_;
     while (pos_ < n) {
         const char c = s[pos_];
         if (is_quote(c)) {
@@ -153,34 +169,43 @@ std::vector<ReplaceStatement> ReplaceScanner::scan() {
                 ++j;
             }
             pos_ = j;
+            floor = j;
             continue;
         }
-        const bool separator = is_word_separator(s, pos_, sep);
-        if (!separator && c != 'R' && c != 'r') {
+        // Only an R can begin the keyword.
+        if (c != 'R' && c != 'r') {
             ++pos_;
             continue;
         }
-        const std::size_t p = pos_;
-        if (is_word_char(scan::code_point_before(s, p))) {
-            pos_ = p + (separator ? sep : 1);
-            continue;
-        }
-        // The keyword test skips separators first: from anywhere in a run of
-        // them it reaches the same place, so the run is tested once, with
-        // the statement starting where the run (so reached) starts.
-        skip_separators();
         const std::size_t keyword = pos_;
-        if (!match_word("REPLACE")) {
-            if (keyword == p) ++pos_;
+        const std::size_t len = scan::match_keyword_icase(s, keyword, "REPLACE");
+        if (len == 0 || (keyword + len < n && is_word_char(scan::code_point_at(s, keyword + len)))) {
+            ++pos_;
             continue;
         }
-        const std::size_t after_keyword = pos_;
-        if (std::optional<ReplaceStatement> stmt = parse_replace_at(p)) {
+        // The statement begins with the run of separators before the
+        // keyword, except the run's first separator when a word character
+        // precedes the run; a keyword glued to a word is none.
+        std::size_t run = keyword;
+        std::size_t first_unit = 0;
+        while (const std::size_t unit = separator_before(s, run, floor)) {
+            run -= unit;
+            first_unit = unit;
+        }
+        const bool word_before = is_word_char(scan::code_point_before(s, run));
+        if (run == keyword && word_before) {
+            ++pos_;
+            continue;
+        }
+        const std::size_t start = word_before ? run + first_unit : run;
+        pos_ = keyword + len;
+        if (std::optional<ReplaceStatement> stmt = parse_replace_at(start)) {
             result.push_back(std::move(*stmt));
-            continue;
+        } else {
+            malformed_.push_back(MalformedReplace{keyword, failure_});
+            pos_ = keyword + len;
         }
-        malformed_.push_back(MalformedReplace{keyword, failure_});
-        pos_ = after_keyword;
+        floor = pos_;
     }
     return result;
 }

@@ -11,58 +11,53 @@ bool is_quote(char c) { return c == '\'' || c == '"'; }
 
 }  // namespace
 
-bool is_word_separator(std::string_view text, std::size_t i, std::size_t& len) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || c == ',' || c == ';') {
-        len = 1;
-        return true;
+bool TextWordScanner::next(TextWord& word) {
+    const std::string_view text = text_;
+    const std::size_t n = text.size();
+    std::size_t i = pos_;
+    std::size_t sep = 0;
+    while (i < n && is_word_separator(text, i, sep)) i += sep;
+    if (i >= n) {
+        pos_ = n;
+        return false;
     }
-    if (!scan::may_start_line_break(c)) return false;
-    len = scan::line_break_length(text, i);
-    return len != 0;
+    const char c = text[i];
+    std::size_t j = i + 1;
+    if (is_quote(c)) {
+        // Continuation lines are merged before this pass, so a literal still
+        // open at a line break is unterminated and ends there.
+        while (j < n) {
+            const char d = text[j];
+            if (d == c) {
+                if (j + 1 < n && text[j + 1] == c) {
+                    j += 2;
+                    continue;
+                }
+                ++j;
+                break;
+            }
+            if (scan::may_start_line_break(d) && scan::line_break_length(text, j) != 0) break;
+            ++j;
+        }
+    } else if (c != '.') {
+        j = i;
+        while (j < n) {
+            const char d = text[j];
+            if (is_quote(d) || is_word_separator(text, j, sep)) break;
+            if (d == '.' && (j + 1 >= n || text[j + 1] == '.' || is_word_separator(text, j + 1, sep))) break;
+            ++j;
+        }
+    }
+    word = TextWord{text.substr(i, j - i), i, j};
+    pos_ = j;
+    return true;
 }
 
 std::vector<TextWord> tokenize_text_words(std::string_view text) {
     std::vector<TextWord> words;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    std::size_t sep = 0;
-    while (i < n) {
-        if (is_word_separator(text, i, sep)) {
-            i += sep;
-            continue;
-        }
-        const char c = text[i];
-        std::size_t j = i + 1;
-        if (is_quote(c)) {
-            // Continuation lines are merged before this pass, so a literal
-            // still open at a line break is unterminated and ends there.
-            while (j < n) {
-                if (text[j] == c) {
-                    if (j + 1 < n && text[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                if (scan::may_start_line_break(text[j]) && scan::line_break_length(text, j) != 0) break;
-                ++j;
-            }
-        } else if (c != '.') {
-            j = i;
-            while (j < n) {
-                const char d = text[j];
-                if (is_quote(d) || is_word_separator(text, j, sep)) break;
-                if (d == '.') {
-                    if (j + 1 >= n || text[j + 1] == '.' || is_word_separator(text, j + 1, sep)) break;
-                }
-                ++j;
-            }
-        }
-        words.push_back(TextWord{text.substr(i, j - i), i, j});
-        i = j;
-    }
+    TextWordScanner scanner(text);
+    TextWord word;
+    while (scanner.next(word)) words.push_back(word);
     return words;
 }
 

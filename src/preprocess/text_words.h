@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "preprocess/text_scan.h"
+
 namespace trellan::preprocess {
 
 // One text word: a literal (quotes included), a separator period ".", or a
@@ -25,9 +27,33 @@ struct TextWord {
     bool operator==(const TextWord&) const = default;
 };
 
-// True for the word separators: space, tab, comma, semicolon and every line
-// break.
-bool is_word_separator(std::string_view text, std::size_t i, std::size_t& len);
+// True for the word separators at byte `i`: space, tab, comma, semicolon and
+// every line break; `len` receives the separator's byte length.
+inline bool is_word_separator(std::string_view text, std::size_t i, std::size_t& len) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c > ' ' && c < 0x7F) {
+        len = 1;
+        return c == ',' || c == ';';
+    }
+    if (c == ' ' || c == '\t') {
+        len = 1;
+        return true;
+    }
+    len = scan::line_break_length(text, i);
+    return len != 0;
+}
+
+// Reads the text words of a text one at a time, left to right.
+class TextWordScanner {
+public:
+    explicit TextWordScanner(std::string_view text) : text_(text) {}
+    // The next word, or false at the end of the text.
+    bool next(TextWord& word);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
 
 // Cuts `text` into text words, in order. A literal that is not closed on its
 // line ends at the end of that line.
