@@ -130,6 +130,10 @@ void for_each_run(std::string_view p, F&& f) {
     static constexpr std::string_view kCR = "CR";
     static constexpr std::string_view kDB = "DB";
     const std::size_t n = p.size();
+    // The first ")" at or after the last search start; searches only move
+    // forward, so one scan serves them all.
+    std::size_t close_at = 0;
+    bool close_known = false;
     std::size_t i = 0;
     while (i < n) {
         const std::size_t len = utf8_len(p, i);
@@ -149,7 +153,11 @@ void for_each_run(std::string_view p, F&& f) {
         }
         const std::size_t next = i + len;
         if (next < n && p[next] == '(') {
-            const std::size_t close = p.find(')', next + 1);
+            if (!close_known || (close_at != std::string_view::npos && close_at < next + 1)) {
+                close_at = p.find(')', next + 1);
+                close_known = true;
+            }
+            const std::size_t close = close_at;
             if (close != std::string_view::npos) {
                 f(p.substr(i, len), read_repeat_count(p.substr(next + 1, close - next - 1)));
                 i = close + 1;

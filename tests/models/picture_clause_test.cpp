@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,17 @@ TEST(CategoryCounts, LongPictureIsMeasuredLinearly) {
     const PictureClause pic = make(p);
     EXPECT_EQ(pic.size, 180000);
     EXPECT_TRUE(pic.is_valid);
+}
+
+TEST(CategoryCounts, UnclosedRepeatFactorsAreMeasuredLinearly) {
+    std::string p;
+    for (int i = 0; i < 50000; ++i) p += "9(";
+    const PictureClause pic = make(p);
+    EXPECT_EQ(pic.size, 50000);
+    EXPECT_EQ(flatten(p + ")"), (std::vector<std::string>{"9"}));  // the first 9 takes it all, count 1
+    EXPECT_EQ(pic.validation_errors,
+              (std::vector<std::string>{"unbalanced parentheses in PICTURE '" + p + "'",
+                                        "invalid character '(' in PICTURE '" + p + "'"}));
 }
 
 // --- edited test and edited measures -------------------------------------------
@@ -317,6 +329,27 @@ TEST(ValidationLimits, InvalidPictureKeepsItsMeasure) {
     EXPECT_FALSE(pic.is_valid);
     EXPECT_EQ(pic.size, 1);  // the unclosed "(" and the "3" are no positions
     EXPECT_EQ(pic.total_digits, 1);
+}
+
+TEST(ValidationLimits, ArbitraryTextIsMeasuredAndJudged) {
+    static const std::string alphabet = "9XxAaNSsVvPpZz*$+-.,/BbCcRrDdG0E()()01234567 #\xC3\xA9\xFF";
+    std::mt19937 rng(20261219);
+    for (int round = 0; round < 20000; ++round) {
+        std::string p;
+        const int len = static_cast<int>(rng() % 14);
+        for (int k = 0; k < len; ++k) p += alphabet[rng() % alphabet.size()];
+        const PictureClause pic = make(p);
+        ASSERT_TRUE(pic.size.has_value()) << p;
+        EXPECT_GE(*pic.size, 0) << p;
+        EXPECT_EQ(pic.is_valid, pic.validation_errors.empty()) << p;
+        EXPECT_LE(pic.double_byte_positions, *pic.size) << p;
+        if (pic.is_edited) {
+            EXPECT_NE(pic.is_numeric_edited, pic.is_alphanumeric_edited) << p;
+        }
+        if (pic.integer_digits) {
+            EXPECT_TRUE(pic.decimal_digits && pic.total_digits) << p;
+        }
+    }
 }
 
 // --- record and document --------------------------------------------------------------
