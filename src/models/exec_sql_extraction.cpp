@@ -1,5 +1,7 @@
 #include "models/exec_sql_extraction.h"
 
+#include <unordered_set>
+
 #include "models/exec_sql_vocabulary.h"
 #include "platform/text.h"
 
@@ -16,11 +18,10 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
     bool insert_into_pending = sql_type == SQLStatementType::INSERT;
     const std::size_t n = tokens.size();
 
+    std::unordered_set<std::string> seen;
     auto add = [&](const std::string& name) {
         if (name.empty() || is_sql_table_stop_keyword(upper(name))) return;
-        for (const std::string& t : tables)
-            if (t == name) return;
-        tables.push_back(name);
+        if (seen.insert(name).second) tables.push_back(name);
     };
 
     auto read_table_list = [&](std::size_t index) {

@@ -292,8 +292,8 @@ TEST(SqlFactoryDeclareTable, DclgenBlock) {
     EXPECT_EQ(keys[keys.size() - 2], "table_name");
     EXPECT_EQ(keys.back(), "columns");
     EXPECT_EQ(d["columns"][1].dump(),
-              R"({"name":"SALARY","db2_type":"DECIMAL","length":null,"precision":9,"scale":2,)"
-              R"("nullable":true,"cobol_picture":"S9(7)V9(2)","cobol_usage":"COMP-3"})");
+              R"j({"name":"SALARY","db2_type":"DECIMAL","length":null,"precision":9,"scale":2,)j"
+              R"j("nullable":true,"cobol_picture":"S9(7)V9(2)","cobol_usage":"COMP-3"})j");
     EXPECT_EQ(d["structured_output"]["table"], "EMP");
     EXPECT_EQ(d["structured_output"]["query"], dt.sql_text);
     EXPECT_EQ(d["structured_output"]["cursor"], nullptr);

@@ -26,7 +26,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScrubCase{"OneLineComment", "-- note", " "}, ScrubCase{"OneBlockComment", "/* c */", " "},
         ScrubCase{"TwoLiterals", "'a' 'b'", "   "}, ScrubCase{"EmptyLiteral", "X = ''", "X =  "},
         ScrubCase{"DoubledQuote", "A = 'it''s' B", "A =   B"},
-        ScrubCase{"OtherQuoteInside", "\"a'b\" 'c\"d' E", "   E"},
+        ScrubCase{"OtherQuoteInside", "\"a'b\" 'c\"d' E", "    E"},
         ScrubCase{"LiteralSpansLines", "'a\nb' C", "  C"},
         ScrubCase{"GuardedByLetter", "A--B", "A--B"}, ScrubCase{"GuardedByDigit", "1--2", "1--2"},
         ScrubCase{"GuardedByUnderscore", "_--x", "_--x"}, ScrubCase{"GuardedByColon", ":--x", ":--x"},

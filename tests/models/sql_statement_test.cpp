@@ -118,9 +118,14 @@ TEST(ExecSqlNode, HostVariablesAndIndicators) {
     auto& a = analysed("SELECT A INTO :WS-A:WS-A-IND FROM T");
     EXPECT_EQ(a.host_variables, (V{"WS-A", "WS-A-IND"}));
     EXPECT_EQ(a.null_indicators, V{"WS-A-IND"});
-    auto& b = analysed("SELECT A INTO :WS-A : WS-A-IND FROM T");
+    auto& b = analysed("SELECT A INTO :WS-A :WS-A-IND FROM T");
     EXPECT_EQ(b.host_variables, (V{"WS-A", "WS-A-IND"}));
     EXPECT_EQ(b.null_indicators, V{"WS-A-IND"});
+    // A blank after the second colon still pairs them, but ": NAME" is no
+    // host variable of its own.
+    auto& b2 = analysed("SELECT A INTO :WS-A : WS-A-IND FROM T");
+    EXPECT_EQ(b2.host_variables, V{"WS-A"});
+    EXPECT_EQ(b2.null_indicators, V{"WS-A-IND"});
     auto& c = analysed("SELECT A INTO :WS-A INDICATOR :WS_IND FROM T");
     EXPECT_EQ(c.host_variables, (V{"WS-A", "WS_IND"}));
     EXPECT_EQ(c.null_indicators, V{"WS_IND"});
