@@ -58,11 +58,11 @@ std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Loca
     if (starts_with(upper_sql, "PREPARE") || starts_with(upper_sql, "EXECUTE")) {
         auto node = std::make_unique<DynamicSQLStatement>(std::move(location));
         node->set_sql_text(text);
-        if (auto m = sql_using_vars_re().search(text)) {
+        if (auto list = sql_using_vars_search(text)) {
             // Same effect as add_using_variable per name, without its linear
             // search on a long list.
             std::unordered_set<std::string> seen(node->using_variables.begin(), node->using_variables.end());
-            for (const auto& v : sql_host_var_re().find_all(m->group(1))) {
+            for (const auto& v : sql_host_var_re().find_all(*list)) {
                 std::string name = v.str(1);
                 if (seen.insert(name).second) node->using_variables.push_back(std::move(name));
             }

@@ -130,10 +130,10 @@ void ExecSQLStatement::_extract_host_variables(std::string_view sql) {
 }
 
 void ExecSQLStatement::_extract_into_variables(std::string_view sql) {
-    auto m = sql_into_vars_re().search(sql);
-    if (!m) return;
+    auto list = sql_into_vars_search(sql);
+    if (!list) return;
     std::vector<std::string> names;
-    for (const auto& v : sql_host_var_re().find_all(m->group(1))) names.push_back(v.str(1));
+    for (const auto& v : sql_host_var_re().find_all(*list)) names.push_back(v.str(1));
     into_variables = std::move(names);
 }
 

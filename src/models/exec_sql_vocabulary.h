@@ -57,7 +57,6 @@ const Regex& sql_from_table_re();      // FROM name
 const Regex& sql_join_table_re();      // JOIN name
 const Regex& sql_into_table_re();      // INTO name
 const Regex& sql_update_table_re();    // UPDATE name
-const Regex& sql_into_vars_re();       // INTO :a, :b ...
 const Regex& sql_declare_cursor_re();  // DECLARE name CURSOR
 const Regex& sql_declare_table_re();   // DECLARE [owner.]name TABLE
 const Regex& sql_column_def_re();      // name type [(n[, m])] [NOT NULL]
@@ -67,8 +66,15 @@ const Regex& sql_close_re();           // CLOSE name
 const Regex& sql_prepare_re();         // PREPARE name FROM
 const Regex& sql_execute_re();         // EXECUTE name
 const Regex& sql_for_select_re();      // FOR SELECT ... to the end (dot matches line feeds)
-const Regex& sql_using_vars_re();      // USING :a, :b ...
 const Regex& sql_savepoint_re();       // TO [SAVEPOINT] name
+
+// The lists of colon-prefixed names after INTO and after USING: the
+// leftmost match of KEYWORD\s+(:[\w-]+(?:\s*,\s*:[\w-]+)*) (keyword in any
+// ASCII case, also inside a longer word), as group 1: the list text with its
+// colons, commas and blanks. Hand-written, so a list of any length is read
+// in one pass without backtracking.
+std::optional<std::string_view> sql_into_vars_search(std::string_view sql);
+std::optional<std::string_view> sql_using_vars_search(std::string_view sql);
 
 // Membership of an upper-case word in the 14 SQL keywords that are never
 // table names of the pattern extraction.

@@ -419,6 +419,21 @@ TEST(SqlFactoryHostile, LongTextsFinishWithAClassifiedNode) {
     EXPECT_EQ(as<sql::DeclareTableStatement>(dt).columns.size(), 20001u);
 }
 
+TEST(SqlFactoryHostile, LongTargetAndUsingLists) {
+    std::string into = "FETCH C1 INTO :V0";
+    std::string using_list = "EXECUTE S1 USING :V0";
+    for (int i = 1; i < 20000; ++i) {
+        into += ", :V" + std::to_string(i);
+        using_list += ",\n :V" + std::to_string(i);
+    }
+    auto f = parse(into);
+    ASSERT_EQ(f->into_variables.size(), 20000u);
+    EXPECT_EQ(f->into_variables.back(), "V19999");
+    EXPECT_EQ(f->host_variables.size(), 20000u);
+    auto u = parse(using_list);
+    ASSERT_EQ(as<sql::DynamicSQLStatement>(u).using_variables.size(), 20000u);
+}
+
 TEST(SqlFactoryHostile, UnbalancedAndUnterminatedInput) {
     const std::string opens(200000, '(');
     auto a = parse("SELECT A FROM T WHERE " + opens + "B = :X");

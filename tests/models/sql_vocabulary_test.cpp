@@ -100,3 +100,19 @@ TEST(SqlVocabulary, KeywordSets) {
     EXPECT_FALSE(sql::is_sql_keyword("select"));  // upper-case words only
     EXPECT_FALSE(sql::is_sql_table_stop_keyword("EMP"));
 }
+
+TEST(SqlVocabulary, ColonListsAfterIntoAndUsing) {
+    using O = std::optional<std::string_view>;
+    EXPECT_EQ(sql::sql_into_vars_search("SELECT A INTO :A , :B,:C FROM T"), O(":A , :B,:C"));
+    EXPECT_EQ(sql::sql_into_vars_search("select a into\n :ws-a, :ws-b"), O(":ws-a, :ws-b"));
+    EXPECT_EQ(sql::sql_into_vars_search("X INTO :A, B"), O(":A"));
+    EXPECT_EQ(sql::sql_into_vars_search("X INTO :A:AI, :B"), O(":A"));
+    EXPECT_EQ(sql::sql_into_vars_search("XINTO :A"), O(":A"));
+    EXPECT_EQ(sql::sql_into_vars_search("INTO:A"), std::nullopt);
+    EXPECT_EQ(sql::sql_into_vars_search("INTO : A INTO :B"), O(":B"));
+    EXPECT_EQ(sql::sql_into_vars_search("INSERT INTO T VALUES (:A)"), std::nullopt);
+    EXPECT_EQ(sql::sql_into_vars_search("INTO :A,"), O(":A"));
+    EXPECT_EQ(sql::sql_using_vars_search("EXECUTE S1 USING :A, :WS-B"), O(":A, :WS-B"));
+    EXPECT_EQ(sql::sql_using_vars_search("EXECUTE S1 using :\xC3\x84X"), O(":\xC3\x84X"));
+    EXPECT_EQ(sql::sql_using_vars_search("EXECUTE S1"), std::nullopt);
+}
