@@ -69,13 +69,16 @@ public:
 
     // --- links --------------------------------------------------------------
     // Takes ownership and appends at the end; returns the child. Throws
-    // platform::ValueError (changing nothing) when `child` is this node or
-    // one of its ancestors.
-    ASTNode* add_child(NodePtr child);
+    // platform::ValueError (changing nothing, `child` keeps the node) when
+    // `child` is null, this node or one of its ancestors. A node that
+    // already has a parent is moved from it, as adopt() does.
+    ASTNode* add_child(NodePtr&& child);
     template <class T>
-    T* add_child(std::unique_ptr<T> child) {
+    T* add_child(std::unique_ptr<T>&& child) {
         T* raw = child.get();
-        add_child(NodePtr(std::move(child)));
+        check_new_child(raw);
+        NodePtr p(std::move(child));
+        add_child(std::move(p));
         return raw;
     }
     // Moves a node that another node (or this one) owns to the end of this
@@ -133,8 +136,10 @@ public:
 
 protected:
     // Hook for a class that decides its own subtree walk: appends the nodes
-    // the depth-first walk descends into, in order. Default: the children.
-    virtual void walk_children(NodeList& out) const;
+    // the depth-first walk descends into, in order, and returns true. The
+    // default returns false: the walk then reads children() by position as it
+    // goes. The list is taken when the walk moves past the node.
+    virtual bool walk_children(NodeList& out) const;
     // Hook for a class that supplies its own equality of its subtree: return
     // a value to decide, nullopt to use the structural comparison.
     virtual std::optional<bool> equals_node(const ASTNode& other) const;
@@ -142,6 +147,11 @@ protected:
     // Set by subclasses whose nodes name their own division or section.
     std::optional<std::string> own_division_name_;
     std::optional<std::string> own_section_name_;
+    // A subclass that overrides division_name() or section_name() sets this
+    // in its constructor, so that the context fall-back of its descendants
+    // asks it; the fall-back over nodes without overrides is a loop, not a
+    // call per level.
+    bool overrides_context_ = false;
 
 private:
     ASTNode* parent_ = nullptr;
@@ -151,7 +161,8 @@ private:
     std::optional<std::string> section_name_;
     std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache_;
 
-    bool would_cycle(const ASTNode* child) const;
+    void check_new_child(const ASTNode* child) const;
+    void attach(NodePtr child);
 };
 
 // "<class name>@<address>", the identity the validator reports.
@@ -173,8 +184,13 @@ class ASTValidator {
 public:
     virtual ~ASTValidator() = default;
     ValidationResult validate(const ASTNode& node);
-    // Checks one node and then its children (pre-order, iteratively in the base).
+    // Checks one node and then its children (pre-order). The base step queues
+    // the children on a work list that the outermost call drains, calling
+    // _validate_node (the most derived one) for each, so depth costs no stack.
     virtual void _validate_node(const ASTNode& node, ValidationResult& result);
+
+private:
+    std::vector<const ASTNode*>* pending_ = nullptr;
 };
 
 }  // namespace trellan::models

@@ -1,0 +1,180 @@
+// Nodes of the DATA DIVISION entries: the data description entry
+// (CobolDataItem) with its storage size, the OCCURS clause, level-88
+// condition names and level-66 RENAMES entries.
+//
+// A CobolDataItem owns, as children in the order added: the PICTURE and
+// OCCURS clause nodes given to its setters, its subordinate data items and
+// its level-88 condition names. The queries tell data items from other
+// children by class (a class derived from CobolDataItem counts), look at
+// the children as they are at the call, and cache nothing.
+//
+// Every query of CobolDataItem is virtual, and the queries reach the node
+// itself and its children only through the virtual operations, so a derived
+// data item class (the dialect's) is honoured everywhere: in a group's size,
+// in the elementary items and in the nested documents.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/ast_node.h"
+#include "models/picture_clause.h"
+#include "models/source_location.h"
+
+namespace trellan::models {
+
+// --- OCCURS ---------------------------------------------------------------
+
+// One ASCENDING / DESCENDING KEY phrase.
+struct OccursKeyClause {
+    std::string direction;          // upper-cased
+    std::vector<std::string> keys;  // in the order written
+
+    bool operator==(const OccursKeyClause&) const = default;
+    // {"direction", "keys"}
+    Json to_dict() const;
+};
+
+class OccursClause : public ASTNode {
+public:
+    explicit OccursClause(SourceLocation location);
+
+    std::string class_name() const override { return "OccursClause"; }
+
+    std::optional<std::int64_t> min_times;
+    std::optional<std::int64_t> max_times;
+    std::optional<std::string> depending_on;
+    std::optional<std::string> indexed_by;   // the first INDEXED BY name
+    std::vector<std::string> index_names;    // every INDEXED BY name
+    std::vector<OccursKeyClause> key_clauses;
+
+    // min_times when it equals max_times (both unset: unset), else max_times.
+    std::optional<std::int64_t> times() const;
+
+    void set_fixed_occurs(std::int64_t times);
+    void set_variable_occurs(std::int64_t min_times, std::int64_t max_times,
+                             std::optional<std::string> depending_on = std::nullopt);
+    // Replaces indexed_by alone.
+    void set_indexed_by(std::string index_name);
+    // Appends to index_names; the first name also becomes indexed_by.
+    void add_index_name(std::string index_name);
+    void add_key_clause(std::string_view direction, std::vector<std::string> keys);
+
+    // {"node_type", "min_times", "max_times", "depending_on", "indexed_by",
+    //  "location", "metadata"} then "index_names" and "key_clauses" when not empty.
+    Json to_dict() const override;
+};
+
+// --- level 88 ---------------------------------------------------------------
+
+class ConditionNameItem : public ASTNode {
+public:
+    ConditionNameItem(std::string name, SourceLocation location);
+
+    std::string class_name() const override { return "ConditionNameItem"; }
+
+    std::string name;
+    // One entry per VALUE literal in source order; the end of a THRU range
+    // is its own entry, "THROUGH:" followed by the end literal.
+    std::vector<std::string> values;
+
+    void add_value(std::string value);
+
+    // {"node_type", "name", "values", "location", "metadata"}
+    Json to_dict() const override;
+};
+
+// --- level 66 ---------------------------------------------------------------
+
+class RenamesItem : public ASTNode {
+public:
+    RenamesItem(std::string name, std::string renames_from, SourceLocation location,
+                std::optional<std::string> renames_through = std::nullopt);
+
+    std::string class_name() const override { return "RenamesItem"; }
+
+    std::string name;
+    std::string renames_from;
+    std::optional<std::string> renames_through;
+
+    // {"node_type", "name", "renames_from", "renames_through", "location", "metadata"}
+    Json to_dict() const override;
+};
+
+// --- data description entry --------------------------------------------------
+
+class CobolDataItem : public ASTNode {
+public:
+    CobolDataItem(std::string name, int level, SourceLocation location);
+
+    std::string class_name() const override { return "CobolDataItem"; }
+
+    // --- fields, in their declared order -----------------------------------
+    std::string name;
+    int level = 0;
+    // The last clause given; owned by this node (as a child, or kept aside
+    // by keep_picture_clause). Never assign these two directly.
+    PictureClause* picture_clause = nullptr;
+    std::string usage = "DISPLAY";               // as set: never upper-cased here
+    std::optional<std::string> value_clause;
+    OccursClause* occurs_clause = nullptr;
+    std::optional<std::string> redefines;
+    bool is_filler = false;                      // name upper-cased == "FILLER", at construction
+    std::optional<std::string> sign_clause;
+    bool synchronized = false;
+    bool justified = false;
+    bool blank_when_zero = false;
+    bool is_external = false;
+    bool is_global = false;
+
+    // --- setters -------------------------------------------------------------
+    const std::optional<std::string>& initial_value() const { return value_clause; }
+    void set_initial_value(std::string value) { value_clause = std::move(value); }
+
+    // Stores the clause and adds it as a child; returns it. An earlier clause
+    // stays among the children.
+    PictureClause* set_picture_clause(std::unique_ptr<PictureClause> picture);
+    // Stores the clause in `picture_clause` without making it a child: walks
+    // of the tree do not reach it and its parent stays unset. The item owns it.
+    PictureClause* keep_picture_clause(std::unique_ptr<PictureClause> picture);
+    void set_usage(std::string usage);
+    void set_value_clause(std::string value);
+    // Stores the clause and adds it as a child; returns it.
+    OccursClause* set_occurs_clause(std::unique_ptr<OccursClause> occurs);
+    void set_redefines(std::string redefines_item);
+
+    // --- queries (all overridable) ---------------------------------------------
+    // At least one subordinate data item and no PICTURE clause.
+    virtual bool is_group_item() const;
+    // A PICTURE clause and no subordinate data item.
+    virtual bool is_elementary_item() const;
+    // This node alone when elementary, else the elementary items of the
+    // subordinate data items, left to right.
+    virtual std::vector<CobolDataItem*> get_elementary_items() const;
+    // Every data item below this one in pre-order, this one excluded.
+    virtual std::vector<CobolDataItem*> get_all_children() const;
+    // Storage size in bytes, OCCURS included; never negative, saturating.
+    virtual std::int64_t calculate_size() const;
+
+    // "node_type", "name", "level", "usage", "is_filler", "is_group_item",
+    // "is_elementary_item", "calculated_size", "location", "metadata", then,
+    // only when set: "picture_clause", "value_clause", "occurs_clause",
+    // "sign_clause", "synchronized", "justified", "blank_when_zero",
+    // "is_external", "is_global", "redefines", "children", "condition_names".
+    Json to_dict() const override;
+
+    // --- helpers ---------------------------------------------------------------
+    // The children that are data items, in child order.
+    std::vector<CobolDataItem*> subordinate_items() const;
+    bool has_subordinate_items() const;
+    // The OCCURS maximum, or 1 without a clause or with no positive maximum.
+    std::int64_t occurs_count() const;
+
+private:
+    std::unique_ptr<PictureClause> kept_picture_;
+};
+
+}  // namespace trellan::models
