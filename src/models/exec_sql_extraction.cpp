@@ -55,14 +55,14 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
             ++i;
             continue;
         }
-        const std::string u = upper(tok.token);
-        if (u == "FROM" && from_type) {
+        const std::string& t = tok.token;
+        if (from_type && _sql_word_is(t, "FROM")) {
             i = read_table_list(i + 1);
-        } else if (u == "JOIN" || (u == "INTO" && insert_into_pending) ||
-                   (u == "UPDATE" && sql_type == SQLStatementType::UPDATE && i == 0)) {
+        } else if (_sql_word_is(t, "JOIN") || (insert_into_pending && _sql_word_is(t, "INTO")) ||
+                   (i == 0 && sql_type == SQLStatementType::UPDATE && _sql_word_is(t, "UPDATE"))) {
             auto [name, j] = _read_qualified_name(tokens, i + 1);
             add(name);
-            if (u == "INTO" && insert_into_pending) insert_into_pending = false;
+            if (insert_into_pending && _sql_word_is(t, "INTO")) insert_into_pending = false;
             i = j > i + 1 ? j : i + 1;
         } else {
             ++i;
@@ -73,18 +73,16 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
 
 std::vector<std::string> _extract_select_columns(const SqlTokenScan& tokens) {
     std::vector<std::string> columns;
-    if (tokens.empty() || upper(tokens[0].token) != "SELECT") return columns;
+    if (tokens.empty() || !_sql_word_is(tokens[0].token, "SELECT")) return columns;
     std::size_t start = 1;
-    if (tokens.size() >= 2 && tokens[1].paren_depth == 0) {
-        const std::string u = upper(tokens[1].token);
-        if (u == "DISTINCT" || u == "ALL") start = 2;
-    }
+    if (tokens.size() >= 2 && tokens[1].paren_depth == 0 &&
+        (_sql_word_is(tokens[1].token, "DISTINCT") || _sql_word_is(tokens[1].token, "ALL")))
+        start = 2;
     std::vector<std::string> current;
     for (std::size_t k = start; k < tokens.size(); ++k) {
         const SqlToken& t = tokens[k];
         if (t.paren_depth == 0) {
-            const std::string u = upper(t.token);
-            if (u == "INTO" || u == "FROM") break;
+            if (_sql_word_is(t.token, "INTO") || _sql_word_is(t.token, "FROM")) break;
             if (t.token == ",") {
                 if (!current.empty()) {
                     columns.push_back(_tidy_sql_fragment(current));
@@ -128,8 +126,8 @@ std::vector<bool> _inside_function_call(std::string_view text,
                 bool function = k > 0 && _is_sql_word(tokens[k - 1].token) &&
                                 !opens_non_function_group(upper(tokens[k - 1].token));
                 if (function && k + 1 < tokens.size()) {
-                    const std::string next = upper(tokens[k + 1].token);
-                    if (next == "SELECT" || next == "WITH") function = false;
+                    const std::string& next = tokens[k + 1].token;
+                    if (_sql_word_is(next, "SELECT") || _sql_word_is(next, "WITH")) function = false;
                 }
                 open.push_back(function);
             } else if (t == ")") {

@@ -17,45 +17,48 @@ bool starts_with(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-std::string valid_text(std::string_view text) {
-    return platform::is_valid_utf8(text) ? std::string(text) : platform::sanitize_utf8(text);
-}
-
 }  // namespace
 
 std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Location location) {
-    const std::string text = valid_text(sql_text);
+    std::string repaired;
+    if (!platform::is_valid_utf8(sql_text)) repaired = platform::sanitize_utf8(sql_text);
+    const std::string_view text = repaired.empty() ? sql_text : std::string_view(repaired);
     // The same text the node's classification reads.
     const std::string scrubbed = _collapse_sql_whitespace(_strip_sql_literals_and_comments(text));
-    const std::string upper_sql = upper(scrubbed);
-    const SqlTokenScan tokens = _scan_sql_tokens(scrubbed);
+    const std::string head = _sql_upper_prefix(scrubbed, 16);
 
-    if (starts_with(upper_sql, "DECLARE") && _has_sql_word_at_depth0(tokens, "CURSOR")) {
-        auto node = std::make_unique<DeclareCursorStatement>(std::move(location));
-        node->set_sql_text(text);
-        if (auto m = sql_declare_cursor_re().search(scrubbed)) node->cursor_name = m->str(1);
-        if (auto m = sql_for_select_re().search(text)) node->set_select_statement(m->group(1));
-        if (upper_sql.find("WITH HOLD") != std::string::npos) node->add_cursor_option("WITH HOLD");
-        if (upper_sql.find("FOR UPDATE") != std::string::npos) node->add_cursor_option("FOR UPDATE");
-        return node;
-    }
-    if (starts_with(upper_sql, "DECLARE") && _has_sql_word_at_depth0(tokens, "TABLE")) {
-        auto node = std::make_unique<DeclareTableStatement>(std::move(location));
-        node->set_sql_text(text);
-        return node;
-    }
-    if (starts_with(upper_sql, "FETCH")) {
+    if (starts_with(head, "DECLARE")) {
+        const SqlTokenScan tokens = _scan_sql_tokens(scrubbed);
+        if (_has_sql_word_at_depth0(tokens, "CURSOR")) {
+            auto node = std::make_unique<DeclareCursorStatement>(std::move(location));
+            node->set_sql_text(text);
+            if (auto m = sql_declare_cursor_re().search(scrubbed)) node->cursor_name = m->str(1);
+            if (auto m = sql_for_select_re().search(text)) node->set_select_statement(m->group(1));
+            const std::string upper_sql = upper(scrubbed);
+            if (upper_sql.find("WITH HOLD") != std::string::npos) node->add_cursor_option("WITH HOLD");
+            if (upper_sql.find("FOR UPDATE") != std::string::npos) node->add_cursor_option("FOR UPDATE");
+            return node;
+        }
+        if (_has_sql_word_at_depth0(tokens, "TABLE")) {
+            auto node = std::make_unique<DeclareTableStatement>(std::move(location));
+            node->set_sql_text(text);
+            return node;
+        }
+    } else if (starts_with(head, "FETCH")) {
         auto node = std::make_unique<FetchStatement>(std::move(location));
         node->set_sql_text(text);
         // The direction is the word right after FETCH, when it is one.
-        if (tokens.size() >= 2 && upper(tokens[0].token) == "FETCH") {
-            const std::string word = upper(tokens[1].token);
-            if (word == "NEXT" || word == "PRIOR" || word == "FIRST" || word == "LAST")
-                node->set_fetch_direction(word);
+        const SqlTokenScan tokens = _scan_sql_tokens(std::string_view(scrubbed).substr(0, 64));
+        if (tokens.size() >= 2 && _sql_word_is(tokens[0].token, "FETCH")) {
+            for (std::string_view word : {"NEXT", "PRIOR", "FIRST", "LAST"}) {
+                if (_sql_word_is(tokens[1].token, word)) {
+                    node->set_fetch_direction(word);
+                    break;
+                }
+            }
         }
         return node;
-    }
-    if (starts_with(upper_sql, "PREPARE") || starts_with(upper_sql, "EXECUTE")) {
+    } else if (starts_with(head, "PREPARE") || starts_with(head, "EXECUTE")) {
         auto node = std::make_unique<DynamicSQLStatement>(std::move(location));
         node->set_sql_text(text);
         if (auto list = sql_using_vars_search(text)) {
@@ -68,11 +71,10 @@ std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Loca
             }
         }
         return node;
-    }
-    if (starts_with(upper_sql, "COMMIT") || starts_with(upper_sql, "ROLLBACK")) {
+    } else if (starts_with(head, "COMMIT") || starts_with(head, "ROLLBACK")) {
         auto node = std::make_unique<TransactionControlStatement>(std::move(location));
         node->set_sql_text(text);
-        if (_has_sql_word(tokens, "WORK")) node->is_work = true;
+        if (_has_sql_word(_scan_sql_tokens(scrubbed), "WORK")) node->is_work = true;
         if (auto m = sql_savepoint_re().search(text)) node->set_savepoint(m->str(1));
         return node;
     }

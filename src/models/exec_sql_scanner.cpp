@@ -114,20 +114,50 @@ std::string _blank_sql_literals_and_comments(std::string_view sql) { return scru
 std::string _collapse_sql_whitespace(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    bool pending_blank = false;
+    const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < text.size()) {
-        Cp c = cp_at(text, i);
-        if (is_ws(c.cp)) {
-            pending_blank = !out.empty();
-        } else {
-            if (pending_blank) out.push_back(' ');
-            pending_blank = false;
-            out.append(text.data() + i, c.len);
+    while (i < n) {
+        // Skip a run of white space.
+        while (i < n) {
+            Cp c = cp_at(text, i);
+            if (!is_ws(c.cp)) break;
+            i += c.len;
         }
-        i += c.len;
+        if (i >= n) break;
+        if (!out.empty()) out.push_back(' ');
+        // Copy a run of other characters.
+        const std::size_t start = i;
+        while (i < n) {
+            const unsigned char b = static_cast<unsigned char>(text[i]);
+            if (b > ' ' && b < 0x7F) {
+                ++i;
+                continue;
+            }
+            Cp c = cp_at(text, i);
+            if (is_ws(c.cp)) break;
+            i += c.len;
+        }
+        out.append(text.data() + start, i - start);
     }
     return out;
+}
+
+bool _sql_word_is(std::string_view token, std::string_view upper_word) {
+    bool ascii = true;
+    for (char c : token) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        if (token.size() != upper_word.size()) return false;
+        for (std::size_t k = 0; k < token.size(); ++k)
+            if (platform::ascii_upper(token[k]) != upper_word[k]) return false;
+        return true;
+    }
+    return platform::upper(token) == upper_word;
+}
+
+std::string _sql_upper_prefix(std::string_view text, std::size_t count) {
+    std::size_t i = 0;
+    for (std::size_t k = 0; k < count && i < text.size(); ++k) i += cp_at(text, i).len;
+    return platform::upper(text.substr(0, i));
 }
 
 SqlTokenScan _scan_sql_tokens(std::string_view sql) {

@@ -65,6 +65,14 @@ std::pair<std::string, std::size_t> _read_qualified_name(const SqlTokenScan& tok
 // ")" and around ".", and trims.
 std::string _tidy_sql_fragment(const std::vector<std::string>& parts);
 
+// True when `token` upper-cased equals `upper_word` (no allocation for
+// ASCII tokens).
+bool _sql_word_is(std::string_view token, std::string_view upper_word);
+
+// `text` upper-cased as far as its first `count` code points: enough for the
+// prefix tests of the classification without upper-casing a long text.
+std::string _sql_upper_prefix(std::string_view text, std::size_t count);
+
 // Character classes of the scan (Unicode letters and numbers count as
 // alphanumeric).
 bool is_sql_alnum(char32_t cp);

@@ -40,13 +40,13 @@ bool is_fetch_position_word(const std::string& upper_word) {
 
 bool _has_sql_word_at_depth0(const SqlTokenScan& tokens, std::string_view word) {
     for (const SqlToken& t : tokens)
-        if (t.paren_depth == 0 && upper(t.token) == word) return true;
+        if (t.paren_depth == 0 && _sql_word_is(t.token, word)) return true;
     return false;
 }
 
 bool _has_sql_word(const SqlTokenScan& tokens, std::string_view word) {
     for (const SqlToken& t : tokens)
-        if (upper(t.token) == word) return true;
+        if (_sql_word_is(t.token, word)) return true;
     return false;
 }
 
@@ -60,8 +60,10 @@ std::string ExecSQLStatement::_valid_text(std::string_view text) {
 }
 
 void ExecSQLStatement::set_sql_text(std::string_view text) {
-    const std::string valid = _valid_text(text);
-    sql_text = std::string(platform::strip(valid));
+    if (platform::is_valid_utf8(text))
+        sql_text = std::string(platform::strip(text));
+    else
+        sql_text = std::string(platform::strip(platform::sanitize_utf8(text)));
     _parse_sql_statement();
 }
 
@@ -95,7 +97,8 @@ void ExecSQLStatement::_parse_sql_statement() {
     // comments; then white space collapses.
     const std::string scrubbed = _collapse_sql_whitespace(_strip_sql_literals_and_comments(sql_text));
     const SqlTokenScan tokens = _scan_sql_tokens(scrubbed);
-    _sql_type = std::string(_determine_sql_type(upper(scrubbed), tokens));
+    // Only the first words matter to the classification.
+    _sql_type = std::string(_determine_sql_type(_sql_upper_prefix(scrubbed, 16), tokens));
 
     _extract_host_variables(scrubbed);
     _extract_tables(scrubbed);

@@ -66,8 +66,9 @@ public:
     const std::vector<std::string>* get_null_indicators() const override { return &null_indicators; }
 
     // --- analysis steps (each reads the scrubbed, collapsed text) ----------
-    // Classification by leading keyword; for DECLARE, CURSOR and TABLE count
-    // only as whole words at depth 0 of the scan.
+    // Classification by leading keyword of `upper_sql` (the upper-cased text;
+    // its first words suffice); for DECLARE, CURSOR and TABLE count only as
+    // whole words at depth 0 of the scan.
     static std::string_view _determine_sql_type(std::string_view upper_sql, const SqlTokenScan& tokens);
     void _extract_host_variables(std::string_view sql);
     void _extract_tables(std::string_view sql);
