@@ -335,6 +335,44 @@ NodeList ASTNode::get_path_from_root() {
     return NodeList(path.rbegin(), path.rend());
 }
 
+// --- fields by name -----------------------------------------------------
+
+FieldInfo FieldInfo::of_json(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null: return none();
+        case Json::value_t::boolean: return of({"bool", "int"});
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return of({"int"});
+        case Json::value_t::number_float: return of({"float"});
+        case Json::value_t::string: return of({"str"});
+        case Json::value_t::array: return of({"list"});
+        case Json::value_t::object: return of({"dict"});
+        default: return of({"object"});
+    }
+}
+
+bool FieldInfo::is_instance_of(std::string_view cls) const {
+    if (is_none) return cls == "NoneType" || cls == "object";
+    if (cls == "object") return true;
+    for (const auto& c : classes)
+        if (c == cls) return true;
+    return false;
+}
+
+std::optional<FieldInfo> ASTNode::field_info(std::string_view name) const {
+    auto text_or_none = [](const std::optional<std::string>& v) {
+        return v ? FieldInfo::of({"str"}) : FieldInfo::none();
+    };
+    if (name == "node_type") return FieldInfo::of({"str"});
+    if (name == "location") return location ? FieldInfo::of({"SourceLocation"}) : FieldInfo::none();
+    if (name == "parent") return parent_ ? FieldInfo::of({parent_->class_name(), "ASTNode"}) : FieldInfo::none();
+    if (name == "children") return FieldInfo::of({"list"});
+    if (name == "metadata") return FieldInfo::of({"dict"});
+    if (name == "division_name") return text_or_none(division_name());
+    if (name == "section_name") return text_or_none(section_name());
+    return std::nullopt;
+}
+
 // --- documents and text forms -------------------------------------------
 
 std::string ASTNode::to_json(std::optional<int> indent) const { return platform::write_json(to_dict(), indent); }

@@ -31,6 +31,22 @@ using NodeList = std::vector<ASTNode*>;
 // Result of find_all_by_type: shared and never modified once handed out.
 using NodeListPtr = std::shared_ptr<const NodeList>;
 
+// What a field of a node holds, for checks that read fields by name (the
+// node factory's): none, or a value whose class names are listed, its own
+// class first and then the classes it counts as ("bool" also counts as "int").
+struct FieldInfo {
+    bool is_none = false;
+    std::vector<std::string> classes;
+
+    static FieldInfo none() { return FieldInfo{true, {}}; }
+    static FieldInfo of(std::vector<std::string> classes) { return FieldInfo{false, std::move(classes)}; }
+    // By JSON kind: "str", "int", "bool", "float", "list", "dict"; null is none.
+    static FieldInfo of_json(const Json& value);
+    // "NoneType" for none.
+    std::string type_name() const { return is_none ? "NoneType" : classes.empty() ? "object" : classes.front(); }
+    bool is_instance_of(std::string_view cls) const;
+};
+
 class ASTNode {
 public:
     ASTNode(std::string node_type, std::optional<SourceLocation> location);
@@ -123,6 +139,13 @@ public:
         });
         return out;
     }
+
+    // --- fields by name --------------------------------------------------------
+    // The field `name` of this node, or nullopt when the node has no such
+    // field. The base answers "node_type", "location", "parent", "children",
+    // "metadata", "division_name" and "section_name"; a subclass adds its own
+    // fields and passes other names on to its base.
+    virtual std::optional<FieldInfo> field_info(std::string_view name) const;
 
     // --- documents and text forms -------------------------------------------
     virtual Json to_dict() const = 0;

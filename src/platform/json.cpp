@@ -73,7 +73,8 @@ void write_float(std::string& out, double v) {
     } else if (std::isinf(v)) {
         out += v < 0 ? "-Infinity" : "Infinity";
     } else {
-        out += float_repr(v);
+        char buf[kFloatReprMax];
+        out.append(buf, float_repr_to(buf, v));
     }
 }
 

@@ -222,11 +222,27 @@ struct BreakTable {
 };
 constexpr BreakTable kBreakStart;
 
+// True when one of the eight bytes may start a line break: a byte below
+// 0x1F or one with the high bit set.
+inline bool word_may_break(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    return ((w - kOnes * 0x1F) | w) & kHigh;
+}
+
 template <class F>
 void for_each_line(std::string_view text, F&& emit) {
     const std::size_t n = text.size();
     std::size_t start = 0, i = 0;
     while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if (!word_may_break(w)) {
+                i += 8;
+                continue;
+            }
+        }
         if (!kBreakStart.t[static_cast<unsigned char>(text[i])]) {
             ++i;
             continue;
@@ -422,23 +438,44 @@ std::string icu_map(std::string_view s, Fn fn) {
 
 }  // namespace
 
-std::string upper(std::string_view s) {
-    if (all_ascii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-        return out;
+namespace {
+
+struct AsciiCaseTables {
+    char up[128];
+    char low[128];
+    constexpr AsciiCaseTables() : up(), low() {
+        for (int c = 0; c < 128; ++c) {
+            up[c] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            low[c] = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
     }
+};
+constexpr AsciiCaseTables kCase;
+
+// Maps an all-ASCII text through `table`; false (out unspecified) when a
+// non-ASCII byte turns up.
+inline bool ascii_map(std::string_view s, const char* table, std::string& out) {
+    out.resize(s.size());
+    char* o = out.data();
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        if (b >= 0x80) return false;
+        o[i] = table[b];
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string upper(std::string_view s) {
+    std::string out;
+    if (ascii_map(s, kCase.up, out)) return out;
     return icu_map(s, ucasemap_utf8ToUpper);
 }
 
 std::string lower(std::string_view s) {
-    if (all_ascii(s)) {
-        std::string out(s);
-        for (char& c : out)
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        return out;
-    }
+    std::string out;
+    if (ascii_map(s, kCase.low, out)) return out;
     return icu_map(s, ucasemap_utf8ToLower);
 }
 
@@ -636,53 +673,73 @@ std::int64_t sat_mul(std::int64_t a, std::int64_t b) {
     return r;
 }
 
-std::string float_repr(double v) {
-    if (std::isnan(v)) return "nan";
-    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-    std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-    std::string out;
-    std::size_t p = 0;
-    if (sci[0] == '-') {
-        out.push_back('-');
-        p = 1;
+std::size_t float_repr_to(char* buf, double v) {
+    char* o = buf;
+    auto put = [&](const char* t) {
+        while (*t) *o++ = *t++;
+    };
+    if (std::isnan(v)) {
+        put("nan");
+        return static_cast<std::size_t>(o - buf);
     }
-    const std::size_t epos = sci.find('e');
-    std::string digits;
-    for (std::size_t i = p; i < epos; ++i)
-        if (sci[i] != '.') digits.push_back(sci[i]);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    if (std::isinf(v)) {
+        put(v < 0 ? "-inf" : "inf");
+        return static_cast<std::size_t>(o - buf);
+    }
+    char sci[40];
+    auto res = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+    const char* p = sci;
+    const char* end = res.ptr;
+    if (*p == '-') {
+        *o++ = '-';
+        ++p;
+    }
+    char digits[24];
+    int nd = 0;
+    const char* e = p;
+    while (e < end && *e != 'e') {
+        if (*e != '.') digits[nd++] = *e;
+        ++e;
+    }
+    while (nd > 1 && digits[nd - 1] == '0') --nd;
     int exp10 = 0;
-    std::from_chars(sci.data() + epos + (sci[epos + 1] == '+' ? 2 : 1), sci.data() + sci.size(), exp10);
+    const char* ep = e + 1;
+    if (ep < end && *ep == '+') ++ep;
+    std::from_chars(ep, end, exp10);
     const int decpt = exp10 + 1;  // value = 0.DIGITS * 10^decpt
-    const int nd = static_cast<int>(digits.size());
     if (decpt <= -4 || decpt > 16) {
-        out.push_back(digits[0]);
+        *o++ = digits[0];
         if (nd > 1) {
-            out.push_back('.');
-            out.append(digits, 1, std::string::npos);
+            *o++ = '.';
+            for (int i = 1; i < nd; ++i) *o++ = digits[i];
         }
-        const int e = decpt - 1;
-        out.push_back('e');
-        out.push_back(e < 0 ? '-' : '+');
-        const int ae = e < 0 ? -e : e;
-        if (ae < 10) out.push_back('0');
-        out += std::to_string(ae);
+        const int x = decpt - 1;
+        *o++ = 'e';
+        *o++ = x < 0 ? '-' : '+';
+        const int ax = x < 0 ? -x : x;
+        if (ax < 10) *o++ = '0';
+        o = std::to_chars(o, o + 8, ax).ptr;
     } else if (decpt <= 0) {
-        out += "0.";
-        out.append(static_cast<std::size_t>(-decpt), '0');
-        out += digits;
+        *o++ = '0';
+        *o++ = '.';
+        for (int i = 0; i < -decpt; ++i) *o++ = '0';
+        for (int i = 0; i < nd; ++i) *o++ = digits[i];
     } else if (decpt >= nd) {
-        out += digits;
-        out.append(static_cast<std::size_t>(decpt - nd), '0');
-        out += ".0";
+        for (int i = 0; i < nd; ++i) *o++ = digits[i];
+        for (int i = nd; i < decpt; ++i) *o++ = '0';
+        *o++ = '.';
+        *o++ = '0';
     } else {
-        out.append(digits, 0, static_cast<std::size_t>(decpt));
-        out.push_back('.');
-        out.append(digits, static_cast<std::size_t>(decpt), std::string::npos);
+        for (int i = 0; i < decpt; ++i) *o++ = digits[i];
+        *o++ = '.';
+        for (int i = decpt; i < nd; ++i) *o++ = digits[i];
     }
-    return out;
+    return static_cast<std::size_t>(o - buf);
+}
+
+std::string float_repr(double v) {
+    char buf[kFloatReprMax];
+    return std::string(buf, float_repr_to(buf, v));
 }
 
 }  // namespace trellan::platform
