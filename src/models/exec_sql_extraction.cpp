@@ -31,7 +31,7 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
             if (name.empty() || is_sql_table_stop_keyword(upper(name))) return index;
             add(name);
             if (index < n && tokens[index].paren_depth == 0) {
-                const std::string& t = tokens[index].token;
+                const std::string_view t = tokens[index].token;
                 const std::string u = upper(t);
                 if (u == "AS") {
                     ++index;
@@ -55,7 +55,7 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
             ++i;
             continue;
         }
-        const std::string& t = tok.token;
+        const std::string_view t = tok.token;
         if (from_type && _sql_word_is(t, "FROM")) {
             i = read_table_list(i + 1);
         } else if (_sql_word_is(t, "JOIN") || (insert_into_pending && _sql_word_is(t, "INTO")) ||
@@ -91,7 +91,7 @@ std::vector<std::string> _extract_select_columns(const SqlTokenScan& tokens) {
                 continue;
             }
         }
-        current.push_back(t.token);
+        current.emplace_back(t.token);
     }
     if (!current.empty()) columns.push_back(_tidy_sql_fragment(current));
     return columns;
@@ -113,20 +113,23 @@ bool opens_non_function_group(const std::string& upper_word) {
 
 std::vector<bool> _inside_function_call(std::string_view text,
                                         const std::vector<std::size_t>& offsets) {
-    std::vector<bool> result(offsets.size(), false);
-    if (offsets.empty()) return result;
+    if (offsets.empty()) return {};
     const std::string blanked = _blank_sql_literals_and_comments(text);
-    const SqlTokenScan tokens = _scan_sql_tokens(blanked);
+    return _inside_function_call(_scan_sql_tokens(blanked), offsets);
+}
+
+std::vector<bool> _inside_function_call(const SqlTokenScan& tokens, const std::vector<std::size_t>& offsets) {
+    std::vector<bool> result(offsets.size(), false);
     std::vector<bool> open;  // one entry per unclosed "(": is it a function's?
     std::size_t k = 0;
     for (std::size_t m = 0; m < offsets.size(); ++m) {
         while (k < tokens.size() && tokens[k].offset < offsets[m]) {
-            const std::string& t = tokens[k].token;
+            const std::string_view t = tokens[k].token;
             if (t == "(") {
                 bool function = k > 0 && _is_sql_word(tokens[k - 1].token) &&
                                 !opens_non_function_group(upper(tokens[k - 1].token));
                 if (function && k + 1 < tokens.size()) {
-                    const std::string& next = tokens[k + 1].token;
+                    const std::string_view next = tokens[k + 1].token;
                     if (_sql_word_is(next, "SELECT") || _sql_word_is(next, "WITH")) function = false;
                 }
                 open.push_back(function);

@@ -29,5 +29,7 @@ std::vector<std::string> _extract_select_columns(const SqlTokenScan& tokens);
 // scrubbed SQL.
 std::vector<bool> _inside_function_call(std::string_view text,
                                         const std::vector<std::size_t>& offsets);
+// The same over a scan of scrubbed text whose offsets `offsets` refer to.
+std::vector<bool> _inside_function_call(const SqlTokenScan& tokens, const std::vector<std::size_t>& offsets);
 
 }  // namespace trellan::models::sql

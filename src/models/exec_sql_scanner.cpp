@@ -166,7 +166,7 @@ SqlTokenScan _scan_sql_tokens(std::string_view sql) {
     std::size_t i = 0;
     const std::size_t n = sql.size();
     auto push = [&](std::size_t from, std::size_t to, std::size_t d) {
-        tokens.push_back(SqlToken{std::string(sql.substr(from, to - from)), d, from});
+        tokens.push_back(SqlToken{sql.substr(from, to - from), d, from});
     };
     while (i < n) {
         const char c = sql[i];

@@ -15,11 +15,12 @@
 
 namespace trellan::models::sql {
 
-// One token of a scan: its text as written, the number of "(" before it that
-// no ")" has closed (for a ")" the count after its own closing), and its byte
-// offset in the scanned text.
+// One token of a scan: its text as written (a view into the scanned text,
+// which must outlive the scan), the number of "(" before it that no ")" has
+// closed (for a ")" the count after its own closing), and its byte offset in
+// the scanned text.
 struct SqlToken {
-    std::string token;
+    std::string_view token;
     std::size_t paren_depth = 0;
     std::size_t offset = 0;
 

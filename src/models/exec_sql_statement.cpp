@@ -101,7 +101,7 @@ void ExecSQLStatement::_parse_sql_statement() {
     _sql_type = std::string(_determine_sql_type(_sql_upper_prefix(scrubbed, 16), tokens));
 
     _extract_host_variables(scrubbed);
-    _extract_tables(scrubbed);
+    _extract_tables(scrubbed, &tokens);
 
     std::unordered_set<std::string> seen = set_of(tables);
     for (const std::string& name : _extract_tables_tokenized(tokens, _sql_type))
@@ -140,7 +140,7 @@ void ExecSQLStatement::_extract_into_variables(std::string_view sql) {
     into_variables = std::move(names);
 }
 
-void ExecSQLStatement::_extract_tables(std::string_view sql) {
+void ExecSQLStatement::_extract_tables(std::string_view sql, const SqlTokenScan* tokens) {
     const Regex* patterns[2] = {nullptr, nullptr};
     const std::string& t = _sql_type;
     if (t == SQLStatementType::SELECT || t == SQLStatementType::DECLARE_CURSOR) {
@@ -166,7 +166,7 @@ void ExecSQLStatement::_extract_tables(std::string_view sql) {
             std::vector<std::size_t> offsets;
             offsets.reserve(matches.size());
             for (const auto& m : matches) offsets.push_back(m.start(0));
-            skip = _inside_function_call(sql, offsets);
+            skip = tokens ? _inside_function_call(*tokens, offsets) : _inside_function_call(sql, offsets);
         }
         for (std::size_t k = 0; k < matches.size(); ++k) {
             if (skip[k]) continue;

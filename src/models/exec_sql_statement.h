@@ -71,7 +71,8 @@ public:
     // whole words at depth 0 of the scan.
     static std::string_view _determine_sql_type(std::string_view upper_sql, const SqlTokenScan& tokens);
     void _extract_host_variables(std::string_view sql);
-    void _extract_tables(std::string_view sql);
+    // `tokens`, when given, is the scan of `sql` (saves a second scan).
+    void _extract_tables(std::string_view sql, const SqlTokenScan* tokens = nullptr);
     void _extract_into_variables(std::string_view sql);
     void _extract_cursor_info(std::string_view sql);
 
