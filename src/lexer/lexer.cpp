@@ -243,6 +243,9 @@ void CobolLexer::run(std::vector<Token>* comments) {
     errors_ = {};
     warnings_ = {};
     reset_open_literal();
+    // Program text averages well over five bytes a token. Reserving up front
+    // saves the copies of a growing list; pages never written stay untouched.
+    tokens_.reserve(source_.size() / 5 + 16);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string_view line = lines_[i];
         const auto line_num = static_cast<std::int64_t>(i);
