@@ -6,6 +6,18 @@
 
 namespace trellan::models {
 
+namespace {
+
+// An object with room for `members` members: ordered objects copy their
+// members when they grow, so a document reserves before large values go in.
+Json object_with_room(std::size_t members) {
+    Json doc = Json::object();
+    doc.get_ref<Json::object_t&>().reserve(members);
+    return doc;
+}
+
+}  // namespace
+
 CobolDivision::CobolDivision(std::string division_name, SourceLocation loc)
     : ASTNode("Division", std::move(loc)), name_(std::move(division_name)) {
     own_division_name_ = name_;
@@ -79,11 +91,11 @@ bool CobolDivision::has_section(std::string_view name) const {
 }
 
 Json CobolDivision::to_dict() const {
-    Json doc = Json::object();
+    Json doc = object_with_room(6);
     doc["node_type"] = node_type;
     doc["division_name"] = name_;
     doc["location"] = location ? location->to_dict() : Json(nullptr);
-    Json secs = Json::object();
+    Json secs = object_with_room(sections_.size());
     for (const auto& [key, section] : sections_) secs[key] = section->to_dict();
     doc["sections"] = std::move(secs);
     Json paras = Json::array();

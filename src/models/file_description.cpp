@@ -71,6 +71,7 @@ void CobolFileDescription::set_recording_mode(std::string_view mode) { recording
 
 Json CobolFileDescription::to_dict() const {
     Json doc = Json::object();
+    doc.get_ref<Json::object_t&>().reserve(18);
     doc["node_type"] = node_type;
     doc["file_name"] = file_name;
     doc["record_type"] = record_type;

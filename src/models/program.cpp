@@ -219,6 +219,16 @@ bool item_matches(const PatternItem& item, char32_t c) {
     return false;
 }
 
+// ---- documents ----------------------------------------------------------------
+
+// An object with room for `members` members: ordered objects copy their
+// members when they grow, so a document reserves before large values go in.
+Json object_with_room(std::size_t members) {
+    Json doc = Json::object();
+    doc.get_ref<Json::object_t&>().reserve(members);
+    return doc;
+}
+
 // ---- call helpers ------------------------------------------------------------
 
 bool is_cee(const std::optional<std::string>& name) {
@@ -729,10 +739,10 @@ Json CobolProgram::to_dict(const core::SerializationConfig& config) const {
     // per program on the current path, finished when its contained programs
     // are. A program already on the path is not entered again.
     auto head = [](const CobolProgram& program) {
-        Json doc = Json::object();
+        Json doc = object_with_room(6);
         doc["node_type"] = program.node_type;
         doc["program_name"] = program.program_name;
-        Json divisions = Json::object();
+        Json divisions = object_with_room(program.divisions_.size());
         for (const auto& [key, division] : program.divisions_) divisions[key] = division->to_dict();
         doc["divisions"] = std::move(divisions);
         if (!program.contained_.empty()) doc["contained_programs"] = Json::array();
@@ -742,7 +752,7 @@ Json CobolProgram::to_dict(const core::SerializationConfig& config) const {
         if (config.include_source_locations)
             doc["location"] = program.location ? program.location->to_dict() : Json(nullptr);
         if (config.include_metadata) {
-            Json block = Json::object();
+            Json block = object_with_room(4 + program.metadata().size());
             block["statistics"] = program.get_statistics().to_dict();
             block["parser_version"] = "1.0.0";
             block["created_at"] = "2024-01-01T00:00:00Z";

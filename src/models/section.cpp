@@ -9,6 +9,14 @@ namespace trellan::models {
 
 namespace {
 
+// An object with room for `members` members: ordered objects copy their
+// members when they grow, so a document reserves before large values go in.
+Json object_with_room(std::size_t members) {
+    Json doc = Json::object();
+    doc.get_ref<Json::object_t&>().reserve(members);
+    return doc;
+}
+
 Json location_doc(const std::optional<SourceLocation>& location) {
     return location ? location->to_dict() : Json(nullptr);
 }
@@ -31,7 +39,7 @@ ASTNode* CobolParagraph::add_statement(NodePtr statement) {
 std::optional<std::string> CobolParagraph::section_name() const { return own_section_name_; }
 
 Json CobolParagraph::to_dict() const {
-    Json doc = Json::object();
+    Json doc = object_with_room(5);
     doc["node_type"] = node_type;
     doc["paragraph_name"] = paragraph_name;
     doc["location"] = location_doc(location);
@@ -69,7 +77,7 @@ CobolParagraph* CobolSection::get_paragraph_by_name(std::string_view name) const
 std::string CobolSection::procedure_name() const { return section_name().value_or(std::string()); }
 
 Json CobolSection::to_dict() const {
-    Json doc = Json::object();
+    Json doc = object_with_room(7);
     doc["node_type"] = node_type;
     auto name = section_name();
     doc["section_name"] = name ? Json(*name) : Json(nullptr);

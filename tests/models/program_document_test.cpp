@@ -121,7 +121,7 @@ const char* const kGolden = R"({
     "statistics": {
       "total_lines": 8,
       "data_item_count": 0,
-      "procedure_count": 1,
+      "procedure_count": 2,
       "statement_count": 1,
       "division_count": 3
     },

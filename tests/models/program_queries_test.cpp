@@ -199,7 +199,9 @@ TEST(ProgramStatistics, CountsTheWholeTreeButOnlyOwnDivisions) {
     const ProgramStatistics& stats = program->get_statistics();
     EXPECT_EQ(stats.total_lines, 120);
     EXPECT_EQ(stats.data_item_count, 7);
-    EXPECT_EQ(stats.procedure_count, 3);  // S, P, IP
+    // Every section counts, DATA sections included: FILE, WORKING-STORAGE,
+    // S, P and the inner WORKING-STORAGE and IP.
+    EXPECT_EQ(stats.procedure_count, 6);
     EXPECT_EQ(stats.statement_count, 3);  // IF, MOVE, STOP
     EXPECT_EQ(stats.division_count, 2);
 

@@ -80,6 +80,18 @@ private:
     std::optional<std::string> expression_, source_;
 };
 
+// A statement whose document lists its nested statements.
+class NestingStatement : public CobolStatement {
+public:
+    explicit NestingStatement(std::string type) : CobolStatement(std::move(type), SourceLocation(1, 12)) {}
+    Json to_dict() const override {
+        Json doc = CobolStatement::to_dict();
+        Json clauses = _serialize_clauses({Clause::then_statements, Clause::inline_statements}, true);
+        for (auto& [key, value] : clauses.items()) doc[key] = std::move(value);
+        return doc;
+    }
+};
+
 // ---- walk order -----------------------------------------------------------------
 
 TEST(StatementWalk, NestedStatementsFollowTheirParentInSourceOrder) {
@@ -371,9 +383,9 @@ TEST(IntrinsicFunctions, SameFunctionInTwoStatementsIsListedTwice) {
 TEST(DeepTrees, TenThousandNestedStatementsWalkCountAndSerialise) {
     constexpr int kDepth = 10000;
     Fixture f;
-    std::unique_ptr<CobolStatement> inner = stmt("S" + std::to_string(kDepth - 1));
+    std::unique_ptr<CobolStatement> inner = std::make_unique<NestingStatement>("S" + std::to_string(kDepth - 1));
     for (int i = kDepth - 2; i >= 0; --i) {
-        auto outer = stmt("S" + std::to_string(i));
+        std::unique_ptr<CobolStatement> outer = std::make_unique<NestingStatement>("S" + std::to_string(i));
         OwnedNodes nodes;
         nodes.push_back(std::move(inner));
         outer->_set_clause(i % 2 ? Clause::then_statements : Clause::inline_statements, std::move(nodes));
@@ -387,8 +399,18 @@ TEST(DeepTrees, TenThousandNestedStatementsWalkCountAndSerialise) {
     EXPECT_EQ((*all)[kDepth - 1]->statement_type, "S9999");
     EXPECT_EQ(f.program->get_statistics().statement_count, kDepth);
     EXPECT_EQ(f.program->get_statements_in_division("PROCEDURE").size(), static_cast<std::size_t>(kDepth));
-    std::string text = f.program->to_json();
-    EXPECT_NE(text.find("\"S9999\""), std::string::npos);
+    // The document nests as deep as the tree (the indented text of such a
+    // document is quadratic in size, so only the value is checked).
+    Json doc = f.program->to_dict();
+    const Json* level = &doc["divisions"]["PROCEDURE"]["paragraphs"][0]["statements"][0];
+    int depth = 1;
+    while (level->contains("then_statements") || level->contains("inline_statements")) {
+        const Json& clause = level->contains("then_statements") ? (*level)["then_statements"] : (*level)["inline_statements"];
+        level = &clause[0];
+        ++depth;
+    }
+    EXPECT_EQ(depth, kDepth);
+    EXPECT_EQ((*level)["statement_type"], "S9999");
     f.program.reset();  // destruction must not recurse either
 }
 
