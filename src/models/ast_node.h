@@ -31,6 +31,22 @@ using NodeList = std::vector<ASTNode*>;
 // Result of find_all_by_type: shared and never modified once handed out.
 using NodeListPtr = std::shared_ptr<const NodeList>;
 
+// What a field of a node holds, for checks that read fields by name (the
+// node factory's): none, or a value whose class names are listed, its own
+// class first and then the classes it counts as ("bool" also counts as "int").
+struct FieldInfo {
+    bool is_none = false;
+    std::vector<std::string> classes;
+
+    static FieldInfo none() { return FieldInfo{true, {}}; }
+    static FieldInfo of(std::vector<std::string> classes) { return FieldInfo{false, std::move(classes)}; }
+    // By JSON kind: "str", "int", "bool", "float", "list", "dict"; null is none.
+    static FieldInfo of_json(const Json& value);
+    // "NoneType" for none.
+    std::string type_name() const { return is_none ? "NoneType" : classes.empty() ? "object" : classes.front(); }
+    bool is_instance_of(std::string_view cls) const;
+};
+
 class ASTNode {
 public:
     ASTNode(std::string node_type, std::optional<SourceLocation> location);
@@ -69,13 +85,16 @@ public:
 
     // --- links --------------------------------------------------------------
     // Takes ownership and appends at the end; returns the child. Throws
-    // platform::ValueError (changing nothing) when `child` is this node or
-    // one of its ancestors.
-    ASTNode* add_child(NodePtr child);
+    // platform::ValueError (changing nothing, `child` keeps the node) when
+    // `child` is null, this node or one of its ancestors. A node that
+    // already has a parent is moved from it, as adopt() does.
+    ASTNode* add_child(NodePtr&& child);
     template <class T>
-    T* add_child(std::unique_ptr<T> child) {
+    T* add_child(std::unique_ptr<T>&& child) {
         T* raw = child.get();
-        add_child(NodePtr(std::move(child)));
+        check_new_child(raw);
+        NodePtr p(std::move(child));
+        add_child(std::move(p));
         return raw;
     }
     // Moves a node that another node (or this one) owns to the end of this
@@ -121,6 +140,13 @@ public:
         return out;
     }
 
+    // --- fields by name --------------------------------------------------------
+    // The field `name` of this node, or nullopt when the node has no such
+    // field. The base answers "node_type", "location", "parent", "children",
+    // "metadata", "division_name" and "section_name"; a subclass adds its own
+    // fields and passes other names on to its base.
+    virtual std::optional<FieldInfo> field_info(std::string_view name) const;
+
     // --- documents and text forms -------------------------------------------
     virtual Json to_dict() const = 0;
     virtual std::string to_json(std::optional<int> indent = std::nullopt) const;
@@ -133,8 +159,10 @@ public:
 
 protected:
     // Hook for a class that decides its own subtree walk: appends the nodes
-    // the depth-first walk descends into, in order. Default: the children.
-    virtual void walk_children(NodeList& out) const;
+    // the depth-first walk descends into, in order, and returns true. The
+    // default returns false: the walk then reads children() by position as it
+    // goes. The list is taken when the walk moves past the node.
+    virtual bool walk_children(NodeList& out) const;
     // Hook for a class that supplies its own equality of its subtree: return
     // a value to decide, nullopt to use the structural comparison.
     virtual std::optional<bool> equals_node(const ASTNode& other) const;
@@ -142,6 +170,11 @@ protected:
     // Set by subclasses whose nodes name their own division or section.
     std::optional<std::string> own_division_name_;
     std::optional<std::string> own_section_name_;
+    // A subclass that overrides division_name() or section_name() sets this
+    // in its constructor, so that the context fall-back of its descendants
+    // asks it; the fall-back over nodes without overrides is a loop, not a
+    // call per level.
+    bool overrides_context_ = false;
 
 private:
     ASTNode* parent_ = nullptr;
@@ -151,7 +184,8 @@ private:
     std::optional<std::string> section_name_;
     std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache_;
 
-    bool would_cycle(const ASTNode* child) const;
+    void check_new_child(const ASTNode* child) const;
+    void attach(NodePtr child);
 };
 
 // "<class name>@<address>", the identity the validator reports.
@@ -173,8 +207,13 @@ class ASTValidator {
 public:
     virtual ~ASTValidator() = default;
     ValidationResult validate(const ASTNode& node);
-    // Checks one node and then its children (pre-order, iteratively in the base).
+    // Checks one node and then its children (pre-order). The base step queues
+    // the children on a work list that the outermost call drains, calling
+    // _validate_node (the most derived one) for each, so depth costs no stack.
     virtual void _validate_node(const ASTNode& node, ValidationResult& result);
+
+private:
+    std::vector<const ASTNode*>* pending_ = nullptr;
 };
 
 }  // namespace trellan::models

@@ -100,4 +100,12 @@ bool parse_int64(std::string_view s, std::int64_t& out);
 std::int64_t sat_add(std::int64_t a, std::int64_t b);
 std::int64_t sat_mul(std::int64_t a, std::int64_t b);
 
+// The shortest text that reads back as `v`, written the way the JSON writer
+// and messages show floats: "1.0", "0.1", "1e-05", "1e+16", "-0.0"; "nan",
+// "inf" and "-inf" for the special values.
+std::string float_repr(double v);
+// The same text written to `buf` (at least kFloatReprMax bytes); returns its length.
+inline constexpr std::size_t kFloatReprMax = 32;
+std::size_t float_repr_to(char* buf, double v);
+
 }  // namespace trellan::platform

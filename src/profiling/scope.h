@@ -1,29 +1,36 @@
-// Instrumentation scopes for the profiler. A scope costs one load and one
-// branch when no profile is being taken:
+// Instrumentation scopes for the profiler. A scope costs one thread-local
+// load and one branch when no profile is being taken:
 //
 //     void CobolLexer::tokenize() {
-//         TRELLAN_PROFILE_SCOPE("lexer.tokenize");
+//         TRELLAN_PROFILE_SCOPE("tokenize");
 //         ...
 //     }
 //
-// The name must be a string literal (its address identifies the scope).
+// The profile lists the scope as "<file>:<line>(<name>)".
 #pragma once
 
 namespace trellan::profiling {
 
-class Recorder;  // the active profile, see profiler.h
+class Recorder;  // the profile being taken, see profiler.h
+
+// Where a scope stands in the source; one static instance per scope.
+struct ScopeSite {
+    const char* name;
+    const char* file;
+    int line;
+};
 
 namespace detail {
 // The recorder of the profile being taken on this thread, or null.
 extern thread_local Recorder* active_recorder;
-void enter_scope(Recorder* r, const char* name) noexcept;
+void enter_scope(Recorder* r, const ScopeSite* site) noexcept;
 void leave_scope(Recorder* r) noexcept;
 }  // namespace detail
 
 class Scope {
 public:
-    explicit Scope(const char* name) noexcept : recorder_(detail::active_recorder) {
-        if (recorder_) detail::enter_scope(recorder_, name);
+    explicit Scope(const ScopeSite* site) noexcept : recorder_(detail::active_recorder) {
+        if (recorder_) detail::enter_scope(recorder_, site);
     }
     ~Scope() {
         if (recorder_) detail::leave_scope(recorder_);
@@ -39,5 +46,8 @@ private:
 
 #define TRELLAN_PROFILE_CONCAT_(a, b) a##b
 #define TRELLAN_PROFILE_CONCAT(a, b) TRELLAN_PROFILE_CONCAT_(a, b)
-#define TRELLAN_PROFILE_SCOPE(name) \
-    ::trellan::profiling::Scope TRELLAN_PROFILE_CONCAT(trellan_profile_scope_, __LINE__)(name)
+#define TRELLAN_PROFILE_SCOPE(name)                                                        \
+    static constexpr ::trellan::profiling::ScopeSite TRELLAN_PROFILE_CONCAT(               \
+        trellan_profile_site_, __LINE__){name, __FILE__, __LINE__};                        \
+    ::trellan::profiling::Scope TRELLAN_PROFILE_CONCAT(trellan_profile_scope_, __LINE__)( \
+        &TRELLAN_PROFILE_CONCAT(trellan_profile_site_, __LINE__))

@@ -154,6 +154,11 @@ public:
     // Subclasses call this first and append their own keys.
     Json to_dict() const override;
 
+protected:
+    // The entries that are still children of this statement, in entry order.
+    // Only addresses are compared; a stale entry is never dereferenced.
+    NodeList _live_children(const std::vector<ASTNode*>& entries) const;
+
 private:
     struct ClauseSlot {
         bool set = false;
@@ -162,8 +167,21 @@ private:
     std::array<ClauseSlot, kClauseCount> clauses_;
 };
 
-// Document of an optional text: the text or null.
-Json text_or_null(const std::optional<std::string>& value);
+// Makes room for `extra` more members of a JSON object, so that members
+// added afterwards never make the object move (and so deep-copy) the
+// members it already holds. Objects that hold nested documents reserve
+// before adding them.
+void reserve_keys(Json& object, std::size_t extra);
+
+// Moves every member of `part` to the end of `target` (a key already present
+// keeps its place and takes the new value).
+void merge_into(Json& target, Json&& part);
+
+// Document of an optional value: the value or null.
+template <class T>
+Json json_or_null(const std::optional<T>& value) {
+    return value ? Json(*value) : Json(nullptr);
+}
 
 // ---------------------------------------------------------------------------
 // Expressions

@@ -1,0 +1,114 @@
+#include "cli/app.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "cli/output.h"
+
+namespace trellan::cli {
+
+namespace {
+
+using Builder = void (*)(SubparserGroup&);
+
+struct Subcommand {
+    const char* name;
+    Builder build;  // null while the subcommand is not available
+};
+
+// Every subcommand in help order. A subcommand module provides the builder
+// that registers its options and handler; a name without a builder is
+// reserved but not offered.
+const Subcommand kSubcommands[] = {
+    {"parse", nullptr},
+    {"batch", nullptr},
+    {"tokenize", nullptr},
+    {"preprocess", nullptr},
+    {"expand", nullptr},
+    {"gen-data", nullptr},
+    {"gen-fixtures", nullptr},
+    {"analyze", nullptr},
+    {"dead-code", nullptr},
+    {"unused-variables", nullptr},
+    {"program-flow", nullptr},
+    {"recursion-check", nullptr},
+    {"complexity", nullptr},
+    {"health", nullptr},
+    {"io-sequence", nullptr},
+    {"move-type-check", nullptr},
+    {"linkage-check", nullptr},
+    {"language-env", nullptr},
+    {"ims-dli", nullptr},
+    {"data-items", nullptr},
+};
+
+}  // namespace
+
+const std::vector<std::string>& subcommand_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const Subcommand& s : kSubcommands) n.emplace_back(s.name);
+        return n;
+    }();
+    return names;
+}
+
+bool is_subcommand_name(std::string_view word) {
+    for (const Subcommand& s : kSubcommands)
+        if (word == s.name) return true;
+    return false;
+}
+
+std::vector<std::string> insert_default_subcommand(std::vector<std::string> words) {
+    if (words.empty()) return {"parse"};
+    for (const std::string& w : words) {
+        if (!w.empty() && w[0] == '-') continue;
+        if (!is_subcommand_name(w)) words.insert(words.begin(), "parse");
+        break;
+    }
+    return words;
+}
+
+std::unique_ptr<ArgumentParser> build_parser(const std::string& version) {
+    auto parser = std::make_unique<ArgumentParser>("trellan");
+    parser->description("Parse, tokenize, preprocess, and analyze COBOL source files.");
+    parser->add_version("trellan " + version);
+    SubparserGroup& subparsers = parser->add_subparsers("command");
+    for (const Subcommand& s : kSubcommands)
+        if (s.build) s.build(subparsers);
+    return parser;
+}
+
+int run_trellan(const std::vector<std::string>& words, const std::string& version) {
+    int status = 0;
+    try {
+        std::unique_ptr<ArgumentParser> parser = build_parser(version);
+        ParseOutcome outcome = parser->parse(insert_default_subcommand(words));
+        if (outcome.exit) {
+            write_stdout(outcome.out);
+            if (!outcome.err.empty()) std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+            status = outcome.status;
+        } else if (!outcome.args.handler()) {
+            write_stdout(parser->format_help());
+            status = 1;
+        } else {
+            status = outcome.args.handler()(outcome.args);
+        }
+    } catch (const CommandFailure& e) {
+        write_stderr_line(std::string("error: ") + e.what());
+        status = 1;
+    } catch (const std::exception& e) {
+        write_stderr_line(std::string("error: ") + e.what());
+        status = 1;
+    } catch (...) {
+        write_stderr_line("error: unexpected failure");
+        status = 1;
+    }
+    if (auto reason = finish_stdout()) {
+        write_stderr_line("error: Cannot write output: " + *reason);
+        return 1;
+    }
+    return status;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,31 @@
+// The trellan command line: the subcommand table, the top-level parser, and
+// the run of one command line from words to exit status.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/arg_parser.h"
+
+namespace trellan::cli {
+
+// The twenty subcommand names, in help order. A name stays reserved even
+// while its subcommand is not available, so it is never taken for a file.
+const std::vector<std::string>& subcommand_names();
+bool is_subcommand_name(std::string_view word);
+
+// "parse" put in front when the word list is empty or its first word that
+// does not begin with "-" names no subcommand.
+std::vector<std::string> insert_default_subcommand(std::vector<std::string> words);
+
+// A new top-level parser with every available subcommand.
+std::unique_ptr<ArgumentParser> build_parser(const std::string& version);
+
+// Runs one command line (the words after the program name) and returns the
+// exit status: 0 done, 1 fatal error ("error: " on standard error), 2 done
+// but not clean, or a usage error. Never throws.
+int run_trellan(const std::vector<std::string>& words, const std::string& version);
+
+}  // namespace trellan::cli

@@ -1,0 +1,102 @@
+#include "cli/output.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace trellan::cli {
+
+namespace {
+
+int g_stdout_errno = 0;  // first failure of a write to standard output
+
+// Writes all of `text` to the descriptor; returns 0 or the errno of the failure.
+int write_all(int fd, std::string_view text) {
+    const char* p = text.data();
+    std::size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void write_file_or_fail(const std::string& path, std::string_view text) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) fail("Cannot write output file: " + os_error_text(errno, path));
+    int err = write_all(fd, text);
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) fail("Cannot write output file: " + os_error_text(err, path));
+}
+
+}  // namespace
+
+void fail(const std::string& message) { throw CommandFailure(message); }
+
+void write_stdout(std::string_view text) {
+    if (g_stdout_errno != 0 || text.empty()) return;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) g_stdout_errno = errno ? errno : EIO;
+}
+
+std::optional<std::string> finish_stdout() {
+    if (g_stdout_errno == 0 && std::fflush(stdout) != 0) g_stdout_errno = errno ? errno : EIO;
+    if (g_stdout_errno == 0 && std::ferror(stdout)) g_stdout_errno = EIO;
+    if (g_stdout_errno == 0) return std::nullopt;
+    return std::string(std::strerror(g_stdout_errno));
+}
+
+void write_stderr_line(std::string_view line) {
+    std::string l(line);
+    l += '\n';
+    std::fwrite(l.data(), 1, l.size(), stderr);
+    std::fflush(stderr);
+}
+
+std::string os_error_text(int err, std::string_view path) {
+    return "[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": " + platform::repr(path);
+}
+
+void json_out(const platform::Json& data, bool compact, const std::optional<std::string>& output_path) {
+    std::string text = platform::write_json(data, compact ? std::nullopt : std::optional<int>(2));
+    text += '\n';
+    if (output_path && !output_path->empty()) {
+        write_file_or_fail(*output_path, text);
+        return;
+    }
+    write_stdout(text);
+}
+
+void text_out(std::string_view text, const std::optional<std::string>& output_path) {
+    std::string t(text);
+    if (output_path && !output_path->empty()) {
+        if (t.empty() || t.back() != '\n') t += '\n';
+        write_file_or_fail(*output_path, t);
+        return;
+    }
+    t += '\n';
+    write_stdout(t);
+}
+
+platform::Json identification(const Args& args) {
+    platform::Json doc = platform::Json::object();
+    doc["source_file"] = args.text("file").value_or("");
+    return doc;
+}
+
+platform::Json identification(const Args& args, std::string_view program_name) {
+    platform::Json doc = identification(args);
+    doc["program_id"] = program_name.empty() ? platform::Json(nullptr) : platform::Json(std::string(program_name));
+    return doc;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,55 @@
+// How the trellan front end delivers its results and stops on a fatal
+// error: JSON documents and plain texts to standard output or a file, and
+// "error: " lines with exit status 1.
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "cli/arg_parser.h"
+#include "platform/json.h"
+
+namespace trellan::cli {
+
+// A fatal error of a command: the entry point writes "error: " and the
+// message on standard error and ends the run with status 1.
+class CommandFailure : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Ends the command with "error: " and `message` (by throwing CommandFailure).
+[[noreturn]] void fail(const std::string& message);
+
+// Text written to standard output. A failed write is remembered and reported
+// when the run ends (see finish_stdout).
+void write_stdout(std::string_view text);
+// Flushes standard output; on failure returns the system's reason.
+std::optional<std::string> finish_stdout();
+// One line on standard error (a line end is added).
+void write_stderr_line(std::string_view line);
+
+// The text of an operating-system error the way messages show it:
+// "[Errno 2] No such file or directory: 'path'".
+std::string os_error_text(int err, std::string_view path);
+
+// Writes `data` as JSON: indented by 2, or on one line when `compact`; then
+// one line end. To the file `output_path` when it is a non-empty text,
+// otherwise to standard output. A file that cannot be written fails with
+// "Cannot write output file: " and the system's reason.
+void json_out(const platform::Json& data, bool compact,
+              const std::optional<std::string>& output_path = std::nullopt);
+
+// Writes a plain text: to the file (adding one line end only when the text
+// lacks one) or to standard output (always adding one line end).
+void text_out(std::string_view text, const std::optional<std::string>& output_path = std::nullopt);
+
+// The identification header every document starts with: "source_file",
+// the `file` argument as typed.
+platform::Json identification(const Args& args);
+// The same with "program_id": the program's name, or null when it is empty.
+platform::Json identification(const Args& args, std::string_view program_name);
+
+}  // namespace trellan::cli

@@ -1,0 +1,142 @@
+// Arithmetic statement nodes: ADD, SUBTRACT, MULTIPLY, DIVIDE and COMPUTE.
+//
+// The setters are called once per item in source order. The full ordered
+// lists (sending_operands, targets, givings) keep every item; `operands`
+// holds each text once, sending and receiving items alike, in the order they
+// were first given.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/statements/base.h"
+
+namespace trellan::models::statements {
+
+// Shared fields and setters of the five arithmetic nodes.
+class ArithmeticStatement : public CobolStatement {
+public:
+    std::vector<std::string> targets;
+    bool rounded = false;
+
+    void set_rounded(bool value = true) { rounded = value; }
+
+    StatementList on_size_error() const { return clause_statements(Clause::on_size_error); }
+    StatementList not_on_size_error() const { return clause_statements(Clause::not_on_size_error); }
+    void set_on_size_error(std::optional<OwnedNodes> statements);
+    void set_not_on_size_error(std::optional<OwnedNodes> statements);
+
+protected:
+    using CobolStatement::CobolStatement;
+    // "on_size_error", "not_on_size_error"
+    Json size_error_clauses() const;
+};
+
+// ADD and SUBTRACT share one shape (neither is a kind of the other).
+class AddSubtractBase : public ArithmeticStatement {
+public:
+    std::vector<std::string> sending_operands;  // every sending item in order
+    std::vector<std::string> givings;
+    bool is_corresponding = false;
+
+    void add_operand(const std::string& value);
+    void set_target(const std::string& value);
+    void set_giving(const std::string& value);
+    void set_corresponding(bool value = true) { is_corresponding = value; }
+
+    // base keys, "sending_operands", "targets", "givings", "rounded",
+    // "is_corresponding", "on_size_error", "not_on_size_error"
+    Json to_dict() const override;
+
+protected:
+    using ArithmeticStatement::ArithmeticStatement;
+};
+
+// ADD. statement_type "ADD".
+class AddStatement : public AddSubtractBase {
+public:
+    explicit AddStatement(Location location);
+    std::string class_name() const override;
+};
+
+// SUBTRACT. statement_type "SUBTRACT".
+class SubtractStatement : public AddSubtractBase {
+public:
+    explicit SubtractStatement(Location location);
+    std::string class_name() const override;
+};
+
+// MULTIPLY and DIVIDE share one shape (neither is a kind of the other).
+class BinaryArithmeticBase : public ArithmeticStatement {
+public:
+    std::vector<std::string> sending_operands;  // first and second operand
+    std::optional<std::string> target;          // the first receiver
+    std::vector<std::string> givings;
+
+    void add_operand(const std::string& value);
+    // Appends a receiver; the first one is also `target`.
+    void set_target(const std::string& value);
+    void set_giving(const std::string& value);
+
+protected:
+    using ArithmeticStatement::ArithmeticStatement;
+    // "sending_operands", "targets", "target", "givings", "rounded"
+    void add_binary_keys(Json& d) const;
+};
+
+// MULTIPLY. statement_type "MULTIPLY".
+class MultiplyStatement : public BinaryArithmeticBase {
+public:
+    explicit MultiplyStatement(Location location);
+    std::string class_name() const override;
+
+    // base keys, "sending_operands", "targets", "target", "givings",
+    // "rounded", "on_size_error", "not_on_size_error"
+    Json to_dict() const override;
+};
+
+// DIVIDE. statement_type "DIVIDE".
+class DivideStatement : public BinaryArithmeticBase {
+public:
+    explicit DivideStatement(Location location);
+    std::string class_name() const override;
+
+    std::optional<std::string> division_mode;  // "BY" or "INTO"
+    std::optional<std::string> remainder;
+
+    void set_division_mode(std::string mode) { division_mode = std::move(mode); }
+    // The remainder field also becomes an operand (once).
+    void set_remainder(const std::string& value);
+
+    // base keys, "sending_operands", "targets", "target", "givings",
+    // "rounded", "division_mode", "remainder", "on_size_error",
+    // "not_on_size_error"
+    Json to_dict() const override;
+};
+
+// COMPUTE. statement_type "COMPUTE".
+class ComputeStatement : public ArithmeticStatement {
+public:
+    explicit ComputeStatement(Location location);
+    std::string class_name() const override;
+
+    // Token texts joined by single blanks ("FUNCTION LENGTH ( X )").
+    std::string expression;
+    std::unique_ptr<CobolExpression> expression_tree;
+
+    // Appends a receiver (also an operand, once).
+    void add_target(const std::string& value);
+    void set_expression(std::string text) { expression = std::move(text); }
+    void set_expression_tree(std::unique_ptr<CobolExpression> tree) { expression_tree = std::move(tree); }
+
+    const CobolExpression* get_expression_tree() const override { return expression_tree.get(); }
+    const std::string* get_expression() const override { return &expression; }
+
+    // base keys, "targets", "rounded", "expression", "expression_tree",
+    // "on_size_error", "not_on_size_error"
+    Json to_dict() const override;
+};
+
+}  // namespace trellan::models::statements

@@ -1,0 +1,251 @@
+// Control-flow statement nodes: IF, PERFORM, GO TO, STOP, EVALUATE (with its
+// WHEN clauses) and SEARCH.
+//
+// Texts are stored as written (names keep their case, literals their quotes);
+// readers upper-case before comparing. Nested statements are children of the
+// statement (or of its WhenClause), in source order.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "models/statements/base.h"
+
+namespace trellan::models::statements {
+
+// IF condition THEN ... ELSE ... END-IF. statement_type "IF".
+class IfStatement : public CobolStatement {
+public:
+    explicit IfStatement(Location location);
+    std::string class_name() const override;
+
+    // The condition tree, or none when no condition was built.
+    std::unique_ptr<CobolExpression> condition;
+    void set_condition(std::unique_ptr<CobolExpression> tree) { condition = std::move(tree); }
+
+    // Never absent: empty when the phrase is missing.
+    StatementList then_statements() const { return clause_statements(Clause::then_statements); }
+    StatementList else_statements() const { return clause_statements(Clause::else_statements); }
+    // Replace the branch (earlier statements stay children) / append one.
+    void set_then_statements(OwnedNodes statements);
+    void set_else_statements(OwnedNodes statements);
+    CobolStatement* add_then_statement(std::unique_ptr<CobolStatement> statement);
+    CobolStatement* add_else_statement(std::unique_ptr<CobolStatement> statement);
+
+    // base keys, "condition", "then_statements", "else_statements"
+    Json to_dict() const override;
+};
+
+// VARYING phrase of a PERFORM.
+struct PerformVarying {
+    std::string variable;
+    std::string from_value;
+    std::string by_value;
+    // {"variable", "from_value", "by_value"}
+    Json to_dict() const;
+};
+
+// AFTER phrase of a PERFORM VARYING.
+struct PerformAfter {
+    std::unique_ptr<CobolExpression> until_condition;  // wrapper, or none
+    std::string variable;
+    std::string from_value;
+    std::string by_value;
+    // {"until_condition", "variable", "from_value", "by_value"}
+    Json to_dict() const;
+};
+
+// PERFORM, out-of-line (target/thru) or inline (body). statement_type
+// "PERFORM".
+class PerformStatement : public CobolStatement {
+public:
+    explicit PerformStatement(Location location);
+    ~PerformStatement() override;
+    std::string class_name() const override;
+
+    std::optional<std::string> target_paragraph;  // none for inline
+    std::optional<std::string> thru_paragraph;
+    // "SIMPLE" (no loop), "UNTIL", "VARYING", "TIMES".
+    std::string perform_type = "SIMPLE";
+    // Count of PERFORM ... TIMES (identifier or literal), as written.
+    std::optional<std::string> times;
+    // A plain CobolExpression wrapper ("UNTIL"): operands[0] holds the
+    // condition's joined source text, condition_tree() the decomposed tree.
+    std::unique_ptr<CobolExpression> until_condition;
+    std::optional<PerformVarying> varying_clause;
+    std::vector<PerformAfter> after_clauses;
+
+    // Each name also becomes an operand (once).
+    void set_target_paragraph(const std::string& name);
+    void set_thru_paragraph(const std::string& name);
+    void set_perform_type(std::string type) { perform_type = std::move(type); }
+    void set_times(const std::string& count);
+    void set_until_condition(std::unique_ptr<CobolExpression> wrapper) {
+        until_condition = std::move(wrapper);
+    }
+    // The variable, from and by values also become operands (once).
+    void set_varying(const std::string& variable, const std::string& from_value,
+                     const std::string& by_value);
+    void add_after(const std::string& variable, const std::string& from_value,
+                   const std::string& by_value, std::unique_ptr<CobolExpression> until_condition);
+
+    // Never absent: empty for an out-of-line PERFORM.
+    StatementList inline_statements() const { return clause_statements(Clause::inline_statements); }
+    void set_inline_statements(OwnedNodes statements);
+    CobolStatement* add_inline_statement(std::unique_ptr<CobolStatement> statement);
+
+    // base keys, "target_paragraph", "thru_paragraph", "perform_type",
+    // "times", "until_condition", "varying_clause" (object or null),
+    // "after_clauses", "inline_statements"
+    Json to_dict() const override;
+};
+
+// GO TO, GO TO ... DEPENDING ON. statement_type "GO".
+class GoStatement : public CobolStatement {
+public:
+    explicit GoStatement(Location location);
+    std::string class_name() const override;
+
+    std::vector<std::string> target_paragraphs;  // all targets in order
+    std::optional<std::string> target_paragraph;  // the target when exactly one
+    std::optional<std::string> depending_on_variable;
+
+    // Appends a target (also an operand) and keeps target_paragraph in step.
+    void add_target_paragraph(const std::string& name);
+    void set_depending_on(const std::string& variable);
+
+    // base keys, "target_paragraphs", "target_paragraph", "depending_on_variable"
+    Json to_dict() const override;
+};
+
+// STOP RUN / STOP literal. statement_type "STOP".
+class StopStatement : public CobolStatement {
+public:
+    explicit StopStatement(Location location);
+    std::string class_name() const override;
+
+    // "RUN" for STOP RUN; the literal as written otherwise.
+    std::optional<std::string> stop_type;
+    void set_stop_type(std::string type) { stop_type = std::move(type); }
+
+    // base keys, "stop_type"
+    Json to_dict() const override;
+};
+
+// One selector of a WHEN phrase. Only the keys that were set exist.
+struct WhenSelector {
+    std::optional<std::string> type;  // "Any", "Literal", "Range", "Condition"
+    std::optional<std::string> value;  // Literal, unquoted
+    std::optional<std::string> start;  // Range
+    std::optional<std::string> end;    // Range
+    std::optional<std::string> text;   // Condition
+    std::optional<std::string> op;     // "operator"
+
+    static WhenSelector any();
+    static WhenSelector literal(std::string value);
+    static WhenSelector range(std::string start, std::string end);
+    static WhenSelector condition(std::string text);
+
+    // The entry of that key ("type", "value", "start", "end", "text",
+    // "operator"); "" when it is not set.
+    std::string get(std::string_view key) const;
+    bool has(std::string_view key) const;
+    // The set keys in the order type, value, start, end, text, operator.
+    Json to_dict() const;
+};
+
+// WHEN phrase of an EVALUATE (WHEN OTHER included): a node (node type
+// "WhenClause", not a statement) whose children are its statements.
+class WhenClause : public ASTNode {
+public:
+    explicit WhenClause(Location location);
+    std::string class_name() const override;
+
+    std::vector<WhenSelector> selectors;
+    void add_selector(WhenSelector selector) { selectors.push_back(std::move(selector)); }
+
+    // The statements in order (the children that are statements).
+    StatementList statements() const;
+    CobolStatement* add_statement(std::unique_ptr<CobolStatement> statement);
+    void add_statements(OwnedNodes statements);
+
+    // "node_type", "location", "metadata" (when not empty), "selectors",
+    // "statements"
+    Json to_dict() const override;
+};
+
+// A subject of EVALUATE: a text ("TRUE", or the subject as written) or an
+// expression node.
+using EvaluateSubject = std::variant<std::string, std::unique_ptr<CobolExpression>>;
+
+// EVALUATE. statement_type "EVALUATE".
+class EvaluateStatement : public CobolStatement {
+public:
+    explicit EvaluateStatement(Location location);
+    ~EvaluateStatement() override;
+    std::string class_name() const override;
+
+    std::vector<EvaluateSubject> subjects;
+    // A text subject other than TRUE/FALSE also becomes an operand.
+    void add_subject(std::string subject);
+    void add_subject(std::unique_ptr<CobolExpression> subject);
+
+    // WHEN phrases in source order, WHEN OTHER excluded.
+    std::vector<WhenClause*> when_clauses() const;
+    WhenClause* add_when_clause(std::unique_ptr<WhenClause> when);
+    // WHEN OTHER, or none. Setting it again replaces it (the earlier one
+    // stays a child).
+    WhenClause* default_when() const;
+    WhenClause* set_default_when(std::unique_ptr<WhenClause> when);
+
+    // base keys, "subjects" (texts or expression documents),
+    // "when_clauses", "default_when" (document or null)
+    Json to_dict() const override;
+};
+
+// One WHEN arm of a SEARCH, as a reader sees it.
+struct SearchWhen {
+    std::string condition;     // the condition text as written
+    StatementList statements;  // children of the SEARCH
+};
+
+// SEARCH / SEARCH ALL. statement_type "SEARCH".
+class SearchStatement : public CobolStatement {
+public:
+    explicit SearchStatement(Location location);
+    std::string class_name() const override;
+
+    std::optional<std::string> table_name;
+    std::optional<std::string> varying_variable;
+    bool search_all = false;
+
+    // Each also becomes an operand (once).
+    void set_table_name(const std::string& name);
+    void set_varying_variable(const std::string& name);
+    void set_search_all(bool value = true) { search_all = value; }
+
+    // The AT END statements, or none.
+    std::optional<StatementList> at_end_clause() const;
+    void set_at_end_clause(std::optional<OwnedNodes> statements);
+
+    // Appends a WHEN arm; its statements become children of the SEARCH.
+    void add_when(std::string condition, OwnedNodes statements);
+    std::vector<SearchWhen> when_clauses() const;
+
+    // base keys, "table_name", "varying_variable", "search_all",
+    // "when_clauses" ([{"condition", "statements"}]), "at_end_clause"
+    Json to_dict() const override;
+
+private:
+    struct Arm {
+        std::string condition;
+        std::vector<ASTNode*> nodes;  // non-owning; owned as children
+    };
+    std::vector<Arm> arms_;
+};
+
+}  // namespace trellan::models::statements

@@ -1,0 +1,18 @@
+// The PROCESS and CBL compiler-option statements that may open a source
+// file (and each program of a batch after its END PROGRAM), before the
+// IDENTIFICATION DIVISION header.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace trellan::preprocess {
+
+// Blanks every PROCESS or CBL statement line (each character becomes one
+// blank, line ends stay), so the line count and every column are kept. Such
+// a line starts with the word PROCESS or CBL, in any letter case, in column 1
+// or after a sequence number in columns 1-6; it is recognised only ahead of a
+// program's first other line (blank and comment lines aside).
+std::string strip_compiler_directives(std::string_view text);
+
+}  // namespace trellan::preprocess

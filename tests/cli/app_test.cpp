@@ -1,0 +1,258 @@
+#include "cli/app.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <unistd.h>
+#include <string>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/output.h"
+#include "cli/source_reader.h"
+
+namespace trellan::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using Words = std::vector<std::string>;
+
+TEST(Subcommands, TwentyNamesInHelpOrder) {
+    EXPECT_THAT(subcommand_names(),
+                ElementsAre("parse", "batch", "tokenize", "preprocess", "expand", "gen-data", "gen-fixtures",
+                            "analyze", "dead-code", "unused-variables", "program-flow", "recursion-check",
+                            "complexity", "health", "io-sequence", "move-type-check", "linkage-check",
+                            "language-env", "ims-dli", "data-items"));
+    EXPECT_TRUE(is_subcommand_name("dead-code"));
+    EXPECT_FALSE(is_subcommand_name("DEAD-CODE"));
+}
+
+struct InsertCase {
+    Words in;
+    Words out;
+};
+
+class DefaultSubcommand : public ::testing::TestWithParam<InsertCase> {};
+
+TEST_P(DefaultSubcommand, PutsParseInFrontWhenNoSubcommandIsNamed) {
+    EXPECT_EQ(insert_default_subcommand(GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DefaultSubcommand,
+    ::testing::Values(
+        InsertCase{{}, {"parse"}}, InsertCase{{"prog.cbl"}, {"parse", "prog.cbl"}},
+        InsertCase{{"--compact", "prog.cbl"}, {"parse", "--compact", "prog.cbl"}},
+        InsertCase{{"prog.cbl", "--stats"}, {"parse", "prog.cbl", "--stats"}},
+        // The value of an option counts like any other word.
+        InsertCase{{"-o", "out.json", "prog.cbl"}, {"parse", "-o", "out.json", "prog.cbl"}},
+        InsertCase{{"--dialect", "ibm-enterprise", "prog.cbl"}, {"parse", "--dialect", "ibm-enterprise", "prog.cbl"}},
+        InsertCase{{"-o", "dead-code", "prog.cbl"}, {"-o", "dead-code", "prog.cbl"}},
+        InsertCase{{"dead-code", "--compact", "prog.cbl"}, {"dead-code", "--compact", "prog.cbl"}},
+        InsertCase{{"--version"}, {"--version"}}, InsertCase{{"-h"}, {"-h"}},
+        InsertCase{{"DEAD-CODE", "prog.cbl"}, {"parse", "DEAD-CODE", "prog.cbl"}},
+        InsertCase{{"health"}, {"health"}}, InsertCase{{"parse", "health"}, {"parse", "health"}}));
+
+TEST(TopLevelParser, HelpNamesProgramAndDescription) {
+    auto p = build_parser("9.9");
+    std::string help = p->format_help();
+    EXPECT_EQ(help.rfind("usage: trellan [-h] [--version] {", 0), 0u) << help;
+    EXPECT_NE(help.find("\n\nParse, tokenize, preprocess, and analyze COBOL source files.\n\n"), std::string::npos);
+    auto v = p->parse({"--version"});
+    EXPECT_TRUE(v.exit);
+    EXPECT_EQ(v.status, 0);
+    EXPECT_EQ(v.out, "trellan 9.9\n");
+}
+
+// The option groups, added to an analysis subcommand with and without the
+// profiling group, give exactly these help pages.
+TEST(OptionGroups, AnalysisSubcommandHelpPages) {
+    ArgumentParser top("trellan");
+    auto& sp = top.add_subparsers("command");
+    build_analyzer_parser(sp, "complexity", "x", [](const Args&) { return 0; }, true);
+    build_analyzer_parser(sp, "io-sequence", "x", [](const Args&) { return 0; });
+    const std::string common =
+        "\n"
+        "positional arguments:\n"
+        "  file                  Path to the COBOL source file\n"
+        "\n"
+        "options:\n"
+        "  -h, --help            show this help message and exit\n"
+        "  --compact             Output compact (single-line) JSON instead of pretty-\n"
+        "                        printed\n"
+        "  --free-form           Treat source as free-form COBOL\n"
+        "  --dialect {ibm-enterprise}\n"
+        "                        COBOL dialect (default: ibm-enterprise)\n"
+        "  --error-recovery {fail-fast,collect-all}\n"
+        "                        Error recovery mode (default: collect-all)\n"
+        "  --copybook-path DIR   Directory to search for copybooks (repeatable)\n"
+        "  --define SYMBOL[=VALUE]\n"
+        "                        Define a conditional compilation symbol (repeatable)\n"
+        "  --output FILE, -o FILE\n"
+        "                        Write output to FILE instead of stdout\n";
+    EXPECT_EQ(top.parse({"complexity", "-h"}).out,
+              "usage: trellan complexity [-h] [--compact] [--free-form]\n"
+              "                          [--dialect {ibm-enterprise}]\n"
+              "                          [--error-recovery {fail-fast,collect-all}]\n"
+              "                          [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                          [--output FILE] [--profile] [--profile-top-n N]\n"
+              "                          [--profile-output PATH]\n"
+              "                          file\n" +
+                  common +
+                  "  --profile             Profile the parse and include timing/memory metrics in\n"
+                  "                        output\n"
+                  "  --profile-top-n N     Number of top functions to include in profiling output\n"
+                  "                        (default: 20)\n"
+                  "  --profile-output PATH\n"
+                  "                        Write the binary profile dump to PATH (a file for one\n"
+                  "                        source file, a directory for batch)\n");
+    EXPECT_EQ(top.parse({"io-sequence", "-h"}).out,
+              "usage: trellan io-sequence [-h] [--compact] [--free-form]\n"
+              "                           [--dialect {ibm-enterprise}]\n"
+              "                           [--error-recovery {fail-fast,collect-all}]\n"
+              "                           [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                           [--output FILE]\n"
+              "                           file\n" +
+                  common);
+
+    auto prof = top.parse({"io-sequence", "x.cbl", "--profile"});
+    EXPECT_EQ(prof.status, 2);
+    EXPECT_THAT(prof.err, ::testing::EndsWith("trellan: error: unrecognized arguments: --profile\n"));
+    auto ok = top.parse({"io-sequence", "x.cbl", "--copybook-path", "a", "--copybook-path=b", "--define", "X",
+                         "--define", "Y=1"});
+    ASSERT_FALSE(ok.exit) << ok.err;
+    EXPECT_THAT(ok.args.list("copybook_path"), ElementsAre("a", "b"));
+    EXPECT_THAT(ok.args.list("define"), ElementsAre("X", "Y=1"));
+    EXPECT_FALSE(ok.args.has("profile"));
+    for (const char* bad : {"IBM-ENTERPRISE"}) {
+        EXPECT_EQ(top.parse({"io-sequence", "x.cbl", "--dialect", bad}).status, 2);
+        EXPECT_EQ(top.parse({"io-sequence", "x.cbl", "--error-recovery", "COLLECT-ALL"}).status, 2);
+    }
+    auto c = top.parse({"complexity", "x.cbl", "--profile-top-n", "5"});
+    ASSERT_FALSE(c.exit) << c.err;
+    EXPECT_EQ(c.args.integer("profile_top_n"), 5);
+    EXPECT_EQ(top.parse({"complexity", "x.cbl"}).args.integer("profile_top_n"), 20);
+}
+
+struct DefineCase {
+    Words words;
+    preprocess::SymbolTable expected;
+};
+
+class Defines : public ::testing::TestWithParam<DefineCase> {};
+
+TEST_P(Defines, BecomeSymbols) {
+    auto table = parse_defines(GetParam().words);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(*table, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Defines,
+    ::testing::Values(DefineCase{{"DEBUG"}, {{"DEBUG", "TRUE"}}}, DefineCase{{"LEVEL=2"}, {{"LEVEL", "2"}}},
+                      DefineCase{{"  LEVEL = 2  "}, {{"LEVEL", "2"}}}, DefineCase{{"P=Q=R"}, {{"P", "Q=R"}}},
+                      DefineCase{{"X="}, {{"X", ""}}}, DefineCase{{"=5"}, {{"", "5"}}},
+                      DefineCase{{""}, {{"", "TRUE"}}}, DefineCase{{"debug"}, {{"debug", "TRUE"}}},
+                      DefineCase{{"X", "X=1"}, {{"X", "1"}}},
+                      DefineCase{{"X=1", "Y", "X=2"}, {{"X", "2"}, {"Y", "TRUE"}}}));
+
+TEST(Defines, NoWordsGiveNoTable) { EXPECT_FALSE(parse_defines({}).has_value()); }
+
+TEST(OptionMapping, RecoveryModes) {
+    ArgumentParser p("x");
+    add_error_recovery_arg(p);
+    EXPECT_EQ(get_error_recovery(p.parse({}).args), core::ErrorRecoveryMode::COLLECT_ALL);
+    EXPECT_EQ(get_error_recovery(p.parse({"--error-recovery", "fail-fast"}).args), core::ErrorRecoveryMode::FAIL_FAST);
+    EXPECT_EQ(dialect_of("ibm-enterprise"), core::DialectType::KESTRANE);
+}
+
+class TempDir : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("trellan_cli_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        std::string path = (dir_ / name).string();
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+    std::string message_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const CommandFailure& e) {
+            return e.what();
+        }
+        return "(no failure)";
+    }
+    std::filesystem::path dir_;
+};
+
+using ReadSource = TempDir;
+
+TEST_F(ReadSource, LineEndsBecomeLfAndTheRestStays) {
+    EXPECT_EQ(read_source(write("a.cbl", "A\r\nB\rC\n\r\nD\t ")), "A\nB\nC\n\nD\t ");
+    EXPECT_EQ(read_source(write("b.cbl", "\xEF\xBB\xBFX")), "\xEF\xBB\xBFX");
+    EXPECT_EQ(read_source(write("c.cbl", "")), "");
+}
+
+TEST_F(ReadSource, ThreeFailureMessages) {
+    std::string missing = (dir_ / "nope" / "prog.cbl").string();
+    EXPECT_EQ(message_of([&] { read_source(missing); }), "File not found: " + missing);
+    std::string bad = write("bad.cbl", "AB\xE9" "CD");
+    EXPECT_EQ(message_of([&] { read_source(bad); }), "Cannot read file (not valid UTF-8): " + bad);
+    EXPECT_EQ(message_of([&] { read_source(dir_.string()); }),
+              "Cannot read file: [Errno 21] Is a directory: '" + dir_.string() + "'");
+}
+
+using Writers = TempDir;
+
+TEST_F(Writers, FileOutputEndsWithOneLineEnd) {
+    std::string path = (dir_ / "out.json").string();
+    platform::Json doc = platform::Json::object();
+    doc["a"] = platform::Json::array({1, 2});
+    json_out(doc, false, path);
+    std::ifstream in(path, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, "{\n  \"a\": [\n    1,\n    2\n  ]\n}\n");
+    json_out(doc, true, path);
+    std::ifstream in2(path, std::ios::binary);
+    std::string got2((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got2, "{\"a\": [1, 2]}\n");
+
+    text_out("graph", path);
+    std::ifstream in3(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in3)), std::istreambuf_iterator<char>()), "graph\n");
+    text_out("graph\n", path);
+    std::ifstream in4(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in4)), std::istreambuf_iterator<char>()), "graph\n");
+}
+
+TEST_F(Writers, UnwritableFileFailsWithTheSystemReason) {
+    std::string path = (dir_ / "missing" / "out.json").string();
+    EXPECT_EQ(message_of([&] { json_out(platform::Json::object(), false, path); }),
+              "Cannot write output file: [Errno 2] No such file or directory: '" + path + "'");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
+    EXPECT_EQ(message_of([&] { text_out("x", "/dev/full"); }),
+              "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
+}
+
+TEST(Identification, HeaderKeys) {
+    ArgumentParser p("x");
+    p.add_positional("file");
+    Args a = p.parse({"./dir/../prog.cbl"}).args;
+    EXPECT_EQ(platform::write_json(identification(a)), "{\"source_file\": \"./dir/../prog.cbl\"}");
+    EXPECT_EQ(platform::write_json(identification(a, "")), "{\"source_file\": \"./dir/../prog.cbl\", \"program_id\": null}");
+    EXPECT_EQ(platform::write_json(identification(a, "HELLO")),
+              "{\"source_file\": \"./dir/../prog.cbl\", \"program_id\": \"HELLO\"}");
+}
+
+}  // namespace
+}  // namespace trellan::cli

@@ -1,0 +1,13 @@
+PROCESS NODYNAM
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CONDS.
+       PROCEDURE DIVISION.
+       >>IF DEBUG IS DEFINED
+           DISPLAY 'DEBUG BUILD'
+       >>ELSE
+           DISPLAY 'RELEASE BUILD'
+       >>END-IF
+       >>IF LEVEL > 1
+           DISPLAY 'LEVEL ABOVE ONE'
+       >>END-IF
+           STOP RUN.

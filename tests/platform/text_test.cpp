@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+
+using namespace trellan::platform;
+
+namespace {
+std::vector<std::string> strs(const std::vector<std::string_view>& v) { return {v.begin(), v.end()}; }
+}  // namespace
+
+TEST(Utf8, DecodeValidAndInvalidSequences) {
+    const std::string s = "a\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80";
+    EXPECT_EQ(decode_utf8(s, 0).cp, U'a');
+    EXPECT_EQ(decode_utf8(s, 1).cp, U'\u00e9');
+    EXPECT_EQ(decode_utf8(s, 3).cp, U'\u20ac');
+    EXPECT_EQ(decode_utf8(s, 6).cp, U'\U0001F600');
+    EXPECT_EQ(decode_utf8(s, 6).len, 4u);
+    EXPECT_EQ(count_code_points(s), 4u);
+    // Stray continuation, overlong, surrogate, truncated lead: one U+FFFD each
+    // for the longest valid prefix.
+    struct Bad {
+        std::string bytes;
+        std::size_t len;
+    };
+    for (const Bad& b : {Bad{"\x80", 1}, Bad{"\xc0\xaf", 1}, Bad{"\xed\xa0\x80", 1}, Bad{"\xe2\x82", 2},
+                         Bad{"\xf0\x9f\x98", 3}, Bad{"\xff", 1}, Bad{"\xf4\x90\x80\x80", 1}}) {
+        Utf8Char c = decode_utf8(b.bytes, 0);
+        EXPECT_FALSE(c.valid) << repr(b.bytes);
+        EXPECT_EQ(c.cp, kReplacementChar);
+        EXPECT_EQ(c.len, b.len) << repr(b.bytes);
+    }
+    EXPECT_EQ(sanitize_utf8("a\xc3(b\xe2\x82z\x80"), "a\xef\xbf\xbd(b\xef\xbf\xbdz\xef\xbf\xbd");
+    EXPECT_EQ(count_code_points("a\xc3(b\xe2\x82z\x80"), 7u);
+    EXPECT_FALSE(is_valid_utf8("ab\xc3"));
+    EXPECT_TRUE(is_valid_utf8(s));
+}
+
+TEST(Utf8, EncodeAndCodePointOffsets) {
+    EXPECT_EQ(encode_utf8(U'\U0001F600'), "\xf0\x9f\x98\x80");
+    EXPECT_EQ(encode_utf8(0xD800), "\xef\xbf\xbd");
+    const std::string s = "x\xc3\xa9y\xe2\x82\xacz";
+    EXPECT_EQ(byte_offset_of(s, 2), 3u);
+    EXPECT_EQ(byte_offset_of(s, 99), s.size());
+    EXPECT_EQ(substr_code_points(s, 1, 3), "\xc3\xa9y\xe2\x82\xac");
+    EXPECT_EQ(substr_code_points(s, 3), "\xe2\x82\xacz");
+    EXPECT_EQ(from_u32(to_u32(s)), s);
+    EXPECT_EQ(to_u32(s).size(), 5u);
+}
+
+TEST(Lines, EveryBreakKindAndNoEmptyLastLine) {
+    const std::string text =
+        "a\r\nb\rc\x0b" "d\x0c" "e\x1c" "f\xc2\x85g\xe2\x80\xa8h\xe2\x80\xa9i\n";
+    EXPECT_EQ(strs(split_lines(text)), (std::vector<std::string>{"a", "b", "c", "d", "e", "f", "g", "h", "i"}));
+    EXPECT_EQ(count_lines(text), 9u);
+    EXPECT_EQ(strs(split_lines_keep_ends("a\r\nb\n\nc")),
+              (std::vector<std::string>{"a\r\n", "b\n", "\n", "c"}));
+    EXPECT_TRUE(split_lines("").empty());
+    EXPECT_EQ(strs(split_lines("\n")), (std::vector<std::string>{""}));
+    EXPECT_EQ(strs(split_lines("x\n\n")), (std::vector<std::string>{"x", ""}));
+    // U+001F and U+00A0 are white space, not line breaks; a lone 0xC2 is no break.
+    EXPECT_EQ(split_lines("a\x1f" "b\xc2\xa0" "c\xc2").size(), 1u);
+    EXPECT_TRUE(is_line_break(0x2029));
+    EXPECT_FALSE(is_line_break(0x1F));
+}
+
+TEST(WhiteSpace, UnicodeSetStripAndSplit) {
+    const std::u32string spaces =
+        U"\t\n\x0b\x0c\r\x1c\x1d\x1e\x1f \x85\xa0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008"
+        U"\u2009\u200a\u2028\u2029\u202f\u205f\u3000";
+    for (char32_t c : spaces) EXPECT_TRUE(is_space(c)) << static_cast<unsigned>(c);
+    for (char32_t c : {U'a', U'\u200b', U'\ufeff', U'\u180e', U'\0'}) EXPECT_FALSE(is_space(c));
+    const std::string ws = "\xe3\x80\x80 \t\xc2\xa0";
+    EXPECT_EQ(strip(ws + "ab c" + ws), "ab c");
+    EXPECT_EQ(lstrip(ws + "x "), "x ");
+    EXPECT_EQ(rstrip(" x" + ws), " x");
+    EXPECT_EQ(strip(ws), "");
+    EXPECT_EQ(strs(split_ws(" a\xe2\x80\x83" "b\t\tc ")), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(split_ws(ws).empty());
+    EXPECT_EQ(strs(split("a,,b", ",")), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(join({"a", "b", "c"}, ", "), "a, b, c");
+}
+
+TEST(CaseMapping, FullMappingWithAsciiFastPath) {
+    EXPECT_EQ(upper("move a-1 to b"), "MOVE A-1 TO B");
+    EXPECT_EQ(upper("stra\xc3\x9f" "e"), "STRASSE");
+    EXPECT_EQ(upper("\xef\xac\x81"), "FI");
+    EXPECT_EQ(lower("\xce\xa3\xce\x91\xce\xa3"), "\xcf\x83\xce\xb1\xcf\x82");  // final sigma
+    EXPECT_EQ(lower("ABC"), "abc");
+    EXPECT_EQ(upper("a\xff" "b"), "A\xef\xbf\xbd" "B");  // invalid bytes become U+FFFD
+    EXPECT_TRUE(iequals("Perform", "PERFORM"));
+    EXPECT_FALSE(iequals("Perform", "PERFORMS"));
+    EXPECT_TRUE(iequals("stra\xc3\x9f" "e", "STRASSE"));
+    EXPECT_TRUE(starts_with_icase("copy x", "COPY"));
+    EXPECT_FALSE(starts_with_icase("co", "COPY"));
+    EXPECT_EQ(ascii_upper('q'), 'Q');
+}
+
+TEST(CharClasses, UnicodeProperties) {
+    EXPECT_TRUE(is_digit(U'\u00b2'));
+    EXPECT_FALSE(is_decimal(U'\u00b2'));
+    EXPECT_TRUE(is_numeric(U'\u00bd'));
+    EXPECT_FALSE(is_digit(U'\u00bd'));
+    EXPECT_TRUE(is_decimal(U'\u0663'));
+    EXPECT_FALSE(is_alpha(U'\u216b'));
+    EXPECT_TRUE(is_numeric(U'\u216b'));
+    EXPECT_TRUE(is_alnum(U'\u216b'));
+    EXPECT_TRUE(is_alpha(U'\u00e9'));
+    EXPECT_TRUE(is_alpha(U'\u4e2d'));
+    EXPECT_FALSE(is_alpha(U'-'));
+    EXPECT_TRUE(is_upper(U'\u00c9'));
+    EXPECT_TRUE(is_lower(U'\u00e9'));
+    EXPECT_TRUE(all_digits("0123"));
+    EXPECT_FALSE(all_digits(""));
+    EXPECT_FALSE(all_digits("12a"));
+    EXPECT_TRUE(all_decimal("\xd9\xa3" "1"));
+    EXPECT_TRUE(all_alpha("Stra\xc3\x9f" "e"));
+    EXPECT_TRUE(all_alnum("A1\xc2\xbd"));
+}
+
+TEST(Repr, QuotedFormAsMessagesShowIt) {
+    EXPECT_EQ(repr("abc"), "'abc'");
+    EXPECT_EQ(repr("a'b"), "\"a'b\"");
+    EXPECT_EQ(repr("a'b\""), "'a\\'b\"'");
+    EXPECT_EQ(repr("tab\there\nnl\r\\"), "'tab\\there\\nnl\\r\\\\'");
+    EXPECT_EQ(repr(std::string("\0\x7f\xc2\x85\xe2\x80\x8b\xf0\x9f\x98\x80\xf3\xa0\x80\x81 \xc3\xa9", 18)),
+              "'\\x00\\x7f\\x85\\u200b\xf0\x9f\x98\x80\\U000e0001 \xc3\xa9'");
+    EXPECT_EQ(repr(""), "''");
+    EXPECT_EQ(repr("\xff"), "'\xef\xbf\xbd'");
+}
+
+TEST(Numbers, CheckedParseAndSaturation) {
+    std::int64_t v = 0;
+    EXPECT_TRUE(parse_int64("123", v));
+    EXPECT_EQ(v, 123);
+    EXPECT_TRUE(parse_int64("-9223372036854775808", v));
+    EXPECT_EQ(v, std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(parse_int64("+9223372036854775807", v));
+    EXPECT_EQ(v, std::numeric_limits<std::int64_t>::max());
+    for (const char* bad : {"", "-", "+", "9223372036854775808", "999999999999999999999", "12a", " 1", "1.0"})
+        EXPECT_FALSE(parse_int64(bad, v)) << bad;
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(sat_add(kMax, 1), kMax);
+    EXPECT_EQ(sat_add(kMin, -1), kMin);
+    EXPECT_EQ(sat_add(2, 3), 5);
+    EXPECT_EQ(sat_mul(999999999999, 99999999), kMax);
+    EXPECT_EQ(sat_mul(-999999999999, 99999999), kMin);
+    EXPECT_EQ(sat_mul(-4, -5), 20);
+}
+
+TEST(Numbers, FloatRepr) {
+    EXPECT_EQ(float_repr(1.0), "1.0");
+    EXPECT_EQ(float_repr(1e-05), "1e-05");
+    EXPECT_EQ(float_repr(1e16), "1e+16");
+    EXPECT_EQ(float_repr(12.5), "12.5");
+}

@@ -1,0 +1,55 @@
+#include "preprocess/compiler_directives.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace trellan::preprocess {
+namespace {
+
+struct DirectiveCase {
+    std::string name;
+    std::string in;
+    std::string out;
+};
+
+class StripDirectives : public ::testing::TestWithParam<DirectiveCase> {};
+
+TEST_P(StripDirectives, BlanksOnlyOptionLinesAheadOfAProgram) {
+    const auto& c = GetParam();
+    EXPECT_EQ(strip_compiler_directives(c.in), c.out);
+    // Blanking keeps the text's shape: a second pass changes nothing.
+    EXPECT_EQ(strip_compiler_directives(c.out), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripDirectives,
+    ::testing::Values(
+        DirectiveCase{"Column1", "PROCESS OPT(2)\nCBL APOST\n       IDENTIFICATION DIVISION.\n",
+                      "              \n         \n       IDENTIFICATION DIVISION.\n"},
+        DirectiveCase{"LowerCaseIndented", "  process nodynam\n cbl\n       ID DIVISION.\n",
+                      "                 \n    \n       ID DIVISION.\n"},
+        DirectiveCase{"AfterSequenceNumber", "000100 PROCESS LIB\n000200 IDENTIFICATION DIVISION.\n",
+                      "                  \n000200 IDENTIFICATION DIVISION.\n"},
+        DirectiveCase{"CommentsAndBlankLinesBetween",
+                      "      * options\n\nCBL LIST\n       IDENTIFICATION DIVISION.\n",
+                      "      * options\n\n        \n       IDENTIFICATION DIVISION.\n"},
+        DirectiveCase{"NotInsideAProgram",
+                      "       IDENTIFICATION DIVISION.\n       PROCEDURE DIVISION.\n       PROCESS.\n"
+                      "           CBL X.\n",
+                      "       IDENTIFICATION DIVISION.\n       PROCEDURE DIVISION.\n       PROCESS.\n"
+                      "           CBL X.\n"},
+        DirectiveCase{"AfterEndProgramOfABatch",
+                      "       ID DIVISION.\n       END PROGRAM A.\nPROCESS OPT\n       ID DIVISION.\n",
+                      "       ID DIVISION.\n       END PROGRAM A.\n           \n       ID DIVISION.\n"},
+        DirectiveCase{"WordsThatOnlyBeginLikeDirectives", "PROCESSING\nCBLX\n", "PROCESSING\nCBLX\n"},
+        DirectiveCase{"CrLfAndNoFinalLineEnd", "CBL A\r\nPROCESS B", "     \r\n         "},
+        DirectiveCase{"Empty", "", ""}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StripDirectives, NonAsciiKeepsOneBlankPerCharacter) {
+    EXPECT_EQ(strip_compiler_directives("CBL 'é'\nX\n"), "       \nX\n");
+}
+
+}  // namespace
+}  // namespace trellan::preprocess
