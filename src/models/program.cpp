@@ -6,10 +6,7 @@
 
 #include "models/data_item.h"
 #include "models/statements/base.h"
-#if __has_include("models/statements/call.h")
 #include "models/statements/call.h"
-#define TRELLAN_HAVE_CALL 1
-#endif
 #include "platform/errors.h"
 #include "platform/regex.h"
 #include "platform/text.h"
@@ -597,7 +594,6 @@ StatementList CobolProgram::get_ims_interface_calls() const {
     return out;
 }
 
-#ifdef TRELLAN_HAVE_CALL
 std::vector<statements::EntryStatement*> CobolProgram::get_entry_statements() const {
     std::vector<statements::EntryStatement*> out;
     for (CobolStatement* stmt : *get_all_statements())
@@ -636,11 +632,6 @@ StatementList CobolProgram::get_le_callable_service_calls() const {
     return out;
 }
 
-#else
-std::vector<statements::EntryStatement*> CobolProgram::get_entry_statements() const { return {}; }
-bool CobolProgram::is_ims_dlitcbl_program() const { return false; }
-StatementList CobolProgram::get_le_callable_service_calls() const { return {}; }
-#endif
 
 bool CobolProgram::uses_language_environment() const { return !get_le_callable_service_calls().empty(); }
 
