@@ -494,7 +494,7 @@ public:
             std::string_view brk = line.substr(end);
             bool active = stack_.empty() || stack_.back().active;
             std::size_t d = directive_start(content);
-            if (d != std::string_view::npos && handle(content.substr(d + 2), line_no)) {
+            if (d != std::string_view::npos && handle(content, d, line_no)) {
                 blank_into(out, content);
             } else if (active) {
                 out.append(content);
@@ -517,15 +517,62 @@ private:
 
     bool active() const { return stack_.empty() || stack_.back().active; }
 
-    // Acts on one directive (the text after ">>"). Returns true when it was
-    // a conditional-compilation directive (its line is then blanked).
-    bool handle(std::string_view body, std::size_t line) {
+    // Whether the text after a directive word reads as that directive's
+    // operands (a dry run: nothing is changed or reported).
+    bool reads(const std::string& word, std::string_view text) const {
+        std::vector<Token> toks = Lexer(text).all();
+        std::vector<std::string> notes;
+        Evaluator ev(toks, symbols_, notes);
+        try {
+            if (word == "IF") {
+                ev.condition();
+            } else if (word == "EVALUATE" || word == "WHEN") {
+                if (toks.size() == 2 && toks[0].kind == Token::Word &&
+                    (toks[0].text == "TRUE" || toks[0].text == "FALSE" || toks[0].text == "OTHER"))
+                    return true;
+                if (word == "WHEN") {
+                    Evaluator cond(toks, symbols_, notes);
+                    try {
+                        cond.condition();
+                        return true;
+                    } catch (const ConditionError&) {
+                    }
+                    ev.when_matches(Value{});
+                } else {
+                    ev.single_operand();
+                }
+            } else if (word == "DEFINE") {
+                std::string message;
+                return parse_define(toks, message).has_value();
+            }
+        } catch (const ConditionError&) {
+            return false;
+        }
+        return true;
+    }
+
+    // Acts on the directive at byte `d` of the line (its ">>"). Returns true
+    // when it was a conditional-compilation directive (its line is then
+    // blanked).
+    bool handle(std::string_view content, std::size_t d, std::size_t line) {
+        std::string_view body = content.substr(d + 2);
         std::size_t i = 0;
         while (i < body.size() && is_blank(body[i])) ++i;
         std::size_t j = i;
         while (j < body.size() && !is_blank(body[j]) && body[j] != '.') ++j;
         std::string word = upper_ascii(body.substr(i, j - i));
         std::string_view rest = body.substr(j);
+        // In fixed format, columns 73 and up are an identification area the
+        // directive does not reach: read without them when the whole line
+        // does not read but the part up to column 72 does.
+        const std::size_t rest_at = d + 2 + j;
+        if (content.size() > 72 && (word == "IF" || word == "EVALUATE" || word == "WHEN" || word == "DEFINE")) {
+            std::size_t col72 = platform::byte_offset_of(content, 72);
+            if (col72 < content.size() && col72 >= rest_at) {
+                std::string_view cut = content.substr(rest_at, col72 - rest_at);
+                if (!reads(word, rest) && reads(word, cut)) rest = cut;
+            }
+        }
         if (word == "IF") {
             Frame f;
             f.line = line;
@@ -650,40 +697,58 @@ private:
         f.taken = match;
     }
 
-    void define(std::string_view text, std::size_t line) {
-        std::vector<Token> toks = Lexer(text).all();
+    struct DefineOp {
+        std::string name;
+        enum { Set, Unset, Keep } action = Set;
+        std::string value;
+    };
+
+    // ">>DEFINE name [AS value | AS OFF | AS PARAMETER] [OVERRIDE]".
+    static std::optional<DefineOp> parse_define(const std::vector<Token>& toks, std::string& message) {
         if (toks.empty() || toks[0].kind != Token::Word) {
-            warn(line, ">>DEFINE without a symbol name is ignored");
-            return;
+            message = ">>DEFINE without a symbol name is ignored";
+            return std::nullopt;
         }
-        std::string name = toks[0].text;
+        DefineOp op;
+        op.name = toks[0].text;
+        op.value = "TRUE";
         std::size_t k = 1;
-        std::string value = "TRUE";
         if (toks[k].kind == Token::Word && toks[k].text == "AS") {
             ++k;
             const Token& v = toks[k];
             if (v.kind == Token::Word && v.text == "OFF") {
-                erase(name);
-                return;
-            }
-            if (v.kind == Token::Word && v.text == "PARAMETER") return;  // keeps the value given from outside
-            if (v.kind == Token::Literal) {
-                value = v.prefix ? std::string(1, v.prefix) + "'" + v.text + "'" : "'" + v.text + "'";
+                op.action = DefineOp::Unset;
+            } else if (v.kind == Token::Word && v.text == "PARAMETER") {
+                op.action = DefineOp::Keep;  // keeps the value given from outside
+            } else if (v.kind == Token::Literal) {
+                op.value = v.prefix ? std::string(1, v.prefix) + "'" + v.text + "'" : "'" + v.text + "'";
             } else if (v.kind == Token::Number || v.kind == Token::Word) {
-                value = v.text;
+                op.value = v.text;
             } else {
-                warn(line, ">>DEFINE " + name + " has no value after AS; it is ignored");
-                return;
+                message = ">>DEFINE " + op.name + " has no value after AS; it is ignored";
+                return std::nullopt;
             }
             ++k;
         }
         if (toks[k].kind == Token::Word && toks[k].text == "OVERRIDE") ++k;
         if (toks[k].kind != Token::End) {
-            warn(line, ">>DEFINE " + name + ": unexpected '" + toks[k].text + "'; the definition is ignored");
+            message = ">>DEFINE " + op.name + ": unexpected '" + toks[k].text + "'; the definition is ignored";
+            return std::nullopt;
+        }
+        return op;
+    }
+
+    void define(std::string_view text, std::size_t line) {
+        std::vector<Token> toks = Lexer(text).all();
+        std::string message;
+        std::optional<DefineOp> op = parse_define(toks, message);
+        if (!op) {
+            warn(line, message);
             return;
         }
-        erase(name);
-        symbols_.emplace_back(name, value);
+        if (op->action == DefineOp::Keep) return;
+        erase(op->name);
+        if (op->action == DefineOp::Set) symbols_.emplace_back(op->name, op->value);
     }
 
     void erase(const std::string& upper_name) {

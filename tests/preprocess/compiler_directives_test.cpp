@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "preprocess/conditional_compilation.h"
 
 namespace trellan::preprocess {
 namespace {
@@ -49,6 +53,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StripDirectives, NonAsciiKeepsOneBlankPerCharacter) {
     EXPECT_EQ(strip_compiler_directives("CBL 'é'\nX\n"), "       \nX\n");
+}
+
+}  // namespace
+}  // namespace trellan::preprocess
+
+namespace trellan::preprocess {
+namespace {
+
+// The NIST programs hold no option statements and no conditional
+// directives: both passes must leave every one of them as it is.
+TEST(StripDirectives, CorpusProgramsAreLeftAsTheyAre) {
+    namespace fs = std::filesystem;
+    int seen = 0;
+    for (const auto& entry : fs::directory_iterator(TRELLAN_CORPUS_DIR)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(strip_compiler_directives(text), text) << entry.path();
+        EXPECT_EQ(preprocess_conditional_compilation(text, {{"DEBUG", "TRUE"}}), text) << entry.path();
+        ++seen;
+    }
+    EXPECT_GT(seen, 300);
 }
 
 }  // namespace

@@ -173,6 +173,21 @@ TEST(ConditionalCompilation, FixedFormatSequenceNumbersAndComments) {
     EXPECT_THAT(w, IsEmpty());
 }
 
+// Columns 73 and up of a fixed-format line are its identification area.
+TEST(ConditionalCompilation, IdentificationAreaIsNotPartOfTheDirective) {
+    auto pad = [](std::string s, const std::string& ident) {
+        s.resize(72, ' ');
+        return s + ident;
+    };
+    const std::vector<std::string> text = {
+        pad("000100 >>DEFINE MODE AS 'T'", "PROG0001"), pad("000200 >>IF DEBUG DEFINED AND MODE = 'T'", "PROG0002"),
+        pad("000300     DISPLAY 'D'.", "PROG0003"),      pad("000400 >>ELSE", "PROG0004"),
+        pad("000500     DISPLAY 'N'.", "PROG0005"),      pad("000600 >>END-IF", "PROG0006")};
+    std::vector<std::string> w;
+    EXPECT_EQ(run(lines(text), {{"DEBUG", "TRUE"}}, &w), expect_blanked(text, {1, 2, 4, 5, 6}));
+    EXPECT_THAT(w, IsEmpty());
+}
+
 TEST(ConditionalCompilation, LineEndsAndOtherDirectivesAreKept) {
     std::string text = ">>IF X DEFINED\r\nA\r\n>>END-IF\r\n>>SOURCE FORMAT FREE\x0b" "B";
     EXPECT_EQ(run(text, {}), "              \r\n \r\n        \r\n>>SOURCE FORMAT FREE\x0b" "B");

@@ -1,0 +1,470 @@
+#include "models/data_item.h"
+
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/text.h"
+
+namespace trellan::models {
+
+namespace {
+
+constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
+
+std::int64_t add_saturating(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return kInt64Max;
+    return r;
+}
+
+// Both operands are non-negative here.
+std::int64_t mul_saturating(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_mul_overflow(a, b, &r)) return kInt64Max;
+    return r;
+}
+
+Json location_dict(const std::optional<SourceLocation>& location) {
+    return location ? location->to_dict() : Json(nullptr);
+}
+
+Json metadata_dict(const ASTNode& node) {
+    const Json& m = node.metadata();
+    if (m.is_object() && !m.empty()) return m;
+    return Json::object();
+}
+
+Json optional_text(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
+
+Json optional_int(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(nullptr); }
+
+bool set_and_not_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+// The usage families of the size rules. The stored text is compared exactly
+// (case-sensitively); the long COMPUTATIONAL spellings and BINARY count as
+// their short forms.
+enum class UsageKind {
+    Pointer,
+    Packed,
+    Binary,
+    Float4,
+    Float8,
+    National,  // two bytes per position
+    Index,
+    Other,
+};
+
+UsageKind usage_kind(std::string_view u) {
+    if (u == "POINTER" || u == "PROCEDURE-POINTER" || u == "FUNCTION-POINTER") return UsageKind::Pointer;
+    if (u == "COMP-3" || u == "COMPUTATIONAL-3" || u == "PACKED-DECIMAL") return UsageKind::Packed;
+    if (u == "COMP" || u == "COMPUTATIONAL" || u == "BINARY" || u == "COMP-4" || u == "COMP-5" ||
+        u == "COMPUTATIONAL-4" || u == "COMPUTATIONAL-5")
+        return UsageKind::Binary;
+    if (u == "COMP-1" || u == "COMPUTATIONAL-1") return UsageKind::Float4;
+    if (u == "COMP-2" || u == "COMPUTATIONAL-2") return UsageKind::Float8;
+    if (u == "NATIONAL" || u == "DISPLAY-1") return UsageKind::National;
+    if (u == "INDEX") return UsageKind::Index;
+    return UsageKind::Other;
+}
+
+// Bytes of one occurrence of an elementary item.
+std::int64_t picture_bytes(const PictureClause& pic, UsageKind kind) {
+    const std::int64_t positions = pic.size && *pic.size > 0 ? *pic.size : 0;
+    const std::int64_t t = pic.total_digits && *pic.total_digits > 0 ? *pic.total_digits : 0;
+    switch (kind) {
+        case UsageKind::Packed:
+            if (t > 0) return t / 2 + 1;
+            break;
+        case UsageKind::Binary:
+            if (t > 0) return t <= 4 ? 2 : (t <= 9 ? 4 : 8);
+            break;
+        case UsageKind::Float4:
+            return 4;
+        case UsageKind::Float8:
+            return 8;
+        case UsageKind::National:
+            return mul_saturating(positions, 2);
+        default:
+            break;
+    }
+    // N and G positions take two bytes each, whatever the usage.
+    std::int64_t wide = pic.double_byte_positions > 0 ? pic.double_byte_positions : 0;
+    if (wide > positions) wide = positions;
+    return add_saturating(positions, wide);
+}
+
+// --- walks over the data item subtree ---------------------------------------
+//
+// The queries of a data item reach its subordinates through their virtual
+// operations, so a derived class is honoured. Done by plain recursion, a
+// hand-built tree thousands of levels deep would exhaust the stack, so the
+// first (outermost) call of a query runs the subordinates' operations
+// bottom-up from an explicit stack, remembering each result for its parent;
+// each node's own operation then reads its children's results instead of
+// recursing. The memo lives for that one outer call only (the tree does not
+// change meanwhile); nothing is cached between calls. A child whose result
+// is not remembered (a derived operation that asked for something else) is
+// asked directly.
+
+template <class Tag, class Value>
+struct Walk {
+    std::unordered_map<const CobolDataItem*, Value> memo;
+
+    static Walk*& active() {
+        thread_local Walk* current = nullptr;
+        return current;
+    }
+};
+
+struct SizeTag {};
+struct DocTag {};
+struct AllTag {};
+struct LeafTag {};
+using SizeWalk = Walk<SizeTag, std::int64_t>;
+using DocWalk = Walk<DocTag, Json>;
+using AllWalk = Walk<AllTag, std::vector<CobolDataItem*>>;
+using LeafWalk = Walk<LeafTag, std::vector<CobolDataItem*>>;
+
+// Makes `walk` the active one for its lifetime, unless another one is.
+template <class W>
+class WalkScope {
+public:
+    WalkScope() : owner_(W::active() == nullptr) {
+        if (owner_) W::active() = &walk_;
+    }
+    ~WalkScope() {
+        if (owner_) W::active() = nullptr;
+    }
+    WalkScope(const WalkScope&) = delete;
+    WalkScope& operator=(const WalkScope&) = delete;
+    bool owner() const { return owner_; }
+    W& walk() { return walk_; }
+
+private:
+    bool owner_;
+    W walk_;
+};
+
+// Every data item below `root` in post-order (children before their
+// parent), `root` excluded, without recursion.
+template <class F>
+void for_each_descendant_bottom_up(const CobolDataItem& root, F&& visit) {
+    struct Frame {
+        const CobolDataItem* node;
+        std::size_t next;
+    };
+    std::vector<Frame> stack;
+    stack.push_back({&root, 0});
+    while (!stack.empty()) {
+        const CobolDataItem* node = stack.back().node;
+        const auto& children = node->children();
+        std::size_t& next = stack.back().next;
+        if (next < children.size()) {
+            const ASTNode* child = children[next++].get();
+            if (auto* item = dynamic_cast<const CobolDataItem*>(child)) stack.push_back({item, 0});
+            continue;
+        }
+        stack.pop_back();
+        if (!stack.empty()) visit(*node);
+    }
+}
+
+// Runs `op` on every descendant of `root` bottom-up when this is the
+// outermost call of its kind, so that the operations below find their
+// children's results in the memo.
+template <class W, class Op>
+void prepare_walk(WalkScope<W>& scope, const CobolDataItem& root, Op&& op) {
+    if (!scope.owner()) return;
+    for_each_descendant_bottom_up(root, [&](const CobolDataItem& d) { scope.walk().memo[&d] = op(d); });
+}
+
+// The result of `op` for `item`: remembered (taken out of the memo unless
+// `keep`), or asked for now.
+template <class W, class Op>
+auto result_of(const CobolDataItem& item, Op&& op, bool keep = false) {
+    if (W* w = W::active()) {
+        auto it = w->memo.find(&item);
+        if (it != w->memo.end()) {
+            if (keep) return it->second;
+            auto value = std::move(it->second);
+            w->memo.erase(it);
+            return value;
+        }
+        auto value = op(item);
+        if (keep) w->memo.emplace(&item, value);
+        return value;
+    }
+    return op(item);
+}
+
+std::int64_t size_op(const CobolDataItem& d) { return d.calculate_size(); }
+std::int64_t size_of(const CobolDataItem& d) { return result_of<SizeWalk>(d, size_op, true); }
+
+bool has_data_children(const CobolDataItem& d) { return d.has_subordinate_items(); }
+
+}  // namespace
+
+// --- OccursKeyClause / OccursClause ---------------------------------------------
+
+Json OccursKeyClause::to_dict() const {
+    Json d = Json::object();
+    d["direction"] = direction;
+    d["keys"] = keys;
+    return d;
+}
+
+OccursClause::OccursClause(SourceLocation location) : ASTNode("OccursClause", location) {}
+
+std::optional<std::int64_t> OccursClause::times() const {
+    if (min_times == max_times) return min_times;
+    return max_times;
+}
+
+void OccursClause::set_fixed_occurs(std::int64_t times) {
+    min_times = times;
+    max_times = times;
+}
+
+void OccursClause::set_variable_occurs(std::int64_t min, std::int64_t max,
+                                       std::optional<std::string> depending) {
+    min_times = min;
+    max_times = max;
+    depending_on = std::move(depending);
+}
+
+void OccursClause::set_indexed_by(std::string index_name) { indexed_by = std::move(index_name); }
+
+void OccursClause::add_index_name(std::string index_name) {
+    if (!indexed_by) indexed_by = index_name;
+    index_names.push_back(std::move(index_name));
+}
+
+void OccursClause::add_key_clause(std::string_view direction, std::vector<std::string> keys) {
+    key_clauses.push_back(OccursKeyClause{platform::upper(direction), std::move(keys)});
+}
+
+Json OccursClause::to_dict() const {
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["min_times"] = optional_int(min_times);
+    d["max_times"] = optional_int(max_times);
+    d["depending_on"] = optional_text(depending_on);
+    d["indexed_by"] = optional_text(indexed_by);
+    d["location"] = location_dict(location);
+    d["metadata"] = metadata_dict(*this);
+    if (!index_names.empty()) d["index_names"] = index_names;
+    if (!key_clauses.empty()) {
+        Json list = Json::array();
+        for (const auto& k : key_clauses) list.push_back(k.to_dict());
+        d["key_clauses"] = std::move(list);
+    }
+    return d;
+}
+
+// --- ConditionNameItem / RenamesItem ---------------------------------------------
+
+ConditionNameItem::ConditionNameItem(std::string name_, SourceLocation location)
+    : ASTNode("ConditionNameItem", location), name(std::move(name_)) {}
+
+void ConditionNameItem::add_value(std::string value) { values.push_back(std::move(value)); }
+
+Json ConditionNameItem::to_dict() const {
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["name"] = name;
+    d["values"] = values;
+    d["location"] = location_dict(location);
+    d["metadata"] = metadata_dict(*this);
+    return d;
+}
+
+RenamesItem::RenamesItem(std::string name_, std::string renames_from_, SourceLocation location,
+                         std::optional<std::string> renames_through_)
+    : ASTNode("RenamesItem", location),
+      name(std::move(name_)),
+      renames_from(std::move(renames_from_)),
+      renames_through(std::move(renames_through_)) {}
+
+Json RenamesItem::to_dict() const {
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["name"] = name;
+    d["renames_from"] = renames_from;
+    d["renames_through"] = optional_text(renames_through);
+    d["location"] = location_dict(location);
+    d["metadata"] = metadata_dict(*this);
+    return d;
+}
+
+// --- CobolDataItem ------------------------------------------------------------------
+
+CobolDataItem::CobolDataItem(std::string name_, int level_, SourceLocation location)
+    : ASTNode("DataItem", location), name(std::move(name_)), level(level_) {
+    is_filler = platform::upper(name) == "FILLER";
+}
+
+PictureClause* CobolDataItem::set_picture_clause(std::unique_ptr<PictureClause> picture) {
+    if (!picture) {
+        picture_clause = nullptr;
+        return nullptr;
+    }
+    picture_clause = add_child(std::move(picture));
+    return picture_clause;
+}
+
+PictureClause* CobolDataItem::keep_picture_clause(std::unique_ptr<PictureClause> picture) {
+    kept_picture_ = std::move(picture);
+    picture_clause = kept_picture_.get();
+    return picture_clause;
+}
+
+void CobolDataItem::set_usage(std::string usage_) { usage = std::move(usage_); }
+
+void CobolDataItem::set_value_clause(std::string value) { value_clause = std::move(value); }
+
+OccursClause* CobolDataItem::set_occurs_clause(std::unique_ptr<OccursClause> occurs) {
+    if (!occurs) {
+        occurs_clause = nullptr;
+        return nullptr;
+    }
+    occurs_clause = add_child(std::move(occurs));
+    return occurs_clause;
+}
+
+void CobolDataItem::set_redefines(std::string redefines_item) { redefines = std::move(redefines_item); }
+
+std::vector<CobolDataItem*> CobolDataItem::subordinate_items() const {
+    std::vector<CobolDataItem*> out;
+    for (const auto& c : children())
+        if (auto* d = dynamic_cast<CobolDataItem*>(c.get())) out.push_back(d);
+    return out;
+}
+
+bool CobolDataItem::has_subordinate_items() const {
+    for (const auto& c : children())
+        if (dynamic_cast<const CobolDataItem*>(c.get())) return true;
+    return false;
+}
+
+std::int64_t CobolDataItem::occurs_count() const {
+    if (occurs_clause && occurs_clause->max_times && *occurs_clause->max_times > 0)
+        return *occurs_clause->max_times;
+    return 1;
+}
+
+bool CobolDataItem::is_group_item() const { return picture_clause == nullptr && has_subordinate_items(); }
+
+bool CobolDataItem::is_elementary_item() const {
+    return picture_clause != nullptr && !has_subordinate_items();
+}
+
+std::vector<CobolDataItem*> CobolDataItem::get_elementary_items() const {
+    if (is_elementary_item()) return {const_cast<CobolDataItem*>(this)};
+    if (!has_data_children(*this)) return {};
+    auto op = [](const CobolDataItem& d) { return d.get_elementary_items(); };
+    WalkScope<LeafWalk> scope;
+    prepare_walk(scope, *this, op);
+    std::vector<CobolDataItem*> out;
+    for (const auto& c : children()) {
+        if (auto* d = dynamic_cast<const CobolDataItem*>(c.get())) {
+            auto sub = result_of<LeafWalk>(*d, op);
+            out.insert(out.end(), sub.begin(), sub.end());
+        }
+    }
+    return out;
+}
+
+std::vector<CobolDataItem*> CobolDataItem::get_all_children() const {
+    if (!has_data_children(*this)) return {};
+    auto op = [](const CobolDataItem& d) { return d.get_all_children(); };
+    WalkScope<AllWalk> scope;
+    prepare_walk(scope, *this, op);
+    std::vector<CobolDataItem*> out;
+    for (const auto& c : children()) {
+        if (auto* d = dynamic_cast<CobolDataItem*>(c.get())) {
+            out.push_back(d);
+            auto sub = result_of<AllWalk>(*d, op);
+            out.insert(out.end(), sub.begin(), sub.end());
+        }
+    }
+    return out;
+}
+
+std::int64_t CobolDataItem::calculate_size() const {
+    const UsageKind kind = usage_kind(usage);
+    const std::int64_t occurs = occurs_count();
+    if (kind == UsageKind::Pointer) return mul_saturating(4, occurs);
+    if (is_elementary_item()) return mul_saturating(picture_bytes(*picture_clause, kind), occurs);
+    if (is_group_item()) {
+        WalkScope<SizeWalk> scope;
+        prepare_walk(scope, *this, size_op);
+        std::int64_t total = 0;
+        for (const auto& c : children()) {
+            if (auto* d = dynamic_cast<const CobolDataItem*>(c.get())) {
+                const std::int64_t s = size_of(*d);
+                total = add_saturating(total, s > 0 ? s : 0);
+            }
+        }
+        return mul_saturating(total, occurs);
+    }
+    // No PICTURE clause and no subordinate item: the usages with a fixed
+    // size still occupy it.
+    if (picture_clause == nullptr) {
+        switch (kind) {
+            case UsageKind::Float4:
+            case UsageKind::Index:
+                return mul_saturating(4, occurs);
+            case UsageKind::Float8:
+                return mul_saturating(8, occurs);
+            default:
+                break;
+        }
+    }
+    return 0;
+}
+
+Json CobolDataItem::to_dict() const {
+    auto op = [](const CobolDataItem& item) { return item.to_dict(); };
+    WalkScope<SizeWalk> sizes;
+    WalkScope<DocWalk> docs;
+    if (docs.owner() && has_data_children(*this)) {
+        prepare_walk(sizes, *this, size_op);
+        prepare_walk(docs, *this, op);
+    }
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["name"] = name;
+    d["level"] = level;
+    d["usage"] = usage;
+    d["is_filler"] = is_filler;
+    d["is_group_item"] = is_group_item();
+    d["is_elementary_item"] = is_elementary_item();
+    d["calculated_size"] = size_of(*this);
+    d["location"] = location_dict(location);
+    d["metadata"] = metadata_dict(*this);
+    if (picture_clause) d["picture_clause"] = picture_clause->to_dict();
+    if (set_and_not_empty(value_clause)) d["value_clause"] = *value_clause;
+    if (occurs_clause) d["occurs_clause"] = occurs_clause->to_dict();
+    if (set_and_not_empty(sign_clause)) d["sign_clause"] = *sign_clause;
+    if (synchronized) d["synchronized"] = true;
+    if (justified) d["justified"] = true;
+    if (blank_when_zero) d["blank_when_zero"] = true;
+    if (is_external) d["is_external"] = true;
+    if (is_global) d["is_global"] = true;
+    if (set_and_not_empty(redefines)) d["redefines"] = *redefines;
+
+    Json subordinates = Json::array();
+    Json conditions = Json::array();
+    for (const auto& c : children()) {
+        if (auto* item = dynamic_cast<const CobolDataItem*>(c.get()))
+            subordinates.push_back(result_of<DocWalk>(*item, op));
+        else if (auto* cond = dynamic_cast<const ConditionNameItem*>(c.get()))
+            conditions.push_back(cond->to_dict());
+    }
+    if (!subordinates.empty()) d["children"] = std::move(subordinates);
+    if (!conditions.empty()) d["condition_names"] = std::move(conditions);
+    return d;
+}
+
+}  // namespace trellan::models

@@ -1,0 +1,96 @@
+// The COPY statement scanner: finds every COPY statement of a text and
+// dissects it into CopyStatement records (member, library after IN or OF,
+// SUPPRESS, REPLACING operand pairs, location and exact span).
+//
+// It is a shallow scanner: it steps over alphanumeric literals, so that a
+// COPY inside one is not taken, and reads the clauses of COPY statements,
+// pseudo-text operands with periods and keywords inside included. It knows
+// nothing of fixed-format columns or comment lines; callers prepare the text
+// first (extract_copy_statements shows the whole road). Every statement it
+// recognises but cannot complete is dropped and reported in `warnings()`,
+// never raised.
+//
+// Texts are UTF-8. `pos()` is a byte offset; the records carry character
+// offsets (and byte offsets beside them); lines and columns are 1-based and
+// count characters, lines split by the line breaks of platform/text.h.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "preprocess/models.h"
+
+namespace trellan::preprocess {
+
+class CopyStatementLexer {
+public:
+    explicit CopyStatementLexer(std::string source, std::string source_file = "<main>");
+
+    // Scans from the cursor to the end of the text and returns the COPY
+    // statements in the order of their COPY keywords. A second call returns
+    // nothing, since the cursor is then at the end.
+    std::vector<CopyStatement> tokenize_copy_statements();
+
+    const std::vector<std::string>& warnings() const { return warnings_; }
+    std::vector<std::string>& warnings() { return warnings_; }
+    const std::string& source() const { return source_; }
+    const std::string& source_file() const { return source_file_; }
+
+    // Cursor (byte offset into the source) and the text's length in bytes.
+    std::size_t pos() const { return pos_; }
+    std::size_t length() const { return source_.size(); }
+
+    // The character `offset` characters after the cursor, as UTF-8, or the
+    // empty text past the end. Does not move the cursor.
+    std::string_view peek(std::size_t offset = 0) const;
+    // Moves the cursor forward by `count` characters, never past the end.
+    void advance(std::size_t count = 1);
+    bool is_at_end() const { return pos_ >= source_.size(); }
+    // Passes white space, "," and ";".
+    void skip_separators();
+    // Skips separators, then takes `keyword` (upper case) in any letter case
+    // when no letter, digit, "-" or "_" follows it. On failure the cursor is
+    // back where it was, separators included.
+    bool match_keyword(std::string_view keyword);
+    // Reads one operand at the cursor: ==pseudo-text==, :colon text:, a
+    // literal or a word; returns its text without delimiters, or none.
+    std::optional<std::string> read_operand();
+
+    // Line of an offset, given the offsets of the last character of every
+    // line break in ascending order.
+    static std::size_t line_of(std::size_t index, const std::vector<std::size_t>& newline_positions);
+
+private:
+    std::size_t line_at(std::size_t byte) const;
+    std::size_t column_at(std::size_t byte) const;
+    void warn_unterminated_literal(std::size_t quote_byte);
+    // Steps over the literal whose opening quote is at the cursor.
+    void skip_literal();
+    void add_record(std::vector<CopyStatement>& out, std::size_t match_start, const std::string& member,
+                    const std::optional<std::string>& library, std::vector<ReplacingClause>& replacing,
+                    const std::optional<SuppressClause>& suppress);
+    void run_replacing_loop(std::vector<ReplacingClause>& replacing);
+
+    std::string source_;
+    std::string source_file_;
+    std::size_t pos_ = 0;
+    std::vector<std::string> warnings_;
+    // Offsets of the last byte of every line break, built on first use.
+    mutable std::vector<std::size_t> newline_positions_;
+    mutable bool lines_indexed_ = false;
+    // Running character count, so that record offsets cost one pass in all.
+    std::size_t counted_byte_ = 0;
+    std::size_t counted_chars_ = 0;
+};
+
+// Prepares raw fixed-format source (comment lines blanked, sequence area
+// cut, continuation lines merged at indicator position 0), scans it, appends
+// the scanner's warnings to `warnings` when given, and returns the records.
+// Their offsets, lines and columns refer to the prepared text.
+std::vector<CopyStatement> extract_copy_statements(std::string_view source_code,
+                                                   const std::string& source_file = "<main>",
+                                                   std::vector<std::string>* warnings = nullptr);
+
+}  // namespace trellan::preprocess

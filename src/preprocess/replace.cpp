@@ -1,0 +1,230 @@
+#include "preprocess/replace.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+#include "preprocess/replace_scanner.h"
+#include "preprocess/text_scan.h"
+#include "profiling/scope.h"
+
+namespace trellan::preprocess {
+
+namespace {
+
+std::uint64_t key_hash(std::string_view key) {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+    for (char c : key) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// key_hash(k) of the word's comparison key k, computed without building it
+// for ASCII words.
+std::uint64_t word_hash(std::string_view word, std::string& scratch) {
+    if (!word.empty() && word[0] != '\'' && word[0] != '"') {
+        std::uint64_t h = 1469598103934665603ull;
+        for (char c : word) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                word_key(word, scratch);
+                return key_hash(scratch);
+            }
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            h ^= static_cast<unsigned char>(c);
+            h *= 1099511628211ull;
+        }
+        return h;
+    }
+    return key_hash(word);
+}
+
+struct KeyHasher {
+    std::size_t operator()(const std::string& key) const { return static_cast<std::size_t>(key_hash(key)); }
+};
+
+// The active pairs, indexed by the comparison key of their first find word.
+// A small bit filter over the key hashes turns most words of a program away
+// before the table is consulted.
+class PairIndex {
+public:
+    explicit PairIndex(const std::vector<ReplacePair>& pairs) : pairs_(pairs), filter_(kFilterWords, 0) {
+        std::string key;
+        keys_.resize(pairs.size());
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            if (pairs[k].find_tokens.empty()) continue;
+            std::vector<std::string> keys;
+            keys.reserve(pairs[k].find_tokens.size());
+            for (const std::string& t : pairs[k].find_tokens) {
+                word_key(t, key);
+                keys.push_back(key);
+            }
+            const std::uint64_t h = key_hash(keys.front()) & kFilterMask;
+            filter_[h >> 6] |= 1ull << (h & 63);
+            by_first_[keys.front()].push_back(k);
+            max_words_ = std::max(max_words_, keys.size());
+            keys_[k] = std::move(keys);
+            usable_ = true;
+        }
+    }
+
+    bool usable() const { return usable_; }
+    std::size_t max_words() const { return max_words_; }
+    // The pairs whose first find word equals `word`; `key` is scratch.
+    const std::vector<std::size_t>* candidates(std::string_view word, std::string& key) const {
+        const std::uint64_t h = word_hash(word, key) & kFilterMask;
+        if ((filter_[h >> 6] & (1ull << (h & 63))) == 0) return nullptr;
+        word_key(word, key);
+        const auto it = by_first_.find(key);
+        return it == by_first_.end() ? nullptr : &it->second;
+    }
+    const std::vector<std::string>& keys(std::size_t k) const { return keys_[k]; }
+    const ReplacePair& pair(std::size_t k) const { return pairs_[k]; }
+
+private:
+    static constexpr std::size_t kFilterBits = 1u << 16;
+    static constexpr std::uint64_t kFilterMask = kFilterBits - 1;
+    static constexpr std::size_t kFilterWords = kFilterBits / 64;
+
+    const std::vector<ReplacePair>& pairs_;
+    std::unordered_map<std::string, std::vector<std::size_t>, KeyHasher> by_first_;
+    std::vector<std::vector<std::string>> keys_;
+    std::vector<std::uint64_t> filter_;
+    std::size_t max_words_ = 0;
+    bool usable_ = false;
+};
+
+// Appends the replacement of a span that held `span_breaks` line breaks so
+// that the output keeps exactly that many.
+void append_replacement(std::string& out, std::string_view replacement, std::size_t span_breaks) {
+    std::size_t kept = 0;
+    std::size_t i = 0;
+    std::size_t copied = 0;
+    while (i < replacement.size()) {
+        const std::size_t br =
+            scan::may_start_line_break(replacement[i]) ? scan::line_break_length(replacement, i) : 0;
+        if (br == 0) {
+            ++i;
+            continue;
+        }
+        if (kept < span_breaks) {
+            ++kept;
+        } else {
+            out.append(replacement.substr(copied, i - copied));
+            out.push_back(' ');
+            copied = i + br;
+        }
+        i += br;
+    }
+    scan::append_keeping_lines(out, replacement.substr(copied));
+    if (span_breaks > kept) scan::append_keeping_lines(out, std::string(span_breaks - kept, '\n'));
+}
+
+// Appends `segment` rewritten with the pairs of `index`. A segment without
+// usable pairs is copied without being tokenized.
+void append_segment(std::string& out, std::string_view segment, const PairIndex& index) {
+    if (!index.usable()) {
+        out.append(segment);
+        return;
+    }
+    // The words from the current one on, read as far ahead as a pattern
+    // needs; the text is never cut into a list of all its words.
+    TextWordScanner scanner(segment);
+    std::deque<TextWord> window;
+    TextWord next;
+    const auto fill = [&](std::size_t need) {
+        while (window.size() < need && scanner.next(next)) window.push_back(next);
+        return window.size() >= need;
+    };
+    std::string key;
+    std::size_t p = 0;
+    while (fill(1)) {
+        const std::vector<std::size_t>* candidates = index.candidates(window.front().text, key);
+        std::size_t matched_len = 0;
+        std::size_t matched_pair = 0;
+        if (candidates) {
+            for (std::size_t k : *candidates) {
+                const std::vector<std::string>& keys = index.keys(k);
+                const std::size_t len = keys.size();
+                if (!fill(len)) continue;  // the pattern must fit in the words left
+                bool all = true;
+                for (std::size_t i = 1; i < len && all; ++i) {
+                    word_key(window[i].text, key);
+                    all = key == keys[i];
+                }
+                if (all) {
+                    matched_len = len;
+                    matched_pair = k;
+                    break;
+                }
+            }
+        }
+        if (matched_len == 0) {
+            window.pop_front();
+            continue;
+        }
+        const std::size_t span_start = window.front().start;
+        const std::size_t span_end = window[matched_len - 1].end;
+        scan::append_keeping_lines(out, segment.substr(p, span_start - p));
+        append_replacement(out, index.pair(matched_pair).replace_text,
+                           scan::count_line_breaks(segment.substr(span_start, span_end - span_start)));
+        p = span_end;
+        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(matched_len));
+    }
+    scan::append_keeping_lines(out, segment.substr(p));
+}
+
+}  // namespace
+
+std::string blank_span(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    scan::append_blanked(out, text);
+    return out;
+}
+
+std::string apply_pairs_to_segment(std::string_view segment, const std::vector<ReplacePair>& pairs) {
+    const PairIndex index(pairs);
+    std::string out;
+    out.reserve(segment.size());
+    append_segment(out, segment, index);
+    return out;
+}
+
+std::string apply_twindles(std::string_view source, std::vector<std::string>* warnings) {
+    TRELLAN_PROFILE_SCOPE("preprocess.apply_twindles");
+    if (!scan::contains_icase(source, "REPLACE")) return std::string(source);
+    ReplaceScanner scanner(source);
+    const std::vector<ReplaceStatement> statements = scanner.scan();
+    if (warnings) {
+        std::size_t pos = 0;
+        std::size_t line = 1;
+        for (const MalformedReplace& m : scanner.malformed()) {
+            scan::advance_line_counter(source, pos, line, m.keyword_byte);
+            warnings->push_back("REPLACE statement at line " + std::to_string(line) + " was ignored: " + m.reason);
+        }
+    }
+    if (statements.empty()) return std::string(source);
+
+    std::string out;
+    out.reserve(source.size());
+    static const std::vector<ReplacePair> no_pairs;
+    const std::vector<ReplacePair>* active = &no_pairs;
+    std::optional<PairIndex> index(std::in_place, *active);
+    std::size_t cursor = 0;
+    for (const ReplaceStatement& stmt : statements) {
+        append_segment(out, source.substr(cursor, stmt.start - cursor), *index);
+        scan::append_blanked(out, source.substr(stmt.start, stmt.end - stmt.start));
+        active = stmt.is_off ? &no_pairs : &stmt.pairs;
+        index.emplace(*active);
+        cursor = stmt.end;
+    }
+    append_segment(out, source.substr(cursor), *index);
+    if (!active->empty() && warnings) warnings->emplace_back(REPLACE_STILL_ACTIVE_MESSAGE);
+    return out;
+}
+
+}  // namespace trellan::preprocess
