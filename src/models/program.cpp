@@ -30,18 +30,63 @@ void for_each_preorder(const ASTNode& root, F&& visit) {
     }
 }
 
+// Set of node addresses: open addressing with linear probing, so that
+// marking a node visited allocates nothing per node.
+class IdentitySet {
+public:
+    // True when `node` was not in the set yet.
+    bool insert(const void* node) {
+        if ((size_ + 1) * 2 > slots_.size()) grow();
+        std::size_t i = slot_of(node);
+        while (slots_[i]) {
+            if (slots_[i] == node) return false;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        slots_[i] = node;
+        ++size_;
+        return true;
+    }
+    bool contains(const void* node) const {
+        if (slots_.empty()) return false;
+        std::size_t i = slot_of(node);
+        while (slots_[i]) {
+            if (slots_[i] == node) return true;
+            i = (i + 1) & (slots_.size() - 1);
+        }
+        return false;
+    }
+
+private:
+    std::vector<const void*> slots_;
+    std::size_t size_ = 0;
+
+    std::size_t slot_of(const void* node) const {
+        auto h = reinterpret_cast<std::uintptr_t>(node);
+        h ^= h >> 17;
+        h *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 20) & (slots_.size() - 1);
+    }
+    void grow() {
+        std::vector<const void*> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+        size_ = 0;
+        for (const void* p : old)
+            if (p) insert(p);
+    }
+};
+
 // The statement walk of one PROCEDURE division: every node reachable from it
 // through children, a paragraph's statements and the clause lists, each once
 // (by identity), a node before the nodes reached from it.
 template <class F>
 void walk_procedure_division(const CobolDivision& division, F&& visit) {
-    std::unordered_set<const ASTNode*> visited;
+    IdentitySet visited;
     std::vector<ASTNode*> stack{const_cast<CobolDivision*>(&division)};
     NodeList next;
     while (!stack.empty()) {
         ASTNode* node = stack.back();
         stack.pop_back();
-        if (!visited.insert(node).second) continue;
+        if (!visited.insert(node)) continue;
         visit(*node);
         next.clear();
         for (const NodePtr& child : node->children()) next.push_back(child.get());
@@ -57,7 +102,7 @@ void walk_procedure_division(const CobolDivision& division, F&& visit) {
             }
         }
         for (auto it = next.rbegin(); it != next.rend(); ++it)
-            if (*it && !visited.count(*it)) stack.push_back(*it);
+            if (*it && !visited.contains(*it)) stack.push_back(*it);
     }
 }
 

@@ -227,11 +227,11 @@ class ProgramValidation : public ::testing::TestWithParam<ValidationCase> {};
 TEST_P(ProgramValidation, ReportsExactMessagesInOrder) {
     const auto& c = GetParam();
     CobolProgram program(c.program_name, at(1));
-    for (const std::string& spec : c.divisions) {
-        std::string name = spec.substr(0, spec.find('+'));
+    for (const std::string& entry : c.divisions) {
+        std::string name = entry.substr(0, entry.find('+'));
         auto* div = program.add_division(std::make_unique<CobolDivision>(name, at(2)));
-        if (spec.find("+S") != std::string::npos) div->add_section(std::make_unique<CobolSection>("S", at(3)));
-        if (spec.find("+P") != std::string::npos) div->add_paragraph(std::make_unique<CobolParagraph>("P", at(3)));
+        if (entry.find("+S") != std::string::npos) div->add_section(std::make_unique<CobolSection>("S", at(3)));
+        if (entry.find("+P") != std::string::npos) div->add_paragraph(std::make_unique<CobolParagraph>("P", at(3)));
     }
     ValidationResult result = program.validate();
     EXPECT_EQ(result.errors, c.errors) << c.label;
