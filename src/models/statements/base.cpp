@@ -201,8 +201,15 @@ NodeList CobolStatement::_live_children(const std::vector<ASTNode*>& entries) co
     const std::size_t n = kids.size();
     std::size_t pos = 0;
     for (ASTNode* entry : entries) {
-        for (std::size_t step = 0; step < n; ++step) {
-            std::size_t i = (pos + step) % n;
+        if (n == 0) break;
+        if (pos >= n) pos = 0;
+        if (kids[pos].get() == entry) {
+            out.push_back(entry);
+            ++pos;
+            continue;
+        }
+        for (std::size_t step = 1; step < n; ++step) {
+            std::size_t i = pos + step < n ? pos + step : pos + step - n;
             if (kids[i].get() == entry) {
                 out.push_back(entry);
                 pos = i + 1;
