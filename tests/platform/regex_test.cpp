@@ -135,3 +135,11 @@ TEST(Regex, MegabyteSubject) {
     static const Regex moves(R"(MOVE (\w) TO (\w))");
     EXPECT_EQ(moves.find_all(big).size(), 200000u);
 }
+
+TEST(Regex, RunawayBacktrackingStopsWithAnError) {
+    static const Regex re(R"((a+)+$)");
+    std::string s(40, 'a');
+    s += "b";
+    EXPECT_THROW(re.search(s), ValueError);
+    EXPECT_TRUE(re.search("aaa"));  // the same pattern still works afterwards
+}

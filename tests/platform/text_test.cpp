@@ -158,3 +158,27 @@ TEST(Numbers, FloatRepr) {
     EXPECT_EQ(float_repr(1e16), "1e+16");
     EXPECT_EQ(float_repr(12.5), "12.5");
 }
+
+TEST(Lines, LongLinesAndBinaryText) {
+    std::string text(100000, 'x');
+    text += "\n";
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>(i * 37 % 256));
+    text += binary;
+    const auto lines = split_lines(text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0].size(), 100000u);
+    // Rejoining the kept-ends form gives back the text byte for byte.
+    std::string joined;
+    for (auto l : split_lines_keep_ends(text)) joined += l;
+    EXPECT_EQ(joined, text);
+    EXPECT_EQ(count_lines(text), lines.size());
+    // Every line break found by the byte scan is one the decoder sees too.
+    for (auto l : lines) {
+        for (std::size_t i = 0; i < l.size();) {
+            Utf8Char c = decode_utf8(l, i);
+            EXPECT_FALSE(c.valid && is_line_break(c.cp));
+            i += c.len;
+        }
+    }
+}

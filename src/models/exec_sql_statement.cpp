@@ -1,0 +1,250 @@
+#include "models/exec_sql_statement.h"
+
+#include <unordered_set>
+
+#include "models/exec_sql_extraction.h"
+#include "platform/text.h"
+
+namespace trellan::models::sql {
+
+using platform::upper;
+
+namespace {
+
+// Appends `name` unless `seen` (the list's contents) already holds it.
+void append_unique(std::vector<std::string>& list, std::unordered_set<std::string>& seen,
+                   const std::string& name) {
+    if (seen.insert(name).second) list.push_back(name);
+}
+
+std::unordered_set<std::string> set_of(const std::vector<std::string>& list) {
+    return std::unordered_set<std::string>(list.begin(), list.end());
+}
+
+Json opt_text(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// Words after FETCH that position the cursor and are never its name.
+bool is_fetch_position_word(const std::string& upper_word) {
+    static const std::string_view words[] = {"INTO",     "NEXT",     "PRIOR",  "FIRST", "LAST",
+                                             "ABSOLUTE", "RELATIVE", "BEFORE", "AFTER", "CURRENT"};
+    for (std::string_view w : words)
+        if (upper_word == w) return true;
+    return false;
+}
+
+}  // namespace
+
+bool _has_sql_word_at_depth0(const SqlTokenScan& tokens, std::string_view word) {
+    for (const SqlToken& t : tokens)
+        if (t.paren_depth == 0 && _sql_word_is(t.token, word)) return true;
+    return false;
+}
+
+bool _has_sql_word(const SqlTokenScan& tokens, std::string_view word) {
+    for (const SqlToken& t : tokens)
+        if (_sql_word_is(t.token, word)) return true;
+    return false;
+}
+
+ExecSQLStatement::ExecSQLStatement(Location location)
+    : CobolStatement("EXEC-SQL", std::move(location)) {}
+
+std::string ExecSQLStatement::class_name() const { return "ExecSQLStatement"; }
+
+std::string ExecSQLStatement::_valid_text(std::string_view text) {
+    return platform::is_valid_utf8(text) ? std::string(text) : platform::sanitize_utf8(text);
+}
+
+void ExecSQLStatement::set_sql_text(std::string_view text) {
+    if (platform::is_valid_utf8(text))
+        sql_text = std::string(platform::strip(text));
+    else
+        sql_text = std::string(platform::strip(platform::sanitize_utf8(text)));
+    _parse_sql_statement();
+}
+
+void ExecSQLStatement::add_host_variable(const std::string& variable) {
+    for (const std::string& v : host_variables)
+        if (v == variable) return;
+    host_variables.push_back(variable);
+}
+
+std::string_view ExecSQLStatement::_determine_sql_type(std::string_view upper_sql,
+                                                       const SqlTokenScan& tokens) {
+    if (starts_with(upper_sql, "DECLARE")) {
+        if (_has_sql_word_at_depth0(tokens, "CURSOR")) return SQLStatementType::DECLARE_CURSOR;
+        if (_has_sql_word_at_depth0(tokens, "TABLE")) return SQLStatementType::DECLARE_TABLE;
+        return SQLStatementType::UNKNOWN;
+    }
+    static const std::string_view order[] = {
+        SQLStatementType::FETCH,  SQLStatementType::OPEN_CURSOR, SQLStatementType::CLOSE_CURSOR,
+        SQLStatementType::SELECT, SQLStatementType::INSERT,      SQLStatementType::UPDATE,
+        SQLStatementType::DELETE, SQLStatementType::COMMIT,      SQLStatementType::ROLLBACK,
+        SQLStatementType::PREPARE, SQLStatementType::EXECUTE,    SQLStatementType::INCLUDE,
+        SQLStatementType::WHENEVER};
+    for (std::string_view kw : order)
+        if (starts_with(upper_sql, kw)) return kw;
+    return SQLStatementType::UNKNOWN;
+}
+
+void ExecSQLStatement::_parse_sql_statement() {
+    if (sql_text.empty()) return;
+    // Literals and comments go first, while line ends still bound the "--"
+    // comments; then white space collapses.
+    const std::string scrubbed = _collapse_sql_whitespace(_strip_sql_literals_and_comments(sql_text));
+    const SqlTokenScan tokens = _scan_sql_tokens(scrubbed);
+    // Only the first words matter to the classification.
+    _sql_type = std::string(_determine_sql_type(_sql_upper_prefix(scrubbed, 16), tokens));
+
+    _extract_host_variables(scrubbed);
+    _extract_tables(scrubbed, &tokens);
+
+    std::unordered_set<std::string> seen = set_of(tables);
+    for (const std::string& name : _extract_tables_tokenized(tokens, _sql_type))
+        append_unique(tables, seen, name);
+
+    if (_sql_type == SQLStatementType::SELECT)
+        select_columns = _extract_select_columns(tokens);
+    else
+        select_columns.clear();
+
+    where_present = _has_sql_word_at_depth0(tokens, "WHERE");
+
+    _extract_into_variables(scrubbed);
+    _extract_cursor_info(scrubbed);
+}
+
+void ExecSQLStatement::_extract_host_variables(std::string_view sql) {
+    std::unordered_set<std::string> seen = set_of(host_variables);
+    for (const auto& m : sql_host_var_re().find_all(sql)) {
+        std::string name = m.str(1);
+        const std::string u = upper(name);
+        if (u == "NULL" || u == "INDICATOR") continue;
+        append_unique(host_variables, seen, name);
+    }
+    std::unordered_set<std::string> seen_ind = set_of(null_indicators);
+    for (const auto& m : sql_indicator_re().find_all(sql)) append_unique(null_indicators, seen_ind, m.str(2));
+    for (const auto& m : sql_indicator_kw_re().find_all(sql))
+        append_unique(null_indicators, seen_ind, m.str(1));
+}
+
+void ExecSQLStatement::_extract_into_variables(std::string_view sql) {
+    auto list = sql_into_vars_search(sql);
+    if (!list) return;
+    std::vector<std::string> names;
+    for (const auto& v : sql_host_var_re().find_all(*list)) names.push_back(v.str(1));
+    into_variables = std::move(names);
+}
+
+void ExecSQLStatement::_extract_tables(std::string_view sql, const SqlTokenScan* tokens) {
+    const Regex* patterns[2] = {nullptr, nullptr};
+    const std::string& t = _sql_type;
+    if (t == SQLStatementType::SELECT || t == SQLStatementType::DECLARE_CURSOR) {
+        patterns[0] = &sql_from_table_re();
+        patterns[1] = &sql_join_table_re();
+    } else if (t == SQLStatementType::INSERT) {
+        patterns[0] = &sql_into_table_re();
+    } else if (t == SQLStatementType::UPDATE) {
+        patterns[0] = &sql_update_table_re();
+    } else if (t == SQLStatementType::DELETE) {
+        patterns[0] = &sql_from_table_re();
+    } else {
+        return;
+    }
+    std::unordered_set<std::string> seen = set_of(tables);
+    for (const Regex* re : patterns) {
+        if (!re) continue;
+        const auto matches = re->find_all(sql);
+        // A FROM inside a function's argument list (EXTRACT(YEAR FROM D))
+        // names a column, not a table.
+        std::vector<bool> skip(matches.size(), false);
+        if (re == &sql_from_table_re()) {
+            std::vector<std::size_t> offsets;
+            offsets.reserve(matches.size());
+            for (const auto& m : matches) offsets.push_back(m.start(0));
+            skip = tokens ? _inside_function_call(*tokens, offsets) : _inside_function_call(sql, offsets);
+        }
+        for (std::size_t k = 0; k < matches.size(); ++k) {
+            if (skip[k]) continue;
+            std::string name = matches[k].str(1);
+            if (is_sql_keyword(upper(name))) continue;
+            append_unique(tables, seen, name);
+        }
+    }
+}
+
+void ExecSQLStatement::_extract_cursor_info(std::string_view sql) {
+    const std::string& t = _sql_type;
+    const Regex* cursor_re = nullptr;
+    if (t == SQLStatementType::DECLARE_CURSOR)
+        cursor_re = &sql_declare_cursor_re();
+    else if (t == SQLStatementType::FETCH)
+        cursor_re = &sql_fetch_re();
+    else if (t == SQLStatementType::OPEN_CURSOR)
+        cursor_re = &sql_open_re();
+    else if (t == SQLStatementType::CLOSE_CURSOR)
+        cursor_re = &sql_close_re();
+    if (cursor_re) {
+        if (auto m = cursor_re->search(sql)) {
+            std::string name = m->str(1);
+            if (!(t == SQLStatementType::FETCH && is_fetch_position_word(upper(name))))
+                cursor_name = std::move(name);
+        }
+    }
+    const Regex* stmt_re = nullptr;
+    if (t == SQLStatementType::PREPARE)
+        stmt_re = &sql_prepare_re();
+    else if (t == SQLStatementType::EXECUTE)
+        stmt_re = &sql_execute_re();
+    if (stmt_re) {
+        if (auto m = stmt_re->search(sql)) {
+            std::string name = m->str(1);
+            // EXECUTE IMMEDIATE runs a text, not a prepared statement.
+            if (!(t == SQLStatementType::EXECUTE && upper(name) == "IMMEDIATE"))
+                prepared_statement_name = std::move(name);
+        }
+    }
+}
+
+SQLStatementInfo ExecSQLStatement::get_structured_output() const {
+    SQLStatementInfo info;
+    if (!tables.empty()) info.table = tables.front();
+    const std::string& t = _sql_type;
+    if (t == SQLStatementType::FETCH || t == SQLStatementType::OPEN_CURSOR ||
+        t == SQLStatementType::CLOSE_CURSOR) {
+        if (cursor_name && !cursor_name->empty()) {
+            info.cursor = t + " " + *cursor_name;
+            if (t == SQLStatementType::FETCH && !into_variables.empty())
+                info.cursor = "FETCH :" + platform::join(into_variables, ",") + " FROM " + *cursor_name;
+        }
+    } else if (t == SQLStatementType::DECLARE_CURSOR) {
+        const bool named = cursor_name && !cursor_name->empty();
+        info.cursor = "DECLARE " + (named ? *cursor_name : std::string("UNKNOWN")) + " CURSOR";
+        if (auto m = sql_for_select_re().search(sql_text)) info.query = std::string(platform::strip(m->group(1)));
+    } else {
+        info.query = sql_text;
+    }
+    return info;
+}
+
+Json ExecSQLStatement::to_dict() const {
+    Json d = CobolStatement::to_dict();
+    d["sql_text"] = sql_text;
+    d["sql_type"] = _sql_type;
+    d["host_variables"] = host_variables;
+    d["null_indicators"] = null_indicators;
+    d["tables"] = tables;
+    d["cursor_name"] = opt_text(cursor_name);
+    d["prepared_statement_name"] = opt_text(prepared_statement_name);
+    d["into_variables"] = into_variables;
+    d["select_columns"] = select_columns;
+    d["where_present"] = where_present;
+    d["structured_output"] = get_structured_output().to_dict();
+    return d;
+}
+
+}  // namespace trellan::models::sql

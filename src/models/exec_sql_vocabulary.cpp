@@ -1,0 +1,173 @@
+#include "models/exec_sql_vocabulary.h"
+
+#include <unordered_set>
+
+#include "platform/text.h"
+
+namespace trellan::models::sql {
+
+Json SQLStatementInfo::to_dict() const {
+    Json out = Json::object();
+    out["table"] = table ? Json(*table) : Json(nullptr);
+    out["query"] = query ? Json(*query) : Json(nullptr);
+    out["cursor"] = cursor ? Json(*cursor) : Json(nullptr);
+    return out;
+}
+
+// Name classes: tables and columns take letters, digits and "_"; cursors,
+// statements and savepoints also "-"; host variables begin with a letter.
+#define TRELLAN_SQL_RE(fn, pattern, flags)   \
+    const Regex& fn() {                      \
+        static const Regex re(pattern, flags); \
+        return re;                           \
+    }
+
+TRELLAN_SQL_RE(sql_host_var_re, R"(:([A-Za-z][A-Za-z0-9_-]*))", Regex::NONE)
+TRELLAN_SQL_RE(sql_indicator_re, R"(:([A-Za-z][A-Za-z0-9_-]*)\s*:\s*([A-Za-z][A-Za-z0-9_-]*))",
+               Regex::NONE)
+// The indicator name takes the same characters as any host variable, so
+// INDICATOR :WS_IND names WS_IND.
+TRELLAN_SQL_RE(sql_indicator_kw_re, R"(INDICATOR\s+:([A-Za-z][A-Za-z0-9_-]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_from_table_re, R"(FROM\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_join_table_re, R"(JOIN\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_into_table_re, R"(INTO\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_update_table_re, R"(UPDATE\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_declare_cursor_re, R"(DECLARE\s+([A-Za-z_][A-Za-z0-9_-]*)\s+CURSOR)",
+               Regex::IGNORECASE)
+// An owner-qualified name (OWNER.EMP) is taken whole.
+TRELLAN_SQL_RE(sql_declare_table_re,
+               R"(DECLARE\s+([A-Za-z_][A-Za-z0-9_]*(?:\.[A-Za-z_][A-Za-z0-9_]*)*)\s+TABLE)",
+               Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_column_def_re,
+               R"(([A-Za-z_][A-Za-z0-9_]*)\s+([A-Za-z][A-Za-z0-9]*)(?:\s*\(\s*(\d+)(?:\s*,\s*(\d+))?\s*\))?(?:\s+(NOT\s+NULL))?)",
+               Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_fetch_re, R"(FETCH\s+(?:NEXT\s+)?(?:FROM\s+)?([A-Za-z_][A-Za-z0-9_-]*))",
+               Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_open_re, R"(OPEN\s+([A-Za-z_][A-Za-z0-9_-]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_close_re, R"(CLOSE\s+([A-Za-z_][A-Za-z0-9_-]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_prepare_re, R"(PREPARE\s+([A-Za-z_][A-Za-z0-9_-]*)\s+FROM)", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_execute_re, R"(EXECUTE\s+([A-Za-z_][A-Za-z0-9_-]*))", Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_for_select_re, R"(FOR\s+(SELECT.+))", Regex::IGNORECASE | Regex::DOTALL)
+TRELLAN_SQL_RE(sql_savepoint_re, R"(TO\s+(?:SAVEPOINT\s+)?([A-Za-z_][A-Za-z0-9_-]*))",
+               Regex::IGNORECASE)
+
+#undef TRELLAN_SQL_RE
+
+namespace {
+
+struct Cp {
+    char32_t cp;
+    std::size_t len;
+};
+
+Cp cp_at(std::string_view s, std::size_t pos) {
+    const unsigned char c = static_cast<unsigned char>(s[pos]);
+    if (c < 0x80) return {c, 1};
+    platform::Utf8Char u = platform::decode_utf8(s, pos);
+    return {u.cp, u.len ? u.len : 1};
+}
+
+bool is_ws(char32_t cp) {
+    if (cp < 0x80) return cp == ' ' || (cp >= 0x09 && cp <= 0x0D) || (cp >= 0x1C && cp <= 0x1F);
+    return platform::is_space(cp);
+}
+
+// \w (letters, numbers, "_") or "-".
+bool is_name_char(char32_t cp) {
+    if (cp < 0x80) return platform::ascii_alnum(static_cast<char>(cp)) || cp == '_' || cp == '-';
+    return platform::is_alnum(cp);
+}
+
+std::size_t skip_ws(std::string_view s, std::size_t i) {
+    while (i < s.size()) {
+        Cp c = cp_at(s, i);
+        if (!is_ws(c.cp)) break;
+        i += c.len;
+    }
+    return i;
+}
+
+// ":" and one or more name characters at `i`; the end, or npos.
+std::size_t colon_name(std::string_view s, std::size_t i) {
+    if (i >= s.size() || s[i] != ':') return std::string_view::npos;
+    std::size_t j = i + 1;
+    while (j < s.size()) {
+        Cp c = cp_at(s, j);
+        if (!is_name_char(c.cp)) break;
+        j += c.len;
+    }
+    return j > i + 1 ? j : std::string_view::npos;
+}
+
+bool keyword_at(std::string_view s, std::size_t i, std::string_view upper_kw) {
+    if (s.size() - i < upper_kw.size()) return false;
+    for (std::size_t k = 0; k < upper_kw.size(); ++k)
+        if (platform::ascii_upper(s[i + k]) != upper_kw[k]) return false;
+    return true;
+}
+
+std::optional<std::string_view> colon_list_search(std::string_view s, std::string_view upper_kw) {
+    for (std::size_t p = 0; p < s.size(); ++p) {
+        if (!keyword_at(s, p, upper_kw)) continue;
+        const std::size_t after_kw = p + upper_kw.size();
+        const std::size_t start = skip_ws(s, after_kw);
+        if (start == after_kw) continue;  // \s+ needs one blank at least
+        std::size_t end = colon_name(s, start);
+        if (end == std::string_view::npos) continue;
+        while (true) {
+            std::size_t i = skip_ws(s, end);
+            if (i >= s.size() || s[i] != ',') break;
+            i = skip_ws(s, i + 1);
+            const std::size_t next = colon_name(s, i);
+            if (next == std::string_view::npos) break;
+            end = next;
+        }
+        return s.substr(start, end - start);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string_view> sql_into_vars_search(std::string_view sql) { return colon_list_search(sql, "INTO"); }
+
+std::optional<std::string_view> sql_using_vars_search(std::string_view sql) {
+    return colon_list_search(sql, "USING");
+}
+
+const std::vector<std::string_view>& sql_keywords() {
+    static const std::vector<std::string_view> words = {
+        "SELECT", "INSERT", "UPDATE", "DELETE", "WHERE", "INTO", "VALUES",
+        "SET",    "AND",    "OR",     "NULL",   "NOT",   "IN",   "LIKE"};
+    return words;
+}
+
+const std::vector<std::string_view>& sql_table_stop_keywords() {
+    static const std::vector<std::string_view> words = [] {
+        std::vector<std::string_view> out = sql_keywords();
+        static const std::string_view more[] = {
+            "WHERE", "GROUP", "ORDER", "HAVING", "ON",    "UNION", "EXCEPT", "INTERSECT",
+            "FETCH", "FOR",   "WITH",  "SET",    "VALUES", "INNER", "LEFT",  "RIGHT",
+            "FULL",  "OUTER", "CROSS", "JOIN",   "AS",    "USING", "OPTIMIZE", "AT"};
+        for (std::string_view w : more) {
+            bool present = false;
+            for (std::string_view o : out) present = present || o == w;
+            if (!present) out.push_back(w);
+        }
+        return out;
+    }();
+    return words;
+}
+
+bool is_sql_keyword(std::string_view upper_word) {
+    static const std::unordered_set<std::string_view> set(sql_keywords().begin(), sql_keywords().end());
+    return set.count(upper_word) != 0;
+}
+
+bool is_sql_table_stop_keyword(std::string_view upper_word) {
+    static const std::unordered_set<std::string_view> set(sql_table_stop_keywords().begin(),
+                                                          sql_table_stop_keywords().end());
+    return set.count(upper_word) != 0;
+}
+
+}  // namespace trellan::models::sql
