@@ -442,3 +442,30 @@ TEST(DeepTrees, ManyParagraphsAndDeeplyNestedContainedPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Contained programs moved around after they were attached can make the
+// contained-program lists refer back to a program on the current path; the
+// walk and the document still finish.
+TEST(ContainedPrograms, ListsThatReferBackStillFinish) {
+    CobolProgram root("R", at(1));
+    auto* a = root.add_contained_program(std::make_unique<CobolProgram>("A", at(2)));
+    auto* b = a->add_contained_program(std::make_unique<CobolProgram>("B", at(3)));
+    for (CobolProgram* p : {a, b})
+        p->add_division(std::make_unique<CobolDivision>("PROCEDURE", at(4)))
+            ->add_paragraph(std::make_unique<CobolParagraph>("P", at(5)))
+            ->add_statement(stmt(p->program_name));
+    root.adopt(b);               // b leaves a, a still lists it
+    b->add_contained_program(a);  // a moves under b, which lists it back
+    EXPECT_EQ(types(*root.get_all_statements()), (Types{"A", "B"}));
+    Json doc = root.to_dict();
+    EXPECT_EQ(doc["contained_programs"][0]["program_name"], "A");
+    const Json& b_doc = doc["contained_programs"][0]["contained_programs"][0];
+    EXPECT_EQ(b_doc["program_name"], "B");
+    // a, already on the path, is not written again below b.
+    EXPECT_TRUE(!b_doc.contains("contained_programs") || b_doc["contained_programs"].empty());
+    EXPECT_EQ(root.get_cics_statements().size(), 0u);
+}
+
+}  // namespace
