@@ -220,7 +220,7 @@ TEST(EvaluateStatement, WhenClausesAreChildrenWithTheirStatements) {
     EXPECT_EQ(ev.operands, (Strings{"WS-CODE"}));
 
     auto w1 = std::make_unique<WhenClause>(SourceLocation(5, 16));
-    w1->add_selector(WhenSelector::literal("Y"));
+    w1->add_selector(WhenSelector::literal("'Y'"));
     w1->add_selector(WhenSelector::range("1", "9"));
     CobolStatement* inner = w1->add_statement(move_stmt("A", "B"));
     WhenClause* w1_raw = ev.add_when_clause(std::move(w1));
@@ -237,6 +237,9 @@ TEST(EvaluateStatement, WhenClausesAreChildrenWithTheirStatements) {
     EXPECT_EQ(w1_raw->selectors[0].get("value"), "Y");
     EXPECT_EQ(w1_raw->selectors[0].get("start"), "");
     EXPECT_FALSE(w1_raw->selectors[0].has("operator"));
+    EXPECT_EQ(WhenSelector::range("\"A\"", "'Z'").get("end"), "Z");
+    EXPECT_EQ(WhenSelector::literal("WS-FLAG").get("value"), "WS-FLAG");
+    EXPECT_EQ(WhenSelector::condition("WS-A > 'B'").get("text"), "WS-A > 'B'");
 
     Json d = ev.to_dict();
     EXPECT_EQ(d["subjects"][0], "TRUE");

@@ -111,6 +111,12 @@ Json nested_document(const ASTNode& node) {
     return build_bottom_up(node);
 }
 
+std::string unquoted(const std::string& text) {
+    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 void reserve_keys(Json& object, std::size_t extra) {
     if (!object.is_object()) return;
     auto& members = object.get_ref<Json::object_t&>();
@@ -155,6 +161,12 @@ void CobolStatement::_set_clause(Clause c, std::optional<OwnedNodes> nodes) {
         if (!n) continue;
         slot.nodes.push_back(add_child(std::move(n)));
     }
+}
+
+void CobolStatement::_set_clause(std::string_view name, std::optional<OwnedNodes> nodes) {
+    auto c = clause_from_name(name);
+    if (!c) throw platform::ValueError("unknown clause name: " + std::string(name));
+    _set_clause(*c, std::move(nodes));
 }
 
 void CobolStatement::_adopt_clause(Clause c, std::optional<NodeList> nodes) {
