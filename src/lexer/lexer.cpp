@@ -1,6 +1,7 @@
 #include "lexer/lexer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <unicode/uchar.h>
 
@@ -44,6 +45,14 @@ inline bool is_word_cp(char32_t c) {
     if (c < 0x80) return platform::ascii_alnum(static_cast<char>(c)) || c == '-' || c == '_';
     return platform::is_alpha(c) || platform::is_numeric(c);
 }
+// ASCII bytes that belong to a word: letters, digits, "-" and "_".
+constexpr auto kWordByte = [] {
+    std::array<bool, 128> t{};
+    for (int c = 0; c < 128; ++c)
+        t[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    return t;
+}();
+
 inline bool digit_at(std::string_view s, std::size_t b) { return b < s.size() && is_digit_cp(char_at(s, b).cp); }
 inline bool letter_at(std::string_view s, std::size_t b) { return b < s.size() && is_letter_cp(char_at(s, b).cp); }
 
@@ -234,8 +243,9 @@ void CobolLexer::run(std::vector<Token>* comments) {
     errors_ = {};
     warnings_ = {};
     reset_open_literal();
-    // A few tokens a line is typical of program text; growth covers the rest.
-    tokens_.reserve(lines_.size() * 3 + 16);
+    // Program text averages well over five bytes a token. Reserving up front
+    // saves the copies of a growing list; pages never written stay untouched.
+    tokens_.reserve(source_.size() / 5 + 16);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string_view line = lines_[i];
         const auto line_num = static_cast<std::int64_t>(i);
@@ -461,20 +471,23 @@ CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t
     std::size_t e = p.b;
     std::int64_t col = p.col;
     const std::size_t n = text.size();
+    bool ascii = true;
     while (e < n) {
         const unsigned char c = static_cast<unsigned char>(text[e]);
         if (c < 0x80) {
-            if (!(platform::ascii_alnum(static_cast<char>(c)) || c == '-' || c == '_')) break;
+            if (!kWordByte[c]) break;
             ++e;
         } else {
             const Ch ch = char_at(text, e);
             if (!is_word_cp(ch.cp)) break;
             e += ch.len;
+            ascii = false;
         }
         ++col;
     }
     const std::string_view word = text.substr(p.b, e - p.b);
-    out.emplace_back(classify_word(word).value_or(TokenType::IDENTIFIER), std::string(word), loc);
+    const auto kind = ascii ? classify_ascii_word(word) : classify_word(word);
+    out.emplace_back(kind.value_or(TokenType::IDENTIFIER), std::string(word), loc);
     return {e, col};
 }
 

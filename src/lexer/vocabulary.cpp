@@ -114,6 +114,12 @@ public:
         return find(pack(key.data(), key.size()));
     }
 
+    // False when no key has this length and first letter (upper case).
+    bool may_hold(std::size_t length, char first) const {
+        const unsigned f = static_cast<unsigned char>(first) - 'A';
+        return length <= kMaxKeyLength && f < 26 && ((first_letters_[length] >> f) & 1U);
+    }
+
     std::optional<TokenType> find(const PackedKey& k) const {
         std::size_t i = hash(k) & kMask;
         while (slots_[i].kind != TokenType::TOKEN_KIND_NONE_) {
@@ -137,6 +143,7 @@ private:
     }
 
     void insert(std::string_view key, TokenType kind) {
+        first_letters_[key.size()] |= 1U << (key[0] - 'A');
         const PackedKey k = pack(key.data(), key.size());
         std::size_t i = hash(k) & kMask;
         while (slots_[i].kind != TokenType::TOKEN_KIND_NONE_) i = (i + 1) & kMask;
@@ -144,6 +151,7 @@ private:
     }
 
     std::array<Slot, kSize> slots_{};
+    std::array<std::uint32_t, kMaxKeyLength + 1> first_letters_{};
 };
 
 const WordTable& word_table() {
@@ -168,6 +176,19 @@ bool is_figurative_upper(std::string_view upper_word) {
     return k && *k == TokenType::FIGURATIVE_CONSTANT;
 }
 
+std::optional<TokenType> classify_ascii_word(std::string_view word) {
+    const std::size_t n = word.size();
+    if (n < 2) return std::nullopt;
+    const WordTable& table = word_table();
+    if (!table.may_hold(n, platform::ascii_upper(word[0]))) return std::nullopt;
+    char buf[16] = {};
+    for (std::size_t i = 0; i < n; ++i) buf[i] = platform::ascii_upper(word[i]);
+    PackedKey k;
+    std::memcpy(&k.lo, buf, 8);
+    std::memcpy(&k.hi, buf + 8, 8);
+    return table.find(k);
+}
+
 std::optional<TokenType> classify_word(std::string_view word) {
     bool ascii = true;
     for (char c : word) {
@@ -176,16 +197,7 @@ std::optional<TokenType> classify_word(std::string_view word) {
             break;
         }
     }
-    if (ascii) {
-        const std::size_t n = word.size();
-        if (n < 2 || n > kMaxKeyLength) return std::nullopt;
-        char buf[16] = {};
-        for (std::size_t i = 0; i < n; ++i) buf[i] = platform::ascii_upper(word[i]);
-        PackedKey k;
-        std::memcpy(&k.lo, buf, 8);
-        std::memcpy(&k.hi, buf + 8, 8);
-        return word_table().find(k);
-    }
+    if (ascii) return classify_ascii_word(word);
     // Full case mapping can turn non-ASCII letters into ASCII ones.
     const std::string up = platform::upper(word);
     return word_table().find(up);

@@ -68,5 +68,7 @@ bool is_figurative_upper(std::string_view upper_word);
 // kind, FIGURATIVE_CONSTANT, or none (an ordinary name). ASCII words are
 // upper-cased on the stack; only words with non-ASCII letters allocate.
 std::optional<TokenType> classify_word(std::string_view word);
+// The same for a word known to be ASCII.
+std::optional<TokenType> classify_ascii_word(std::string_view word);
 
 }  // namespace trellan::lexer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/text.h"
 
@@ -22,11 +23,29 @@ inline std::size_t char_len(std::string_view s, std::size_t b) {
 
 // Byte offset just past the first `n` characters of `s` (s.size() when
 // shorter); `count` receives the characters actually passed.
+// True when no byte of `s` is outside ASCII; eight bytes at a time.
+inline bool all_ascii(std::string_view s) {
+    std::uint64_t acc = 0;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        acc |= w;
+    }
+    for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
 std::size_t skip_chars(std::string_view s, std::size_t n, std::size_t& count) {
+    const std::size_t limit = std::min(n, s.size());
+    if (all_ascii(s.substr(0, limit))) {
+        count = limit;
+        return limit;
+    }
     std::size_t b = 0;
     count = 0;
     // ASCII run first, a byte per character.
-    const std::size_t limit = std::min(n, s.size());
     while (b < limit && static_cast<unsigned char>(s[b]) < 0x80) ++b;
     count = b;
     while (count < n && b < s.size()) {
@@ -68,6 +87,9 @@ std::string_view rstrip_blanks(std::string_view s) {
 // The quote of a literal still open at the end of `text`, or 0. A doubled
 // quote inside a literal is content; "*>" outside a literal starts a comment.
 char open_quote_at_end(std::string_view text) {
+    // Most lines hold no quote at all.
+    if (std::memchr(text.data(), '"', text.size()) == nullptr && std::memchr(text.data(), '\'', text.size()) == nullptr)
+        return 0;
     char q = 0;
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -375,8 +397,8 @@ std::string normalize_fixed_format(const std::vector<std::string_view>& physical
 }
 
 bool _detect_fixed_format(std::string_view source) {
-    // The first 32 KiB are plenty; the last line of the cut may be partial.
-    constexpr std::size_t kWindow = 32 * 1024;
+    // The first 16 KiB are plenty; the last line of the cut may be partial.
+    constexpr std::size_t kWindow = 16 * 1024;
     const bool cut = source.size() > kWindow;
     std::vector<std::string_view> lines = platform::split_lines(cut ? source.substr(0, kWindow) : source);
     if (cut && !lines.empty()) lines.pop_back();
@@ -386,7 +408,7 @@ bool _detect_fixed_format(std::string_view source) {
         const int v = vote(l);
         if (v > 0) fixed += v;
         if (v < 0) free -= v;
-        if (v != 0 && ++counted >= 200) break;
+        if (v != 0 && ++counted >= 100) break;
     }
     return fixed >= free;
 }

@@ -57,6 +57,17 @@ TEST(Corpus, EveryProgramTokenizes) {
             ASSERT_LE(t.location.column, static_cast<std::int64_t>(platform::count_code_points(expanded)))
                 << t.repr();
         }
+        // Kinds that no rule of the lexer gives.
+        static constexpr TokenTypeSet kNever{
+            TokenType::BOOLEAN_LITERAL, TokenType::QUALIFIED_IDENTIFIER, TokenType::FILE_STATUS,
+            TokenType::RECORD_DELIMITER, TokenType::ALL, TokenType::READ_ONLY, TokenType::END_SET,
+            TokenType::OTHERWISE, TokenType::DISPLAY_STMT, TokenType::AT_EOL, TokenType::VARYING_REC,
+            TokenType::NEXT_REC, TokenType::FIRST_REC, TokenType::LAST_REC, TokenType::PREV_REC,
+            TokenType::CURRENT_REC, TokenType::NULL_TERM, TokenType::RETRY, TokenType::KEY_IS,
+            TokenType::WITH_LOCK, TokenType::BEFORE_ADV, TokenType::AFTER_ADV, TokenType::NO_ADVANCING,
+            TokenType::END_OF_FILE, TokenType::POWER, TokenType::QUOTATION_MARK, TokenType::APOSTROPHE,
+            TokenType::WHITESPACE, TokenType::FUNCTION, TokenType::INVALID_TOKEN};
+        for (const Token& t : r.tokens) ASSERT_FALSE(kNever.contains(t.type)) << t.repr();
         total_tokens += r.tokens.size();
     }
     EXPECT_GT(total_tokens, files.size() * 100);

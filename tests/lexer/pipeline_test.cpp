@@ -84,6 +84,12 @@ TEST(Normalize, LiteralOverThreeLinesAndWordContinuation) {
     EXPECT_EQ(l[4], std::string(13, ' ') + " TO Y.");
 }
 
+TEST(Normalize, ContinuationAfterASeparatorStaysInPlace) {
+    // "S9(" ends with a separator: nothing to join, the columns are kept.
+    const std::string out = normalize({fixed_line(' ', "    05 A PIC S9("), fixed_line('-', "      6)V9(6).")});
+    EXPECT_EQ(split(out), (Strings{"           05 A PIC S9(", "             6)V9(6)."}));
+}
+
 TEST(Normalize, WithoutMergingLiteralsStayAsWritten) {
     const std::string out =
         normalize({fixed_line(' ', "05 A VALUE 'AB"), fixed_line('-', "    'CD'.")}, nullptr, false);
