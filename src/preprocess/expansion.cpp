@@ -260,7 +260,7 @@ private:
             const std::size_t column = scan::count_chars(s, lines.starts[line], from);
             if (!origins.empty()) text.push_back('\n');
             text.append(column, ' ');
-            text.append(s.substr(from, to - from));
+            text.append(platform::rstrip(s.substr(from, to - from)));
             origins.push_back(origin_of(line));
         };
         auto add_expansion = [&](const ExpandedCopybook& x) {
