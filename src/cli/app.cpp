@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_preprocess.h"
+#include "cli/cmd_tokenize.h"
 #include "cli/output.h"
 
 namespace trellan::cli {
@@ -22,8 +24,8 @@ struct Subcommand {
 const Subcommand kSubcommands[] = {
     {"parse", nullptr},
     {"batch", nullptr},
-    {"tokenize", nullptr},
-    {"preprocess", nullptr},
+    {"tokenize", build_tokenize_parser},
+    {"preprocess", build_preprocess_parser},
     {"expand", nullptr},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},

@@ -99,4 +99,21 @@ platform::Json identification(const Args& args, std::string_view program_name) {
     return doc;
 }
 
+void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling,
+                 std::optional<std::string_view> program_name) {
+    platform::Json doc = program_name ? identification(args, *program_name) : identification(args);
+    if (data.is_object())
+        for (auto it = data.begin(); it != data.end(); ++it) doc[it.key()] = it.value();
+    if (profiling) doc["profiling"] = *profiling;
+    json_out(doc, args.flag("compact"), args.text("output"));
+}
+
+platform::Json loc_form(const models::SourceLocation* loc) {
+    if (!loc) return nullptr;
+    platform::Json j = platform::Json::object();
+    j["line"] = loc->line;
+    j["column"] = loc->column;
+    return j;
+}
+
 }  // namespace trellan::cli

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "cli/arg_parser.h"
+#include "models/source_location.h"
 #include "platform/json.h"
 
 namespace trellan::cli {
@@ -51,5 +52,16 @@ void text_out(std::string_view text, const std::optional<std::string>& output_pa
 platform::Json identification(const Args& args);
 // The same with "program_id": the program's name, or null when it is empty.
 platform::Json identification(const Args& args, std::string_view program_name);
+
+// The report envelope: the identification header (with "program_id" when a
+// program name is given), every key of `data` merged over it (a key of the
+// header keeps its place and takes the report's value), and "profiling"
+// last when a profile was taken; written with json_out, using the
+// subcommand's --compact and --output.
+void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling = nullptr,
+                 std::optional<std::string_view> program_name = std::nullopt);
+
+// A location as {"line", "column"} (never its length); null without one.
+platform::Json loc_form(const models::SourceLocation* loc);
 
 }  // namespace trellan::cli

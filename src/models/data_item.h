@@ -116,7 +116,8 @@ public:
     std::string name;
     int level = 0;
     // The last clause given; owned by this node (as a child, or kept aside
-    // by keep_picture_clause). Never assign these two directly.
+    // by keep_picture_clause). Set them only through the setters, and do not
+    // remove_child a clause that one of them names: the field would dangle.
     PictureClause* picture_clause = nullptr;
     std::string usage = "DISPLAY";               // as set: never upper-cased here
     std::optional<std::string> value_clause;

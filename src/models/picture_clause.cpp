@@ -225,6 +225,48 @@ std::string remove_pairs(std::string_view s, std::string_view what) {
     return out;
 }
 
+// Records one validation message, up to the limit.
+void add_error(std::vector<std::string>& errors, bool& truncated, std::string message) {
+    if (errors.size() < kMaxPictureValidationErrors)
+        errors.push_back(std::move(message));
+    else
+        truncated = true;
+}
+
+// A repeat factor up[i..j] (the parentheses included) holding a usable
+// count and following a picture symbol.
+inline bool plain_factor(std::string_view up, std::size_t i, std::size_t j) {
+    if (j == i + 1 || i == 0) return false;
+    const char before = up[i - 1];
+    if (before == '(' || before == ')' || before == ',' || before == '.') return false;
+    bool nonzero = false;
+    for (std::size_t k = i + 1; k < j; ++k) {
+        if (!is_digit(up[k])) return false;
+        nonzero |= up[k] != '0';
+    }
+    return nonzero && !count_exceeds_bound(up.substr(i + 1, j - i - 1));
+}
+
+// The messages of a repeat factor that plain_factor refused.
+[[gnu::noinline]] void report_factor(std::vector<std::string>& errors, bool& truncated, std::string_view up,
+                                     std::string_view pattern, std::size_t i, std::size_t j) {
+    const std::string_view inner = up.substr(i + 1, j - i - 1);
+    const std::string factor = "'(" + std::string(inner) + ")'";
+    const bool digits_only = !inner.empty() && std::all_of(inner.begin(), inner.end(), is_digit);
+    const bool zero = digits_only && inner.find_first_not_of('0') == std::string_view::npos;
+    if (!digits_only || zero) {
+        add_error(errors, truncated, quoted_message("invalid repeat count " + factor + " in PICTURE ", pattern, ""));
+    } else if (count_exceeds_bound(inner)) {
+        add_error(errors, truncated,
+                  quoted_message("repeat count " + factor + " exceeds " + std::to_string(kMaxPictureRepeatCount) +
+                                     " in PICTURE ",
+                                 pattern, ""));
+    }
+    if (i == 0 || up[i - 1] == '(' || up[i - 1] == ')' || up[i - 1] == ',' || up[i - 1] == '.')
+        add_error(errors, truncated,
+                  quoted_message("repeat count " + factor + " must follow a picture symbol in PICTURE ", pattern, ""));
+}
+
 }  // namespace
 
 PictureClause::PictureClause(std::string pattern_, SourceLocation location)
@@ -461,7 +503,8 @@ void PictureClause::_parse_edited_pattern(std::string_view p) {
     bool has_alpha = false;
     for_each_run(p, [&](std::string_view sym, std::int64_t c) {
         if (c <= 0) return;
-        if (sym == "CR" || sym == "DB") {
+        // CR and DB (a two-byte UTF-8 character never starts with an ASCII letter).
+        if (sym.size() == 2 && ((sym[0] == 'C' && sym[1] == 'R') || (sym[0] == 'D' && sym[1] == 'B'))) {
             positions = sat_add(positions, sat_mul(c, 2));
             return;
         }
@@ -531,12 +574,7 @@ void PictureClause::_validate_pattern() {
 
     std::vector<std::string> errors;
     bool truncated = false;
-    auto add = [&](std::string message) {
-        if (errors.size() < kMaxPictureValidationErrors)
-            errors.push_back(std::move(message));
-        else
-            truncated = true;
-    };
+    auto add = [&](std::string message) { add_error(errors, truncated, std::move(message)); };
 
     const std::size_t n = up.size();
     if (std::count(up.begin(), up.end(), '(') != std::count(up.begin(), up.end(), ')'))
@@ -551,7 +589,6 @@ void PictureClause::_validate_pattern() {
     bool have_skeleton = false;
     bool suspicious = false;
     char pending_pair = 0;  // the second letter a C or D is waiting for
-    auto factor_text = [](std::string_view inner) { return "'(" + std::string(inner) + ")'"; };
     auto for_each_skeleton_char = [&](auto&& on_char) {
         std::size_t i = 0;
         while (i < n) {
@@ -592,19 +629,7 @@ void PictureClause::_validate_pattern() {
             }
             return;
         }
-        const std::string_view inner = up.substr(i + 1, j - i - 1);
-        const bool digits_only = !inner.empty() && std::all_of(inner.begin(), inner.end(), is_digit);
-        const bool zero = digits_only && inner.find_first_not_of('0') == std::string_view::npos;
-        if (!digits_only || zero) {
-            add(quoted_message("invalid repeat count " + factor_text(inner) + " in PICTURE ", pattern, ""));
-        } else if (count_exceeds_bound(inner)) {
-            add(quoted_message("repeat count " + factor_text(inner) + " exceeds " +
-                                   std::to_string(kMaxPictureRepeatCount) + " in PICTURE ",
-                               pattern, ""));
-        }
-        if (i == 0 || up[i - 1] == '(' || up[i - 1] == ')' || up[i - 1] == ',' || up[i - 1] == '.')
-            add(quoted_message("repeat count " + factor_text(inner) + " must follow a picture symbol in PICTURE ",
-                               pattern, ""));
+        if (!plain_factor(up, i, j)) report_factor(errors, truncated, up, pattern, i, j);
     });
 
     // Characters outside the PICTURE symbols; C, R, D and B are symbols

@@ -46,42 +46,56 @@ struct KeyHasher {
     std::size_t operator()(const std::string& key) const { return static_cast<std::size_t>(key_hash(key)); }
 };
 
+// Base of the rolling hash over word sequences (odd, so powers never vanish
+// modulo 2^64).
+constexpr std::uint64_t kSequenceBase = 0x9E3779B97F4A7C15ull;
+
 // The active pairs, indexed by the comparison key of their first find word.
 // A small bit filter over the key hashes turns most words of a program away
-// before the table is consulted.
+// before the table is consulted, and a rolling hash of each pattern's words
+// lets a candidate be rejected without comparing its words one by one, so a
+// long pattern over a text that repeats its beginning costs no more than a
+// short one.
 class PairIndex {
 public:
-    explicit PairIndex(const std::vector<ReplacePair>& pairs) : pairs_(pairs), filter_(kFilterWords, 0) {
+    explicit PairIndex(const std::vector<ReplacePair>& pairs)
+        : pairs_(pairs), patterns_(pairs.size()), filter_(kFilterWords, 0) {
         std::string key;
-        keys_.resize(pairs.size());
         for (std::size_t k = 0; k < pairs.size(); ++k) {
             if (pairs[k].find_tokens.empty()) continue;
-            std::vector<std::string> keys;
-            keys.reserve(pairs[k].find_tokens.size());
+            Pattern& pat = patterns_[k];
+            pat.keys.reserve(pairs[k].find_tokens.size());
+            pat.power = 1;
             for (const std::string& t : pairs[k].find_tokens) {
                 word_key(t, key);
-                keys.push_back(key);
+                pat.sequence_hash = pat.sequence_hash * kSequenceBase + key_hash(key);
+                pat.power *= kSequenceBase;
+                pat.keys.push_back(key);
             }
-            const std::uint64_t h = key_hash(keys.front()) & kFilterMask;
+            const std::uint64_t h = key_hash(pat.keys.front()) & kFilterMask;
             filter_[h >> 6] |= 1ull << (h & 63);
-            by_first_[keys.front()].push_back(k);
-            max_words_ = std::max(max_words_, keys.size());
-            keys_[k] = std::move(keys);
+            by_first_[pat.keys.front()].push_back(k);
             usable_ = true;
         }
     }
 
+    struct Pattern {
+        std::vector<std::string> keys;
+        std::uint64_t sequence_hash = 0;
+        std::uint64_t power = 1;  // kSequenceBase to the number of words
+    };
+
     bool usable() const { return usable_; }
-    std::size_t max_words() const { return max_words_; }
-    // The pairs whose first find word equals `word`; `key` is scratch.
-    const std::vector<std::size_t>* candidates(std::string_view word, std::string& key) const {
-        const std::uint64_t h = word_hash(word, key) & kFilterMask;
+    // The pairs whose first find word equals `word`, whose key hash is
+    // `hash`; `key` is scratch.
+    const std::vector<std::size_t>* candidates(std::string_view word, std::uint64_t hash, std::string& key) const {
+        const std::uint64_t h = hash & kFilterMask;
         if ((filter_[h >> 6] & (1ull << (h & 63))) == 0) return nullptr;
         word_key(word, key);
         const auto it = by_first_.find(key);
         return it == by_first_.end() ? nullptr : &it->second;
     }
-    const std::vector<std::string>& keys(std::size_t k) const { return keys_[k]; }
+    const Pattern& pattern(std::size_t k) const { return patterns_[k]; }
     const ReplacePair& pair(std::size_t k) const { return pairs_[k]; }
 
 private:
@@ -90,10 +104,9 @@ private:
     static constexpr std::size_t kFilterWords = kFilterBits / 64;
 
     const std::vector<ReplacePair>& pairs_;
+    std::vector<Pattern> patterns_;
     std::unordered_map<std::string, std::vector<std::size_t>, KeyHasher> by_first_;
-    std::vector<std::vector<std::string>> keys_;
     std::vector<std::uint64_t> filter_;
-    std::size_t max_words_ = 0;
     bool usable_ = false;
 };
 
@@ -131,29 +144,47 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
         return;
     }
     // The words from the current one on, read as far ahead as a pattern
-    // needs; the text is never cut into a list of all its words.
+    // needs; the text is never cut into a list of all its words. Each word
+    // carries the rolling hash of all words up to and including it.
+    struct Entry {
+        TextWord word;
+        std::uint64_t hash;
+        std::uint64_t prefix;
+    };
     TextWordScanner scanner(segment);
-    std::deque<TextWord> window;
+    std::deque<Entry> window;
+    std::uint64_t last_prefix = 0;    // prefix hash through the last word read
+    std::uint64_t before_front = 0;   // prefix hash through the word before the front
+    std::string key;
     TextWord next;
     const auto fill = [&](std::size_t need) {
-        while (window.size() < need && scanner.next(next)) window.push_back(next);
+        while (window.size() < need && scanner.next(next)) {
+            const std::uint64_t h = word_hash(next.text, key);
+            last_prefix = last_prefix * kSequenceBase + h;
+            window.push_back(Entry{next, h, last_prefix});
+        }
         return window.size() >= need;
     };
-    std::string key;
+    const auto drop = [&](std::size_t count) {
+        before_front = window[count - 1].prefix;
+        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(count));
+    };
     std::size_t p = 0;
     while (fill(1)) {
-        const std::vector<std::size_t>* candidates = index.candidates(window.front().text, key);
+        const std::vector<std::size_t>* candidates =
+            index.candidates(window.front().word.text, window.front().hash, key);
         std::size_t matched_len = 0;
         std::size_t matched_pair = 0;
         if (candidates) {
             for (std::size_t k : *candidates) {
-                const std::vector<std::string>& keys = index.keys(k);
-                const std::size_t len = keys.size();
+                const PairIndex::Pattern& pat = index.pattern(k);
+                const std::size_t len = pat.keys.size();
                 if (!fill(len)) continue;  // the pattern must fit in the words left
+                if (window[len - 1].prefix - before_front * pat.power != pat.sequence_hash) continue;
                 bool all = true;
                 for (std::size_t i = 1; i < len && all; ++i) {
-                    word_key(window[i].text, key);
-                    all = key == keys[i];
+                    word_key(window[i].word.text, key);
+                    all = key == pat.keys[i];
                 }
                 if (all) {
                     matched_len = len;
@@ -163,16 +194,16 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
             }
         }
         if (matched_len == 0) {
-            window.pop_front();
+            drop(1);
             continue;
         }
-        const std::size_t span_start = window.front().start;
-        const std::size_t span_end = window[matched_len - 1].end;
+        const std::size_t span_start = window.front().word.start;
+        const std::size_t span_end = window[matched_len - 1].word.end;
         scan::append_keeping_lines(out, segment.substr(p, span_start - p));
         append_replacement(out, index.pair(matched_pair).replace_text,
                            scan::count_line_breaks(segment.substr(span_start, span_end - span_start)));
         p = span_end;
-        window.erase(window.begin(), window.begin() + static_cast<std::ptrdiff_t>(matched_len));
+        drop(matched_len);
     }
     scan::append_keeping_lines(out, segment.substr(p));
 }

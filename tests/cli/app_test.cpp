@@ -254,5 +254,37 @@ TEST(Identification, HeaderKeys) {
               "{\"source_file\": \"./dir/../prog.cbl\", \"program_id\": \"HELLO\"}");
 }
 
+TEST_F(Writers, ReportEnvelopeMergesOverTheHeader) {
+    ArgumentParser p("x");
+    p.add_positional("file");
+    add_compact_arg(p);
+    add_output_arg(p);
+    std::string path = (dir_ / "r.json").string();
+    Args a = p.parse({"prog.cbl", "--compact", "-o", path}).args;
+    platform::Json report = platform::Json::object();
+    report["items"] = platform::Json::array();
+    report["program_id"] = "FROM-REPORT";
+    report["profiling"] = "old";
+    report["summary"] = platform::Json::object();
+    platform::Json prof = platform::Json::object();
+    prof["wall_clock_s"] = 0.5;
+    emit_report(report, a, &prof, "PROG");
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "{\"source_file\": \"prog.cbl\", \"program_id\": \"FROM-REPORT\", \"items\": [], "
+              "\"profiling\": {\"wall_clock_s\": 0.5}, \"summary\": {}}\n");
+
+    emit_report(platform::Json::object(), a, nullptr, "");
+    std::ifstream in2(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>()),
+              "{\"source_file\": \"prog.cbl\", \"program_id\": null}\n");
+}
+
+TEST(LocationForm, LineAndColumnOnly) {
+    models::SourceLocation loc(7, 3, 12);
+    EXPECT_EQ(platform::write_json(loc_form(&loc)), "{\"line\": 7, \"column\": 3}");
+    EXPECT_TRUE(loc_form(nullptr).is_null());
+}
+
 }  // namespace
 }  // namespace trellan::cli

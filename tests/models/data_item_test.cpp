@@ -138,6 +138,14 @@ std::unique_ptr<CobolDataItem> sample_record() {
     return a;
 }
 
+TEST(DataItemWalks, TypeSearchesSeeClassAndNodeType) {
+    auto a = sample_record();
+    EXPECT_EQ(a->find_all_by_type("CobolDataItem")->size(), 5u);
+    EXPECT_EQ(a->find_all_by_type("DataItem")->size(), 5u);
+    EXPECT_EQ(a->find_all_by_type("PictureClause")->size(), 3u);
+    EXPECT_EQ(a->find_all_by_type("ConditionNameItem")->size(), 1u);
+}
+
 TEST(DataItemWalks, PreOrderChildrenAndElementaryLeaves) {
     auto a = sample_record();
     EXPECT_EQ(names_of(a->get_all_children()), (std::vector<std::string>{"B", "C", "D", "E"}));

@@ -448,6 +448,7 @@ TEST(SqlFactoryHostile, UnbalancedAndUnterminatedInput) {
     auto d = parse("DECLARE C1 CURSOR FOR SELECT A FROM T /* open " + std::string(500000, '*'));
     EXPECT_EQ(d->class_name(), "DeclareCursorStatement");
     EXPECT_EQ(d->cursor_name, "C1");
+    EXPECT_TRUE(as<sql::DeclareCursorStatement>(d).select_statement);
     auto e = parse("DECLARE T TABLE (" + opens + "A CHAR(1)");
     EXPECT_EQ(e->class_name(), "DeclareTableStatement");
     auto f = parse(std::string(300000, ':') + "A");
@@ -457,6 +458,31 @@ TEST(SqlFactoryHostile, UnbalancedAndUnterminatedInput) {
     EXPECT_EQ(g->class_name(), "FetchStatement");
     auto h = parse("SELECT " + std::string(500000, 'A') + " FROM " + std::string(500000, 'B'));
     EXPECT_EQ(h->tables.size(), 1u);
+}
+
+TEST(SqlFactoryHostile, PatternsStayWithinTheirLimitsOnLongRuns) {
+    std::string dotted;
+    for (int i = 0; i < 300000; ++i) dotted += "A.";
+    auto a = parse("DECLARE " + dotted + "B TABLE (X INT)");
+    EXPECT_EQ(a->class_name(), "DeclareTableStatement");
+    EXPECT_EQ(as<sql::DeclareTableStatement>(a).table_name->size(), dotted.size() + 1);
+    EXPECT_EQ(parse("DECLARE " + dotted + " X")->sql_type(), "UNKNOWN");
+    const std::string blanks(1u << 20, ' ');
+    auto b = parse("DECLARE T TABLE (A" + blanks + "(1), B" + blanks + "CHAR(2))");
+    ASSERT_EQ(as<sql::DeclareTableStatement>(b).columns.size(), 1u);
+    EXPECT_EQ(as<sql::DeclareTableStatement>(b).columns[0].name, "B");
+    auto c = parse("DECLARE C1 CURSOR FOR" + blanks + "X FOR\n" + blanks + "SELECT A FROM T");
+    EXPECT_EQ(as<sql::DeclareCursorStatement>(c).select_statement, "SELECT A FROM T");
+    std::string pairs;
+    for (int i = 0; i < 100000; ++i) pairs += ":A" + std::to_string(i) + blanks.substr(0, 3);
+    auto d = parse("SELECT X INTO " + pairs + " FROM T");
+    EXPECT_EQ(d->null_indicators.size(), 50000u);  // blank-separated names pair up
+    EXPECT_EQ(d->host_variables.size(), 100000u);
+    auto e = parse("ROLLBACK TO" + blanks + "SAVEPOINT" + blanks + "SP1 " + std::string(1u << 20, 'W'));
+    EXPECT_EQ(as<sql::TransactionControlStatement>(e).savepoint_name, "SP1");
+    auto f = parse("FETCH" + blanks + "NEXT" + blanks + "FROM" + blanks + "C1");
+    EXPECT_EQ(f->cursor_name, "C1");
+    EXPECT_EQ(as<sql::FetchStatement>(f).fetch_direction, "NEXT");
 }
 
 TEST(SqlFactoryHostile, InvalidUtf8AndBinary) {

@@ -95,6 +95,7 @@ TEST(StatementBase, SetClauseStoresAndAttachesChildrenInOrder) {
     EXPECT_TRUE(read.has_clause(Clause::at_end_clause));
     EXPECT_FALSE(read.has_clause(Clause::not_at_end_clause));
     EXPECT_TRUE(read.clause("no_such_clause").empty());
+    EXPECT_THROW(read._set_clause("AT_END_CLAUSE", OwnedNodes{}), platform::ValueError);
 
     // Setting again replaces the list; earlier statements stay children.
     std::vector<std::unique_ptr<CobolStatement>> again;
@@ -109,7 +110,11 @@ TEST(StatementBase, SetClauseStoresAndAttachesChildrenInOrder) {
     EXPECT_TRUE(read.has_clause(Clause::not_at_end_clause));
     read._set_clause(Clause::not_at_end_clause, std::nullopt);
     EXPECT_FALSE(read.has_clause(Clause::not_at_end_clause));
-    EXPECT_EQ(read.child_count(), 4u);
+    OwnedNodes by_name;
+    by_name.push_back(generic("EXIT"));
+    read._set_clause("not_at_end_clause", std::move(by_name));
+    EXPECT_EQ(read.clause(Clause::not_at_end_clause).size(), 1u);
+    EXPECT_EQ(read.child_count(), 5u);
 }
 
 TEST(StatementBase, ClauseNeverListsANodeThatLeftTheStatement) {

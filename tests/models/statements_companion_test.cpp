@@ -220,7 +220,7 @@ TEST(EvaluateStatement, WhenClausesAreChildrenWithTheirStatements) {
     EXPECT_EQ(ev.operands, (Strings{"WS-CODE"}));
 
     auto w1 = std::make_unique<WhenClause>(SourceLocation(5, 16));
-    w1->add_selector(WhenSelector::literal("Y"));
+    w1->add_selector(WhenSelector::literal("'Y'"));
     w1->add_selector(WhenSelector::range("1", "9"));
     CobolStatement* inner = w1->add_statement(move_stmt("A", "B"));
     WhenClause* w1_raw = ev.add_when_clause(std::move(w1));
@@ -237,6 +237,9 @@ TEST(EvaluateStatement, WhenClausesAreChildrenWithTheirStatements) {
     EXPECT_EQ(w1_raw->selectors[0].get("value"), "Y");
     EXPECT_EQ(w1_raw->selectors[0].get("start"), "");
     EXPECT_FALSE(w1_raw->selectors[0].has("operator"));
+    EXPECT_EQ(WhenSelector::range("\"A\"", "'Z'").get("end"), "Z");
+    EXPECT_EQ(WhenSelector::literal("WS-FLAG").get("value"), "WS-FLAG");
+    EXPECT_EQ(WhenSelector::condition("WS-A > 'B'").get("text"), "WS-A > 'B'");
 
     Json d = ev.to_dict();
     EXPECT_EQ(d["subjects"][0], "TRUE");
@@ -490,6 +493,22 @@ TEST(ComputeStatement, ExpressionProbesAndDocument) {
 
     c.set_expression_tree(nullptr);
     EXPECT_EQ(c.get_expression_tree(), nullptr);
+}
+
+TEST(ArithmeticStatements, BuiltThroughTheNodeFactory) {
+    auto add = core::create_node<AddStatement>(SourceLocation(3, 12));
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(add->class_name(), "AddStatement");
+    EXPECT_EQ(add->location, SourceLocation(3, 12));
+    EXPECT_EQ(core::create_node<SubtractStatement>(SourceLocation(1, 1))->statement_type, "SUBTRACT");
+    EXPECT_EQ(core::create_node<MultiplyStatement>(SourceLocation(1, 1))->statement_type, "MULTIPLY");
+    EXPECT_EQ(core::create_node<DivideStatement>(SourceLocation(1, 1))->statement_type, "DIVIDE");
+    auto compute = core::create_node<ComputeStatement>(SourceLocation(9, 12));
+    EXPECT_EQ(compute->statement_type, "COMPUTE");
+    EXPECT_TRUE(ComputeStatement::node_class().is_instance(*compute));
+    EXPECT_FALSE(AddStatement::node_class().is_instance(*compute));
+    // The factory refuses a node without location.
+    EXPECT_THROW(core::create_node<AddStatement>(std::nullopt), core::ValidationError);
 }
 
 // ---------------------------------------------------------------------------

@@ -65,6 +65,15 @@ TEST(CopyReplaceCorpus, ReplaceStatementsOfTheReplaceTestProgramApply) {
     EXPECT_EQ(out.find("REPLACE OFF"), std::string::npos);
 }
 
+TEST(CopyReplaceHostile, LongPatternMatchesAtTheEnd) {
+    std::string repeated;
+    for (int i = 0; i < 30000; ++i) repeated += "A ";
+    const std::string out = tp::apply_twindles("REPLACE ==" + repeated + "B== BY ==Y==.\n" + repeated + repeated + "B.");
+    const std::string tail = "\n" + repeated + "Y.";
+    ASSERT_GT(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
 TEST(CopyReplaceHostile, LongLinesUnclosedDelimitersAndBinary) {
     std::vector<std::string> texts;
     texts.push_back(std::string(100000, '\''));
@@ -82,6 +91,10 @@ TEST(CopyReplaceHostile, LongLinesUnclosedDelimitersAndBinary) {
     texts.push_back(binary);
     texts.push_back("COPY " + std::string(100000, '(') + ".");
     texts.push_back("REPLACE ==" + std::string(100000, 'X') + "== BY ==Y==.\n" + std::string(100000, 'X'));
+    // A long pattern over a text that keeps repeating its beginning.
+    std::string repeated;
+    for (int i = 0; i < 20000; ++i) repeated += "A ";
+    texts.push_back("REPLACE ==" + repeated + "B== BY ==Y==.\n" + repeated + repeated + "B");
     for (const std::string& text : texts) {
         std::vector<std::string> warnings;
         const std::string blanked = tp::strip_unexpanded_copy_statements(text, &warnings);

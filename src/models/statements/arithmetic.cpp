@@ -131,4 +131,31 @@ Json ComputeStatement::to_dict() const {
     return d;
 }
 
+// Factory descriptors ------------------------------------------------------------------
+
+const core::NodeClass& AddStatement::node_class() {
+    static const auto c = core::make_node_class<AddStatement>("AddStatement");
+    return c;
+}
+
+const core::NodeClass& SubtractStatement::node_class() {
+    static const auto c = core::make_node_class<SubtractStatement>("SubtractStatement");
+    return c;
+}
+
+const core::NodeClass& MultiplyStatement::node_class() {
+    static const auto c = core::make_node_class<MultiplyStatement>("MultiplyStatement");
+    return c;
+}
+
+const core::NodeClass& DivideStatement::node_class() {
+    static const auto c = core::make_node_class<DivideStatement>("DivideStatement");
+    return c;
+}
+
+const core::NodeClass& ComputeStatement::node_class() {
+    static const auto c = core::make_node_class<ComputeStatement>("ComputeStatement");
+    return c;
+}
+
 }  // namespace trellan::models::statements

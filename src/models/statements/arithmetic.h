@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/node_factory.h"
 #include "models/statements/base.h"
 
 namespace trellan::models::statements {
@@ -59,6 +60,8 @@ class AddStatement : public AddSubtractBase {
 public:
     explicit AddStatement(Location location);
     std::string class_name() const override;
+    // Descriptor for core::create_node<AddStatement>(location).
+    static const core::NodeClass& node_class();
 };
 
 // SUBTRACT. statement_type "SUBTRACT".
@@ -66,6 +69,8 @@ class SubtractStatement : public AddSubtractBase {
 public:
     explicit SubtractStatement(Location location);
     std::string class_name() const override;
+    // Descriptor for core::create_node<SubtractStatement>(location).
+    static const core::NodeClass& node_class();
 };
 
 // MULTIPLY and DIVIDE share one shape (neither is a kind of the other).
@@ -91,6 +96,8 @@ class MultiplyStatement : public BinaryArithmeticBase {
 public:
     explicit MultiplyStatement(Location location);
     std::string class_name() const override;
+    // Descriptor for core::create_node<MultiplyStatement>(location).
+    static const core::NodeClass& node_class();
 
     // base keys, "sending_operands", "targets", "target", "givings",
     // "rounded", "on_size_error", "not_on_size_error"
@@ -102,6 +109,8 @@ class DivideStatement : public BinaryArithmeticBase {
 public:
     explicit DivideStatement(Location location);
     std::string class_name() const override;
+    // Descriptor for core::create_node<DivideStatement>(location).
+    static const core::NodeClass& node_class();
 
     std::optional<std::string> division_mode;  // "BY" or "INTO"
     std::optional<std::string> remainder;
@@ -121,6 +130,8 @@ class ComputeStatement : public ArithmeticStatement {
 public:
     explicit ComputeStatement(Location location);
     std::string class_name() const override;
+    // Descriptor for core::create_node<ComputeStatement>(location).
+    static const core::NodeClass& node_class();
 
     // Token texts joined by single blanks ("FUNCTION LENGTH ( X )").
     std::string expression;

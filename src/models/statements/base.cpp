@@ -111,6 +111,12 @@ Json nested_document(const ASTNode& node) {
     return build_bottom_up(node);
 }
 
+std::string unquoted(const std::string& text) {
+    if (text.size() >= 2 && (text.front() == '\'' || text.front() == '"') && text.back() == text.front())
+        return text.substr(1, text.size() - 2);
+    return text;
+}
+
 void reserve_keys(Json& object, std::size_t extra) {
     if (!object.is_object()) return;
     auto& members = object.get_ref<Json::object_t&>();
@@ -157,6 +163,12 @@ void CobolStatement::_set_clause(Clause c, std::optional<OwnedNodes> nodes) {
     }
 }
 
+void CobolStatement::_set_clause(std::string_view name, std::optional<OwnedNodes> nodes) {
+    auto c = clause_from_name(name);
+    if (!c) throw platform::ValueError("unknown clause name: " + std::string(name));
+    _set_clause(*c, std::move(nodes));
+}
+
 void CobolStatement::_adopt_clause(Clause c, std::optional<NodeList> nodes) {
     if (nodes) {
         for (ASTNode* n : *nodes)
@@ -201,8 +213,15 @@ NodeList CobolStatement::_live_children(const std::vector<ASTNode*>& entries) co
     const std::size_t n = kids.size();
     std::size_t pos = 0;
     for (ASTNode* entry : entries) {
-        for (std::size_t step = 0; step < n; ++step) {
-            std::size_t i = (pos + step) % n;
+        if (n == 0) break;
+        if (pos >= n) pos = 0;
+        if (kids[pos].get() == entry) {
+            out.push_back(entry);
+            ++pos;
+            continue;
+        }
+        for (std::size_t step = 1; step < n; ++step) {
+            std::size_t i = pos + step < n ? pos + step : pos + step - n;
             if (kids[i].get() == entry) {
                 out.push_back(entry);
                 pos = i + 1;

@@ -115,6 +115,9 @@ public:
     // statement, in order. Setting a clause again replaces the list; nodes an
     // earlier call attached stay children.
     void _set_clause(Clause clause, std::optional<OwnedNodes> nodes);
+    // By clause name; throws platform::ValueError for a name that is not one
+    // of the seventeen (nothing changes then).
+    void _set_clause(std::string_view name, std::optional<OwnedNodes> nodes);
     // Same, for nodes another node owns now: each is moved under this
     // statement (taken out of its old parent's children first). Throws
     // platform::ValueError when a node has no parent or would make a cycle.
@@ -176,6 +179,10 @@ void reserve_keys(Json& object, std::size_t extra);
 // Moves every member of `part` to the end of `target` (a key already present
 // keeps its place and takes the new value).
 void merge_into(Json& target, Json&& part);
+
+// The text without one pair of matching quotes (' or ") around all of it;
+// any other text unchanged.
+std::string unquoted(const std::string& text);
 
 // Document of an optional value: the value or null.
 template <class T>

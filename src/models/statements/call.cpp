@@ -86,11 +86,7 @@ EntryStatement::EntryStatement(Location location_) : CobolStatement("ENTRY", std
 std::string EntryStatement::class_name() const { return "EntryStatement"; }
 
 void EntryStatement::set_entry_name(const std::string& name) {
-    if (name.size() >= 2 && (name.front() == '\'' || name.front() == '"') &&
-        name.back() == name.front())
-        entry_name = name.substr(1, name.size() - 2);
-    else
-        entry_name = name;
+    entry_name = unquoted(name);
 }
 
 void EntryStatement::add_using_parameter(const std::string& name) {

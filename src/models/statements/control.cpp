@@ -189,15 +189,15 @@ WhenSelector WhenSelector::any() {
 WhenSelector WhenSelector::literal(std::string value) {
     WhenSelector s;
     s.type = "Literal";
-    s.value = std::move(value);
+    s.value = unquoted(value);
     return s;
 }
 
 WhenSelector WhenSelector::range(std::string start, std::string end) {
     WhenSelector s;
     s.type = "Range";
-    s.start = std::move(start);
-    s.end = std::move(end);
+    s.start = unquoted(start);
+    s.end = unquoted(end);
     return s;
 }
 

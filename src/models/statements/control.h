@@ -145,6 +145,7 @@ struct WhenSelector {
     std::optional<std::string> text;   // Condition
     std::optional<std::string> op;     // "operator"
 
+    // literal() and range() store their values without surrounding quotes.
     static WhenSelector any();
     static WhenSelector literal(std::string value);
     static WhenSelector range(std::string start, std::string end);

@@ -1,0 +1,26 @@
+#include "core/interfaces.h"
+
+namespace trellan::core {
+
+const NameSet& ParseContext::known_data_names() const {
+    static const NameSet empty;
+    return known_data_names_ ? *known_data_names_ : empty;
+}
+
+ErrorRecoveryMode ParseContext::recovery_mode() const {
+    return host_ ? host_->error_recovery() : ErrorRecoveryMode::COLLECT_ALL;
+}
+
+void ParseContext::report(const std::string& message,
+                          const std::optional<models::SourceLocation>& location) {
+    std::optional<long> line, column;
+    if (location) {
+        line = static_cast<long>(location->line);
+        column = static_cast<long>(location->column);
+    }
+    ParseError error(message, line, column);
+    if (recovery_mode() == ErrorRecoveryMode::FAIL_FAST) throw error;
+    if (host_) host_->add_error(error);
+}
+
+}  // namespace trellan::core

@@ -1,0 +1,205 @@
+// The COBOL lexer: the lexer object with its line scanner and its
+// character-stream readers, and the tokenizing entry points the parser
+// pipeline and the command line share.
+//
+// Typical use:
+//     auto result = trellan::lexer::_tokenize_source(text, "PROG.cbl");
+//     // result.tokens ends with an EOF_ token; result.errors / warnings
+//     auto tokens = trellan::lexer::tokenize_cobol(text);  // throws LexerError
+//
+// Positions given to and returned by the public scanner methods count
+// characters (code points) of their text; every SourceLocation counts line
+// and column from 1.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/plugins.h"
+#include "lexer/token.h"
+#include "lexer/vocabulary.h"
+#include "models/source_location.h"
+
+namespace trellan::lexer {
+
+struct TokenizeResult;
+struct FixedFormatPasses;
+
+class CobolLexer {
+public:
+    explicit CobolLexer(std::string source, std::string filename = "<string>",
+                        core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false);
+    // The physical lines are views into the source held here.
+    CobolLexer(const CobolLexer&) = delete;
+    CobolLexer& operator=(const CobolLexer&) = delete;
+
+    const std::string& source() const { return source_; }
+    const std::string& filename() const { return filename_; }
+    core::DialectType dialect() const { return dialect_; }
+    const std::vector<std::string_view>& lines() const { return lines_; }
+    bool free_form() const { return free_form_; }
+
+    // Tokenizes every physical line (free form or fixed form, by the flag)
+    // and returns the token list, which ends with EOF_. Each run starts
+    // afresh: tokens, errors, warnings and any open literal are reset.
+    const std::vector<Token>& tokenize();
+    // Runs tokenize() when no tokens are held yet.
+    const std::vector<Token>& get_tokens();
+    const std::vector<LexerError>& get_errors() const { return errors_; }
+    bool has_errors() const { return !errors_.empty(); }
+    const std::vector<std::string>& get_warnings() const { return warnings_; }
+    bool has_warnings() const { return !warnings_.empty(); }
+    // Hand the results over without copying; the lexer's lists are left empty.
+    std::vector<Token> take_tokens() { return std::move(tokens_); }
+    std::vector<LexerError> take_errors() { return std::move(errors_); }
+    std::vector<std::string> take_warnings() { return std::move(warnings_); }
+
+    // True when the word, upper-cased and stripped, is a figurative constant.
+    bool _is_figurative_constant(std::string_view word) const;
+
+    // ---- Character-stream reading over the whole source (a cursor that
+    // nothing else moves). Counters count from 0, in characters.
+    std::int64_t current_line() const { return current_line_; }
+    std::int64_t current_column() const { return current_column_; }
+    std::int64_t current_pos() const { return current_pos_; }
+    models::SourceLocation get_current_location() const;
+    std::optional<char32_t> peek_char(std::int64_t offset = 0) const;
+    std::optional<char32_t> advance_char();
+    void skip_whitespace();
+    Token read_string_literal(char32_t quote_char);
+    Token read_numeric_literal();
+    Token read_identifier();
+    Token read_comment();
+
+    // ---- Line scanner. `line_num` is the 0-based index into lines();
+    // `start_col` the 1-based column of the first character of `text`.
+    std::vector<Token> tokenize_program_text(std::string_view text, std::int64_t line_num, std::int64_t start_col);
+    std::vector<Token> handle_cobol_line_format(std::string_view line, std::int64_t line_num);
+    // Carries the open literal through one more line's program text:
+    // (closed, the literal's token and the tokens after it).
+    std::pair<bool, std::vector<Token>> _continue_multiline_string(std::string_view program_text,
+                                                                   std::int64_t line_num);
+    std::pair<Token, std::int64_t> read_word_from_text(std::string_view text, std::int64_t start_pos,
+                                                       std::int64_t line_num, std::int64_t start_col) const;
+    std::pair<Token, std::int64_t> read_number_from_text(std::string_view text, std::int64_t start_pos,
+                                                         std::int64_t line_num, std::int64_t start_col) const;
+    std::pair<std::optional<TokenType>, std::int64_t> check_division_header(std::string_view text,
+                                                                            std::int64_t start_pos) const;
+    std::optional<std::pair<Token, std::int64_t>> read_prefixed_literal_from_text(std::string_view text,
+                                                                                  std::int64_t start_pos,
+                                                                                  std::int64_t line_num,
+                                                                                  std::int64_t start_col);
+    struct SingleLineString {
+        std::optional<Token> token;
+        std::int64_t new_pos = 0;
+        bool unterminated = false;
+    };
+    SingleLineString _try_single_line_string(std::string_view text, std::int64_t start_pos, std::int64_t line_num,
+                                             std::int64_t start_col) const;
+    std::pair<Token, std::int64_t> read_string_from_text(std::string_view text, std::int64_t start_pos,
+                                                         std::int64_t line_num, std::int64_t start_col);
+    static std::string _compress_doubled_quotes(std::string_view text, char32_t quote_char);
+
+    // The literal carried over from an earlier line (fixed form).
+    std::optional<char32_t> open_string_quote() const {
+        return open_quote_ ? std::optional<char32_t>(static_cast<char32_t>(open_quote_)) : std::nullopt;
+    }
+    const std::vector<std::string>& open_string_value() const { return open_value_; }
+    const std::optional<models::SourceLocation>& open_string_location() const { return open_location_; }
+
+private:
+    friend TokenizeResult _tokenize_source_with(const FixedFormatPasses&, std::string_view, std::string_view,
+                                                core::DialectType, bool, bool);
+    // The driver; `comments` (ordered by line, may be null) are placed
+    // before the first token of a later line, as _merge_comment_tokens does.
+    void run(std::vector<Token>* comments);
+
+    // Internal positions are byte offsets into the text, with the column
+    // (1-based, in characters) kept beside them.
+    struct Pos {
+        std::size_t b;
+        std::int64_t col;
+    };
+
+    void scan_text(std::string_view text, std::int64_t line_num, std::int64_t start_col, std::vector<Token>& out);
+    void handle_line(std::string_view line, std::int64_t line_num, std::vector<Token>& out);
+    bool continue_open(std::string_view program_text, std::int64_t line_num, std::vector<Token>& out);
+    Pos read_word(std::string_view text, Pos p, std::int64_t line_num, std::vector<Token>& out) const;
+    Pos read_number(std::string_view text, Pos p, std::int64_t line_num, std::vector<Token>& out) const;
+    std::optional<std::pair<TokenType, std::size_t>> division_header(std::string_view text, std::size_t b) const;
+    bool read_prefixed(std::string_view text, Pos p, std::int64_t line_num, std::vector<Token>& out, Pos& next);
+    // Reads a literal opening at p; on success stores the content and the
+    // position after the closing quote.
+    static bool single_line_string(std::string_view text, Pos p, std::string& content, Pos& next);
+    bool is_continuation_line(std::int64_t index) const;
+    std::string_view line_at(std::int64_t index) const;
+    void open_literal(char quote, models::SourceLocation loc);
+    void reset_open_literal();
+    void close_open_literal_at_end();
+
+    std::string source_;
+    std::string filename_;
+    core::DialectType dialect_;
+    std::vector<std::string_view> lines_;
+    std::int64_t current_line_ = 0;
+    std::int64_t current_column_ = 0;
+    std::int64_t current_pos_ = 0;
+    std::size_t cursor_byte_ = 0;
+    std::vector<Token> tokens_;
+    std::vector<LexerError> errors_;
+    std::vector<std::string> warnings_;
+    bool free_form_ = false;
+    char open_quote_ = 0;
+    std::vector<std::string> open_value_;
+    std::optional<models::SourceLocation> open_location_;
+};
+
+// The three results of one tokenizing run.
+struct TokenizeResult {
+    std::vector<Token> tokens;
+    std::vector<LexerError> errors;
+    std::vector<std::string> warnings;
+};
+
+// The parser pipeline's tokenizer. Unless `free_form`, text detected as
+// fixed format is normalised to free form (columns kept) and lexed in free
+// form, with the comment lines rebuilt as COMMENT tokens when
+// `keep_comments`; other text is lexed as given (fixed column rules when
+// `free_form` is false). Never throws for lexical problems.
+TokenizeResult _tokenize_source(std::string_view source, std::string_view filename = "<string>",
+                                core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                bool keep_comments = true);
+
+// The tokens of _tokenize_source; throws its first error.
+std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename = "<string>",
+                                  core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                  bool keep_comments = true);
+
+// The format detection and normalisation the pipeline calls; replaceable so
+// tests can check how the pipeline treats a normaliser that fails (a
+// platform::ValueError on input it cannot normalise).
+struct FixedFormatPasses {
+    std::function<bool(std::string_view)> detect;
+    std::function<std::string(const std::vector<std::string_view>&, std::vector<std::string>&, bool)> normalize;
+    static FixedFormatPasses standard();
+};
+TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::string_view source,
+                                     std::string_view filename = "<string>",
+                                     core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                     bool keep_comments = true);
+
+// Comment-line recovery for the normalisation path: COMMENT tokens for the
+// comment, page-eject and debug lines of `physical_lines`, each placed on
+// the empty line of `normalized` that stands for it.
+std::vector<Token> _fixed_format_comment_tokens(const std::vector<std::string_view>& physical_lines,
+                                                std::string_view normalized);
+// Interleaves `comments` into `tokens` by line (a comment goes before the
+// first token of a later line).
+std::vector<Token> _merge_comment_tokens(std::vector<Token> tokens, std::vector<Token> comments);
+
+}  // namespace trellan::lexer

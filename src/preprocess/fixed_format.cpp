@@ -1,0 +1,416 @@
+#include "preprocess/fixed_format.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace trellan::preprocess {
+
+namespace {
+
+constexpr std::size_t kIndicator = 6;    // column 7
+constexpr std::size_t kAreaWidth = 65;   // columns 8..72
+
+// Bytes taken by the character at `b` (an invalid sequence counts as one
+// character, as the decoder says).
+inline std::size_t char_len(std::string_view s, std::size_t b) {
+    if (static_cast<unsigned char>(s[b]) < 0x80) return 1;
+    std::size_t len = platform::decode_utf8(s, b).len;
+    return len ? len : 1;
+}
+
+// Byte offset just past the first `n` characters of `s` (s.size() when
+// shorter); `count` receives the characters actually passed.
+// True when no byte of `s` is outside ASCII; eight bytes at a time.
+inline bool all_ascii(std::string_view s) {
+    std::uint64_t acc = 0;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        acc |= w;
+    }
+    for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
+    return (acc & 0x8080808080808080ULL) == 0;
+}
+
+std::size_t skip_chars(std::string_view s, std::size_t n, std::size_t& count) {
+    const std::size_t limit = std::min(n, s.size());
+    if (all_ascii(s.substr(0, limit))) {
+        count = limit;
+        return limit;
+    }
+    std::size_t b = 0;
+    count = 0;
+    // ASCII run first, a byte per character.
+    while (b < limit && static_cast<unsigned char>(s[b]) < 0x80) ++b;
+    count = b;
+    while (count < n && b < s.size()) {
+        b += char_len(s, b);
+        ++count;
+    }
+    return b;
+}
+
+std::size_t char_count(std::string_view s) {
+    std::size_t n = 0;
+    for (std::size_t b = 0; b < s.size(); b += char_len(s, b)) ++n;
+    return n;
+}
+
+inline bool space_at(std::string_view s, std::size_t b, std::size_t& len) {
+    unsigned char c = static_cast<unsigned char>(s[b]);
+    if (c < 0x80) {
+        len = 1;
+        return c == ' ' || (c >= '\t' && c <= '\r') || (c >= 0x1C && c <= 0x1F);
+    }
+    auto u = platform::decode_utf8(s, b);
+    len = u.len ? u.len : 1;
+    return platform::is_space(u.cp);
+}
+
+std::size_t first_non_space(std::string_view s) {
+    std::size_t b = 0, len = 1;
+    while (b < s.size() && space_at(s, b, len)) b += len;
+    return b;
+}
+
+std::string_view rstrip_blanks(std::string_view s) {
+    std::size_t e = s.size();
+    while (e > 0 && s[e - 1] == ' ') --e;
+    return s.substr(0, e);
+}
+
+// The quote of a literal still open at the end of `text`, or 0. A doubled
+// quote inside a literal is content; "*>" outside a literal starts a comment.
+char open_quote_at_end(std::string_view text) {
+    // Most lines hold no quote at all.
+    if (std::memchr(text.data(), '"', text.size()) == nullptr && std::memchr(text.data(), '\'', text.size()) == nullptr)
+        return 0;
+    char q = 0;
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char c = text[i];
+        if (q) {
+            if (c == q) {
+                if (i + 1 < n && text[i + 1] == q)
+                    ++i;
+                else
+                    q = 0;
+            }
+        } else if (c == '"' || c == '\'') {
+            q = c;
+        } else if (c == '*' && i + 1 < n && text[i + 1] == '>') {
+            break;
+        }
+    }
+    return q;
+}
+
+// Characters that make up a COBOL word (or a number).
+inline bool word_char_at(std::string_view s, std::size_t b, std::size_t& len) {
+    const unsigned char c = static_cast<unsigned char>(s[b]);
+    if (c < 0x80) {
+        len = 1;
+        return platform::ascii_alnum(static_cast<char>(c)) || c == '-' || c == '_';
+    }
+    const auto u = platform::decode_utf8(s, b);
+    len = u.len ? u.len : 1;
+    return platform::is_alpha(u.cp) || platform::is_numeric(u.cp);
+}
+
+bool ends_in_word(std::string_view s) {
+    // The last character (walk back over UTF-8 continuation bytes).
+    std::size_t b = s.size() - 1;
+    while (b > 0 && (static_cast<unsigned char>(s[b]) & 0xC0) == 0x80) --b;
+    std::size_t len = 1;
+    return word_char_at(s, b, len);
+}
+
+// End of the run of word characters from `b` (a point or comma followed by a
+// digit belongs to a number).
+std::size_t word_run_end(std::string_view s, std::size_t b) {
+    std::size_t len = 1;
+    while (b < s.size()) {
+        if (word_char_at(s, b, len)) {
+            b += len;
+        } else if ((s[b] == '.' || s[b] == ',') && b + 1 < s.size() && platform::ascii_digit(s[b + 1])) {
+            ++b;
+        } else {
+            break;
+        }
+    }
+    return b;
+}
+
+// One output line: `lead` blanks then `body` (a view into the caller's
+// lines), or the rewritten text `own`.
+struct OutLine {
+    std::uint32_t lead = 0;
+    std::string_view body;
+    std::string own;
+    bool has_own = false;
+
+    // The line as an owned text, made once; later joins append to it.
+    std::string& owned() {
+        if (!has_own) {
+            own.assign(lead, ' ');
+            own.append(body);
+            has_own = true;
+        }
+        return own;
+    }
+    void set(std::string s) {
+        own = std::move(s);
+        has_own = true;
+    }
+    std::size_t size() const { return has_own ? own.size() : lead + body.size(); }
+};
+
+class Normalizer {
+public:
+    Normalizer(const std::vector<std::string_view>& lines, std::vector<std::string>& warnings, bool merge)
+        : lines_(lines), warnings_(warnings), merge_(merge), out_(lines.size()) {}
+
+    std::string run() {
+        for (std::size_t i = 0; i < lines_.size(); ++i) line(i);
+        std::size_t total = 0;
+        for (const auto& o : out_) total += o.size() + 1;
+        std::string result;
+        result.reserve(total);
+        for (const auto& o : out_) {
+            if (o.has_own) {
+                result += o.own;
+            } else {
+                result.append(o.lead, ' ');
+                result.append(o.body);
+            }
+            result += '\n';
+        }
+        return result;
+    }
+
+private:
+    void line(std::size_t i) {
+        std::string_view raw = lines_[i];
+        expanded_.clear();
+        owned_ = raw.find('\t') != std::string_view::npos;
+        if (owned_) {
+            expanded_ = expand_tabs(raw);
+            raw = expanded_;
+        }
+        std::size_t seen = 0;
+        const std::size_t b6 = skip_chars(raw, kIndicator, seen);
+        if (seen < kIndicator || b6 >= raw.size()) return;  // short line: empty
+        const std::size_t ind_len = char_len(raw, b6);
+        const unsigned char ind = static_cast<unsigned char>(raw[b6]);
+        if (ind_len == 1 && (ind == '*' || ind == '/' || ind == 'D' || ind == 'd')) return;  // comment: empty
+        const std::string_view rest = raw.substr(b6 + ind_len);
+        std::size_t area_chars = 0;
+        const std::string_view area = rest.substr(0, skip_chars(rest, kAreaWidth, area_chars));
+        if (ind_len == 1 && ind == '-')
+            continuation(i, area, area_chars);
+        else
+            code(i, area, 0, area_chars);
+    }
+
+    // Lays down program text that starts `col` characters into the area
+    // (the text before it is blank) and records whether a literal is still
+    // open at its end.
+    void code(std::size_t i, std::string_view text, std::size_t col, std::size_t area_chars) {
+        const char q = open_quote_at_end(text);
+        const std::string_view body = q ? text : rstrip_blanks(text);
+        OutLine& o = out_[i];
+        if (first_non_space(body) >= body.size()) {
+            o.lead = 1;
+            o.body = {};
+        } else {
+            if (owned_) {
+                o.set(std::string(7 + col, ' ') + std::string(body));
+            } else {
+                o.lead = static_cast<std::uint32_t>(7 + col);
+                o.body = body;
+            }
+            last_code_ = static_cast<long>(i);
+        }
+        open_quote_ = q;
+        host_ = q ? static_cast<long>(i) : -1;
+        pad_ = kAreaWidth > area_chars ? kAreaWidth - area_chars : 0;
+    }
+
+    void continuation(std::size_t i, std::string_view area, std::size_t area_chars) {
+        const std::size_t f = first_non_space(area);
+        if (open_quote_ && host_ >= 0 && merge_) {
+            if (f >= area.size()) {  // nothing on this line: the literal goes on
+                out_[i].lead = 1;
+                return;
+            }
+            std::size_t start = f;
+            if (area[f] == open_quote_)
+                ++start;
+            else
+                warnings_.push_back("Line " + std::to_string(i + 1) +
+                                    ": continued literal does not resume with a quotation mark");
+            std::size_t k = start;
+            bool closed = false;
+            while (k < area.size()) {
+                if (area[k] == open_quote_) {
+                    if (k + 1 < area.size() && area[k + 1] == open_quote_) {
+                        k += 2;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                ++k;
+            }
+            std::string& joined = out_[static_cast<std::size_t>(host_)].owned();
+            joined.append(pad_, ' ');
+            if (!closed) {
+                joined.append(area.substr(start));
+                pad_ = kAreaWidth > area_chars ? kAreaWidth - area_chars : 0;
+                out_[i].lead = 1;
+                return;
+            }
+            joined.append(area.substr(start, k + 1 - start));
+            rest_in_place(i, area, k + 1, area_chars);
+            return;
+        }
+        if (open_quote_ || f >= area.size()) {
+            // A literal left as written, or a blank continuation line.
+            code(i, area, 0, area_chars);
+            return;
+        }
+        if (last_code_ < 0) {
+            warnings_.push_back("Line " + std::to_string(i + 1) + ": continuation line has nothing to continue");
+            code(i, area, 0, area_chars);
+            return;
+        }
+        // A continued word: when the last program text before this line ends
+        // inside a word and this line goes on with word characters, those
+        // characters join that word; the rest stays in its columns.
+        std::string& prev = out_[static_cast<std::size_t>(last_code_)].owned();
+        const std::string_view prev_text = rstrip_blanks(prev);
+        std::size_t e = f;
+        if (!prev_text.empty() && ends_in_word(prev_text)) e = word_run_end(area, f);
+        if (e == f) {
+            code(i, area, 0, area_chars);
+            return;
+        }
+        prev.resize(prev_text.size());
+        prev.append(area.substr(f, e - f));
+        rest_in_place(i, area, e, area_chars);
+    }
+
+    // The rest of a continuation line after byte `from` of its area, kept in
+    // its columns.
+    void rest_in_place(std::size_t i, std::string_view area, std::size_t from, std::size_t area_chars) {
+        const std::size_t col = char_count(area.substr(0, from));
+        const std::string_view rest = area.substr(from);
+        const char q = open_quote_at_end(rest);
+        const std::string_view body = q ? rest : rstrip_blanks(rest);
+        OutLine& o = out_[i];
+        if (first_non_space(body) >= body.size()) {
+            o.lead = 1;
+        } else {
+            o.set(std::string(7 + col, ' ') + std::string(body));
+            last_code_ = static_cast<long>(i);
+        }
+        open_quote_ = q;
+        host_ = q ? static_cast<long>(i) : -1;
+        pad_ = kAreaWidth > area_chars ? kAreaWidth - area_chars : 0;
+    }
+
+    const std::vector<std::string_view>& lines_;
+    std::vector<std::string>& warnings_;
+    const bool merge_;
+    std::vector<OutLine> out_;
+    std::string expanded_;
+    bool owned_ = false;
+    char open_quote_ = 0;
+    long host_ = -1;       // line holding the open literal
+    long last_code_ = -1;  // last line with program text
+    std::size_t pad_ = 0;  // blanks owed to the open literal up to column 72
+};
+
+// One vote per line: +1 fixed, -1 free, 0 either.
+int vote(std::string_view line) {
+    const std::size_t first = first_non_space(line);
+    if (first >= line.size()) return 0;
+    const std::string_view stripped = line.substr(first);
+    if (stripped.starts_with("*>")) return line.starts_with("*>") ? -1 : 0;
+    if (stripped.starts_with(">>")) {
+        const std::string up = platform::upper(stripped);
+        if (up.starts_with(">>SOURCE") && up.find("FREE") != std::string::npos) return -100000;
+        return 0;
+    }
+    std::size_t seen = 0;
+    const std::size_t b6 = skip_chars(line, kIndicator, seen);
+    const std::string_view seq = line.substr(0, b6);
+    bool seq_digits = true, seq_blank = true;
+    for (char c : seq) {
+        if (c != ' ') seq_blank = false;
+        if (c != ' ' && !platform::ascii_digit(c)) seq_digits = false;
+    }
+    if (seen < kIndicator || b6 >= line.size()) return seq_digits ? 0 : -1;
+    const char ind = line[b6];
+    const bool ind_ok = ind == ' ' || ind == '*' || ind == '-' || ind == '/' || ind == 'D' || ind == 'd';
+    if (!ind_ok) return -1;
+    std::size_t total = 0;
+    skip_chars(line, 81, total);
+    if (total > 80) {
+        const std::string_view tail = line.substr(skip_chars(line, 80, seen));
+        if (first_non_space(tail) < tail.size()) return -1;
+    }
+    if (seq_digits && !(seq_blank && ind == ' ')) return 1;
+    return 0;
+}
+
+}  // namespace
+
+std::string expand_tabs(std::string_view line, std::size_t tab_size) {
+    std::string out;
+    out.reserve(line.size() + 8);
+    std::size_t col = 0;
+    for (std::size_t b = 0; b < line.size();) {
+        if (line[b] == '\t') {
+            const std::size_t n = tab_size ? tab_size - (col % tab_size) : 0;
+            out.append(n, ' ');
+            col += n;
+            ++b;
+            continue;
+        }
+        const std::size_t len = char_len(line, b);
+        out.append(line.substr(b, len));
+        b += len;
+        ++col;
+    }
+    return out;
+}
+
+std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
+                                   std::vector<std::string>& warnings, bool merge_continued_literals) {
+    return Normalizer(physical_lines, warnings, merge_continued_literals).run();
+}
+
+bool _detect_fixed_format(std::string_view source) {
+    // The first 16 KiB are plenty; the last line of the cut may be partial.
+    constexpr std::size_t kWindow = 16 * 1024;
+    const bool cut = source.size() > kWindow;
+    std::vector<std::string_view> lines = platform::split_lines(cut ? source.substr(0, kWindow) : source);
+    if (cut && !lines.empty()) lines.pop_back();
+    long fixed = 0, free = 0;
+    int counted = 0;
+    for (std::string_view l : lines) {
+        const int v = vote(l);
+        if (v > 0) fixed += v;
+        if (v < 0) free -= v;
+        if (v != 0 && ++counted >= 100) break;
+    }
+    return fixed >= free;
+}
+
+}  // namespace trellan::preprocess

@@ -1,0 +1,37 @@
+// Fixed reference format: detection, and normalisation into free-form text
+// that keeps every line and every column.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trellan::preprocess {
+
+// True when the text looks like fixed reference format (sequence area,
+// indicator in column 7). Looks at the first lines only; fixed format is
+// the default when the evidence is even.
+bool _detect_fixed_format(std::string_view source);
+
+// Rewrites fixed-format physical lines (split by platform::split_lines) as
+// free-form text with the same number of lines, every line ended by "\n":
+// - a line shorter than 7 characters, and a comment, page-eject or debug
+//   line ("*", "/", "D", "d" in column 7), becomes an empty line;
+// - every other line keeps its columns: columns 1-7 become blanks and the
+//   text stops at column 72, so a token keeps the column it has in the
+//   source; a line left with no text becomes a single blank;
+// - a literal continued on a continuation line ("-" in column 7) is joined
+//   onto the line where it opened (up to its closing quote) and the rest of
+//   the continuation line stays in its columns; a continued word is joined
+//   the same way. With merge_continued_literals false, literals are left
+//   as written.
+// Tabs are expanded to stops of 8 first. Problems are appended to
+// `warnings`; nothing is thrown for any input.
+std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
+                                   std::vector<std::string>& warnings, bool merge_continued_literals = true);
+
+// `line` with every tab replaced by blanks up to the next multiple of
+// `tab_size` characters (at least one blank).
+std::string expand_tabs(std::string_view line, std::size_t tab_size = 8);
+
+}  // namespace trellan::preprocess
