@@ -46,6 +46,15 @@ struct LineTable {
 
 bool is_blank(std::string_view s) { return platform::strip(s).empty(); }
 
+// True when every line break of the text is a line feed.
+bool only_line_feeds(std::string_view s) {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!scan::may_start_line_break(s[i]) || s[i] == '\n') continue;
+        if (scan::line_break_length(s, i) > 0) return false;
+    }
+    return true;
+}
+
 // Origins 1..n of a text's n lines in one file.
 std::vector<std::uint32_t> identity_lines(std::size_t n) {
     std::vector<std::uint32_t> v(n);
@@ -159,6 +168,7 @@ private:
             e->origins.reserve(line_numbers.size());
             for (std::uint32_t n : line_numbers) e->origins.push_back({frame->file_id, n});
             e->text = std::move(text);
+            e->lf_only = only_line_feeds(e->text);
             return Result{std::move(e), ctx_.current_depth, already_stripped};
         }
         JoinedText map;
@@ -264,9 +274,21 @@ private:
             origins.push_back(origin_of(line));
         };
         auto add_expansion = [&](const ExpandedCopybook& x) {
-            const std::vector<std::string_view> xl = platform::split_lines(x.text);
-            for (std::size_t i = 0; i < xl.size(); ++i)
-                add_line(xl[i], i < x.origins.size() ? x.origins[i] : LineOrigin{f.file_id, 0});
+            if (x.lf_only) {
+                if (x.origins.empty()) return;
+                std::string_view body = x.text;
+                if (!body.empty() && body.back() == '\n') body.remove_suffix(1);
+                if (!origins.empty()) text.push_back('\n');
+                text.append(body);
+                origins.insert(origins.end(), x.origins.begin(), x.origins.end());
+                return;
+            }
+            std::size_t i = 0;
+            scan::for_each_line(x.text, [&](std::string_view content, std::string_view terminator) {
+                if (terminator.empty() && content.empty()) return;  // no empty last line
+                add_line(content, i < x.origins.size() ? x.origins[i] : LineOrigin{f.file_id, 0});
+                ++i;
+            });
         };
 
         const std::size_t n_st = f.spans.size();
@@ -294,6 +316,7 @@ private:
             line = last_line + 1;
         }
         if (!s.empty() && s.back() == '\n') text.push_back('\n');
+        out->lf_only = true;
         return out;
     }
 

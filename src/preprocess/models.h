@@ -127,6 +127,8 @@ struct SourceMapEntry {
 struct ExpandedCopybook {
     std::string text;
     std::vector<LineOrigin> origins;
+    // Every line break of `text` is "\n", so it splices in as one piece.
+    bool lf_only = false;
 };
 
 // State shared by every level of one expansion.

@@ -102,6 +102,9 @@ const std::string& PathResolver::canonical_of(const std::string& directory) {
 
 std::string PathResolver::resolve(const std::string& member_name, const std::optional<std::string>& library_qualifier) {
     TRELLAN_PROFILE_SCOPE("preprocess.resolve_copybook");
+    std::string memo_key = member_name;
+    if (library_qualifier) memo_key.append(1, '\0').append(*library_qualifier);
+    if (auto hit = resolved_.find(memo_key); hit != resolved_.end()) return hit->second;
     std::vector<std::string> member = checked_parts(member_name, "copybook name");
     if (member.empty()) throw CopybookPathRejectedError(member_name, "copybook name names no file");
     const bool has_library = library_qualifier && !library_qualifier->empty();
@@ -160,6 +163,7 @@ std::string PathResolver::resolve(const std::string& member_name, const std::opt
                                                                          std::to_string(st.st_size) +
                                                                          " bytes, over the limit of " +
                                                                          std::to_string(config_.max_file_size) + " bytes");
+                    resolved_.emplace(std::move(memo_key), path);
                     return path;
                 }
             }

@@ -44,6 +44,8 @@ private:
     CopybookSearchPath config_;
     std::unordered_map<std::string, std::unordered_set<std::string>> indexes_;
     std::unordered_map<std::string, std::string> canonical_;
+    // Members already found, by member and library.
+    std::unordered_map<std::string, std::string> resolved_;
 };
 
 }  // namespace trellan::preprocess

@@ -86,7 +86,9 @@ TEST(ExpansionFixture, SpliceMapNamesTheLineOfEveryExpandedLine) {
         const std::string_view want = src[e.original_line - 1];
         const std::string_view body = trellan::platform::strip(got);
         EXPECT_NE(want.find(body), std::string_view::npos) << "line " << i + 1 << ": " << got;
-        if (!body.empty()) EXPECT_EQ(want.find(body), got.find(body)) << "line " << i + 1 << ": " << got;
+        if (!body.empty()) {
+            EXPECT_EQ(want.find(body), got.find(body)) << "line " << i + 1 << ": " << got;
+        }
     }
     EXPECT_EQ(r.expanded_source,
               "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. MAPS.\n       DATA DIVISION.\n"
