@@ -245,7 +245,9 @@ void CobolLexer::run(std::vector<Token>* comments) {
     reset_open_literal();
     // Program text averages well over five bytes a token. Reserving up front
     // saves the copies of a growing list; pages never written stay untouched.
-    tokens_.reserve(source_.size() / 5 + 16);
+    // Very large texts grow the list as usual.
+    constexpr std::size_t kMaxReserve = std::size_t{1} << 22;
+    tokens_.reserve(std::min(source_.size() / 5, kMaxReserve) + 16);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const std::string_view line = lines_[i];
         const auto line_num = static_cast<std::int64_t>(i);

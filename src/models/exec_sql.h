@@ -1,5 +1,5 @@
 // The embedded SQL model in one include: SQLStatementType, SQLStatementInfo,
-// DB2ColumnDefinition, ExecSQLStatement and its five specialised nodes,
+// DB2ColumnDefinition, ExecSQLStatement and its five derived nodes,
 // db2_type_to_cobol_pic / db2_type_to_cobol_usage, parse_exec_sql, and the
 // text helpers (_strip_sql_literals_and_comments and the token scan).
 #pragma once

@@ -8,7 +8,7 @@
 
 namespace trellan::models::sql {
 
-// Builds the most specific node for `sql_text` (the text between EXEC SQL
+// Builds the narrowest node class for `sql_text` (the text between EXEC SQL
 // and END-EXEC, as collected) and analyses it:
 //   DECLARE ... CURSOR        -> DeclareCursorStatement (SELECT text, options)
 //   DECLARE ... TABLE         -> DeclareTableStatement (table name, columns)

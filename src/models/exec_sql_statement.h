@@ -1,7 +1,7 @@
 // The program tree's node for one EXEC SQL block: its text, its
 // classification and what the analysis dissects out of it (host and
 // indicator variables, tables, cursor and prepared-statement names, INTO
-// targets, SELECT-list items, a top-level WHERE). Base of the specialised
+// targets, SELECT-list items, a top-level WHERE). Base of the dedicated
 // SQL nodes.
 //
 // The analysis runs inside set_sql_text. The text is first cleared of

@@ -82,7 +82,7 @@ bool is_sql_keyword(std::string_view upper_word);
 // Membership in the 35 words that end or are never a table of the
 // tokenized extraction (the keywords above included).
 bool is_sql_table_stop_keyword(std::string_view upper_word);
-// The sets themselves, in declaration order (for inspection).
+// The sets themselves, in declaration order.
 const std::vector<std::string_view>& sql_keywords();
 const std::vector<std::string_view>& sql_table_stop_keywords();
 

@@ -179,6 +179,28 @@ TEST(ContinuedLiteral, StillOpenAtEndOfInputIsReportedNotLost) {
     EXPECT_TRUE(r.errors.empty());
 }
 
+TEST(ContinuedLiteral, ContentResumesAtFirstNonBlankAndClosesOnAnyLine) {
+    // No reopening quote: the content resumes at the first non-blank.
+    auto r = lex_fixed({fixed_line(' ', "05 A VALUE \"AB"), fixed_line('-', "    CD\".")});
+    EXPECT_EQ(r.tokens[4], "CONTINUATION - @2:7");
+    EXPECT_EQ(r.tokens[5], "STRING_LITERAL ABCD @1:18");
+    EXPECT_EQ(r.tokens[6], "PERIOD . @2:15");
+    // A blank continuation line adds nothing and keeps it open; a line with a
+    // blank indicator that holds the quote closes it without a report.
+    r = lex_fixed({fixed_line(' ', "05 A VALUE \"AB"), fixed_line('-', "      "), fixed_line('-', "    \"CD"),
+                   fixed_line(' ', "   EF\" X.")});
+    EXPECT_EQ(r.tokens, (Strings{"LEVEL_NUMBER 05 @1:8", "IDENTIFIER A @1:11", "VALUE VALUE @1:13", "NEWLINE \n @1:22",
+                                 "CONTINUATION - @2:7", "NEWLINE \n @2:14", "CONTINUATION - @3:7", "NEWLINE \n @3:15",
+                                 "STRING_LITERAL ABCDEF @1:18", "IDENTIFIER X @4:15", "PERIOD . @4:16",
+                                 "NEWLINE \n @4:17", "EOF  @5:1"}));
+    EXPECT_TRUE(r.errors.empty());
+    // The text after the closing quote may open the next literal.
+    r = lex_fixed({fixed_line(' ', "05 A VALUE \"AB"), fixed_line('-', "    \"CD\" 'EF"), fixed_line('-', "    'GH'.")});
+    EXPECT_EQ(r.tokens[5], "STRING_LITERAL ABCD @1:18");
+    EXPECT_EQ(r.tokens[8], "STRING_LITERAL EFGH @2:17");
+    EXPECT_TRUE(r.errors.empty());
+}
+
 TEST(ContinuedLiteral, ContinuationLineWithNoLiteralToContinue) {
     const auto r = lex_fixed({fixed_line(' ', "MOVE A"), fixed_line('-', "    \"XY\" TO B.")});
     EXPECT_EQ(r.tokens, (Strings{"MOVE MOVE @1:8", "IDENTIFIER A @1:13", "NEWLINE \n @1:14", "CONTINUATION - @2:7",

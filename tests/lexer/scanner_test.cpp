@@ -39,6 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
     Words, FreeFormScan,
     ::testing::Values(
         ScanCase{"empty", "", {}}, ScanCase{"blanks_and_tabs", " \t  \t", {}},
+        ScanCase{"tab_is_one_column", "\tA\tB", {"IDENTIFIER A @1:2", "IDENTIFIER B @1:4"}},
         ScanCase{"case_kept", "move Move MOVE", {"MOVE move @1:1", "MOVE Move @1:6", "MOVE MOVE @1:11"}},
         ScanCase{"figurative", "zeros ALL HIGH-VALUES",
                  {"FIGURATIVE_CONSTANT zeros @1:1", "FIGURATIVE_CONSTANT ALL @1:7",

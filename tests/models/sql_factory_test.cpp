@@ -42,7 +42,7 @@ struct ClassCase {
 
 class SqlFactoryClass : public ::testing::TestWithParam<ClassCase> {};
 
-TEST_P(SqlFactoryClass, PicksTheMostSpecificNode) {
+TEST_P(SqlFactoryClass, PicksTheNarrowestNodeClass) {
     const auto& c = GetParam();
     auto node = parse(c.sql);
     ASSERT_TRUE(node);
