@@ -1,5 +1,7 @@
 #include "cli/cmd_tokenize.h"
 
+#include <charconv>
+
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/source_reader.h"
@@ -7,6 +9,71 @@
 #include "platform/json.h"
 
 namespace trellan::cli {
+
+namespace {
+
+// A JSON string; texts of printable ASCII without quote or backslash (nearly
+// every token) are copied as they are, others go through the JSON writer.
+void append_string(std::string& out, std::string_view s) {
+    for (unsigned char c : s) {
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') {
+            platform::write_json_to(out, platform::Json(std::string(s)));
+            return;
+        }
+    }
+    out += '"';
+    out.append(s);
+    out += '"';
+}
+
+void append_int(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+}  // namespace
+
+std::string token_document(std::string_view source_file, const std::vector<lexer::Token>& tokens, bool compact) {
+    std::string out;
+    out.reserve(64 + tokens.size() * (compact ? 64 : 96));
+    const char* nl1 = compact ? "" : "\n  ";          // before a member of the document
+    const char* nl2 = compact ? "" : "\n    ";        // before a token
+    const char* nl3 = compact ? " " : "\n      ";     // before a member of a token
+    const char* sep3 = compact ? ", " : ",\n      ";  // between members of a token
+    out += '{';
+    out += nl1;
+    out += "\"source_file\": ";
+    append_string(out, source_file);
+    out += compact ? ", " : ",";
+    out += nl1;
+    out += "\"tokens\": [";
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const lexer::Token& t = tokens[i];
+        if (i) out += compact ? ", " : ",";
+        out += nl2;
+        out += '{';
+        if (!compact) out += nl3;
+        out += "\"type\": ";
+        append_string(out, lexer::token_type_name(t.type));
+        out += sep3;
+        out += "\"value\": ";
+        append_string(out, t.value);
+        out += sep3;
+        out += "\"line\": ";
+        append_int(out, t.location.line);
+        out += sep3;
+        out += "\"column\": ";
+        append_int(out, t.location.column);
+        if (!compact) out += nl2;
+        out += '}';
+    }
+    if (!tokens.empty() && !compact) out += nl1;
+    out += ']';
+    if (!compact) out += '\n';
+    out += '}';
+    return out;
+}
 
 void build_tokenize_parser(SubparserGroup& subparsers) {
     ArgumentParser& p = subparsers.add_parser("tokenize", "Tokenize a COBOL source file");
@@ -24,20 +91,7 @@ int cmd_tokenize(const Args& args) {
     const core::DialectType dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     // Lexical errors and warnings are not part of this document.
     lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"));
-
-    platform::Json tokens = platform::Json::array();
-    for (const lexer::Token& t : result.tokens) {
-        platform::Json tok = platform::Json::object();
-        tok["type"] = std::string(lexer::token_type_name(t.type));
-        tok["value"] = t.value;
-        tok["line"] = t.location.line;
-        tok["column"] = t.location.column;
-        tokens.push_back(std::move(tok));
-    }
-    platform::Json doc = platform::Json::object();
-    doc["source_file"] = file;
-    doc["tokens"] = std::move(tokens);
-    json_out(doc, args.flag("compact"), args.text("output"));
+    write_document(token_document(file, result.tokens, args.flag("compact")), args.text("output"));
     return 0;
 }
 

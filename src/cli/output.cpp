@@ -67,7 +67,10 @@ std::string os_error_text(int err, std::string_view path) {
 }
 
 void json_out(const platform::Json& data, bool compact, const std::optional<std::string>& output_path) {
-    std::string text = platform::write_json(data, compact ? std::nullopt : std::optional<int>(2));
+    write_document(platform::write_json(data, compact ? std::nullopt : std::optional<int>(2)), output_path);
+}
+
+void write_document(std::string text, const std::optional<std::string>& output_path) {
     text += '\n';
     if (output_path && !output_path->empty()) {
         write_file_or_fail(*output_path, text);

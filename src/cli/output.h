@@ -43,6 +43,9 @@ std::string os_error_text(int err, std::string_view path);
 void json_out(const platform::Json& data, bool compact,
               const std::optional<std::string>& output_path = std::nullopt);
 
+// Writes an already rendered JSON text and one line end, as json_out does.
+void write_document(std::string text, const std::optional<std::string>& output_path);
+
 // Writes a plain text: to the file (adding one line end only when the text
 // lacks one) or to standard output (always adding one line end).
 void text_out(std::string_view text, const std::optional<std::string>& output_path = std::nullopt);

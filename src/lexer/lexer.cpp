@@ -56,19 +56,7 @@ constexpr auto kWordByte = [] {
 inline bool digit_at(std::string_view s, std::size_t b) { return b < s.size() && is_digit_cp(char_at(s, b).cp); }
 inline bool letter_at(std::string_view s, std::size_t b) { return b < s.size() && is_letter_cp(char_at(s, b).cp); }
 
-// True when no byte of `s` is outside ASCII; eight bytes at a time.
-inline bool all_ascii(std::string_view s) {
-    std::uint64_t acc = 0;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        acc |= w;
-    }
-    for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
-    return (acc & 0x8080808080808080ULL) == 0;
-}
+using platform::all_ascii;
 
 // Characters in `s` (an invalid sequence counts as one).
 std::int64_t chars_in(std::string_view s) {

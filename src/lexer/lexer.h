@@ -7,6 +7,17 @@
 //     // result.tokens ends with an EOF_ token; result.errors / warnings
 //     auto tokens = trellan::lexer::tokenize_cobol(text);  // throws LexerError
 //
+// A caller that runs its own text passes between normalisation and lexing
+// (the parser facade) takes the same road by hand:
+//     if (!free_form && preprocess::_detect_fixed_format(text)) {
+//         text = preprocess::normalize_fixed_format(platform::split_lines(text), warnings);
+//         ... passes on `text` ...
+//         CobolLexer lexer(std::move(text), filename, dialect, /*free_form=*/true);
+//     } else {
+//         CobolLexer lexer(std::move(text), filename, dialect, free_form);
+//     }
+//     lexer.tokenize(); tokens = lexer.take_tokens(); errors = lexer.take_errors(); ...
+//
 // Positions given to and returned by the public scanner methods count
 // characters (code points) of their text; every SourceLocation counts line
 // and column from 1.

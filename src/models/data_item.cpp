@@ -10,20 +10,8 @@ namespace trellan::models {
 
 namespace {
 
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-
-std::int64_t add_saturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return kInt64Max;
-    return r;
-}
-
-// Both operands are non-negative here.
-std::int64_t mul_saturating(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) return kInt64Max;
-    return r;
-}
+using platform::sat_add;
+using platform::sat_mul;
 
 Json location_dict(const std::optional<SourceLocation>& location) {
     return location ? location->to_dict() : Json(nullptr);
@@ -84,14 +72,14 @@ std::int64_t picture_bytes(const PictureClause& pic, UsageKind kind) {
         case UsageKind::Float8:
             return 8;
         case UsageKind::National:
-            return mul_saturating(positions, 2);
+            return sat_mul(positions, 2);
         default:
             break;
     }
     // N and G positions take two bytes each, whatever the usage.
     std::int64_t wide = pic.double_byte_positions > 0 ? pic.double_byte_positions : 0;
     if (wide > positions) wide = positions;
-    return add_saturating(positions, wide);
+    return sat_add(positions, wide);
 }
 
 // --- walks over the data item subtree ---------------------------------------
@@ -394,8 +382,8 @@ std::vector<CobolDataItem*> CobolDataItem::get_all_children() const {
 std::int64_t CobolDataItem::calculate_size() const {
     const UsageKind kind = usage_kind(usage);
     const std::int64_t occurs = occurs_count();
-    if (kind == UsageKind::Pointer) return mul_saturating(4, occurs);
-    if (is_elementary_item()) return mul_saturating(picture_bytes(*picture_clause, kind), occurs);
+    if (kind == UsageKind::Pointer) return sat_mul(4, occurs);
+    if (is_elementary_item()) return sat_mul(picture_bytes(*picture_clause, kind), occurs);
     if (is_group_item()) {
         WalkScope<SizeWalk> scope;
         prepare_walk(scope, *this, size_op);
@@ -403,10 +391,10 @@ std::int64_t CobolDataItem::calculate_size() const {
         for (const auto& c : children()) {
             if (auto* d = dynamic_cast<const CobolDataItem*>(c.get())) {
                 const std::int64_t s = size_of(*d);
-                total = add_saturating(total, s > 0 ? s : 0);
+                total = sat_add(total, s > 0 ? s : 0);
             }
         }
-        return mul_saturating(total, occurs);
+        return sat_mul(total, occurs);
     }
     // No PICTURE clause and no subordinate item: the usages with a fixed
     // size still occupy it.
@@ -414,9 +402,9 @@ std::int64_t CobolDataItem::calculate_size() const {
         switch (kind) {
             case UsageKind::Float4:
             case UsageKind::Index:
-                return mul_saturating(4, occurs);
+                return sat_mul(4, occurs);
             case UsageKind::Float8:
-                return mul_saturating(8, occurs);
+                return sat_mul(8, occurs);
             default:
                 break;
         }

@@ -9,19 +9,8 @@ namespace trellan::models {
 
 namespace {
 
-constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
-
-std::int64_t sat_add(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_add_overflow(a, b, &r)) return kInt64Max;
-    return r;
-}
-
-std::int64_t sat_mul(std::int64_t a, std::int64_t b) {
-    std::int64_t r;
-    if (__builtin_mul_overflow(a, b, &r)) return kInt64Max;
-    return r;
-}
+using platform::sat_add;
+using platform::sat_mul;
 
 inline bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

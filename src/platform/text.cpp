@@ -31,9 +31,9 @@ inline std::size_t ascii_run(std::string_view s, std::size_t pos) {
     return i - pos;
 }
 
-inline bool all_ascii(std::string_view s) { return ascii_run(s, 0) == s.size(); }
-
 }  // namespace
+
+bool all_ascii(std::string_view s) { return ascii_run(s, 0) == s.size(); }
 
 // Decoding follows the "maximal subpart" practice: an ill-formed sequence is
 // replaced by one U+FFFD for its longest valid prefix (at least one byte), so

@@ -86,6 +86,8 @@ bool all_alnum(std::string_view s);
 inline bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
 inline bool ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool ascii_alnum(char c) { return ascii_digit(c) || ascii_alpha(c); }
+// True when no byte of `s` is outside ASCII (scanned a word at a time).
+bool all_ascii(std::string_view s);
 
 // The quoted form of a text as messages show it: single quotes, or double
 // quotes when the text holds ' and no "; backslash and the chosen quote

@@ -21,21 +21,10 @@ inline std::size_t char_len(std::string_view s, std::size_t b) {
     return len ? len : 1;
 }
 
+using platform::all_ascii;
+
 // Byte offset just past the first `n` characters of `s` (s.size() when
 // shorter); `count` receives the characters actually passed.
-// True when no byte of `s` is outside ASCII; eight bytes at a time.
-inline bool all_ascii(std::string_view s) {
-    std::uint64_t acc = 0;
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        acc |= w;
-    }
-    for (; i < n; ++i) acc |= static_cast<unsigned char>(s[i]);
-    return (acc & 0x8080808080808080ULL) == 0;
-}
 
 std::size_t skip_chars(std::string_view s, std::size_t n, std::size_t& count) {
     const std::size_t limit = std::min(n, s.size());

@@ -156,6 +156,89 @@ TEST(ArgParserHelp, VersionPrintsItsText) {
     EXPECT_EQ(prefix.out, "demo 1.2\n");
 }
 
+// The full subcommand table of trellan: the usage line wraps the long
+// choice list on lines of its own and long help texts wrap at column 78.
+TEST(ArgParserHelp, LongSubcommandTableWraps) {
+    const std::vector<std::pair<std::string, std::string>> subs = {
+        {"parse", "Parse a COBOL source file to AST JSON"},
+        {"batch", "Parse multiple COBOL files in parallel"},
+        {"tokenize", "Tokenize a COBOL source file"},
+        {"preprocess", "Preprocess fixed-format COBOL to free-form"},
+        {"expand", "Expand COPY statements (copybooks)"},
+        {"gen-data", "Generate synthetic CSV test data from a copybook record layout"},
+        {"gen-fixtures", "Generate program-scoped test fixtures (boundary mocks/asserts) for a COBOL program"},
+        {"analyze", "Analyze dynamic CALL targets in COBOL source"},
+        {"dead-code", "Detect unreferenced paragraphs/sections (dead code)"},
+        {"unused-variables", "Detect DATA DIVISION items never referenced in PROCEDURE DIVISION"},
+        {"program-flow", "Display program control flow graph (paragraphs, PERFORM, GO TO, CALL)"},
+        {"recursion-check", "Detect PERFORM/GO TO cycles and self-recursive CALLs that risk an infinite loop"},
+        {"complexity", "Compute per-paragraph cyclomatic complexity and maintainability metrics"},
+        {"health", "Compute a composite technical-debt score (complexity, redundancy, control-flow smells, size) with a top-offenders breakdown"},
+        {"io-sequence", "Validate file I/O operation ordering (OPEN/READ/WRITE/CLOSE lifecycle)"},
+        {"move-type-check", "Check MOVE statement data category compatibility"},
+        {"linkage-check", "Validate LINKAGE SECTION items against CALL/ENTRY USING clauses"},
+        {"language-env", "Detect COBOL intrinsic functions and IBM Language Environment service calls"},
+        {"ims-dli", "Extract IMS DLI segment references from CBLTDLI/AIBTDLI/CEETDLI calls"},
+        {"data-items", "Compute byte offset, byte length, REDEFINES chains, and level-88 condition values for every data item in the program"}};
+    ArgumentParser p("trellan");
+    p.description("Parse, tokenize, preprocess, and analyze COBOL source files.");
+    p.add_version("x");
+    auto& sp = p.add_subparsers("command");
+    for (auto& [name, help] : subs) sp.add_parser(name, help);
+    EXPECT_EQ(p.format_help(),
+              "usage: trellan [-h] [--version]\n"
+              "               {parse,batch,tokenize,preprocess,expand,gen-data,gen-fixtures,analyze,dead-code,unused-variables,program-flow,recursion-check,complexity,health,io-sequence,move-type-check,linkage-check,language-env,ims-dli,data-items}\n"
+              "               ...\n"
+              "\n"
+              "Parse, tokenize, preprocess, and analyze COBOL source files.\n"
+              "\n"
+              "positional arguments:\n"
+              "  {parse,batch,tokenize,preprocess,expand,gen-data,gen-fixtures,analyze,dead-code,unused-variables,program-flow,recursion-check,complexity,health,io-sequence,move-type-check,linkage-check,language-env,ims-dli,data-items}\n"
+              "    parse               Parse a COBOL source file to AST JSON\n"
+              "    batch               Parse multiple COBOL files in parallel\n"
+              "    tokenize            Tokenize a COBOL source file\n"
+              "    preprocess          Preprocess fixed-format COBOL to free-form\n"
+              "    expand              Expand COPY statements (copybooks)\n"
+              "    gen-data            Generate synthetic CSV test data from a copybook\n"
+              "                        record layout\n"
+              "    gen-fixtures        Generate program-scoped test fixtures (boundary\n"
+              "                        mocks/asserts) for a COBOL program\n"
+              "    analyze             Analyze dynamic CALL targets in COBOL source\n"
+              "    dead-code           Detect unreferenced paragraphs/sections (dead code)\n"
+              "    unused-variables    Detect DATA DIVISION items never referenced in\n"
+              "                        PROCEDURE DIVISION\n"
+              "    program-flow        Display program control flow graph (paragraphs,\n"
+              "                        PERFORM, GO TO, CALL)\n"
+              "    recursion-check     Detect PERFORM/GO TO cycles and self-recursive CALLs\n"
+              "                        that risk an infinite loop\n"
+              "    complexity          Compute per-paragraph cyclomatic complexity and\n"
+              "                        maintainability metrics\n"
+              "    health              Compute a composite technical-debt score (complexity,\n"
+              "                        redundancy, control-flow smells, size) with a top-\n"
+              "                        offenders breakdown\n"
+              "    io-sequence         Validate file I/O operation ordering\n"
+              "                        (OPEN/READ/WRITE/CLOSE lifecycle)\n"
+              "    move-type-check     Check MOVE statement data category compatibility\n"
+              "    linkage-check       Validate LINKAGE SECTION items against CALL/ENTRY\n"
+              "                        USING clauses\n"
+              "    language-env        Detect COBOL intrinsic functions and IBM Language\n"
+              "                        Environment service calls\n"
+              "    ims-dli             Extract IMS DLI segment references from\n"
+              "                        CBLTDLI/AIBTDLI/CEETDLI calls\n"
+              "    data-items          Compute byte offset, byte length, REDEFINES chains,\n"
+              "                        and level-88 condition values for every data item in\n"
+              "                        the program\n"
+              "\n"
+              "options:\n"
+              "  -h, --help            show this help message and exit\n"
+              "  --version             show program's version number and exit\n");
+    EXPECT_EQ(p.parse({"nope"}).err,
+              "usage: trellan [-h] [--version]\n"
+              "               {parse,batch,tokenize,preprocess,expand,gen-data,gen-fixtures,analyze,dead-code,unused-variables,program-flow,recursion-check,complexity,health,io-sequence,move-type-check,linkage-check,language-env,ims-dli,data-items}\n"
+              "               ...\n"
+              "trellan: error: argument command: invalid choice: 'nope' (choose from 'parse', 'batch', 'tokenize', 'preprocess', 'expand', 'gen-data', 'gen-fixtures', 'analyze', 'dead-code', 'unused-variables', 'program-flow', 'recursion-check', 'complexity', 'health', 'io-sequence', 'move-type-check', 'linkage-check', 'language-env', 'ims-dli', 'data-items')\n");
+}
+
 struct UsageErrorCase {
     std::vector<std::string> words;
     std::string usage;

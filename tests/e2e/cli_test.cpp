@@ -1,5 +1,6 @@
 // The trellan command line as a user runs it: entry, usage errors, statuses.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +94,32 @@ TEST(CliEntry, FailedWriteToStandardOutputIsAnError) {
     auto [status, err] = run_with_stdout({"--help"}, "/dev/full");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, "error: Cannot write output: No space left on device\n");
+}
+
+// A closed pipe ends the process by SIGPIPE, as for any command-line tool.
+TEST(CliEntry, ClosedPipeEndsTheRunBySigpipe) {
+    int out_pipe[2];
+    ASSERT_EQ(pipe(out_pipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out_pipe[1], 1);
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        signal(SIGPIPE, SIG_DFL);  // as a shell leaves it
+        int null_fd = open("/dev/null", O_WRONLY);
+        dup2(null_fd, 2);
+        std::string bin = TRELLAN_BIN;
+        std::string help = "--help";
+        char* argv[] = {bin.data(), help.data(), nullptr};
+        execv(bin.c_str(), argv);
+        _exit(127);
+    }
+    close(out_pipe[0]);
+    close(out_pipe[1]);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    EXPECT_EQ(WTERMSIG(st), SIGPIPE);
 }
 
 }  // namespace

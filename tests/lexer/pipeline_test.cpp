@@ -134,6 +134,18 @@ TEST(Pipeline, FreeFormEqualsAFreeFormLexer) {
     EXPECT_TRUE(r.errors.empty());
 }
 
+TEST(Pipeline, FreeFormNeverConsultsDetectionOrNormalisation) {
+    int calls = 0;
+    FixedFormatPasses counting{[&calls](std::string_view) { return ++calls, true; },
+                               [&calls](const std::vector<std::string_view>&, std::vector<std::string>&, bool) {
+                                   ++calls;
+                                   return std::string();
+                               }};
+    const auto r = _tokenize_source_with(counting, "000100 MOVE A.", "<string>", core::DialectType::KESTRANE, true);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(describe(r.tokens).front(), "NUMERIC_LITERAL 000100 @1:1");
+}
+
 TEST(Pipeline, FixedFormatKeepsColumnsAndRebuildsComments) {
     const std::string text = join({fixed_line(' ', "PROCEDURE DIVISION.", "SEQ00001"), fixed_line('*', " NOTE   "),
                                    fixed_line(' ', "    DISPLAY 'HI'.", "SEQ00003"), fixed_line('D', " DISPLAY X."),
