@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,8 @@ struct FailureCase {
     std::vector<std::string> extra;
     std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class ExpandFailures : public ExpandCommand, public ::testing::WithParamInterface<FailureCase> {};
 

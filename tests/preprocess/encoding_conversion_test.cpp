@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct StrictCase {
     const char* encoding;
     std::string message;
 };
+
+void PrintTo(const StrictCase& c, std::ostream* os) { *os << c.name; }
 
 class StrictDecode : public ::testing::TestWithParam<StrictCase> {};
 

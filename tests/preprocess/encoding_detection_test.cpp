@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "copybook_test_support.h"
@@ -55,6 +56,8 @@ struct DetectCase {
     std::string prefix;
     const char* expected;
 };
+
+void PrintTo(const DetectCase& c, std::ostream* os) { *os << c.name; }
 
 class DetectPrefix : public ::testing::TestWithParam<DetectCase> {};
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <type_traits>
 
@@ -74,6 +75,8 @@ struct RejectCase {
     const char* name;
     std::string member;
 };
+
+void PrintTo(const RejectCase& c, std::ostream* os) { *os << c.name; }
 
 class Rejected : public ResolverTest, public ::testing::WithParamInterface<RejectCase> {};
 
