@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_expand.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/output.h"
@@ -26,7 +27,7 @@ const Subcommand kSubcommands[] = {
     {"batch", nullptr},
     {"tokenize", build_tokenize_parser},
     {"preprocess", build_preprocess_parser},
-    {"expand", nullptr},
+    {"expand", build_expand_parser},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
     {"analyze", nullptr},

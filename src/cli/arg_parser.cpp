@@ -723,8 +723,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
         if (matches.size() > 1) {
             std::vector<std::string> names;
             for (auto& m : matches) names.push_back(m.spelling);
-            fail(outcome, "ambiguous option: " + (eq != std::string::npos ? w.substr(0, eq) : w) +
-                              " could match " + join(names, ", "));
+            fail(outcome, "ambiguous option: " + w + " could match " + join(names, ", "));
             return;
         }
         if (matches.size() == 1) {

@@ -8,10 +8,17 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "platform/json.h"
+#include "preprocess/conditional_compilation.h"
 
 namespace trellan::preprocess {
 
@@ -71,6 +78,129 @@ struct CopyStatement {
     std::size_t end_byte = 0;
 
     bool operator==(const CopyStatement&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// Copybook expansion records.
+
+// Default size limits of one copybook and of all copybook text taken into
+// one expansion, in UTF-8 bytes.
+inline constexpr std::int64_t MAX_COPYBOOK_SIZE_BYTES = 10LL * 1024 * 1024;
+inline constexpr std::int64_t MAX_TOTAL_EXPANSION_BYTES = 100LL * 1024 * 1024;
+// Default capacity of an expansion's cache of expanded copybooks.
+inline constexpr std::int64_t DEFAULT_MAX_CACHE_ENTRIES = 512;
+
+// Where and how copybooks are found and read.
+struct CopybookSearchPath {
+    std::vector<std::string> directories;
+    std::int64_t max_nesting_depth = 100;
+    std::int64_t max_file_size = MAX_COPYBOOK_SIZE_BYTES;  // per copybook, enforced by the resolver
+    std::int64_t max_total_size = MAX_TOTAL_EXPANSION_BYTES;
+    std::optional<std::string> encoding;                   // none (or empty): detect per file
+    std::string encoding_errors = "replace";               // "replace" or "strict"
+    std::int64_t max_cache_entries = DEFAULT_MAX_CACHE_ENTRIES;
+};
+
+// Where one line of an expanded text came from: an index into the
+// expansion's file table and a 1-based line of that file.
+struct LineOrigin {
+    std::uint32_t file = 0;
+    std::uint32_t line = 0;
+
+    bool operator==(const LineOrigin&) const = default;
+};
+
+// One entry of the splice map: line `expanded_line` (1-based) of the
+// expanded text is line `original_line` of `source_file` ("<main>" for the
+// program text, else the copybook's path).
+struct SourceMapEntry {
+    std::int64_t expanded_line = 0;
+    std::string source_file;
+    std::int64_t original_line = 0;
+
+    bool operator==(const SourceMapEntry&) const = default;
+    platform::Json to_dict() const;
+};
+
+// A copybook's fully expanded text with the origin of each of its lines
+// (one per line of `text` as platform::split_lines counts them).
+struct ExpandedCopybook {
+    std::string text;
+    std::vector<LineOrigin> origins;
+    // Every line break of `text` is "\n", so it splices in as one piece.
+    bool lf_only = false;
+};
+
+// State shared by every level of one expansion.
+class ExpansionContext {
+public:
+    ExpansionContext() = default;
+    ExpansionContext(std::string current_file, std::vector<std::string> expansion_stack, std::int64_t current_depth,
+                     SymbolTable defined_symbols);
+
+    std::string current_file = "<main>";
+    std::int64_t current_depth = 0;
+    SymbolTable defined_symbols;
+    std::int64_t total_bytes = 0;
+    std::int64_t max_cache_size = DEFAULT_MAX_CACHE_ENTRIES;
+    // The splice map, filled when source locations are asked for.
+    std::vector<SourceMapEntry> source_maps;
+    // The program text and its copybooks are in free reference format: no
+    // column cut, comment blanking, continuation merge or re-prefixing.
+    bool free_form = false;
+
+    // The files whose expansion is in progress, outermost first.
+    const std::vector<std::string>& expansion_stack() const { return stack_; }
+    bool stack_contains(const std::string& file) const { return on_stack_.count(file) > 0; }
+    void stack_push(const std::string& file);
+    void stack_pop();
+
+    // A key that differs whenever the path or the REPLACING clauses differ.
+    static std::string get_cache_key(const std::string& path,
+                                     const std::optional<std::vector<ReplacingClause>>& replacing_clauses);
+    // The cached expansion, or null; a hit makes the entry the most recent.
+    std::shared_ptr<const ExpandedCopybook> cache_get(const std::string& key);
+    // Stores an expansion, evicting the least recently used entry when the
+    // cache holds max_cache_size entries.
+    void cache_put(const std::string& key, std::shared_ptr<const ExpandedCopybook> value);
+    std::size_t cache_size() const { return cache_.size(); }
+
+    // File table of the line origins.
+    std::uint32_t intern_file(const std::string& file);
+    const std::string& file_name(std::uint32_t id) const { return files_[id]; }
+
+private:
+    std::vector<std::string> stack_;
+    std::unordered_multiset<std::string> on_stack_;
+    using Entry = std::pair<std::string, std::shared_ptr<const ExpandedCopybook>>;
+    std::list<Entry> cache_;  // least recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> cache_index_;
+    std::vector<std::string> files_;
+    std::unordered_map<std::string, std::uint32_t> file_ids_;
+};
+
+// Counts and warnings of one expansion.
+struct ExpansionStatistics {
+    std::int64_t file_count = 0;
+    std::int64_t total_bytes_processed = 0;
+    std::int64_t total_lines = 0;
+    double parse_time_ms = 0.0;
+    std::vector<std::string> warnings;
+
+    platform::Json to_dict() const;
+};
+
+// The result of expanding one program text.
+struct CopybookExpansion {
+    std::string expanded_source;
+    std::vector<std::string> included_copybooks;
+    std::int64_t max_depth_reached = 0;
+    std::optional<std::vector<SourceMapEntry>> source_location_map;
+    ExpansionStatistics statistics;
+
+    // "expanded_source", "included_copybooks", "max_depth_reached",
+    // "source_location_map" (a list of entries, or null), "statistics".
+    platform::Json to_dict() const;
 };
 
 }  // namespace trellan::preprocess

@@ -263,6 +263,9 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"run", "--prof", "x"}, kRunUsage,
                        "demo run: error: ambiguous option: --prof could match --profile, --profile-top-n, "
                        "--profile-output"},
+        UsageErrorCase{{"run", "x", "--prof=3"}, kRunUsage,
+                       "demo run: error: ambiguous option: --prof=3 could match --profile, --profile-top-n, "
+                       "--profile-output"},
         UsageErrorCase{{"run", "x", "--error", "a"}, kRunUsage,
                        "demo run: error: ambiguous option: --error could match --error-recovery, --errors"},
         UsageErrorCase{{"run", "x", "--dialect", "IBM"}, kRunUsage,

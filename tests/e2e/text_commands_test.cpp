@@ -256,13 +256,30 @@ TEST(Preprocess, DefinesSelectConditionalText) {
 using PreprocessFiles = TempFiles;
 
 TEST_F(PreprocessFiles, WarningsComeBeforeTheTextOnStandardError) {
-    std::string src = write("w.cbl", "       >>ELSE\n       >>IF X DEFINED\n           DISPLAY 'X'.\n");
-    auto r = run_trellan({"preprocess", "--free-form", "--define", "Y", src});
+    // Two conditional-compilation warnings (lines 2 and 3), then one of the
+    // fixed-format normalisation (the continuation line 1 continues nothing).
+    std::string src = write("w.cbl",
+                            "      -    'ORPHAN'.\n       >>ELSE\n       >>IF X DEFINED\n           DISPLAY 'X'.\n");
+    auto r = run_trellan({"preprocess", "--define", "Y", src});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err,
-              "warning: line 1: >>ELSE without >>IF is ignored\n"
-              "warning: line 2: >>IF is not closed by >>END-IF; its text runs to the end\n");
-    EXPECT_EQ(lines_of(r.out).size(), 3u);
+    auto err = lines_of(r.err);
+    ASSERT_EQ(err.size(), 3u) << r.err;
+    EXPECT_EQ(err[0], "warning: line 2: >>ELSE without >>IF is ignored");
+    EXPECT_EQ(err[1], "warning: line 3: >>IF is not closed by >>END-IF; its text runs to the end");
+    EXPECT_THAT(err[2], StartsWith("warning: Line 1: "));
+    EXPECT_EQ(lines_of(r.out).size(), 4u);
+    EXPECT_THAT(r.out, Not(HasSubstr("DISPLAY")));
+}
+
+TEST(Preprocess, SourceFileArgumentsAreTakenAsTyped) {
+    // "-" is a file name like any other; there is no reading of standard input.
+    auto r = run_trellan({"preprocess", "-"}, "       DISPLAY 'STDIN'.\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "error: File not found: -\n");
+    std::string rel = "./" + std::filesystem::relative(kData + "free.cbl").string();
+    auto t = run_trellan({"tokenize", "--compact", rel});
+    ASSERT_EQ(t.status, 0) << t.err;
+    EXPECT_THAT(t.out, StartsWith("{\"source_file\": \"" + rel + "\", "));
 }
 
 TEST(Preprocess, OptionsItDoesNotDeclareAreUsageErrors) {

@@ -1,0 +1,54 @@
+// Parsing with copybook expansion in one call: the program text's COPY
+// statements are expanded through the copybook directories, the expanded
+// text is parsed, and the expansion's warnings are added to the parse
+// result's warnings (each text once, after the parser's own).
+//
+// The expansion's failures (a missing or rejected copybook, a circular
+// reference, nesting or size limits, an undecodable copybook) propagate
+// before the parser runs.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "preprocess/conditional_compilation.h"
+#include "preprocess/expansion.h"
+
+namespace trellan::preprocess {
+
+// The expansion settings of a parse with copybooks.
+struct ExpansionParseSettings {
+    std::int64_t max_nesting_depth = 100;
+    bool process_conditionals = false;
+    std::optional<SymbolTable> defined_symbols;
+    // The reference format of the program and its copybooks (the parser's
+    // free-form option).
+    bool free_form = false;
+};
+
+// Appends each of `expansion_warnings`, in order, that `warnings` does not
+// already hold (the test is made against the list as it grows).
+void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vector<std::string>& expansion_warnings);
+
+// The expansion a parse with copybooks makes: no location map, content
+// checks on, the default limits, detected encodings, replacement decoding.
+CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
+                                   const ExpansionParseSettings& settings);
+
+// The road itself for any parser: `parse(expanded_text, filename)` returns
+// a result whose `warnings` member is a vector of texts.
+template <class Parse>
+auto parse_with_expansion(std::string_view source_code, const std::string& filename,
+                          const std::vector<std::string>& copybook_paths, const ExpansionParseSettings& settings,
+                          Parse&& parse) {
+    CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings);
+    auto result = std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename);
+    merge_expansion_warnings(result.warnings, expansion.statistics.warnings);
+    return result;
+}
+
+}  // namespace trellan::preprocess

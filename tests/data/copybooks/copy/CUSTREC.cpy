@@ -1,0 +1,4 @@
+000010 01  :PFX:-RECORD.
+000020     05  :PFX:-ID            PIC 9(6).
+000030     05  :PFX:-NAME          PIC X(30).
+000040     COPY ADDRREC REPLACING ==:TAG:== BY ==:PFX:-ADDR==.
