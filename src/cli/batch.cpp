@@ -83,14 +83,7 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         parse.success = result.success;
         for (const auto& e : result.errors) parse.errors.push_back(parsers::error_text(e));
         parse.warnings = result.warnings;
-        if (result.statistics) {
-            platform::Json s = platform::Json::object();
-            s["lines_processed"] = result.statistics->lines_processed;
-            s["tokens_processed"] = result.statistics->tokens_processed;
-            s["parse_time_seconds"] = result.statistics->parse_time_seconds;
-            s["memory_peak_mb"] = result.statistics->memory_peak_mb;
-            parse.statistics = std::move(s);
-        }
+        if (result.statistics) parse.statistics = result.statistics->to_dict();
         if (result.ast) {
             parse.has_ast = true;
             parse.program_name = result.ast->program_name;
