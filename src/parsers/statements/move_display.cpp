@@ -14,6 +14,7 @@ bool ends_list(core::ITokenStream& stream, const WordSet& stops) {
     skip_whitespace(stream);
     const Token* t = stream.peek();
     if (!t || is_statement_boundary(*t)) return true;
+    if (t->type == TokenType::STRING_LITERAL) return false;
     std::string w = token_value_upper(*t);
     if (stops.count(w) || CONTROL_FLOW_BOUNDARIES().count(w)) return true;
     return looks_like_paragraph_boundary(stream);
