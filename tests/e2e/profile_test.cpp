@@ -73,15 +73,19 @@ TEST(ParseProfile, TheProfilingSectionComesLastAndNamesLexerPassesAndParsers) {
     ASSERT_EQ(rows_named(p, "parsers.procedure_division").size(), 1u);
     EXPECT_EQ(rows_named(p, "parsers.procedure_division")[0]["calls"], 1);
 
-    // The statement parser runs once per statement (eight, three of them
-    // nested IF statements); the nested runs are recursive, so the
-    // cumulative time per call is divided by the five outermost runs only.
+    // The statement parser runs once per statement of the paragraph (five);
+    // the three IF bodies are statement blocks, each inside the one before,
+    // so only the outermost block is a primitive call and the cumulative
+    // time per call is divided by one.
     ASSERT_EQ(rows_named(p, "parsers.statement").size(), 1u);
-    const Json& st = rows_named(p, "parsers.statement")[0];
-    EXPECT_EQ(st["calls"], 8);
-    const double cumul = st["cumul_time_s"].get<double>(), per_call = st["per_call_cumul_s"].get<double>();
+    EXPECT_EQ(rows_named(p, "parsers.statement")[0]["calls"], 5);
+    ASSERT_EQ(rows_named(p, "parsers.statement_block").size(), 1u);
+    const Json& block = rows_named(p, "parsers.statement_block")[0];
+    EXPECT_EQ(block["calls"], 3);
+    const double cumul = block["cumul_time_s"].get<double>(), per_call = block["per_call_cumul_s"].get<double>();
     ASSERT_GT(per_call, 0.0);
-    EXPECT_NEAR(cumul / per_call, 5.0, 1e-6);
+    EXPECT_DOUBLE_EQ(per_call, cumul);
+    EXPECT_DOUBLE_EQ(block["per_call_total_s"].get<double>() * 3, block["total_time_s"].get<double>());
 
     // Highest cumulative time first.
     double last = 1e300;
