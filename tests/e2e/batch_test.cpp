@@ -83,7 +83,8 @@ TEST_P(BatchFixtureSet, EveryFileGetsItsEntryAndTheFailuresAreCounted) {
 
     EXPECT_EQ(doc[1]["success"], false);
     EXPECT_EQ(doc[1]["program_id"], "BROKEN");
-    EXPECT_FALSE(doc[1]["errors"].empty());
+    EXPECT_EQ(doc[1]["errors"], Json::array({"Invalid character: ~ at line 8, column 29",
+                                             "Invalid character: @ at line 9, column 25"}));
 
     EXPECT_EQ(keys_of(doc[2]), (std::vector<std::string>{"path", "success", "errors", "warnings"}));
     EXPECT_EQ(doc[2]["success"], false);

@@ -5,9 +5,6 @@
        01 WS-A PIC X(5).
        PROCEDURE DIVISION.
        MAIN-PARA.
-           MOVE "A" TO WS-A
-           IF WS-A = "A"
-               DISPLAY "X"
-           ELSE ELSE ELSE.
-           COMPUTE = = .
+           MOVE "A" TO WS-A ~
+           DISPLAY WS-A @
            STOP RUN.
