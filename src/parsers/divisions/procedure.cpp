@@ -141,6 +141,10 @@ std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements
         if (stream.is_empty()) break;
         const Token* token = stream.peek();
         if (!token || token->type == TokenType::EOF_ || st::is_division_header(*token)) break;
+        if (token->type == TokenType::COMMA) {  // a separator between statements
+            stream.consume();
+            continue;
+        }
         if (_is_paragraph_or_section_start(stream)) break;
         if (!token->value.empty()) {
             std::string w = platform::upper(token->value);

@@ -92,6 +92,7 @@ bool is_layout_token(const Token& token) {
         case TokenType::WHITESPACE:
         case TokenType::COMMENT:
         case TokenType::CONTINUATION:
+        case TokenType::SEMICOLON:  // a separator only
             return true;
         default:
             return false;
@@ -472,6 +473,10 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
     while (true) {
         skip_whitespace(stream);
         const Token* t = stream.peek();
+        if (t && t->type == TokenType::COMMA) {  // a separator between statements
+            stream.consume();
+            continue;
+        }
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
         std::string w = t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t);
         if (stop_words.count(w) || SCOPE_TERMINATORS().count(w) || CONTROL_FLOW_BOUNDARIES().count(w) ||
