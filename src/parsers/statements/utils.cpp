@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::statements {
 
@@ -15,8 +16,9 @@ WordSet make_set(std::initializer_list<const char*> words) {
 
 thread_local int g_nesting_depth = 0;
 
+// Keyword test on a token's value; a string literal is never a keyword.
 bool is_word(const Token& t, std::string_view word) {
-    if (t.value.size() != word.size()) return false;
+    if (t.type == TokenType::STRING_LITERAL || t.value.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
         if (platform::ascii_upper(t.value[i]) != word[i]) return false;
     return true;
@@ -91,6 +93,7 @@ bool is_layout_token(const Token& token) {
         case TokenType::WHITESPACE:
         case TokenType::COMMENT:
         case TokenType::CONTINUATION:
+        case TokenType::SEMICOLON:  // a separator only
             return true;
         default:
             return false;
@@ -402,7 +405,7 @@ StatementNesting::StatementNesting() { ++g_nesting_depth; }
 StatementNesting::~StatementNesting() { --g_nesting_depth; }
 int StatementNesting::depth() { return g_nesting_depth; }
 
-void skip_to_statement_boundary(ITokenStream& stream) {
+void skip_to_statement_boundary(ITokenStream& stream, bool stop_at_phrase_words) {
     if (!stream.peek()) return;
     const Token* first = stream.peek();
     if (first->type == TokenType::EOF_) return;
@@ -414,6 +417,9 @@ void skip_to_statement_boundary(ITokenStream& stream) {
         }
         if (is_statement_boundary(*t) || looks_like_paragraph_boundary(stream)) return;
         if (t->type == TokenType::IDENTIFIER && is_word(*t, "END")) return;
+        if (stop_at_phrase_words && t->type != TokenType::STRING_LITERAL &&
+            CONTROL_FLOW_BOUNDARIES().count(token_value_upper(*t)))
+            return;
         stream.consume();
     }
 }
@@ -421,17 +427,20 @@ void skip_to_statement_boundary(ITokenStream& stream) {
 namespace {
 
 const WordSet& scope_openers() {
-    static const WordSet set = make_set({"IF", "EVALUATE", "SEARCH"});
+    static const WordSet set = make_set({"IF", "EVALUATE", "SEARCH", "PERFORM"});
     return set;
 }
 
 bool closes(const std::string& terminator) {
-    return terminator == "END-IF" || terminator == "END-EVALUATE" || terminator == "END-SEARCH";
+    return terminator == "END-IF" || terminator == "END-EVALUATE" || terminator == "END-SEARCH" ||
+           terminator == "END-PERFORM";
 }
 
 // Skips the statement at the front together with everything nested in it:
-// to its matching END-IF / END-EVALUATE / END-SEARCH (consumed), or to the
-// period that ends the sentence (not consumed).
+// to its matching END-IF / END-EVALUATE / END-SEARCH / END-PERFORM
+// (consumed), or to the period that ends the sentence (not consumed). An
+// out-of-line PERFORM inside has no END-PERFORM, so the skip may then run
+// on to the period.
 void skip_scope(ITokenStream& stream) {
     int depth = 0;
     bool first = true;
@@ -461,15 +470,21 @@ void skip_scope(ITokenStream& stream) {
 }  // namespace
 
 models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const WordSet& stop_words) {
+    TRELLAN_PROFILE_SCOPE("parsers.statement_block");
     StatementNesting guard;
     models::statements::OwnedNodes out;
     ParseContext* ctx = get_parse_context(stream);
     const core::StatementParserRegistry* registry = ctx && ctx->registry() ? ctx->registry() : stream.registry;
+    bool too_deep_reported = false;
     while (true) {
         skip_whitespace(stream);
         const Token* t = stream.peek();
+        if (t && t->type == TokenType::COMMA) {  // a separator between statements
+            stream.consume();
+            continue;
+        }
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
-        std::string w = token_value_upper(*t);
+        std::string w = t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t);
         if (stop_words.count(w) || SCOPE_TERMINATORS().count(w) || CONTROL_FLOW_BOUNDARIES().count(w) ||
             w == "END")
             break;
@@ -482,11 +497,12 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
             add_parse_warning(stream, "Unsupported statement '" + t->value + "' at line " +
                                           std::to_string(t->location.line) + ", column " +
                                           std::to_string(t->location.column) + "; skipped");
-            skip_to_statement_boundary(stream);
+            skip_to_statement_boundary(stream, true);
             continue;
         }
         if (StatementNesting::depth() >= kMaxStatementNesting) {
-            report_or_raise(ctx, "statement nesting too deep", t->location);
+            if (!too_deep_reported) report_or_raise(ctx, "statement nesting too deep", t->location);
+            too_deep_reported = true;
             skip_scope(stream);
             continue;
         }
