@@ -77,8 +77,13 @@ Json FileDescriptionClauseParser::parse_fd_clauses(ITokenStream& token_stream, c
             break;
         }
         const std::string up = keyword_text(t);
+        // RECORD right after LABEL or DATA is that clause's own word (LABEL
+        // RECORD IS STANDARD, DATA RECORD IS IN-REC); once the clause has
+        // words, RECORD opens the RECORD clause (LABEL RECORDS ARE STANDARD
+        // RECORD CONTAINS 80 CHARACTERS).
         const bool starts = FD_CLAUSE_STARTS().count(up) &&
-                            !(up == "RECORD" && (current_key == "LABEL" || current_key == "DATA"));
+                            !(up == "RECORD" && (current_key == "LABEL" || current_key == "DATA") && current &&
+                              current->empty());
         if (starts) {
             current_key = up;
             auto it = std::find_if(raw.begin(), raw.end(), [&](const auto& e) { return e.first == up; });

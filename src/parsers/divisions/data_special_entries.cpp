@@ -34,7 +34,11 @@ bool at_entry_boundary(const ITokenStream& s, const Token& t, bool line_start) {
     if (at_section_header(s) || is_fd_or_sd(&t)) return true;
     if (is_exec_word(&t) && is_sql_word(DataItemClauseParser::_peek_next_meaningful(s))) return true;
     if (at_end_program(s)) return true;
-    return t.type == TokenType::LEVEL_NUMBER && line_start && FileDescriptionClauseParser::_level_starts_record(s);
+    if (t.type != TokenType::LEVEL_NUMBER || !line_start || !FileDescriptionClauseParser::_level_starts_record(s))
+        return false;
+    // A value at the start of a line may open a THRU range.
+    const Token* after = DataItemClauseParser::_peek_next_meaningful(s);
+    return !(is_word(after, "THRU") || is_word(after, "THROUGH"));
 }
 
 void warn(core::ParserHost* host, std::string message) {
@@ -42,9 +46,9 @@ void warn(core::ParserHost* host, std::string message) {
 }
 
 // The entry name after the level number, consumed; empty when none.
-std::string take_entry_name(ITokenStream& s) {
+std::string take_entry_name(ITokenStream& s, std::string_view not_a_name) {
     const Token* t = s.peek();
-    if (t && t->type == TokenType::IDENTIFIER) {
+    if (t && t->type == TokenType::IDENTIFIER && !is_word(t, not_a_name)) {
         std::string name = t->value;
         s.consume();
         return name;
@@ -87,7 +91,7 @@ std::unique_ptr<ConditionNameItem> SpecialEntryParser::parse_condition_name_item
     if (!head) return nullptr;
     const SourceLocation location = head->location;
     token_stream.consume();
-    std::string name = take_entry_name(token_stream);
+    std::string name = take_entry_name(token_stream, "VALUES");
     auto item = name.empty() ? nullptr : std::make_unique<ConditionNameItem>(name, location);
     if (!item) warn(host, "Condition name entry" + at_line(location) + " has no name; entry skipped");
 
@@ -139,7 +143,7 @@ std::unique_ptr<RenamesItem> SpecialEntryParser::parse_renames_item(ITokenStream
     if (!head) return nullptr;
     const SourceLocation location = head->location;
     token_stream.consume();
-    const std::string name = take_entry_name(token_stream);
+    const std::string name = take_entry_name(token_stream, "RENAMES");
     if (name.empty()) warn(host, "RENAMES entry" + at_line(location) + " has no name; entry skipped");
 
     std::string renames_from;
