@@ -1,5 +1,5 @@
-// Every DATA DIVISION of the NIST corpus parses without an exception and
-// yields a DATA division node.
+// Every program of the NIST corpus runs through parse_cobol without an
+// exception, with a DATA division node for each DATA DIVISION header.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "parsers/data_test_util.h"
-#include "parsers/divisions/data_division.h"
+#include "models/program.h"
+#include "parsers/parser.h"
 
 using namespace trellan;
 using namespace data_test;
-using parsers::divisions::DataDivisionParser;
 
 namespace {
 
@@ -34,31 +34,26 @@ TEST(DataDivisionCorpus, EveryProgramsDataDivisionParses) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream buf;
         buf << in.rdbuf();
-        auto lexed = lexer::_tokenize_source(buf.str(), path.filename().string());
-        std::vector<Token> tokens;
-        for (auto& t : lexed.tokens)
-            if (t.type != TokenType::COMMENT && t.type != TokenType::CONTINUATION) tokens.push_back(std::move(t));
-        ITokenStream s(std::move(tokens));
-        std::size_t found = 0;
-        while (!s.is_empty()) {
-            const Token* t = s.peek();
-            if (t->type != TokenType::DATA_DIVISION) {
-                s.consume();
-                continue;
-            }
-            const Token header = *t;
-            s.consume();
-            RecordingHost host;
-            DataDivisionParser parser;
-            parser.host = &host;
-            const std::size_t before = s.position();
-            std::unique_ptr<models::CobolDivision> node;
-            ASSERT_NO_THROW(node = parser.parse_division_node(s, header, header.location)) << path;
-            ASSERT_NE(node, nullptr);
-            EXPECT_GT(s.position(), before) << path;
-            for (const auto& [name, section] : node->section_map()) items += section->marrowby().size();
-            ++found;
+        // DATA DIVISION headers, also those split over two lines.
+        std::size_t headers = 0;
+        const auto tokens = lexer::_tokenize_source(buf.str(), path.filename().string()).tokens;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].type == TokenType::DATA_DIVISION) ++headers;
+            if (tokens[i].type != TokenType::DATA) continue;
+            std::size_t j = i + 1;
+            while (j < tokens.size() && (tokens[j].type == TokenType::NEWLINE || tokens[j].type == TokenType::COMMENT)) ++j;
+            if (j < tokens.size() && tokens[j].value == "DIVISION") ++headers;
         }
+        parsers::ParseResult result;
+        ASSERT_NO_THROW(result = parsers::parse_cobol(buf.str(), path.filename().string())) << path;
+        ASSERT_NE(result.ast, nullptr) << path;
+        std::size_t found = 0;
+        for (const models::CobolDivision* d : result.ast->find_all_of<models::CobolDivision>()) {
+            if (d->name() != "DATA") continue;
+            ++found;
+            for (const auto& [name, section] : d->section_map()) items += section->marrowby().size();
+        }
+        EXPECT_EQ(found, headers) << path;
         divisions += found;
     }
     EXPECT_GT(divisions, 300U);

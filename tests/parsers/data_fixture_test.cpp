@@ -8,7 +8,8 @@
 #include <string>
 
 #include "parsers/data_test_util.h"
-#include "parsers/divisions/data_division.h"
+#include "models/program.h"
+#include "parsers/parser.h"
 #include "platform/json.h"
 
 using namespace trellan;
@@ -28,25 +29,15 @@ const std::string kDir = std::string(TRELLAN_TEST_DATA_DIR) + "/parsers/";
 TEST(DataDivisionFixture, SourceToDocument) {
     const std::string source = read_file(kDir + "data_division_fixture.cbl");
     ASSERT_FALSE(source.empty());
-    auto lexed = lexer::_tokenize_source(source, "data_division_fixture.cbl");
-    std::vector<Token> tokens;
-    for (auto& t : lexed.tokens)
-        if (t.type != TokenType::COMMENT && t.type != TokenType::CONTINUATION) tokens.push_back(std::move(t));
-    ITokenStream s(std::move(tokens));
-    while (s.peek() && s.peek()->type != TokenType::DATA_DIVISION) s.consume();
-    ASSERT_NE(s.peek(), nullptr);
-    const Token header = *s.peek();
-    s.consume();
-
-    RecordingHost host;
-    parsers::divisions::DataDivisionParser parser;
-    parser.host = &host;
-    auto node = parser.parse_division_node(s, header, header.location);
-    EXPECT_EQ(s.peek()->type, TokenType::PROCEDURE_DIVISION);
-    EXPECT_EQ(host.warnings,
+    auto result = parsers::parse_cobol(source, "data_division_fixture.cbl");
+    ASSERT_NE(result.ast, nullptr);
+    EXPECT_TRUE(result.errors.empty()) << result.errors_text();
+    EXPECT_EQ(result.warnings,
               std::vector<std::string>{"SCREEN SECTION at line 36 is not supported; its content (including any data "
                                        "item declared under it) is skipped and not represented in the AST"});
-    EXPECT_TRUE(host.errors.empty());
+    const models::CobolDivision* node = result.ast->data_division();
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(result.ast->procedure_division(), nullptr);
 
     // The division's own document, and the SQL nodes of each section, which
     // the section document does not list.
