@@ -10,6 +10,7 @@
 #include "parsers/divisions/base.h"
 #include "parsers/divisions/environment.h"
 #include "parsers/divisions/identification.h"
+#include "parsers/divisions/procedure.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -71,7 +72,7 @@ std::unique_ptr<divisions::BaseDivisionParser> make_division_parser(DivisionKind
         case DivisionKind::IDENTIFICATION: return std::make_unique<divisions::IdentificationDivisionParser>();
         case DivisionKind::ENVIRONMENT: return std::make_unique<divisions::EnvironmentDivisionParser>();
         case DivisionKind::DATA: return std::make_unique<SkippedDivisionParser>("DATA");
-        case DivisionKind::PROCEDURE: return std::make_unique<SkippedDivisionParser>("PROCEDURE");
+        case DivisionKind::PROCEDURE: return std::make_unique<divisions::ProcedureDivisionParser>();
     }
     return nullptr;
 }
