@@ -121,8 +121,11 @@ void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, con
         return;
     }
     _attach_context(stream);
+    const std::size_t before = stream.position();
     try {
         models::NodePtr node = parser->parse(stream);
+        // A parser that took nothing would make the loop repeat forever.
+        if (stream.position() == before) stream.consume();
         StatementEntry entry;
         entry.node_type = node ? node->class_name() : std::string("None");
         entry.statement = std::move(node);
