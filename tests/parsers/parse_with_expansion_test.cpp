@@ -115,9 +115,10 @@ TEST(ParseCobolWithExpansion, FixtureProgramParsesIntoItsTree) {
     EXPECT_EQ(plain.statistics->lines_processed, 13);
     if (item_names(*r.ast).empty()) GTEST_SKIP() << "the parser builds no DATA DIVISION entries yet";
     EXPECT_EQ(item_names(*r.ast),
-              (std::vector<std::string>{"CUST-RECORD/1", "CUST-ID/5", "CUST-NAME/5", "CUST-ADDR/5",
-                                        "CUST-ADDR-STREET/10", "CUST-ADDR-CITY/10", "EBC-RECORD/1", "EBC-CODE/5",
-                                        "EBC-AMOUNT/5", "U16-RECORD/1", "U16-TEXT/5", "WS-GREETING/1"}));
+              // get_marrowby: the top-level items first, then each one's subordinates.
+              (std::vector<std::string>{"CUST-RECORD/1", "EBC-RECORD/1", "U16-RECORD/1", "WS-GREETING/1",
+                                        "CUST-ID/5", "CUST-NAME/5", "CUST-ADDR/5", "CUST-ADDR-STREET/10",
+                                        "CUST-ADDR-CITY/10", "EBC-CODE/5", "EBC-AMOUNT/5", "U16-TEXT/5"}));
     // Without the directories the COPY statements are blanked, not expanded.
     EXPECT_EQ(item_names(*plain.ast), std::vector<std::string>{"WS-GREETING/1"});
 }
