@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_expand.h"
+#include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/output.h"
@@ -23,7 +24,7 @@ struct Subcommand {
 // that registers its options and handler; a name without a builder is
 // reserved but not offered.
 const Subcommand kSubcommands[] = {
-    {"parse", nullptr},
+    {"parse", build_parse_parser},
     {"batch", nullptr},
     {"tokenize", build_tokenize_parser},
     {"preprocess", build_preprocess_parser},
