@@ -21,13 +21,15 @@ using platform::Json;
 // The facade's parse of one text, with or without copybook expansion.
 parsers::ParseResult parse_text(std::string source, const std::string& file, const Args& args,
                                 const std::optional<preprocess::SymbolTable>& symbols) {
-    const parsers::ParserOptions options = parse_settings(args);
+    parsers::ParserOptions options = parse_settings(args);
+    options.filename = file;
     const std::vector<std::string> directories = copybook_directories(args);
-    if (directories.empty()) return parsers::parse_cobol(source, file, options);
+    if (directories.empty()) return parsers::parse_cobol(source, options);
     return preprocess::parse_with_expansion(
         source, file, directories, copybook_expansion_settings(args, symbols),
         [&](std::string expanded, const std::string& filename) {
-            return parsers::parse_cobol(expanded, filename, options);
+            options.filename = filename;
+            return parsers::parse_cobol(expanded, options);
         });
 }
 
@@ -88,7 +90,7 @@ Json stats_dict(const parsers::ParseStatistics& stats) {
 }
 
 std::string parse_error_text(const parsers::ParseResult& result, std::size_t index) {
-    return result.errors[index].what();
+    return parsers::error_text(result.errors[index]);
 }
 
 Json parse_document(const Args& args, const ParseRun& run) {
