@@ -107,7 +107,7 @@ TEST(ProcedureDivision, HeaderUsingAndReturningAreConsumed) {
     auto d = parser.parse_division_node(stream, header, header.location);
     EXPECT_EQ(outline(*d), "P1:GOBACK;");
     EXPECT_EQ(d->get_metadata("using_parameters"), platform::Json::parse(R"(["A","B"])"));
-    EXPECT_EQ(d->get_metadata("returning_parameter"), "C");
+    EXPECT_EQ(d->get_metadata("returning"), "C");
 }
 
 TEST(ProcedureDivision, DeclarativesBecomeSections) {
@@ -198,6 +198,22 @@ TEST(ProcedureDivision, NestedIfTenThousandDeep) {
     EXPECT_EQ(host.errors, std::vector<std::string>{"statement nesting too deep"});
     // The tree is 1,000 levels deep and serialises with a bounded stack.
     EXPECT_FALSE(d->to_json().empty());
+}
+
+TEST(ProcedureDivision, InlinePerformAndEvaluateNestedTenThousandDeep) {
+    for (const char* open : {" PERFORM UNTIL A = 1\n", " EVALUATE X WHEN 1\n"}) {
+        RecordingHost host;
+        const bool perform = open[1] == 'P';
+        std::string body = ".\nP1.\n";
+        for (int i = 0; i < 10000; ++i) body += open;
+        body += " DISPLAY 'X'\n";
+        for (int i = 0; i < 10000; ++i) body += perform ? " END-PERFORM\n" : " END-EVALUATE\n";
+        body += " DISPLAY 'AFTER'.\nP2.\n    DISPLAY 'Y'.\n";
+        auto d = parse_procedure(body, &host);
+        EXPECT_EQ(outline(*d), std::string(perform ? "P1:PERFORM" : "P1:EVALUATE") + ",DISPLAY;P2:DISPLAY;");
+        EXPECT_EQ(host.errors, std::vector<std::string>{"statement nesting too deep"});
+        EXPECT_TRUE(host.warnings.empty());
+    }
 }
 
 TEST(ProcedureDivision, HostileInputKeepsTheRest) {

@@ -330,7 +330,7 @@ std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::_create_ast_node
     division->set_metadata("section_count", static_cast<std::int64_t>(content.sections.size()));
     division->set_metadata("statement_count", statement_count);
     if (!content.using_parameters.empty()) division->set_metadata("using_parameters", content.using_parameters);
-    if (content.returning_parameter) division->set_metadata("returning_parameter", *content.returning_parameter);
+    if (content.returning_parameter) division->set_metadata("returning", *content.returning_parameter);
     return division;
 }
 
