@@ -12,6 +12,7 @@
 
 #include "lexer/lexer.h"
 #include "parsers/divisions/procedure.h"
+#include "parsers/parser.h"
 #include "parsers/statements/conditions.h"
 
 namespace {
@@ -21,6 +22,8 @@ using namespace trellan;
 
 struct Program {
     std::size_t bytes = 0;
+    std::string name;
+    std::string text;
     std::vector<lexer::Token> tokens;  // comments dropped
 };
 
@@ -39,6 +42,8 @@ const std::vector<Program>& corpus() {
             ss << in.rdbuf();
             Program p;
             p.bytes = ss.str().size();
+            p.name = f.filename().string();
+            p.text = ss.str();
             for (auto& t : lexer::_tokenize_source(ss.str(), f.filename().string()).tokens)
                 if (t.type != lexer::TokenType::COMMENT && t.type != lexer::TokenType::CONTINUATION)
                     p.tokens.push_back(std::move(t));
@@ -85,6 +90,27 @@ void BM_ProcedureDivisionCorpus(benchmark::State& state) {
     state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProcedureDivisionCorpus)->Unit(benchmark::kMillisecond);
+
+// The whole parse road (text passes, lexing, every division parser).
+void BM_ParseCobolCorpus(benchmark::State& state) {
+    const auto& programs = corpus();
+    if (programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Program& p : programs) {
+            parsers::ParserOptions options;
+            options.filename = p.name;
+            auto result = parsers::parse_cobol(p.text, options);
+            benchmark::DoNotOptimize(result);
+            bytes += p.bytes;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ParseCobolCorpus)->Unit(benchmark::kMillisecond);
 
 void BM_ConditionTenThousandOrs(benchmark::State& state) {
     std::vector<std::string> tokens;

@@ -13,6 +13,7 @@
 #include "lexer/lexer.h"
 #include "platform/text.h"
 #include "parsers/divisions/procedure.h"
+#include "parsers/parser.h"
 #include "parsers/statements/utils.h"
 #include "procedure_test_util.h"
 
@@ -85,6 +86,36 @@ TEST(ProcedureCorpus, EveryProcedureDivisionParses) {
     for (const auto& [verb, n] : unsupported) std::cout << " " << verb << "(" << n << ")";
     std::cout << "\n";
     EXPECT_GT(divisions, 0u);
+}
+
+// The same corpus through the whole parse road (text passes, all divisions).
+TEST(ProcedureCorpus, EveryProgramParsesThroughTheFacade) {
+    const auto files = corpus_files();
+    if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
+    std::size_t no_error = 0, no_warning = 0;
+    std::map<std::string, int> unsupported;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.filename().string());
+        parsers::ParseResult result;
+        parsers::ParserOptions options;
+        options.filename = path.filename().string();
+        ASSERT_NO_THROW(result = parsers::parse_cobol(read_file(path), options));
+        EXPECT_NE(result.ast, nullptr);
+        if (result.errors.empty()) ++no_error;
+        bool verb_warning = false;
+        for (const auto& w : result.warnings) {
+            auto a = w.find('\''), b = w.find('\'', a + 1);
+            if (w.rfind("Unsupported statement", 0) == 0 && b != std::string::npos) {
+                ++unsupported[platform::upper(w.substr(a + 1, b - a - 1))];
+                verb_warning = true;
+            }
+        }
+        if (!verb_warning) ++no_warning;
+    }
+    std::cout << "[corpus/parse_cobol] programs: " << files.size() << ", without error: " << no_error
+              << ", without an unsupported-statement warning: " << no_warning << "\n[corpus/parse_cobol] unparsed:";
+    for (const auto& [verb, n] : unsupported) std::cout << " " << verb << "(" << n << ")";
+    std::cout << "\n";
 }
 
 }  // namespace

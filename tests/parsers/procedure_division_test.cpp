@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "models/data_item.h"
+#include "models/program.h"
 #include "models/section.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -240,6 +242,28 @@ TEST(ProcedureDivision, KnownConditionNamesDoNotEndAStatement) {
     auto* perform = dynamic_cast<PerformStatement*>(d->paragraphs()[0]->statements().front());
     ASSERT_NE(perform, nullptr);
     EXPECT_EQ(perform->until_condition->operands.front(), "WS-EOF");
+}
+
+TEST(ProcedureDivision, KnownNamesComeFromTheHostsDataDivision) {
+    RecordingHost host;
+    ProcedureDivisionParser parser(&host);
+    EXPECT_TRUE(parser._collect_known_data_names()->empty());  // no program
+    models::CobolProgram program("P", models::SourceLocation(1, 1));
+    host.program = &program;
+    EXPECT_TRUE(parser._collect_known_data_names()->empty());  // no DATA division
+    auto data = std::make_unique<models::CobolDivision>("DATA", models::SourceLocation(1, 1));
+    auto ws = std::make_unique<models::CobolSection>("WORKING-STORAGE", models::SourceLocation(2, 1));
+    auto item = std::make_unique<models::CobolDataItem>("ws-flag", 1, models::SourceLocation(3, 1));
+    item->add_child(std::make_unique<models::ConditionNameItem>("Ws-Eof", models::SourceLocation(4, 1)));
+    ws->add_data_item(std::move(item));
+    ws->add_data_item(std::make_unique<models::CobolDataItem>("", 1, models::SourceLocation(5, 1)));
+    ws->add_data_item(std::make_unique<models::CobolDataItem>("WS-FLAG", 1, models::SourceLocation(6, 1)));
+    data->add_section(std::move(ws));
+    program.add_division(std::move(data));
+    EXPECT_EQ(*parser._collect_known_data_names(), (core::NameSet{"WS-FLAG", "WS-EOF"}));
+    // A condition name followed by the period, in area A, is no paragraph.
+    auto d = parse_procedure(".\nP1.\n    PERFORM P2 UNTIL\nWS-EOF.\nP2.\n    EXIT.\n", &host);
+    EXPECT_EQ(outline(*d), "P1:PERFORM;P2:EXIT;");
 }
 
 TEST(ProcedureDivision, BoundaryPredicates) {

@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::statements {
 
@@ -469,6 +470,7 @@ void skip_scope(ITokenStream& stream) {
 }  // namespace
 
 models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const WordSet& stop_words) {
+    TRELLAN_PROFILE_SCOPE("parsers.statement_block");
     StatementNesting guard;
     models::statements::OwnedNodes out;
     ParseContext* ctx = get_parse_context(stream);
