@@ -226,6 +226,25 @@ TEST(ParseDocument, ProgramWithoutNameHasNullProgramId) {
 
 // ---- --find-type ----------------------------------------------------------------
 
+TEST(FindType, StatementListsEveryStatementAndAClassNameOnlyItsOwn) {
+    const Json all = Json::parse(run_trellan({"parse", kClean, "--find-type", "Statement"}).out);
+    EXPECT_EQ(all["node_type"], "Statement");
+    // MAIN-LOGIC: DISPLAY, MOVE, IF (holding DISPLAY and MOVE), DISPLAY,
+    // PERFORM, STOP; WRAP-UP: MOVE. Nested statements are nodes too.
+    std::vector<std::string> types;
+    for (const Json& m : all["matches"]) types.push_back(m.value("statement_type", ""));
+    EXPECT_THAT(types, ElementsAre("DISPLAY", "MOVE", "IF", "DISPLAY", "MOVE", "DISPLAY", "PERFORM", "STOP", "MOVE"));
+
+    const Json moves = Json::parse(run_trellan({"parse", kClean, "--find-type", "MoveStatement"}).out);
+    EXPECT_EQ(moves["node_type"], "MoveStatement");
+    ASSERT_EQ(moves["matches"].size(), 3u);
+    for (const Json& m : moves["matches"]) EXPECT_EQ(m["statement_type"], "MOVE");
+
+    // Exact comparison.
+    const Json lower = Json::parse(run_trellan({"parse", kClean, "--find-type", "movestatement"}).out);
+    EXPECT_THAT(lower["matches"], IsEmpty());
+}
+
 TEST(FindType, NeverEndsWithStatus2) {
     auto r = run_trellan({"parse", kWithErrors, "--find-type", "ComputeStatement"});
     EXPECT_EQ(r.status, 0) << r.err;
@@ -288,6 +307,24 @@ TEST_F(ParseTemp, NoTreeIsParseFailed) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, StartsWith("error: Parse failed for " + empty + "\n"));
+}
+
+// ---- --define ----------------------------------------------------------------------
+
+TEST(ParseDefine, SymbolsChooseTheCompiledBranch) {
+    const std::string file = kData + "cond.cbl";
+    auto displays = [&](std::vector<std::string> extra) {
+        std::vector<std::string> words{"parse", file, "--find-type", "DisplayStatement", "--compact"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        auto r = run_trellan(words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        return Json::parse(r.out)["matches"].size();
+    };
+    // Without --define the directives reach the parser as written; with a
+    // symbol only the chosen branches stay.
+    EXPECT_EQ(displays({"--define", "DEBUG"}), 1u);
+    EXPECT_EQ(displays({"--define", "DEBUG", "--define", "LEVEL=2"}), 2u);
+    EXPECT_EQ(displays({"--define", "LEVEL=0"}), 1u);
 }
 
 }  // namespace
