@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -8,9 +10,9 @@
 #include <unordered_map>
 
 #include "cli/output.h"
+#include "cli/profiled_parse.h"
 #include "parsers/parser.h"
 #include "platform/text.h"
-#include "profiling/profiler.h"
 
 namespace trellan::cli {
 
@@ -57,7 +59,12 @@ std::string frame_message(const std::string& meta, const std::string& ast_text) 
 }
 
 std::string parse_one(const FileJob& job, const BatchOptions& options) {
-    if (const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE"); crash && job.path == crash) std::abort();
+    if (const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE"); crash && job.path == crash) {
+        // Test hook: die as a crashing worker would, without a core dump.
+        struct rlimit no_core {0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        std::abort();
+    }
 
     std::string text, read_error;
     if (!read_text_file(job.path, options.encoding, text, read_error))
@@ -71,15 +78,12 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         popts.filename = job.path;
         popts.dialect = options.dialect;
         popts.error_recovery = options.error_recovery;
-        auto run = [&] { return parsers::parse_cobol(text, popts); };
-        parsers::ParseResult result;
-        if (options.enable_profiling) {
-            profiling::ProfilerContext ctx(static_cast<int>(options.top_n), job.dump_path);
-            result = profiling::run_profiled(ctx, run);
-            profiling = ctx.result()->to_dict();
-        } else {
-            result = run();
-        }
+        ProfileSettings settings;
+        settings.enabled = options.enable_profiling;
+        settings.top_n = options.top_n;
+        settings.prof_output = job.dump_path;
+        auto [result, profile] = run_maybe_profiled(settings, [&] { return parsers::parse_cobol(text, popts); });
+        if (profile) profiling = profile->to_dict();
         parse.success = result.success;
         for (const auto& e : result.errors) parse.errors.push_back(parsers::error_text(e));
         parse.warnings = result.warnings;

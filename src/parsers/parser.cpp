@@ -8,6 +8,7 @@
 
 #include "lexer/lexer.h"
 #include "parsers/divisions/base.h"
+#include "parsers/divisions/data_division.h"
 #include "parsers/divisions/environment.h"
 #include "parsers/divisions/identification.h"
 #include "parsers/divisions/procedure.h"
@@ -71,7 +72,7 @@ std::unique_ptr<divisions::BaseDivisionParser> make_division_parser(DivisionKind
     switch (kind) {
         case DivisionKind::IDENTIFICATION: return std::make_unique<divisions::IdentificationDivisionParser>();
         case DivisionKind::ENVIRONMENT: return std::make_unique<divisions::EnvironmentDivisionParser>();
-        case DivisionKind::DATA: return std::make_unique<SkippedDivisionParser>("DATA");
+        case DivisionKind::DATA: return std::make_unique<divisions::DataDivisionParser>();
         case DivisionKind::PROCEDURE: return std::make_unique<divisions::ProcedureDivisionParser>();
     }
     return nullptr;
@@ -250,21 +251,25 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
 std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
     TRELLAN_PROFILE_SCOPE("parser.parse_programs");
     const bool nesting_by_end_markers = source_has_end_program(stream.tokens());
+    // Programs are attached to their container when they are closed, so a
+    // deep nesting never walks a long chain of ancestors.
     std::unique_ptr<CobolProgram> root;
-    std::vector<CobolProgram*> open;  // innermost last
+    std::vector<std::unique_ptr<CobolProgram>> open;  // innermost last
     std::size_t last_dropped = static_cast<std::size_t>(-1);
 
-    auto start_program = [&](std::string name, const SourceLocation& loc) {
-        auto program = std::make_unique<CobolProgram>(std::move(name), loc);
-        CobolProgram* raw = program.get();
-        if (!root)
-            root = std::move(program);
-        else if (open.empty())
-            root->add_contained_program(std::move(program));
-        else
+    auto close_innermost = [&] {
+        std::unique_ptr<CobolProgram> program = std::move(open.back());
+        open.pop_back();
+        if (!open.empty())
             open.back()->add_contained_program(std::move(program));
-        open.push_back(raw);
-        return raw;
+        else if (!root)
+            root = std::move(program);
+        else
+            root->add_contained_program(std::move(program));
+    };
+    auto start_program = [&](std::string name, const SourceLocation& loc) {
+        open.push_back(std::make_unique<CobolProgram>(std::move(name), loc));
+        return open.back().get();
     };
 
     while (!stream.is_empty()) {
@@ -304,12 +309,12 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             if (match == open.size()) {
                 add_warning("END PROGRAM " + name + line_part(end) + " does not name the open program " +
                             open.back()->program_name + "; it is closed");
-                open.pop_back();
+                close_innermost();
             } else {
                 if (match + 1 < open.size())
                     add_warning("END PROGRAM " + name + line_part(end) + " also closes " +
                                 open.back()->program_name + ", which has no END PROGRAM of its own");
-                open.resize(match);
+                while (open.size() > match) close_innermost();
             }
             continue;
         }
@@ -330,7 +335,8 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         consume_division_header(stream, *kind, using_items, returning);
 
         if (*kind == DivisionKind::IDENTIFICATION) {
-            if (!nesting_by_end_markers) open.clear();
+            if (!nesting_by_end_markers)
+                while (!open.empty()) close_innermost();
         } else if (open.empty()) {
             add_warning(std::string(division_word(*kind)) + " DIVISION" + line_part(header_token) +
                         " outside a program: a program without IDENTIFICATION DIVISION is assumed");
@@ -341,7 +347,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         parser->host = this;
         std::unique_ptr<CobolDivision> division;
         try {
-            if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back();
+            if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back().get();
             division = parser->parse_division_node(stream, header_token, header_token.location);
         } catch (const core::ParseError& e) {
             if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw;
@@ -373,7 +379,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             const Json id = division->get_metadata("program_id");
             start_program(id.is_string() ? id.get<std::string>() : std::string(), header_token.location);
         }
-        CobolProgram* program = open.back();
+        CobolProgram* program = open.back().get();
         if (program->has_division(division_word(*kind)))
             add_warning(std::string("Second ") + division_word(*kind) + " DIVISION" + line_part(header_token) +
                         " in program " + program->program_name + " replaces the first");
@@ -382,6 +388,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         if (stream.position() == at) stream.consume();  // never stand still
     }
     current_program_ = nullptr;
+    while (!open.empty()) close_innermost();
     return root;
 }
 
@@ -398,6 +405,7 @@ ParseResult Trellan::parse(std::string_view source) {
         result.ast = parse_programs(stream);
     } catch (const core::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.
+        current_program_ = nullptr;
         result.ast.reset();
         errors_.push_back(e);
     }
@@ -433,20 +441,23 @@ ParseResult parse_cobol(std::string_view source, std::string filename, core::Dia
 }
 
 ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
-    const std::string bytes = platform::read_file(path);
-    std::string text = platform::sanitize_utf8(bytes);
-    std::string lf;
-    lf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            lf.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            lf.push_back(text[i]);
+    std::string bytes = platform::read_file(path);
+    std::string text = platform::is_valid_utf8(bytes) ? std::move(bytes) : platform::sanitize_utf8(bytes);
+    if (text.find('\r') != std::string::npos) {
+        std::string lf;
+        lf.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                lf.push_back('\n');
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                lf.push_back(text[i]);
+            }
         }
+        text = std::move(lf);
     }
     if (options.filename == "<string>") options.filename = path;
-    return parse_cobol(lf, options);
+    return parse_cobol(text, options);
 }
 
 }  // namespace trellan::parsers
