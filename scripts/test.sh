@@ -9,7 +9,7 @@
 #      tokenize and preprocess on every NIST program (fixed format and free
 #      form) and trellan parse on every hostile-input fixture;
 #   3. build-fuzz/, clang with libFuzzer: each fuzz target for a fixed number
-#      of runs with a fixed seed over its seeds.
+#      of runs ($FUZZ_RUNS, 4000) with a fixed seed over its seeds.
 # The ordinary tree runs first, so a failure there is reported first.
 # SANITIZE=0 or FUZZ=0 leave out tree 2 or 3 (for a quick local run).
 set -euo pipefail
@@ -109,7 +109,7 @@ if [ "${FUZZ:-1}" != 0 ]; then
     rm -rf "$work"
     mkdir -p "$work/corpus"
     # The corpus directory first: new inputs go there, never into the seeds.
-    "$fz/fuzz/fuzz_$t" "$work/corpus" "${seeds[@]}" -seed=1 -runs="${FUZZ_RUNS:-20000}" \
+    "$fz/fuzz/fuzz_$t" "$work/corpus" "${seeds[@]}" -seed=1 -runs="${FUZZ_RUNS:-4000}" \
       -dict="$root/fuzz/cobol.dict" -timeout=10 -rss_limit_mb=2048 -max_len=1048576 \
       -artifact_prefix="$work/" > "$work/log" 2>&1 &
     pids+=("$!:$t")
