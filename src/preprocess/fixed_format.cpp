@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::preprocess {
 
@@ -382,6 +383,7 @@ std::string expand_tabs(std::string_view line, std::size_t tab_size) {
 
 std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
                                    std::vector<std::string>& warnings, bool merge_continued_literals) {
+    TRELLAN_PROFILE_SCOPE("preprocess.normalize_fixed_format");
     return Normalizer(physical_lines, warnings, merge_continued_literals).run();
 }
 

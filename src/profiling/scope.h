@@ -44,6 +44,11 @@ private:
 
 }  // namespace trellan::profiling
 
+// A build with -DTRELLAN_NO_PROFILE_SCOPES compiles every scope away; the
+// benchmarks compare it with the normal build to show what scopes cost.
+#if defined(TRELLAN_NO_PROFILE_SCOPES)
+#define TRELLAN_PROFILE_SCOPE(name) static_assert(true)
+#else
 #define TRELLAN_PROFILE_CONCAT_(a, b) a##b
 #define TRELLAN_PROFILE_CONCAT(a, b) TRELLAN_PROFILE_CONCAT_(a, b)
 #define TRELLAN_PROFILE_SCOPE(name)                                                        \
@@ -51,3 +56,4 @@ private:
         trellan_profile_site_, __LINE__){name, __FILE__, __LINE__};                        \
     ::trellan::profiling::Scope TRELLAN_PROFILE_CONCAT(trellan_profile_scope_, __LINE__)( \
         &TRELLAN_PROFILE_CONCAT(trellan_profile_site_, __LINE__))
+#endif

@@ -1,0 +1,77 @@
+// Parsing many COBOL files in parallel worker processes.
+//
+// parse_files() runs a pool of forked workers (batch_pool.h; one per
+// processor unless told otherwise). A worker reads its file, parses it and
+// sends back one payload for it:
+//
+//     u64 n | n bytes of JSON | the rest: the rendered program document
+//
+// The JSON (one line) holds {"read_error": text, "result": null or
+// {"success", "has_ast", "program_name", "errors", "warnings",
+// "statistics"}, "profiling": null or the profiling document}. The program
+// text is the program document already rendered in the layout the caller
+// asked for, so the parent splices it into its output without parsing it
+// again. A worker that dies before its message is complete gives its file a
+// failed parse result whose one error says how the worker ended; a new
+// worker takes over the remaining files.
+//
+// Test hook: when the environment variable TRELLAN_BATCH_TEST_CRASH_FILE
+// holds exactly the path of a file (as given to parse_files), the worker
+// that picks that file aborts, as a worker crash would.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/batch_pool.h"
+#include "core/plugins.h"
+#include "platform/json.h"
+
+namespace trellan::cli {
+
+// The parent's view of one file's parse result.
+struct BatchParse {
+    bool success = false;
+    bool has_ast = false;
+    std::string program_name;  // of the program tree (when has_ast)
+    std::string ast_text;      // the program document, rendered (see BatchOptions)
+    std::vector<std::string> errors;  // text forms of the error records
+    std::vector<std::string> warnings;
+    std::optional<platform::Json> statistics;  // lines_processed, tokens_processed, parse_time_seconds, memory_peak_mb
+};
+
+struct BatchResult {
+    std::string path;
+    std::string read_error;  // empty when the file was read
+    std::optional<BatchParse> result;
+    std::optional<platform::Json> profiling;  // ProfilingResult::to_dict()
+};
+
+struct BatchOptions {
+    std::optional<std::int64_t> workers;  // none: one per processor
+    core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL;
+    core::DialectType dialect = core::DialectType::KESTRANE;
+    std::string encoding = "utf-8";
+    bool enable_profiling = false;
+    std::int64_t top_n = 20;
+    // Directory for one profile dump per file (created when missing).
+    std::optional<std::string> prof_output;
+    // Layout of BatchParse::ast_text: indent none is one line; with an
+    // indent, the text is laid out as if it stood `ast_depth` levels deep.
+    std::optional<int> ast_indent;
+    int ast_depth = 0;
+};
+
+// The suffix of a profile dump file.
+inline constexpr const char* kProfileDumpSuffix = ".prof";
+
+// Parses every file in a worker process; one result per file, in the order
+// of `files`. Files that cannot be read or decoded are reported in
+// read_error, never thrown; so is an encoding this system does not know.
+std::vector<BatchResult> parse_files(const std::vector<std::string>& files, const BatchOptions& options);
+
+}  // namespace trellan::cli

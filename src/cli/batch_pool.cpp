@@ -1,0 +1,373 @@
+#include "cli/batch_pool.h"
+
+#include <fcntl.h>
+#include <iconv.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+#include "cli/output.h"
+#include "platform/text.h"
+
+namespace trellan::cli {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Pool plumbing
+
+bool write_all(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+// Reads exactly n bytes; false at end of input or on an error.
+bool read_exact(int fd, char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t r = ::read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<std::size_t>(r);
+    }
+    return true;
+}
+
+constexpr std::size_t kFrameHeader = 4 + 8;  // u32 index, u64 payload length
+
+[[noreturn]] void worker_main(int fd, const std::function<std::string(std::size_t)>& work) {
+    for (;;) {
+        std::uint32_t index = 0;
+        if (!read_exact(fd, reinterpret_cast<char*>(&index), sizeof index)) ::_exit(0);
+        std::string payload;
+        try {
+            payload = work(index);
+        } catch (...) {
+            ::_exit(70);
+        }
+        char header[kFrameHeader];
+        const std::uint64_t len = payload.size();
+        std::memcpy(header, &index, 4);
+        std::memcpy(header + 4, &len, 8);
+        if (!write_all(fd, header, sizeof header) || !write_all(fd, payload.data(), payload.size())) ::_exit(71);
+    }
+}
+
+std::string describe_end(int status) {
+    if (WIFSIGNALED(status)) {
+        const int sig = WTERMSIG(status);
+        const char* name = ::strsignal(sig);
+        return "worker process died while parsing this file (killed by signal " + std::to_string(sig) +
+               (name ? std::string(": ") + name : std::string()) + ")";
+    }
+    if (WIFEXITED(status))
+        return "worker process died while parsing this file (exit status " + std::to_string(WEXITSTATUS(status)) +
+               ")";
+    return "worker process died while parsing this file";
+}
+
+struct Worker {
+    pid_t pid = -1;
+    int fd = -1;
+    std::int64_t task = -1;  // index being worked on, or -1
+    std::string buf;
+};
+
+// ---------------------------------------------------------------------------
+// Reading
+
+std::string normalise_encoding_name(std::string_view name) {
+    std::string n = platform::lower(platform::strip(name));
+    for (char& c : n)
+        if (c == '_' || c == ' ') c = '-';
+    return n;
+}
+
+bool is_utf8_name(const std::string& n) { return n == "utf-8" || n == "utf8" || n == "u8" || n == "utf"; }
+
+// The name glibc's iconv knows for a few spellings it does not.
+std::string iconv_name(const std::string& n) {
+    static const std::unordered_map<std::string, std::string> aliases = {
+        {"latin-1", "ISO-8859-1"}, {"latin1", "ISO-8859-1"}, {"l1", "ISO-8859-1"},
+        {"iso8859-1", "ISO-8859-1"}, {"cp037", "IBM037"},    {"ibm-037", "IBM037"},
+        {"ascii", "ASCII"},        {"us-ascii", "ASCII"},   {"cp1252", "CP1252"},
+        {"windows-1252", "CP1252"},
+    };
+    auto it = aliases.find(n);
+    return it != aliases.end() ? it->second : n;
+}
+
+// Every line end (CR LF, lone CR) as LF.
+std::string universal_newlines(std::string text) {
+    if (text.find('\r') == std::string::npos) return text;
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool decode_with_iconv(const std::string& bytes, const std::string& enc, std::string& out, bool& known) {
+    iconv_t cd = ::iconv_open("UTF-8", iconv_name(enc).c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        known = false;
+        return false;
+    }
+    known = true;
+    out.clear();
+    std::string in = bytes;
+    char* inp = in.data();
+    std::size_t inleft = in.size();
+    std::string chunk(std::max<std::size_t>(4096, in.size() * 4 + 16), '\0');
+    bool ok = true;
+    while (inleft > 0) {
+        char* outp = chunk.data();
+        std::size_t outleft = chunk.size();
+        std::size_t r = ::iconv(cd, &inp, &inleft, &outp, &outleft);
+        out.append(chunk.data(), chunk.size() - outleft);
+        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            ok = false;
+            break;
+        }
+    }
+    ::iconv_close(cd);
+    return ok;
+}
+
+// The whole file as bytes; on failure the system's reason, as
+// "[Errno 2] No such file or directory: 'path'".
+bool read_bytes(const std::string& path, std::string& bytes, std::string& error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = os_error_text(errno, path);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = os_error_text(EISDIR, path);
+        return false;
+    }
+    bytes.clear();
+    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = os_error_text(errno, path);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+}  // namespace
+
+std::string indent_nested(std::string_view text, int indent, int depth) {
+    const std::string pad(static_cast<std::size_t>(std::max(0, indent) * std::max(0, depth)), ' ');
+    if (pad.empty()) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t nl = text.find('\n', start);
+        if (nl == std::string_view::npos) {
+            out.append(text.substr(start));
+            break;
+        }
+        out.append(text.substr(start, nl + 1 - start));
+        out += pad;
+        start = nl + 1;
+    }
+    return out;
+}
+
+bool read_text_file(const std::string& path, const std::string& encoding, std::string& text, std::string& error) {
+    const std::string enc = normalise_encoding_name(encoding);
+    std::string bytes;
+    if (!read_bytes(path, bytes, error)) return false;
+    if (is_utf8_name(enc) || enc == "utf-8-sig") {
+        if (!platform::is_valid_utf8(bytes)) {
+            error = "Cannot read file (not valid UTF-8): " + path;
+            return false;
+        }
+        if (enc == "utf-8-sig" && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+        text = universal_newlines(std::move(bytes));
+        return true;
+    }
+    std::string decoded;
+    bool known = false;
+    if (!decode_with_iconv(bytes, enc, decoded, known)) {
+        error = known ? "Cannot read file (not valid " + encoding + "): " + path : "unknown encoding: " + encoding;
+        return false;
+    }
+    text = universal_newlines(std::move(decoded));
+    return true;
+}
+
+std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
+                                        const std::function<std::string(std::size_t)>& work) {
+    std::vector<WorkOutcome> results(count);
+    if (count == 0) return results;
+    workers = std::max<std::size_t>(1, std::min(workers, count));
+
+    std::vector<Worker> pool;
+    pool.reserve(workers);
+    std::size_t next = 0;
+
+    auto spawn = [&](Worker& w) -> bool {
+        int sv[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
+        std::fflush(stdout);
+        std::fflush(stderr);
+        pid_t pid = ::fork();
+        if (pid < 0) {
+            ::close(sv[0]);
+            ::close(sv[1]);
+            return false;
+        }
+        if (pid == 0) {
+            // Only this worker's own end stays open: a worker holding
+            // another worker's socket would hide that worker's death.
+            for (const Worker& other : pool)
+                if (other.fd >= 0) ::close(other.fd);
+            ::close(sv[0]);
+            worker_main(sv[1], work);
+        }
+        ::close(sv[1]);
+        w.pid = pid;
+        w.fd = sv[0];
+        w.task = -1;
+        w.buf.clear();
+        return true;
+    };
+    auto retire = [&](Worker& w) {
+        if (w.fd >= 0) ::close(w.fd);
+        w.fd = -1;
+        if (w.pid > 0) {
+            int st = 0;
+            while (::waitpid(w.pid, &st, 0) < 0 && errno == EINTR) {
+            }
+        }
+        w.pid = -1;
+    };
+    auto assign = [&](Worker& w) {
+        if (next >= count) {
+            // No work left: closing the socket ends the worker.
+            retire(w);
+            return;
+        }
+        const auto index = static_cast<std::uint32_t>(next++);
+        w.task = index;
+        // A worker that cannot take the index has died; its end of input
+        // reports that below.
+        (void)::send(w.fd, &index, sizeof index, MSG_NOSIGNAL);
+    };
+
+    for (std::size_t i = 0; i < workers; ++i) {
+        pool.emplace_back();
+        if (!spawn(pool.back())) {
+            pool.pop_back();
+            break;
+        }
+        assign(pool.back());
+    }
+    if (pool.empty()) throw std::runtime_error(std::string("cannot start worker processes: ") + std::strerror(errno));
+
+    std::vector<pollfd> fds;
+    std::vector<std::size_t> owner;
+    std::vector<char> readbuf(1 << 20);
+    for (;;) {
+        fds.clear();
+        owner.clear();
+        for (std::size_t i = 0; i < pool.size(); ++i)
+            if (pool[i].fd >= 0 && pool[i].task >= 0) {
+                fds.push_back({pool[i].fd, POLLIN, 0});
+                owner.push_back(i);
+            }
+        if (fds.empty()) break;
+        if (::poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) continue;
+            throw std::runtime_error(std::string("poll failed: ") + std::strerror(errno));
+        }
+        for (std::size_t k = 0; k < fds.size(); ++k) {
+            if (!fds[k].revents) continue;
+            Worker& w = pool[owner[k]];
+            ssize_t got = ::read(w.fd, readbuf.data(), readbuf.size());
+            if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (got <= 0) {
+                // The worker died before finishing its file.
+                w.buf.clear();
+                ::close(w.fd);
+                w.fd = -1;
+                int st = 0;
+                while (::waitpid(w.pid, &st, 0) < 0 && errno == EINTR) {
+                }
+                w.pid = -1;
+                results[static_cast<std::size_t>(w.task)].failure = describe_end(st);
+                w.task = -1;
+                if (next < count && spawn(w)) assign(w);
+                continue;
+            }
+            w.buf.append(readbuf.data(), static_cast<std::size_t>(got));
+            while (w.buf.size() >= kFrameHeader) {
+                std::uint32_t index;
+                std::uint64_t len;
+                std::memcpy(&index, w.buf.data(), 4);
+                std::memcpy(&len, w.buf.data() + 4, 8);
+                if (w.buf.size() - kFrameHeader < len) break;
+                if (index < count && static_cast<std::int64_t>(index) == w.task) {
+                    results[index].done = true;
+                    if (w.buf.size() == kFrameHeader + len) {
+                        w.buf.erase(0, kFrameHeader);
+                        results[index].payload = std::move(w.buf);
+                    } else {
+                        results[index].payload.assign(w.buf, kFrameHeader, len);
+                    }
+                }
+                w.buf.clear();
+                w.task = -1;
+                assign(w);
+                break;
+            }
+        }
+    }
+    // A file that no worker could take (the pool could not be restarted).
+    for (WorkOutcome& r : results)
+        if (!r.done && r.failure.empty()) r.failure = "no worker process could parse this file";
+    for (Worker& w : pool) retire(w);
+    return results;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,38 @@
+// A pool of forked worker processes that run numbered pieces of work and
+// send each result back to the parent, and the file reading of a worker.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace trellan::cli {
+
+// Runs work(i) for every i in [0, count) in min(workers, count) forked
+// processes and returns the outcomes in index order. The parent hands out
+// indices one at a time over a socket pair per worker (u32 index); the
+// worker answers with one frame (u32 index, u64 length, payload). A worker
+// that dies before its frame is complete (or whose work throws) gives that
+// index no payload and `failure` the reason; a fresh worker takes over the
+// remaining indices. Standard output and error are flushed before each fork;
+// workers end with _exit and run no exit handlers.
+struct WorkOutcome {
+    bool done = false;
+    std::string payload;
+    std::string failure;
+};
+std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
+                                        const std::function<std::string(std::size_t)>& work);
+
+// Reads a file and decodes it with the named encoding (line ends made LF).
+// Returns false and sets `error` to the reason when the file cannot be read
+// or decoded, or the encoding is unknown.
+bool read_text_file(const std::string& path, const std::string& encoding, std::string& text, std::string& error);
+
+// A rendered JSON text as it reads when it stands `depth` levels deep in a
+// document indented by `indent` (every line after the first shifted).
+std::string indent_nested(std::string_view text, int indent, int depth);
+
+}  // namespace trellan::cli

@@ -1,0 +1,16 @@
+#include "cli/copybook_parse.h"
+
+namespace trellan::cli {
+
+std::vector<std::string> copybook_directories(const Args& args) { return args.list("copybook_path"); }
+
+preprocess::ExpansionParseSettings copybook_expansion_settings(
+    const Args& args, const std::optional<preprocess::SymbolTable>& symbols) {
+    preprocess::ExpansionParseSettings s;
+    s.process_conditionals = symbols.has_value();
+    s.defined_symbols = symbols;
+    s.free_form = args.flag("free_form");
+    return s;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,28 @@
+// The --copybook-path road of the parsing subcommands: when copybook
+// directories are given, the source goes through copybook expansion before
+// the parser sees it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/arg_parser.h"
+#include "preprocess/conditional_compilation.h"
+#include "preprocess/parse_with_expansion.h"
+
+namespace trellan::cli {
+
+// The copybook directories of the command line, in the order given (empty
+// when the subcommand has no --copybook-path option or it was not used).
+std::vector<std::string> copybook_directories(const Args& args);
+
+// The expansion settings of a parse with copybooks. With symbols defined
+// (--define) the copybooks get conditional compilation with them too, so
+// their directives act as the program's do; the program text itself has
+// then been processed already, and a second pass changes nothing. The
+// reference format follows --free-form.
+preprocess::ExpansionParseSettings copybook_expansion_settings(
+    const Args& args, const std::optional<preprocess::SymbolTable>& symbols);
+
+}  // namespace trellan::cli
