@@ -58,7 +58,8 @@ public:
             p.push_back({{"WITH", "DATA"}, Clause::not_on_exception});
             return p;
         }();
-        parse_verb_phrases(stream, phrases, "END-" + verb, *node);
+        static const WordSet data_stops{"WITH"};
+        parse_verb_phrases(stream, phrases, "END-" + verb, *node, verb == "RECEIVE" ? &data_stops : nullptr);
         return node;
     }
 

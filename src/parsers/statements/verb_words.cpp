@@ -109,7 +109,9 @@ VerbWords collect_verb_words(ITokenStream& stream, const WordScanOptions& option
         word.text = word_text(*t);
         bool name = is_name_token(*t);
         stream.consume();
-        if (name) {
+        // DELIMITER IN, COUNT IN, TALLYING IN: phrase words, not qualified names.
+        static const WordSet phrase_words{"DELIMITER", "COUNT", "TALLYING", "POINTER", "KEY"};
+        if (name && !phrase_words.count(w)) {
             if (const Token* p = stream.peek(); p && p->type == TokenType::LEFT_PAREN) fold_group(stream, word.text);
             // Qualifiers: OF / IN and a name, any number, each maybe with a group.
             while (true) {
@@ -218,7 +220,8 @@ std::size_t phrase_length(const ITokenStream& stream, const std::vector<std::str
 }  // namespace
 
 bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& phrases, std::string_view end_word,
-                        const std::function<void(Clause, models::statements::OwnedNodes)>& store) {
+                        const std::function<void(Clause, models::statements::OwnedNodes)>& store,
+                        const WordSet* stops) {
     static const WordSet no_stops;
     bool progress = true;
     while (progress) {
@@ -227,7 +230,7 @@ bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& 
             std::size_t n = phrase_length(stream, phrase.words);
             if (n == 0) continue;
             for (std::size_t k = 0; k < n; ++k) stream.consume();
-            store(phrase.clause, parse_statement_block(stream, no_stops));
+            store(phrase.clause, parse_statement_block(stream, stops ? *stops : no_stops));
             progress = true;
             break;
         }
@@ -241,11 +244,14 @@ bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& 
 }
 
 bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& phrases, std::string_view end_word,
-                        models::statements::CobolStatement& node) {
-    return parse_verb_phrases(stream, phrases, end_word, [&node](Clause c, models::statements::OwnedNodes nodes) {
-        for (auto& n : nodes) node._append_to_clause(c, std::move(n));
-        if (!node.has_clause(c)) node._set_clause(c, models::statements::OwnedNodes{});
-    });
+                        models::statements::CobolStatement& node, const WordSet* stops) {
+    return parse_verb_phrases(
+        stream, phrases, end_word,
+        [&node](Clause c, models::statements::OwnedNodes nodes) {
+            for (auto& n : nodes) node._append_to_clause(c, std::move(n));
+            if (!node.has_clause(c)) node._set_clause(c, models::statements::OwnedNodes{});
+        },
+        stops);
 }
 
 std::vector<HandlerPhrase> phrases_of(std::initializer_list<const std::vector<HandlerPhrase>*> tables) {

@@ -63,11 +63,13 @@ const std::vector<HandlerPhrase>& overflow_phrases();
 // Takes the handler phrases ahead, any number in any order, each with its
 // statements, handing each to `store` (phrase clause, statements); then
 // consumes `end_word` when it follows. Returns whether the terminator was met.
+// `stops` are further words that end a phrase's statements.
 bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& phrases, std::string_view end_word,
-                        const std::function<void(models::statements::Clause, models::statements::OwnedNodes)>& store);
+                        const std::function<void(models::statements::Clause, models::statements::OwnedNodes)>& store,
+                        const WordSet* stops = nullptr);
 // Same, storing each phrase as the node's clause.
 bool parse_verb_phrases(ITokenStream& stream, const std::vector<HandlerPhrase>& phrases, std::string_view end_word,
-                        models::statements::CobolStatement& node);
+                        models::statements::CobolStatement& node, const WordSet* stops = nullptr);
 
 // The concatenation of tables.
 std::vector<HandlerPhrase> phrases_of(std::initializer_list<const std::vector<HandlerPhrase>*> tables);
