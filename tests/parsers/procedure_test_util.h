@@ -37,3 +37,25 @@ struct RecordingHost : core::ParserHost {
 };
 
 }  // namespace trellan::testing
+
+#include <memory>
+
+#include "models/division.h"
+#include "parsers/divisions/procedure.h"
+
+namespace trellan::testing {
+
+// Parses `body` as the content of a PROCEDURE DIVISION (the header is
+// written in front of it) and returns the division node.
+inline std::unique_ptr<models::CobolDivision> parse_procedure(const std::string& body, core::ParserHost* host = nullptr,
+                                                              core::ITokenStream* out_stream = nullptr) {
+    core::ITokenStream stream = stream_of("PROCEDURE DIVISION" + body);
+    const lexer::Token header = *stream.consume();  // PROCEDURE
+    stream.consume();                               // DIVISION
+    parsers::divisions::ProcedureDivisionParser parser(host);
+    auto node = parser.parse_division_node(stream, header, header.location);
+    if (out_stream) *out_stream = stream;
+    return node;
+}
+
+}  // namespace trellan::testing

@@ -15,8 +15,9 @@ WordSet make_set(std::initializer_list<const char*> words) {
 
 thread_local int g_nesting_depth = 0;
 
+// Keyword test on a token's value; a string literal is never a keyword.
 bool is_word(const Token& t, std::string_view word) {
-    if (t.value.size() != word.size()) return false;
+    if (t.type == TokenType::STRING_LITERAL || t.value.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i)
         if (platform::ascii_upper(t.value[i]) != word[i]) return false;
     return true;
@@ -402,7 +403,7 @@ StatementNesting::StatementNesting() { ++g_nesting_depth; }
 StatementNesting::~StatementNesting() { --g_nesting_depth; }
 int StatementNesting::depth() { return g_nesting_depth; }
 
-void skip_to_statement_boundary(ITokenStream& stream) {
+void skip_to_statement_boundary(ITokenStream& stream, bool stop_at_phrase_words) {
     if (!stream.peek()) return;
     const Token* first = stream.peek();
     if (first->type == TokenType::EOF_) return;
@@ -414,6 +415,9 @@ void skip_to_statement_boundary(ITokenStream& stream) {
         }
         if (is_statement_boundary(*t) || looks_like_paragraph_boundary(stream)) return;
         if (t->type == TokenType::IDENTIFIER && is_word(*t, "END")) return;
+        if (stop_at_phrase_words && t->type != TokenType::STRING_LITERAL &&
+            CONTROL_FLOW_BOUNDARIES().count(token_value_upper(*t)))
+            return;
         stream.consume();
     }
 }
@@ -469,7 +473,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
         skip_whitespace(stream);
         const Token* t = stream.peek();
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
-        std::string w = token_value_upper(*t);
+        std::string w = t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t);
         if (stop_words.count(w) || SCOPE_TERMINATORS().count(w) || CONTROL_FLOW_BOUNDARIES().count(w) ||
             w == "END")
             break;
@@ -482,7 +486,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
             add_parse_warning(stream, "Unsupported statement '" + t->value + "' at line " +
                                           std::to_string(t->location.line) + ", column " +
                                           std::to_string(t->location.column) + "; skipped");
-            skip_to_statement_boundary(stream);
+            skip_to_statement_boundary(stream, true);
             continue;
         }
         if (StatementNesting::depth() >= kMaxStatementNesting) {

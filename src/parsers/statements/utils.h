@@ -169,8 +169,9 @@ void parse_handler_phrases(ITokenStream& stream, models::statements::CobolStatem
                            const std::vector<HandlerPhrase>& phrases, std::string_view end_word);
 
 // Consumes tokens of an unparseable statement: at least one token, then up
-// to the next statement boundary or paragraph header (not consumed).
-void skip_to_statement_boundary(ITokenStream& stream);
+// to the next statement boundary or paragraph header (not consumed); with
+// `stop_at_phrase_words` also up to a phrase word such as NOT, ON, WHEN.
+void skip_to_statement_boundary(ITokenStream& stream, bool stop_at_phrase_words = false);
 
 // RAII counter of the current statement nesting depth (per thread).
 class StatementNesting {

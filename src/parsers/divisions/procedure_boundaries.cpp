@@ -1,0 +1,59 @@
+#include "parsers/divisions/procedure_boundaries.h"
+
+#include <string>
+
+#include "parsers/statements/utils.h"
+#include "platform/text.h"
+
+namespace trellan::parsers::divisions {
+
+using lexer::Token;
+using lexer::TokenType;
+namespace st = parsers::statements;
+
+namespace {
+
+bool name_token(const Token& t) {
+    switch (t.type) {
+        case TokenType::IDENTIFIER:
+            return true;
+        case TokenType::LEVEL_NUMBER:
+        case TokenType::NUMERIC_LITERAL:
+            // Numeric paragraph names stand in area A.
+            return t.location.column > 0 && t.location.column <= 11;
+        default:
+            return false;
+    }
+}
+
+bool is_section_word(const Token* t) { return t && platform::upper(t->value) == "SECTION"; }
+
+}  // namespace
+
+bool is_statement_keyword(std::string_view word) {
+    std::string w(word);
+    return st::STATEMENT_KEYWORDS().count(w) || w == "NEXT";
+}
+
+bool is_section_marker(const core::ITokenStream& stream) {
+    const Token* t = stream.peek(0);
+    if (!t || !name_token(*t)) return false;
+    if (is_statement_keyword(platform::upper(t->value))) return false;
+    return is_section_word(stream.peek(1));
+}
+
+bool is_paragraph_or_section_start(const core::ITokenStream& stream) {
+    const Token* t = stream.peek(0);
+    if (!t) return false;
+    if (t->type == TokenType::EOF_) return true;
+    if (!name_token(*t)) return false;
+    std::string w = platform::upper(t->value);
+    if (is_statement_keyword(w) || st::SCOPE_TERMINATORS().count(w)) return false;
+    const Token* next = stream.peek(1);
+    if (!next) return false;
+    if (is_section_word(next)) return true;
+    if (next->type != TokenType::PERIOD) return false;
+    return t->location.column <= 11;
+}
+
+}  // namespace trellan::parsers::divisions

@@ -1,0 +1,58 @@
+// The condition expression builder: the flat words of an IF or PERFORM UNTIL
+// condition become a tree of AND / OR nodes over relation, class, sign,
+// condition-name and catch-all leaves.
+//
+// Typical use:
+//     std::vector<std::string> texts;
+//     for (const Token& t : condition_tokens) texts.push_back(condition_token_text(t));
+//     auto tree = build_condition_expression(texts, location);  // null for an empty list
+//
+// The builder normalises the words once (NOT folding, ">" "=" gluing, the
+// noise words of "GREATER THAN OR EQUAL TO") and splits iteratively, so a
+// condition of any length builds in linear time with a bounded stack;
+// parentheses nested deeper than a fixed limit become one catch-all leaf.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lexer/token.h"
+#include "models/statements/base.h"
+
+namespace trellan::parsers::statements {
+
+using models::statements::CobolExpression;
+using models::statements::ConditionalExpression;
+using models::statements::LogicalExpression;
+
+// A string literal in apostrophes (apostrophes inside doubled); any other
+// token its value, or the decimal number of its kind when the value is empty.
+std::string condition_token_text(const lexer::Token& token);
+
+// The root of the condition tree, or null when the list holds nothing to
+// build (empty, or "( )").
+std::unique_ptr<CobolExpression> build_condition_expression(const std::vector<std::string>& tokens,
+                                                            const models::SourceLocation& location);
+
+// The list without every pair of parentheses that encloses all of it.
+std::vector<std::string> strip_enclosing_parens(const std::vector<std::string>& tokens);
+
+// Index of the rightmost entry equal to `op` (upper-cased) outside all
+// parentheses, or none.
+std::optional<std::size_t> find_top_level_operator(const std::vector<std::string>& tokens, const std::string& op);
+
+// A class, sign or condition-name leaf for `cleaned`, or null.
+std::unique_ptr<ConditionalExpression> _build_unary_condition(const std::vector<std::string>& cleaned,
+                                                              const models::SourceLocation& location);
+
+// The normalisation pass on its own (exposed for tests).
+std::vector<std::string> normalize_condition_tokens(const std::vector<std::string>& tokens);
+
+// Parentheses nested deeper than this inside one condition are not
+// decomposed: the subcondition becomes a catch-all leaf.
+inline constexpr int kMaxConditionDepth = 200;
+
+}  // namespace trellan::parsers::statements

@@ -1,0 +1,312 @@
+#include "parsers/statements/exec_blocks.h"
+
+#include "models/exec_sql_factory.h"
+#include "parsers/statements/utils.h"
+#include "platform/text.h"
+
+namespace trellan::parsers::statements {
+
+using platform::Json;
+
+namespace {
+
+// The whitespace class of the EXEC text scanning (ASCII white space).
+bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool is_quote(char c) { return c == '\'' || c == '"'; }
+
+bool blank_value(const Token& t) {
+    if (t.value.empty()) return false;
+    for (char c : t.value)
+        if (!is_ws(c)) return false;
+    return true;
+}
+
+bool is_word_token(const Token* t, std::string_view word) {
+    return t && !t->value.empty() && platform::upper(t->value) == word;
+}
+
+bool opens_exec(const Token* t) {
+    return t && (t->type == TokenType::EXEC || (t->type == TokenType::IDENTIFIER && is_word_token(t, "EXEC")));
+}
+
+void skip_blank_tokens(core::ITokenStream& stream) {
+    while (!stream.is_empty()) {
+        const Token* t = stream.peek(0);
+        if (!t || !blank_value(*t)) break;
+        stream.consume();
+    }
+}
+
+Json location_document(const std::optional<models::SourceLocation>& loc) {
+    return loc ? loc->to_dict() : Json(nullptr);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+ExecCicsStatement::ExecCicsStatement(models::SourceLocation location) : ASTNode("EXEC_CICS", location) {}
+
+void ExecCicsStatement::set_option(const std::string& keyword, std::optional<std::string> value) {
+    for (auto& [k, v] : options) {
+        if (k == keyword) {
+            v = std::move(value);
+            return;
+        }
+    }
+    options.emplace_back(keyword, std::move(value));
+}
+
+const std::optional<std::string>* ExecCicsStatement::option(std::string_view keyword) const {
+    for (const auto& [k, v] : options)
+        if (k == keyword) return &v;
+    return nullptr;
+}
+
+Json ExecCicsStatement::to_dict() const {
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["cics_command"] = cics_command;
+    d["cics_text"] = cics_text;
+    Json opts = Json::object();
+    for (const auto& [k, v] : options) opts[k] = v ? Json(*v) : Json(nullptr);
+    d["options"] = std::move(opts);
+    d["location"] = location_document(location);
+    return d;
+}
+
+ExecImsStatement::ExecImsStatement(models::SourceLocation location) : ASTNode("EXEC_IMS", location) {}
+
+Json ExecImsStatement::to_dict() const {
+    Json d = Json::object();
+    d["node_type"] = node_type;
+    d["ims_command"] = ims_command;
+    d["ims_call_type"] = ims_call_type;
+    d["ims_text"] = ims_text;
+    d["arguments"] = arguments;
+    d["location"] = location_document(location);
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+std::size_t _skip_quoted(std::string_view text, std::size_t start) {
+    const char q = text[start];
+    std::size_t i = start + 1;
+    while (i < text.size()) {
+        if (text[i] == q) {
+            if (i + 1 < text.size() && text[i + 1] == q) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return text.size();
+}
+
+std::pair<std::string, std::size_t> _read_paren_group(std::string_view text, std::size_t start) {
+    int depth = 0;
+    std::size_t i = start;
+    while (i < text.size()) {
+        char c = text[i];
+        if (is_quote(c)) {
+            i = _skip_quoted(text, i);
+            continue;
+        }
+        if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+            if (depth == 0) return {_normalize_arg_text(text.substr(start + 1, i - start - 1)), i + 1};
+        }
+        ++i;
+    }
+    return {_normalize_arg_text(start + 1 <= text.size() ? text.substr(start + 1) : std::string_view()), text.size()};
+}
+
+namespace {
+
+std::string replace_all(const std::string& s, std::string_view from, std::string_view to) {
+    std::string out;
+    out.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        if (s.compare(i, from.size(), from) == 0) {
+            out += to;
+            i += from.size();
+        } else {
+            out.push_back(s[i++]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string _normalize_arg_text(std::string_view text) {
+    std::string joined;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && is_ws(text[i])) ++i;
+        std::size_t b = i;
+        while (i < text.size() && !is_ws(text[i])) ++i;
+        if (i > b) {
+            if (!joined.empty()) joined.push_back(' ');
+            joined.append(text.substr(b, i - b));
+        }
+    }
+    joined = replace_all(joined, " (", "(");
+    joined = replace_all(joined, "( ", "(");
+    joined = replace_all(joined, " )", ")");
+    return joined;
+}
+
+std::vector<std::pair<std::string, std::optional<std::string>>> _parse_cics_options(std::string_view text) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> out;
+    auto set = [&](const std::string& k, std::optional<std::string> v) {
+        for (auto& [key, value] : out) {
+            if (key == k) {
+                value = std::move(v);
+                return;
+            }
+        }
+        out.emplace_back(k, std::move(v));
+    };
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        char c = text[i];
+        if (is_ws(c) || c == '(' || c == ')') {
+            ++i;
+            continue;
+        }
+        if (is_quote(c)) {
+            i = _skip_quoted(text, i);
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && !is_ws(text[j]) && text[j] != '(' && text[j] != ')' && !is_quote(text[j])) ++j;
+        std::string keyword = platform::upper(text.substr(i, j - i));
+        i = j;
+        std::size_t k = j;
+        while (k < n && is_ws(text[k])) ++k;
+        if (k < n && text[k] == '(') {
+            auto [value, next] = _read_paren_group(text, k);
+            set(keyword, std::move(value));
+            i = next;
+        } else {
+            set(keyword, std::nullopt);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> _parse_ims_arguments(std::string_view text) {
+    std::vector<std::string> out;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        char c = text[i];
+        if (is_ws(c) || c == ')') {
+            ++i;
+            continue;
+        }
+        if (c == '(') {
+            auto [inner, next] = _read_paren_group(text, i);
+            out.push_back("(" + inner + ")");
+            i = next;
+            continue;
+        }
+        if (is_quote(c)) {
+            std::size_t end = _skip_quoted(text, i);
+            out.emplace_back(text.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < n && !is_ws(text[j]) && text[j] != '(' && text[j] != ')' && !is_quote(text[j])) ++j;
+        std::string word(text.substr(i, j - i));
+        std::size_t k = j;
+        while (k < n && is_ws(text[k])) ++k;
+        if (k < n && text[k] == '(') {
+            auto [inner, next] = _read_paren_group(text, k);
+            out.push_back(word + "(" + inner + ")");
+            i = next;
+        } else {
+            out.push_back(std::move(word));
+            i = j;
+        }
+    }
+    return out;
+}
+
+bool is_ims_call_type(std::string_view word) {
+    static const char* const kCalls[] = {"GU", "GN", "GNP", "ISRT", "REPL", "DLET",
+                                         "CHKP", "ROLLB", "TERM", "XRST", "XDLT"};
+    for (const char* c : kCalls)
+        if (word == c) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+bool ExecSqlStatementParser::matches(const core::ITokenStream& stream) const {
+    const Token* t = peek_token(stream, 0);
+    if (!opens_exec(t)) return false;
+    const Token* n = peek_token(stream, 1);
+    return n && (n->type == TokenType::SQL || (n->type == TokenType::IDENTIFIER && is_word_token(n, "SQL")));
+}
+
+models::NodePtr ExecSqlStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+    const Token* exec = stream.consume();
+    models::SourceLocation location = token_location(exec);
+    if (!stream.is_empty()) stream.consume();
+    std::string sql_text = collect_exec_sql_text(stream, ExecTextForm::Sql);
+    return models::sql::parse_exec_sql(sql_text, location);
+}
+
+bool ExecCicsStatementParser::matches(const core::ITokenStream& stream) const {
+    const Token* t = peek_token(stream, 0);
+    if (!opens_exec(t)) return false;
+    const Token* n = peek_token(stream, 1);
+    return n && (n->type == TokenType::CICS || (n->type == TokenType::IDENTIFIER && is_word_token(n, "CICS")));
+}
+
+models::NodePtr ExecCicsStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+    const Token* exec = stream.consume();
+    auto node = std::make_unique<ExecCicsStatement>(token_location(exec));
+    if (!stream.is_empty()) stream.consume();
+    skip_blank_tokens(stream);
+    const Token* cmd = stream.peek(0);
+    if (cmd && !cmd->value.empty() && platform::upper(cmd->value) != "END-EXEC") {
+        node->cics_command = platform::upper(cmd->value);
+        stream.consume();
+    }
+    node->cics_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
+    node->options = _parse_cics_options(node->cics_text);
+    return node;
+}
+
+bool ExecImsStatementParser::matches(const core::ITokenStream& stream) const {
+    const Token* t = peek_token(stream, 0);
+    if (!opens_exec(t)) return false;
+    const Token* n = peek_token(stream, 1);
+    return n && n->type == TokenType::IDENTIFIER && (is_word_token(n, "IMS") || is_word_token(n, "DLI"));
+}
+
+models::NodePtr ExecImsStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+    const Token* exec = stream.consume();
+    auto node = std::make_unique<ExecImsStatement>(token_location(exec));
+    if (!stream.is_empty()) stream.consume();
+    skip_blank_tokens(stream);
+    const Token* cmd = stream.peek(0);
+    if (cmd && !cmd->value.empty() && !blank_value(*cmd) && platform::upper(cmd->value) != "END-EXEC") {
+        node->ims_command = platform::upper(cmd->value);
+        if (is_ims_call_type(node->ims_command)) node->ims_call_type = node->ims_command;
+        stream.consume();
+    }
+    node->ims_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
+    node->arguments = _parse_ims_arguments(node->ims_text);
+    return node;
+}
+
+}  // namespace trellan::parsers::statements
