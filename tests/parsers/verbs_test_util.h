@@ -9,19 +9,13 @@
 
 #include "core/registry.h"
 #include "models/statements/base.h"
-#include "parsers/statements/arithmetic.h"
-#include "parsers/statements/verb_parsers.h"
+#include "parsers/divisions/procedure_registry.h"
 #include "procedure_test_util.h"
 
 namespace trellan::testing {
 
 inline const core::StatementParserRegistry& verbs_registry() {
-    static const auto registry = [] {
-        auto r = std::make_unique<core::StatementParserRegistry>();
-        parsers::statements::register_arithmetic_parsers(*r);
-        parsers::statements::register_verb_parsers(*r);
-        return r;
-    }();
+    static const auto registry = parsers::divisions::create_statement_registry();
     return *registry;
 }
 

@@ -17,12 +17,6 @@ public:
         const Token* t = stream.peek();
         if (!t) return false;
         std::string w = token_value_upper(*t);
-        if (w == "NEXT") {
-            std::size_t j = 1;
-            const Token* n = stream.peek(j);
-            while (n && is_layout_token(*n)) n = stream.peek(++j);
-            return n && token_value_upper(*n) == "SENTENCE";
-        }
         for (const std::string& v : generic_verbs())
             if (v == w) return true;
         return false;
@@ -32,12 +26,6 @@ public:
         const Token* verb_token = stream.consume();
         std::string verb = token_value_upper(verb_token);
         auto node = std::make_unique<CobolStatement>(verb, token_location(verb_token));
-        if (verb == "NEXT") {
-            skip_whitespace(stream);
-            stream.consume();  // SENTENCE
-            node->statement_type = "NEXT SENTENCE";
-            return node;
-        }
         if (verb == "NOTE") {
             // A comment sentence: everything up to the period.
             while (const Token* t = stream.peek()) {
@@ -78,7 +66,6 @@ const std::vector<std::string>& generic_verbs() {
 
 void register_generic_parsers(core::StatementParserRegistry& registry) {
     std::vector<std::string> words = generic_verbs();
-    words.push_back("NEXT");
     registry.register_parser(std::make_unique<GenericStatementParser>(), std::move(words));
 }
 

@@ -1,8 +1,8 @@
 // The verbs without a node class of their own: report writer (INITIATE,
 // TERMINATE), communication (SEND, RECEIVE, ENABLE, DISABLE, PURGE),
 // debugging (READY / RESET TRACE, EXHIBIT), the obsolete EXAMINE,
-// TRANSFORM, ENTER, NOTE, and CHAIN, SERVICE, RECOVER, EXECUTE, SUPPRESS
-// and NEXT SENTENCE outside IF. Each becomes a CobolStatement whose
+// TRANSFORM, ENTER, NOTE, and CHAIN, SERVICE, RECOVER, EXECUTE and
+// SUPPRESS. Each becomes a CobolStatement whose
 // statement type is the verb and whose operands are its words.
 #pragma once
 

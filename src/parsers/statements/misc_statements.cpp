@@ -199,19 +199,6 @@ models::NodePtr parse_rollback(ITokenStream& stream) {
 
 models::NodePtr parse_eject(ITokenStream& stream) { return std::make_unique<EjectStatement>(take_verb(stream)); }
 
-models::NodePtr parse_continue(ITokenStream& stream) {
-    return std::make_unique<ContinueStatement>(take_verb(stream));
-}
-
-// GOBACK [RETURNING x]
-models::NodePtr parse_goback(ITokenStream& stream) {
-    auto node = std::make_unique<GobackStatement>(take_verb(stream));
-    VerbWords w = collect_verb_words(stream);
-    if (std::size_t r = find_word(w, {"RETURNING"}); r != std::string::npos && r + 1 < w.size())
-        node->set_returning_value(w[r + 1].text);
-    return node;
-}
-
 // XML / JSON {GENERATE | PARSE} operand ... [ON EXCEPTION ...]
 // [END-XML | END-JSON]
 models::NodePtr parse_xml_json(ITokenStream& stream) {
@@ -247,8 +234,6 @@ void register_misc_parsers(core::StatementParserRegistry& registry) {
     register_function_parser(registry, {"FREE"}, "FreeStatementParser", parse_free);
     register_function_parser(registry, {"ALTER"}, "AlterStatementParser", parse_alter);
     register_function_parser(registry, {"CANCEL"}, "CancelStatementParser", parse_cancel);
-    register_function_parser(registry, {"CONTINUE"}, "ContinueStatementParser", parse_continue);
-    register_function_parser(registry, {"GOBACK"}, "GobackStatementParser", parse_goback);
     register_function_parser(registry, {"GENERATE"}, "GenerateStatementParser", parse_generate);
     register_function_parser(registry, {"COMMIT"}, "CommitStatementParser", parse_commit);
     register_function_parser(registry, {"ROLLBACK"}, "RollbackStatementParser", parse_rollback);

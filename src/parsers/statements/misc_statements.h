@@ -1,7 +1,7 @@
 // Statement parsers of the sort verbs (SORT, MERGE, RELEASE, RETURN), the
 // object and storage verbs (INVOKE, ALLOCATE, FREE), the program-control
-// verbs without control flow of their own (ALTER, CANCEL, CONTINUE, GOBACK,
-// GENERATE, COMMIT, ROLLBACK, EJECT), and XML / JSON GENERATE and PARSE.
+// verbs without control flow of their own (ALTER, CANCEL, GENERATE, COMMIT,
+// ROLLBACK, EJECT), and XML / JSON GENERATE and PARSE.
 #pragma once
 
 #include "core/registry.h"
