@@ -34,3 +34,73 @@ static void BM_ScopeOn(benchmark::State& state) {
     ctx.exit();
 }
 BENCHMARK(BM_ScopeOn);
+
+// The parse of the NIST corpus with profiling off (the scopes in the lexer,
+// text passes and parsers then cost one thread-local load and a branch
+// each) and inside a profiling context (every scope timed). Build once
+// more with -DTRELLAN_NO_PROFILE_SCOPES to compare the off case with a
+// build without scopes (bench/README.md).
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "parsers/parser.h"
+
+namespace {
+
+const std::vector<std::pair<std::string, std::string>>& parse_corpus() {
+    static const std::vector<std::pair<std::string, std::string>> texts = [] {
+        namespace fs = std::filesystem;
+        std::vector<std::pair<std::string, std::string>> out;
+        const fs::path dir(TRELLAN_CORPUS_DIR);
+        if (!fs::is_directory(dir)) return out;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            out.emplace_back(f.filename().string(), ss.str());
+        }
+        return out;
+    }();
+    return texts;
+}
+
+void parse_all(benchmark::State& state, bool profiled) {
+    const auto& texts = parse_corpus();
+    if (texts.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        for (const auto& [name, text] : texts) {
+            trellan::parsers::ParserOptions options;
+            options.filename = name;
+            if (profiled) {
+                trellan::profiling::ProfilerContext ctx(20);
+                auto r = trellan::profiling::run_profiled(ctx, [&] { return trellan::parsers::parse_cobol(text, options); });
+                benchmark::DoNotOptimize(r.ast.get());
+            } else {
+                auto r = trellan::parsers::parse_cobol(text, options);
+                benchmark::DoNotOptimize(r.ast.get());
+            }
+            bytes += static_cast<std::int64_t>(text.size());
+        }
+    }
+    state.SetBytesProcessed(bytes);
+}
+
+}  // namespace
+
+static void BM_ParseCorpusProfilingOff(benchmark::State& state) { parse_all(state, false); }
+BENCHMARK(BM_ParseCorpusProfilingOff)->Unit(benchmark::kMillisecond);
+
+static void BM_ParseCorpusProfiled(benchmark::State& state) { parse_all(state, true); }
+BENCHMARK(BM_ParseCorpusProfiled)->Unit(benchmark::kMillisecond);

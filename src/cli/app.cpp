@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_expand.h"
+#include "cli/batch_command.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/output.h"
@@ -24,7 +25,7 @@ struct Subcommand {
 // reserved but not offered.
 const Subcommand kSubcommands[] = {
     {"parse", nullptr},
-    {"batch", nullptr},
+    {"batch", build_batch_parser},
     {"tokenize", build_tokenize_parser},
     {"preprocess", build_preprocess_parser},
     {"expand", build_expand_parser},

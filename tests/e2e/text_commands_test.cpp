@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -297,8 +299,9 @@ namespace {
 // Every NIST program tokenizes and preprocesses cleanly, keeping its lines.
 TEST(TextCommands, CorpusProgramsTokenizeAndPreprocess) {
     int seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR)) {
-        const std::string path = entry.path().string();
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const std::string& path : files) {
         auto t = run_trellan({"tokenize", "--compact", path});
         ASSERT_EQ(t.status, 0) << path << "\n" << t.err;
         // the document ends with the end-of-file token

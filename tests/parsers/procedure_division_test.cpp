@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "models/data_item.h"
+#include "models/program.h"
 #include "models/section.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -107,7 +109,7 @@ TEST(ProcedureDivision, HeaderUsingAndReturningAreConsumed) {
     auto d = parser.parse_division_node(stream, header, header.location);
     EXPECT_EQ(outline(*d), "P1:GOBACK;");
     EXPECT_EQ(d->get_metadata("using_parameters"), platform::Json::parse(R"(["A","B"])"));
-    EXPECT_EQ(d->get_metadata("returning_parameter"), "C");
+    EXPECT_EQ(d->get_metadata("returning"), "C");
 }
 
 TEST(ProcedureDivision, DeclarativesBecomeSections) {
@@ -200,6 +202,22 @@ TEST(ProcedureDivision, NestedIfTenThousandDeep) {
     EXPECT_FALSE(d->to_json().empty());
 }
 
+TEST(ProcedureDivision, InlinePerformAndEvaluateNestedTenThousandDeep) {
+    for (const char* open : {" PERFORM UNTIL A = 1\n", " EVALUATE X WHEN 1\n"}) {
+        RecordingHost host;
+        const bool perform = open[1] == 'P';
+        std::string body = ".\nP1.\n";
+        for (int i = 0; i < 10000; ++i) body += open;
+        body += " DISPLAY 'X'\n";
+        for (int i = 0; i < 10000; ++i) body += perform ? " END-PERFORM\n" : " END-EVALUATE\n";
+        body += " DISPLAY 'AFTER'.\nP2.\n    DISPLAY 'Y'.\n";
+        auto d = parse_procedure(body, &host);
+        EXPECT_EQ(outline(*d), std::string(perform ? "P1:PERFORM" : "P1:EVALUATE") + ",DISPLAY;P2:DISPLAY;");
+        EXPECT_EQ(host.errors, std::vector<std::string>{"statement nesting too deep"});
+        EXPECT_TRUE(host.warnings.empty());
+    }
+}
+
 TEST(ProcedureDivision, HostileInputKeepsTheRest) {
     RecordingHost host;
     std::string ors;
@@ -224,6 +242,28 @@ TEST(ProcedureDivision, KnownConditionNamesDoNotEndAStatement) {
     auto* perform = dynamic_cast<PerformStatement*>(d->paragraphs()[0]->statements().front());
     ASSERT_NE(perform, nullptr);
     EXPECT_EQ(perform->until_condition->operands.front(), "WS-EOF");
+}
+
+TEST(ProcedureDivision, KnownNamesComeFromTheHostsDataDivision) {
+    RecordingHost host;
+    ProcedureDivisionParser parser(&host);
+    EXPECT_TRUE(parser._collect_known_data_names()->empty());  // no program
+    models::CobolProgram program("P", models::SourceLocation(1, 1));
+    host.program = &program;
+    EXPECT_TRUE(parser._collect_known_data_names()->empty());  // no DATA division
+    auto data = std::make_unique<models::CobolDivision>("DATA", models::SourceLocation(1, 1));
+    auto ws = std::make_unique<models::CobolSection>("WORKING-STORAGE", models::SourceLocation(2, 1));
+    auto item = std::make_unique<models::CobolDataItem>("ws-flag", 1, models::SourceLocation(3, 1));
+    item->add_child(std::make_unique<models::ConditionNameItem>("Ws-Eof", models::SourceLocation(4, 1)));
+    ws->add_data_item(std::move(item));
+    ws->add_data_item(std::make_unique<models::CobolDataItem>("", 1, models::SourceLocation(5, 1)));
+    ws->add_data_item(std::make_unique<models::CobolDataItem>("WS-FLAG", 1, models::SourceLocation(6, 1)));
+    data->add_section(std::move(ws));
+    program.add_division(std::move(data));
+    EXPECT_EQ(*parser._collect_known_data_names(), (core::NameSet{"WS-FLAG", "WS-EOF"}));
+    // A condition name followed by the period, in area A, is no paragraph.
+    auto d = parse_procedure(".\nP1.\n    PERFORM P2 UNTIL\nWS-EOF.\nP2.\n    EXIT.\n", &host);
+    EXPECT_EQ(outline(*d), "P1:PERFORM;P2:EXIT;");
 }
 
 TEST(ProcedureDivision, BoundaryPredicates) {

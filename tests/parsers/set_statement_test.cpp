@@ -63,6 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"IDX UP BY 1.", {"IDX"}, "UP_BY", "1", false, ""},
                       SetCase{"IDX UP 1", {"IDX"}, "UP_BY", "1", false, ""},
                       SetCase{"IDX DOWN BY.", {"IDX"}, "DOWN_BY", "", false, ""},
+                      SetCase{"I J DOWN BY -1.", {"I", "J"}, "DOWN_BY", "-1", false, ""},
                       SetCase{"PTR TO NULL", {"PTR"}, "TO", "NULL", false, ""},
                       SetCase{"A OF B TO 1", {"A", "B"}, "TO", "1", false, ""},
                       SetCase{"A IN B TO 1", {"A"}, "", "", false, "IN B TO 1"},

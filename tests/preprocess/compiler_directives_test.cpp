@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -66,11 +68,13 @@ namespace {
 TEST(StripDirectives, CorpusProgramsAreLeftAsTheyAre) {
     namespace fs = std::filesystem;
     int seen = 0;
-    for (const auto& entry : fs::directory_iterator(TRELLAN_CORPUS_DIR)) {
-        std::ifstream in(entry.path(), std::ios::binary);
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const fs::path entry : files) {
+        std::ifstream in(entry, std::ios::binary);
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        EXPECT_EQ(strip_compiler_directives(text), text) << entry.path();
-        EXPECT_EQ(preprocess_conditional_compilation(text, {{"DEBUG", "TRUE"}}), text) << entry.path();
+        EXPECT_EQ(strip_compiler_directives(text), text) << entry;
+        EXPECT_EQ(preprocess_conditional_compilation(text, {{"DEBUG", "TRUE"}}), text) << entry;
         ++seen;
     }
     EXPECT_GT(seen, 300);

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,8 +33,10 @@ std::size_t lines(const std::string& s) { return tp::scan::count_line_breaks(s);
 
 TEST(CopyReplaceCorpus, EveryProgramKeepsItsLines) {
     std::size_t programs = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR)) {
-        if (!entry.is_regular_file()) continue;
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const auto& file : files) {
+        const std::filesystem::directory_entry entry{std::filesystem::path(file)};
         ++programs;
         const std::string raw = read_file(entry.path());
         const std::string stripped = tp::strip_sequence_area(tp::remove_comment_lines(raw));

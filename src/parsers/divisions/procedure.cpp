@@ -7,6 +7,7 @@
 #include "parsers/divisions/procedure_registry.h"
 #include "parsers/statements/utils.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::divisions {
 
@@ -110,6 +111,7 @@ void ProcedureDivisionParser::_attach_context(core::ITokenStream& stream) {
 
 void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, const Token& token,
                                                  std::vector<StatementEntry>& entries) {
+    TRELLAN_PROFILE_SCOPE("parsers.statement");
     const core::IStatementParser* parser = registry_->find_parser(stream);
     if (!parser) {
         if (token.value == ".") {
@@ -121,8 +123,11 @@ void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, con
         return;
     }
     _attach_context(stream);
+    const std::size_t before = stream.position();
     try {
         models::NodePtr node = parser->parse(stream);
+        // A parser that took nothing would make the loop repeat forever.
+        if (stream.position() == before) stream.consume();
         StatementEntry entry;
         entry.node_type = node ? node->class_name() : std::string("None");
         entry.statement = std::move(node);
@@ -141,6 +146,10 @@ std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements
         if (stream.is_empty()) break;
         const Token* token = stream.peek();
         if (!token || token->type == TokenType::EOF_ || st::is_division_header(*token)) break;
+        if (token->type == TokenType::COMMA) {  // a separator between statements
+            stream.consume();
+            continue;
+        }
         if (_is_paragraph_or_section_start(stream)) break;
         if (!token->value.empty()) {
             std::string w = platform::upper(token->value);
@@ -186,6 +195,7 @@ void ProcedureDivisionParser::consume_header_phrases(core::ITokenStream& stream,
 }
 
 DivisionContent ProcedureDivisionParser::parse_division(core::ITokenStream& stream) {
+    TRELLAN_PROFILE_SCOPE("parsers.procedure_division");
     DivisionContent content;
     // Index of the current section (entries move when the list grows).
     std::optional<std::size_t> current_section;
@@ -326,7 +336,7 @@ std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::_create_ast_node
     division->set_metadata("section_count", static_cast<std::int64_t>(content.sections.size()));
     division->set_metadata("statement_count", statement_count);
     if (!content.using_parameters.empty()) division->set_metadata("using_parameters", content.using_parameters);
-    if (content.returning_parameter) division->set_metadata("returning_parameter", *content.returning_parameter);
+    if (content.returning_parameter) division->set_metadata("returning", *content.returning_parameter);
     return division;
 }
 

@@ -83,7 +83,7 @@ public:
     DivisionContent parse_division(core::ITokenStream& stream);
     // The division node: top-level paragraphs, then sections with their
     // paragraphs; metadata "paragraph_count", "section_count",
-    // "statement_count" (then "using_parameters" / "returning_parameter"
+    // "statement_count" (then "using_parameters" / "returning"
     // when the header had them). The statement nodes move into the tree.
     std::unique_ptr<models::CobolDivision> _create_ast_node(const lexer::Token* division_token,
                                                             DivisionContent& content,

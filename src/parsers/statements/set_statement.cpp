@@ -77,6 +77,14 @@ models::NodePtr SetStatementParser::parse(core::ITokenStream& stream, core::Pars
         if (!v || v->type == TokenType::PERIOD) return;
         std::string text = _strip_period(v->type == TokenType::STRING_LITERAL ? operand_token_text(*v) : v->value);
         stream.consume();
+        // A signed number ("-1") is one value.
+        if ((v->type == TokenType::PLUS || v->type == TokenType::MINUS)) {
+            const Token* num = stream.peek();
+            if (num && (num->type == TokenType::NUMERIC_LITERAL || num->type == TokenType::LEVEL_NUMBER)) {
+                text += _strip_period(num->value);
+                stream.consume();
+            }
+        }
         fold_subscript(stream, text);
         node->set_value(text, address_of);
     };

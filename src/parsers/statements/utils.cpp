@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::statements {
 
@@ -92,6 +93,7 @@ bool is_layout_token(const Token& token) {
         case TokenType::WHITESPACE:
         case TokenType::COMMENT:
         case TokenType::CONTINUATION:
+        case TokenType::SEMICOLON:  // a separator only
             return true;
         default:
             return false;
@@ -425,17 +427,20 @@ void skip_to_statement_boundary(ITokenStream& stream, bool stop_at_phrase_words)
 namespace {
 
 const WordSet& scope_openers() {
-    static const WordSet set = make_set({"IF", "EVALUATE", "SEARCH"});
+    static const WordSet set = make_set({"IF", "EVALUATE", "SEARCH", "PERFORM"});
     return set;
 }
 
 bool closes(const std::string& terminator) {
-    return terminator == "END-IF" || terminator == "END-EVALUATE" || terminator == "END-SEARCH";
+    return terminator == "END-IF" || terminator == "END-EVALUATE" || terminator == "END-SEARCH" ||
+           terminator == "END-PERFORM";
 }
 
 // Skips the statement at the front together with everything nested in it:
-// to its matching END-IF / END-EVALUATE / END-SEARCH (consumed), or to the
-// period that ends the sentence (not consumed).
+// to its matching END-IF / END-EVALUATE / END-SEARCH / END-PERFORM
+// (consumed), or to the period that ends the sentence (not consumed). An
+// out-of-line PERFORM inside has no END-PERFORM, so the skip may then run
+// on to the period.
 void skip_scope(ITokenStream& stream) {
     int depth = 0;
     bool first = true;
@@ -465,13 +470,19 @@ void skip_scope(ITokenStream& stream) {
 }  // namespace
 
 models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const WordSet& stop_words) {
+    TRELLAN_PROFILE_SCOPE("parsers.statement_block");
     StatementNesting guard;
     models::statements::OwnedNodes out;
     ParseContext* ctx = get_parse_context(stream);
     const core::StatementParserRegistry* registry = ctx && ctx->registry() ? ctx->registry() : stream.registry;
+    bool too_deep_reported = false;
     while (true) {
         skip_whitespace(stream);
         const Token* t = stream.peek();
+        if (t && t->type == TokenType::COMMA) {  // a separator between statements
+            stream.consume();
+            continue;
+        }
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
         std::string w = t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t);
         if (stop_words.count(w) || SCOPE_TERMINATORS().count(w) || CONTROL_FLOW_BOUNDARIES().count(w) ||
@@ -490,7 +501,8 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
             continue;
         }
         if (StatementNesting::depth() >= kMaxStatementNesting) {
-            report_or_raise(ctx, "statement nesting too deep", t->location);
+            if (!too_deep_reported) report_or_raise(ctx, "statement nesting too deep", t->location);
+            too_deep_reported = true;
             skip_scope(stream);
             continue;
         }

@@ -52,7 +52,7 @@ const WordSet& SCOPE_TERMINATORS();
 // ---------------------------------------------------------------------------
 // Look-ahead and layout tokens.
 
-// Line ends, blanks, comments and continuation marks.
+// Line ends, blanks, comments, continuation marks and the separator ";".
 bool is_layout_token(const Token& token);
 // Consumes the line-end tokens ahead.
 void _skip_newlines(ITokenStream& stream);

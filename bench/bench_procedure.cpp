@@ -1,0 +1,131 @@
+// PROCEDURE DIVISION parser throughput: the division parser alone over the
+// pre-tokenized NIST corpus (tokenizing not timed), and the condition
+// builder on a long generated condition. Reports bytes/s of source text.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lexer/lexer.h"
+#include "parsers/divisions/procedure.h"
+#include "parsers/parser.h"
+#include "parsers/statements/conditions.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace trellan;
+
+struct Program {
+    std::size_t bytes = 0;
+    std::string name;
+    std::string text;
+    std::vector<lexer::Token> tokens;  // comments dropped
+};
+
+const std::vector<Program>& corpus() {
+    static const std::vector<Program> programs = [] {
+        std::vector<Program> out;
+        const fs::path dir(TRELLAN_CORPUS_DIR);
+        if (!fs::is_directory(dir)) return out;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files) {
+            std::ifstream in(f, std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            Program p;
+            p.bytes = ss.str().size();
+            p.name = f.filename().string();
+            p.text = ss.str();
+            for (auto& t : lexer::_tokenize_source(ss.str(), f.filename().string()).tokens)
+                if (t.type != lexer::TokenType::COMMENT && t.type != lexer::TokenType::CONTINUATION)
+                    p.tokens.push_back(std::move(t));
+            out.push_back(std::move(p));
+        }
+        return out;
+    }();
+    return programs;
+}
+
+struct NullHost : core::ParserHost {
+    void add_warning(std::string) override {}
+    void add_error(const core::ParseError&) override {}
+    core::ErrorRecoveryMode error_recovery() const override { return core::ErrorRecoveryMode::COLLECT_ALL; }
+};
+
+void BM_ProcedureDivisionCorpus(benchmark::State& state) {
+    const auto& programs = corpus();
+    if (programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    NullHost host;
+    std::size_t bytes = 0, statements = 0;
+    for (auto _ : state) {
+        for (const Program& p : programs) {
+            core::ITokenStream stream(p.tokens);
+            while (const lexer::Token* t = stream.peek()) {
+                if (t->type != lexer::TokenType::PROCEDURE_DIVISION) {
+                    stream.consume();
+                    continue;
+                }
+                const lexer::Token header = *stream.consume();
+                stream.consume();
+                parsers::divisions::ProcedureDivisionParser parser(&host);
+                auto node = parser.parse_division_node(stream, header, header.location);
+                statements += static_cast<std::size_t>(node->get_metadata("statement_count").get<std::int64_t>());
+                benchmark::DoNotOptimize(node);
+            }
+            bytes += p.bytes;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+    state.counters["statements/s"] = benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProcedureDivisionCorpus)->Unit(benchmark::kMillisecond);
+
+// The whole parse road (text passes, lexing, every division parser).
+void BM_ParseCobolCorpus(benchmark::State& state) {
+    const auto& programs = corpus();
+    if (programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Program& p : programs) {
+            parsers::ParserOptions options;
+            options.filename = p.name;
+            auto result = parsers::parse_cobol(p.text, options);
+            benchmark::DoNotOptimize(result);
+            bytes += p.bytes;
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+BENCHMARK(BM_ParseCobolCorpus)->Unit(benchmark::kMillisecond);
+
+void BM_ConditionTenThousandOrs(benchmark::State& state) {
+    std::vector<std::string> tokens;
+    for (int i = 0; i < 10000; ++i) {
+        if (i) tokens.push_back("OR");
+        tokens.push_back("A" + std::to_string(i));
+        tokens.push_back("=");
+        tokens.push_back(std::to_string(i));
+    }
+    for (auto _ : state) {
+        auto tree = parsers::statements::build_condition_expression(tokens, models::SourceLocation(1, 1));
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tokens.size()));
+}
+BENCHMARK(BM_ConditionTenThousandOrs)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,34 @@
+// The ENVIRONMENT DIVISION parser: CONFIGURATION and INPUT-OUTPUT sections
+// with their paragraphs, and the SELECT entries of FILE-CONTROL.
+//
+// The division node holds a section node per section header met
+// ("CONFIGURATION", "INPUT-OUTPUT") and, in it, a paragraph node per
+// paragraph header ("SOURCE-COMPUTER", "OBJECT-COMPUTER", "SPECIAL-NAMES",
+// "REPOSITORY", "FILE-CONTROL", "I-O-CONTROL"); a paragraph met before any
+// section header stands in the division itself. Each SELECT entry of
+// FILE-CONTROL becomes a SelectStatement node among the FILE-CONTROL
+// paragraph's statements. The content of the other paragraphs is skipped.
+#pragma once
+
+#include <memory>
+
+#include "parsers/divisions/base.h"
+#include "parsers/divisions/select_clause_parser.h"
+
+namespace trellan::parsers::divisions {
+
+class EnvironmentDivisionParser : public BaseDivisionParser {
+public:
+    EnvironmentDivisionParser();
+
+    std::unique_ptr<models::CobolDivision> parse_division_node(core::ITokenStream& stream,
+                                                               const lexer::Token& division_token,
+                                                               const models::SourceLocation& start_location) override;
+
+    const SelectClauseParser& select_parser() const { return select_parser_; }
+
+private:
+    SelectClauseParser select_parser_;
+};
+
+}  // namespace trellan::parsers::divisions

@@ -1,0 +1,452 @@
+#include "parsers/parser.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <exception>
+#include <utility>
+
+#include "lexer/lexer.h"
+#include "parsers/divisions/base.h"
+#include "parsers/divisions/environment.h"
+#include "parsers/divisions/identification.h"
+#include "parsers/divisions/procedure.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "preprocess/compiler_directives.h"
+#include "preprocess/copy_stripper.h"
+#include "preprocess/fixed_format.h"
+#include "preprocess/replace.h"
+#include "profiling/alloc_tracer.h"
+#include "profiling/scope.h"
+
+namespace trellan::parsers {
+
+using core::ITokenStream;
+using lexer::Token;
+using lexer::TokenType;
+using models::CobolDivision;
+using models::CobolProgram;
+using models::SourceLocation;
+using platform::Json;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Division parsers
+
+enum class DivisionKind { IDENTIFICATION, ENVIRONMENT, DATA, PROCEDURE };
+
+const char* division_word(DivisionKind k) {
+    switch (k) {
+        case DivisionKind::IDENTIFICATION: return "IDENTIFICATION";
+        case DivisionKind::ENVIRONMENT: return "ENVIRONMENT";
+        case DivisionKind::DATA: return "DATA";
+        case DivisionKind::PROCEDURE: return "PROCEDURE";
+    }
+    return "";
+}
+
+// Steps over a division whose parser is not part of the build: everything up
+// to the next division header, END PROGRAM or the end, leaving an empty
+// division node.
+class SkippedDivisionParser : public divisions::BaseDivisionParser {
+public:
+    explicit SkippedDivisionParser(std::string name) { division_name = std::move(name); }
+    std::unique_ptr<CobolDivision> parse_division_node(ITokenStream& stream, const Token&,
+                                                       const SourceLocation& start) override {
+        while (const Token* t = stream.peek(0)) {
+            if (t->type == TokenType::EOF_ || divisions::at_division_boundary(stream) ||
+                divisions::at_end_program(stream))
+                break;
+            stream.consume();
+        }
+        return std::make_unique<CobolDivision>(division_name, start);
+    }
+};
+
+// The one place that says which parser reads which division.
+std::unique_ptr<divisions::BaseDivisionParser> make_division_parser(DivisionKind kind) {
+    switch (kind) {
+        case DivisionKind::IDENTIFICATION: return std::make_unique<divisions::IdentificationDivisionParser>();
+        case DivisionKind::ENVIRONMENT: return std::make_unique<divisions::EnvironmentDivisionParser>();
+        case DivisionKind::DATA: return std::make_unique<SkippedDivisionParser>("DATA");
+        case DivisionKind::PROCEDURE: return std::make_unique<divisions::ProcedureDivisionParser>();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Token helpers
+
+std::optional<DivisionKind> division_kind(const Token& t) {
+    switch (t.type) {
+        case TokenType::IDENTIFICATION_DIVISION: return DivisionKind::IDENTIFICATION;
+        case TokenType::ENVIRONMENT_DIVISION: return DivisionKind::ENVIRONMENT;
+        case TokenType::DATA_DIVISION: return DivisionKind::DATA;
+        case TokenType::PROCEDURE_DIVISION: return DivisionKind::PROCEDURE;
+        default: break;
+    }
+    std::string_view v = t.value;
+    if (const auto blank = v.find(' '); blank != std::string_view::npos) v = v.substr(0, blank);
+    if (platform::iequals(v, "IDENTIFICATION") || platform::iequals(v, "ID")) return DivisionKind::IDENTIFICATION;
+    if (platform::iequals(v, "ENVIRONMENT")) return DivisionKind::ENVIRONMENT;
+    if (platform::iequals(v, "DATA")) return DivisionKind::DATA;
+    if (platform::iequals(v, "PROCEDURE")) return DivisionKind::PROCEDURE;
+    return std::nullopt;
+}
+
+void skip_newlines(ITokenStream& stream) {
+    while (const Token* t = stream.peek(0)) {
+        if (t->type != TokenType::NEWLINE) return;
+        stream.consume();
+    }
+}
+
+bool next_is(ITokenStream& stream, std::string_view word) {
+    skip_newlines(stream);
+    const Token* t = stream.peek(0);
+    return t && platform::iequals(t->value, word);
+}
+
+std::string line_part(const Token& t) {
+    return t.location.line ? " at line " + std::to_string(t.location.line) : std::string();
+}
+
+// Consumes a division header at the current position: the header word, the
+// word DIVISION (unless the header token holds it) and, for the PROCEDURE
+// DIVISION, its USING and RETURNING phrases; then the period when it
+// follows. USING and RETURNING operands go into `using_items` / `returning`.
+void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vector<std::string>& using_items,
+                             std::optional<std::string>& returning) {
+    const Token* head = stream.consume();
+    if (head && head->value.find(' ') == std::string::npos && next_is(stream, "DIVISION")) stream.consume();
+    if (kind == DivisionKind::PROCEDURE) {
+        auto at_end = [&] {
+            const Token* t = stream.peek(0);
+            return !t || t->type == TokenType::EOF_ || t->value == "." || divisions::at_division_boundary(stream) ||
+                   divisions::at_end_program(stream);
+        };
+        if (next_is(stream, "USING")) {
+            stream.consume();
+            while (true) {
+                skip_newlines(stream);
+                if (at_end() || next_is(stream, "RETURNING")) break;
+                const Token* t = stream.consume();
+                const std::string u = platform::upper(t->value);
+                if (u == "BY" || u == "REFERENCE" || u == "VALUE" || u == "CONTENT" || u == "OPTIONAL" ||
+                    t->value == ",")
+                    continue;
+                using_items.push_back(t->value);
+            }
+        }
+        if (next_is(stream, "RETURNING")) {
+            stream.consume();
+            skip_newlines(stream);
+            if (!at_end()) returning = stream.consume()->value;
+        }
+    }
+    skip_newlines(stream);
+    if (const Token* t = stream.peek(0); t && t->value == ".") stream.consume();
+}
+
+bool source_has_end_program(const std::vector<Token>& tokens) {
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (platform::iequals(tokens[i].value, "END")) {
+            std::size_t j = i + 1;
+            while (j < tokens.size() && tokens[j].type == TokenType::NEWLINE) ++j;
+            if (j < tokens.size() && platform::iequals(tokens[j].value, "PROGRAM")) return true;
+        }
+    }
+    return false;
+}
+
+double peak_memory_mb() {
+    if (profiling::tracing_is_on()) return static_cast<double>(profiling::traced_peak_bytes()) / (1024.0 * 1024.0);
+    struct rusage usage {};
+    if (getrusage(RUSAGE_SELF, &usage) != 0) return 0.0;
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Records
+
+Json ParseStatistics::to_dict() const {
+    Json doc = Json::object();
+    doc["lines_processed"] = lines_processed;
+    doc["tokens_processed"] = tokens_processed;
+    doc["parse_time_seconds"] = parse_time_seconds;
+    doc["memory_peak_mb"] = memory_peak_mb;
+    return doc;
+}
+
+std::string error_text(const core::ParseError& error) {
+    std::string text = error.message();
+    if (error.line_number() && *error.line_number() != 0) {
+        text += " at line " + std::to_string(*error.line_number());
+        if (error.column()) text += ", column " + std::to_string(*error.column());
+    }
+    return text;
+}
+
+std::string ParseResult::errors_text() const {
+    std::string out;
+    for (const auto& e : errors) {
+        if (!out.empty()) out += "; ";
+        out += error_text(e);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Host
+
+Trellan::Trellan(ParserOptions options) : options_(std::move(options)) {}
+
+void Trellan::add_warning(std::string message) { warnings_.push_back(std::move(message)); }
+
+void Trellan::add_error(const core::ParseError& error) { errors_.push_back(error); }
+
+std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
+    TRELLAN_PROFILE_SCOPE("parser.text_passes");
+    std::string text = preprocess::strip_compiler_directives(source);
+    bool free_form = options_.free_form;
+    if (!free_form && preprocess::_detect_fixed_format(text)) {
+        const std::vector<std::string_view> physical = platform::split_lines(text);
+        std::vector<std::string> normalize_warnings;
+        std::string normalized;
+        try {
+            normalized = preprocess::normalize_fixed_format(physical, normalize_warnings, true);
+        } catch (const platform::ValueError& e) {
+            errors_.emplace_back(e.what(), static_cast<long>(std::max<std::size_t>(1, physical.size())), 1L);
+            normalize_warnings.clear();
+            normalized = preprocess::normalize_fixed_format(physical, normalize_warnings, false);
+        }
+        for (auto& w : normalize_warnings) warnings_.push_back(std::move(w));
+        text = std::move(normalized);
+        free_form = true;
+    }
+    text = preprocess::strip_unexpanded_copy_statements(text, &warnings_);
+    text = preprocess::apply_twindles(text, &warnings_);
+    return {std::move(text), free_form};
+}
+
+std::vector<Token> Trellan::lex(std::string text, bool free_form) {
+    TRELLAN_PROFILE_SCOPE("parser.lex");
+    lexer::CobolLexer lexer(std::move(text), options_.filename, options_.dialect, free_form);
+    lexer.tokenize();
+    std::vector<Token> tokens = lexer.take_tokens();
+    for (auto& e : lexer.take_errors()) errors_.push_back(core::ParseError(e.message(), e.line_number(), e.column()));
+    for (auto& w : lexer.take_warnings()) warnings_.push_back(std::move(w));
+    std::erase_if(tokens, [](const Token& t) {
+        return t.type == TokenType::COMMENT || t.type == TokenType::CONTINUATION;
+    });
+    return tokens;
+}
+
+std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
+    TRELLAN_PROFILE_SCOPE("parser.parse_programs");
+    const bool nesting_by_end_markers = source_has_end_program(stream.tokens());
+    std::unique_ptr<CobolProgram> root;
+    std::vector<CobolProgram*> open;  // innermost last
+    std::size_t last_dropped = static_cast<std::size_t>(-1);
+
+    auto start_program = [&](std::string name, const SourceLocation& loc) {
+        auto program = std::make_unique<CobolProgram>(std::move(name), loc);
+        CobolProgram* raw = program.get();
+        if (!root)
+            root = std::move(program);
+        else if (open.empty())
+            root->add_contained_program(std::move(program));
+        else
+            open.back()->add_contained_program(std::move(program));
+        open.push_back(raw);
+        return raw;
+    };
+
+    while (!stream.is_empty()) {
+        const Token* t = stream.peek(0);
+        if (!t) break;
+        if (t->type == TokenType::EOF_ || divisions::is_blank_token(*t) || t->value == ".") {
+            stream.consume();
+            continue;
+        }
+        const std::size_t at = stream.position();
+
+        if (divisions::at_end_program(stream)) {
+            const Token end = *t;
+            stream.consume();
+            skip_newlines(stream);
+            stream.consume();  // PROGRAM
+            skip_newlines(stream);
+            std::string name;
+            if (const Token* n = stream.peek(0);
+                n && n->value != "." && n->type != TokenType::EOF_ && !divisions::at_division_boundary(stream)) {
+                name = n->value;
+                stream.consume();
+            }
+            skip_newlines(stream);
+            if (const Token* p = stream.peek(0); p && p->value == ".") stream.consume();
+            if (open.empty()) {
+                add_warning("END PROGRAM " + name + line_part(end) + " without an open program ignored");
+                continue;
+            }
+            std::size_t match = open.size();
+            for (std::size_t i = open.size(); i-- > 0;) {
+                if (platform::iequals(open[i]->program_name, name)) {
+                    match = i;
+                    break;
+                }
+            }
+            if (match == open.size()) {
+                add_warning("END PROGRAM " + name + line_part(end) + " does not name the open program " +
+                            open.back()->program_name + "; it is closed");
+                open.pop_back();
+            } else {
+                if (match + 1 < open.size())
+                    add_warning("END PROGRAM " + name + line_part(end) + " also closes " +
+                                open.back()->program_name + ", which has no END PROGRAM of its own");
+                open.resize(match);
+            }
+            continue;
+        }
+
+        const bool header = divisions::at_division_boundary(stream);
+        const std::optional<DivisionKind> kind = header ? division_kind(*t) : std::nullopt;
+        if (!kind) {
+            if (last_dropped + 1 != at)
+                add_warning("Unexpected token '" + t->value + "'" + line_part(*t) + " outside any division skipped");
+            last_dropped = at;
+            stream.consume();
+            continue;
+        }
+
+        const Token header_token = *t;
+        std::vector<std::string> using_items;
+        std::optional<std::string> returning;
+        consume_division_header(stream, *kind, using_items, returning);
+
+        if (*kind == DivisionKind::IDENTIFICATION) {
+            if (!nesting_by_end_markers) open.clear();
+        } else if (open.empty()) {
+            add_warning(std::string(division_word(*kind)) + " DIVISION" + line_part(header_token) +
+                        " outside a program: a program without IDENTIFICATION DIVISION is assumed");
+            start_program("", header_token.location);
+        }
+
+        auto parser = make_division_parser(*kind);
+        parser->host = this;
+        std::unique_ptr<CobolDivision> division;
+        try {
+            if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back();
+            division = parser->parse_division_node(stream, header_token, header_token.location);
+        } catch (const core::ParseError& e) {
+            if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw;
+            add_error(e);
+        } catch (const std::exception& e) {
+            core::ParseError wrapped(std::string("Unexpected failure while parsing the ") + division_word(*kind) +
+                                         " DIVISION: " + e.what(),
+                                     static_cast<long>(header_token.location.line),
+                                     static_cast<long>(header_token.location.column));
+            if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
+            add_error(wrapped);
+        }
+        if (!division) {
+            // Go on at the next division (or program end).
+            while (const Token* r = stream.peek(0)) {
+                if (r->type == TokenType::EOF_ || divisions::at_division_boundary(stream) ||
+                    divisions::at_end_program(stream))
+                    break;
+                stream.consume();
+            }
+            division = std::make_unique<CobolDivision>(division_word(*kind), header_token.location);
+        }
+        if (*kind == DivisionKind::PROCEDURE && (!using_items.empty() || returning)) {
+            if (!using_items.empty()) division->set_metadata("using_parameters", Json(using_items));
+            if (returning) division->set_metadata("returning", *returning);
+        }
+
+        if (*kind == DivisionKind::IDENTIFICATION) {
+            const Json id = division->get_metadata("program_id");
+            start_program(id.is_string() ? id.get<std::string>() : std::string(), header_token.location);
+        }
+        CobolProgram* program = open.back();
+        if (program->has_division(division_word(*kind)))
+            add_warning(std::string("Second ") + division_word(*kind) + " DIVISION" + line_part(header_token) +
+                        " in program " + program->program_name + " replaces the first");
+        program->add_division(std::move(division));
+        current_program_ = nullptr;
+        if (stream.position() == at) stream.consume();  // never stand still
+    }
+    current_program_ = nullptr;
+    return root;
+}
+
+ParseResult Trellan::parse(std::string_view source) {
+    TRELLAN_PROFILE_SCOPE("parser.parse_cobol");
+    const auto started = std::chrono::steady_clock::now();
+    ParseResult result;
+    std::int64_t token_count = 0;
+    try {
+        auto [text, free_form] = run_text_passes(source);
+        ITokenStream stream(lex(std::move(text), free_form));
+        stream.host = this;
+        token_count = static_cast<std::int64_t>(stream.tokens().size());
+        result.ast = parse_programs(stream);
+    } catch (const core::ParseError& e) {
+        // FAIL_FAST: the parse ends at its first parser error.
+        result.ast.reset();
+        errors_.push_back(e);
+    }
+    result.errors = std::move(errors_);
+    result.warnings = std::move(warnings_);
+    result.success = result.ast != nullptr && result.errors.empty();
+    ParseStatistics stats;
+    stats.lines_processed = static_cast<std::int64_t>(platform::split_lines(source).size());
+    stats.tokens_processed = token_count;
+    stats.parse_time_seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    stats.memory_peak_mb = peak_memory_mb();
+    result.statistics = stats;
+    return result;
+}
+
+// ---------------------------------------------------------------------------
+// Entry points
+
+ParseResult parse_cobol(std::string_view source, const ParserOptions& options) {
+    Trellan host(options);
+    return host.parse(source);
+}
+
+ParseResult parse_cobol(std::string_view source, std::string filename, core::DialectType dialect,
+                        core::ErrorRecoveryMode error_recovery, bool free_form) {
+    ParserOptions options;
+    options.filename = std::move(filename);
+    options.dialect = dialect;
+    options.error_recovery = error_recovery;
+    options.free_form = free_form;
+    return parse_cobol(source, options);
+}
+
+ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
+    const std::string bytes = platform::read_file(path);
+    std::string text = platform::sanitize_utf8(bytes);
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lf.push_back('\n');
+            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            lf.push_back(text[i]);
+        }
+    }
+    if (options.filename == "<string>") options.filename = path;
+    return parse_cobol(lf, options);
+}
+
+}  // namespace trellan::parsers

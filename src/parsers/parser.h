@@ -1,0 +1,135 @@
+// The parser facade: source text in, program tree out.
+//
+//     auto result = trellan::parsers::parse_cobol(text, {.filename = "PROG.cbl"});
+//     if (result.ast) ... result.ast->program_name ...
+//     for (const auto& e : result.errors) std::cerr << parsers::error_text(e) << '\n';
+//
+// The road of one parse: PROCESS/CBL directive lines blanked on the text as
+// read; fixed-format normalisation (unless free form; columns kept); COPY
+// statements left un-expanded blanked; REPLACE applied; the text lexed as the
+// tokenize pipeline lexes it; COMMENT and CONTINUATION tokens dropped
+// (NEWLINE and EOF stay); then the division parsers. Every pass keeps the
+// line count, so every line number names the user's line. The passes' and
+// the parsers' warnings go into the result's warnings, in that order.
+//
+// Programs: the first program of the source is the result's tree; every
+// further program unit is added to the program that contains it (a program
+// met before its container's END PROGRAM) or, for consecutive programs, to
+// the first program, in source order (CobolProgram::contained_programs).
+// When the source has no END PROGRAM at all, each IDENTIFICATION DIVISION
+// starts a consecutive program.
+//
+// Source problems never throw: lexical problems are errors of the result,
+// recoverable problems warnings. Under COLLECT_ALL an error raised while a
+// division is parsed is recorded and the parse goes on at the next division;
+// under FAIL_FAST it ends the parse: no tree, that error alone among the
+// parser errors.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/exceptions.h"
+#include "core/interfaces.h"
+#include "core/plugins.h"
+#include "lexer/token.h"
+#include "models/program.h"
+#include "platform/json.h"
+
+namespace trellan::parsers {
+
+struct ParserOptions {
+    std::string filename = "<string>";
+    core::DialectType dialect = core::DialectType::KESTRANE;
+    core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL;
+    // Free-form reference format: no format detection, no normalisation.
+    bool free_form = false;
+};
+
+struct ParseStatistics {
+    // Lines of the source as given (the line-boundary rule of the lexer).
+    std::int64_t lines_processed = 0;
+    // Tokens handed to the division parsers (EOF included).
+    std::int64_t tokens_processed = 0;
+    double parse_time_seconds = 0.0;
+    // The peak of memory: counted allocations while the allocation tracer is
+    // on (profiling), otherwise the process's peak resident size.
+    double memory_peak_mb = 0.0;
+
+    // {"lines_processed", "tokens_processed", "parse_time_seconds",
+    //  "memory_peak_mb"}, values unrounded.
+    platform::Json to_dict() const;
+};
+
+struct ParseResult {
+    // The first program of the source; null when none was found, or when a
+    // FAIL_FAST parse ended at an error.
+    std::unique_ptr<models::CobolProgram> ast;
+    // A tree and no errors.
+    bool success = false;
+    // In the order met: lexical errors (lexer::LexerError texts and
+    // locations), then the parsers' errors.
+    std::vector<core::ParseError> errors;
+    std::vector<std::string> warnings;
+    std::optional<ParseStatistics> statistics;
+
+    // The text forms of the errors joined by "; ".
+    std::string errors_text() const;
+};
+
+// The text form of one error record: its message, then " at line L, column
+// C" (or " at line L") when the error has a line other than 0.
+std::string error_text(const core::ParseError& error);
+
+// The parser host of one parse: collects warnings and errors, knows the
+// recovery mode and the program being parsed. One instance per parse.
+class Trellan : public core::ParserHost {
+public:
+    explicit Trellan(ParserOptions options = {});
+
+    // Runs the whole road on `source`. Call once per instance.
+    ParseResult parse(std::string_view source);
+
+    void add_warning(std::string message) override;
+    void add_error(const core::ParseError& error) override;
+    core::ErrorRecoveryMode error_recovery() const override { return options_.error_recovery; }
+    // The program whose divisions are being parsed (its DATA division already
+    // attached when its PROCEDURE DIVISION is parsed); null outside a parse.
+    models::CobolProgram* current_program() const override { return current_program_; }
+
+    const ParserOptions& options() const { return options_; }
+
+    // The text passes of the road, in order, on `source`; their warnings
+    // (and a normalisation failure, as an error) are recorded here. Returns
+    // the text to lex and whether it is lexed in free form.
+    std::pair<std::string, bool> run_text_passes(std::string_view source);
+    // Lexes the passed text as the tokenize pipeline does and drops COMMENT
+    // and CONTINUATION tokens; lexical errors and warnings are recorded here.
+    std::vector<lexer::Token> lex(std::string text, bool free_form);
+    // The program units of the token stream; the first one is returned, the
+    // others hang below it.
+    std::unique_ptr<models::CobolProgram> parse_programs(core::ITokenStream& stream);
+
+private:
+    ParserOptions options_;
+    std::vector<std::string> warnings_;
+    std::vector<core::ParseError> errors_;
+    models::CobolProgram* current_program_ = nullptr;
+};
+
+ParseResult parse_cobol(std::string_view source, const ParserOptions& options = {});
+ParseResult parse_cobol(std::string_view source, std::string filename,
+                        core::DialectType dialect = core::DialectType::KESTRANE,
+                        core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL,
+                        bool free_form = false);
+
+// Reads the file as UTF-8 (invalid sequences become U+FFFD, CR and CRLF
+// line ends become LF, a BOM is kept) and parses it; the file name defaults
+// to the path. A file that cannot be read throws platform::IOError.
+ParseResult parse_cobol_file(const std::string& path, ParserOptions options = {});
+
+}  // namespace trellan::parsers

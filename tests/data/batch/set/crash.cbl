@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CRASHER.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "CRASHER".
+           STOP RUN.

@@ -1,0 +1,10 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. BROKEN.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 WS-A PIC X(5).
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           MOVE "A" TO WS-A ~
+           DISPLAY WS-A @
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. GOOD.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "GOOD".
+           STOP RUN.

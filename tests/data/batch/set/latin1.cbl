@@ -1,0 +1,5 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. LATIN.
+      * café
+       PROCEDURE DIVISION.
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PH.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PH".
+           STOP RUN.

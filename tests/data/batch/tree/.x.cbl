@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PX.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PX".
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PA.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PA".
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PA2.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PA2".
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PB.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PB".
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PC.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PC".
+           STOP RUN.

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PZ1.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PZ1".
+           STOP RUN.

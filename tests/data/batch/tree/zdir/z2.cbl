@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. PZ2.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY "PZ2".
+           STOP RUN.
