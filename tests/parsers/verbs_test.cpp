@@ -219,6 +219,21 @@ TEST(VerbParsers, XmlExceptionPhraseIsAClauseAndChild) {
     EXPECT_EQ(p.next_value(), ".");
 }
 
+TEST(VerbParsers, AtEndWithoutAt) {
+    ParsedText p("READ F1\n               END MOVE 1 TO EOF-SW\n               NOT AT END ADD 1 TO N.");
+    auto n = p.next();
+    auto* r = dynamic_cast<IOReadStatement*>(n.get());
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->at_end_clause().value().size(), 1u);
+    EXPECT_EQ(r->not_at_end_clause().value().size(), 1u);
+    EXPECT_EQ(p.next_value(), ".");
+    // END PROGRAM after a statement without its period is no AT END.
+    ParsedText q("READ F1\n       END PROGRAM P1.");
+    auto m = q.next();
+    EXPECT_FALSE(dynamic_cast<IOReadStatement*>(m.get())->at_end_clause().has_value());
+    EXPECT_EQ(q.next_value(), "END");
+}
+
 TEST(VerbParsers, SearchWhenArmsAreChildren) {
     ParsedText p("SEARCH TAB VARYING IDX WHEN A (IDX) = 1 ADD 1 TO X WHEN A (IDX) = 2 NEXT SENTENCE.");
     auto n = p.next();

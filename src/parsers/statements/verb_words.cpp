@@ -154,7 +154,7 @@ bool word_is(const VerbWords& words, std::size_t i, std::string_view w) { return
 
 const std::vector<HandlerPhrase>& at_end_phrases() {
     static const std::vector<HandlerPhrase> p = {
-        {{"AT", "END"}, Clause::at_end_clause},
+        {{"?AT", "END"}, Clause::at_end_clause},
         {{"NOT", "?AT", "END"}, Clause::not_at_end_clause},
     };
     return p;
@@ -214,7 +214,15 @@ std::size_t phrase_length(const ITokenStream& stream, const std::vector<std::str
         }
         if (!optional) return 0;
     }
-    return any ? i : 0;
+    if (!any) return 0;
+    // END PROGRAM and END DECLARATIVES are no AT END phrase.
+    if (!words.empty() && words.back() == "END") {
+        const Token* n = stream.peek(i);
+        std::size_t j = i;
+        while (n && is_layout_token(*n)) n = stream.peek(++j);
+        if (n && (token_value_upper(*n) == "PROGRAM" || token_value_upper(*n) == "DECLARATIVES")) return 0;
+    }
+    return i;
 }
 
 }  // namespace
