@@ -8,6 +8,7 @@
 
 #include "lexer/lexer.h"
 #include "parsers/divisions/base.h"
+#include "parsers/divisions/data_division.h"
 #include "parsers/divisions/environment.h"
 #include "parsers/divisions/identification.h"
 #include "parsers/divisions/procedure.h"
@@ -71,7 +72,7 @@ std::unique_ptr<divisions::BaseDivisionParser> make_division_parser(DivisionKind
     switch (kind) {
         case DivisionKind::IDENTIFICATION: return std::make_unique<divisions::IdentificationDivisionParser>();
         case DivisionKind::ENVIRONMENT: return std::make_unique<divisions::EnvironmentDivisionParser>();
-        case DivisionKind::DATA: return std::make_unique<SkippedDivisionParser>("DATA");
+        case DivisionKind::DATA: return std::make_unique<divisions::DataDivisionParser>();
         case DivisionKind::PROCEDURE: return std::make_unique<divisions::ProcedureDivisionParser>();
     }
     return nullptr;

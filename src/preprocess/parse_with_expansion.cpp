@@ -22,4 +22,19 @@ CopybookExpansion expand_for_parse(std::string_view source_code, const std::vect
     return expand_copybooks(source_code, copybook_paths, options);
 }
 
+parsers::ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
+                                                const std::vector<std::string>& copybook_paths,
+                                                std::int64_t max_nesting_depth, bool process_conditionals,
+                                                const std::optional<SymbolTable>& defined_symbols,
+                                                parsers::ParserOptions parser_options) {
+    ExpansionParseSettings settings;
+    settings.max_nesting_depth = max_nesting_depth;
+    settings.process_conditionals = process_conditionals;
+    settings.defined_symbols = defined_symbols;
+    settings.free_form = parser_options.free_form;
+    parser_options.filename = filename;
+    return parse_with_expansion(source_code, filename, copybook_paths, settings,
+                                [&](std::string text, const std::string&) { return parsers::parse_cobol(text, parser_options); });
+}
+
 }  // namespace trellan::preprocess

@@ -6,6 +6,9 @@
 // The expansion's failures (a missing or rejected copybook, a circular
 // reference, nesting or size limits, an undecodable copybook) propagate
 // before the parser runs.
+//
+// This module belongs to the parsing layer (it calls the parser facade)
+// although it lives with the preprocessing sources.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "parsers/parser.h"
 #include "preprocess/conditional_compilation.h"
 #include "preprocess/expansion.h"
 
@@ -50,5 +54,16 @@ auto parse_with_expansion(std::string_view source_code, const std::string& filen
     merge_expansion_warnings(result.warnings, expansion.statistics.warnings);
     return result;
 }
+
+// Expands the copybooks of `source_code` and parses the expanded text with
+// the parser facade; the expansion's warnings follow the parser's own in
+// the result (each text once). `parser_options.filename` is set to
+// `filename`; its free-form choice also sets the reference format of the
+// expansion.
+parsers::ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
+                                                const std::vector<std::string>& copybook_paths,
+                                                std::int64_t max_nesting_depth = 100, bool process_conditionals = false,
+                                                const std::optional<SymbolTable>& defined_symbols = std::nullopt,
+                                                parsers::ParserOptions parser_options = {});
 
 }  // namespace trellan::preprocess

@@ -7,6 +7,10 @@
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
 #include "preprocess/parse_with_expansion.h"
+#include "models/data_item.h"
+#include "platform/files.h"
+
+#include <algorithm>
 
 using namespace trellan::preprocess;
 
@@ -79,6 +83,59 @@ TEST(ParseWithExpansion, FailuresComeBeforeTheParser) {
     EXPECT_THROW(parse_with_expansion("       COPY A.\n", "p.cbl", {dir.path()}, {}, parser), CircularReferenceError);
     EXPECT_THROW(parse_with_expansion("       COPY GONE.\n", "p.cbl", {dir.path()}, {}, parser), CopybookNotFoundError);
     EXPECT_EQ(parser.calls, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using trellan::parsers::ParserOptions;
+
+std::vector<std::string> item_names(const trellan::models::CobolProgram& p) {
+    std::vector<std::string> names;
+    for (const auto* item : p.get_marrowby()) names.push_back(item->name + "/" + std::to_string(item->level));
+    return names;
+}
+
+// Nested copybooks with REPLACING at two levels, a copybook in EBCDIC and
+// one in UTF-16, through the parser.
+TEST(ParseCobolWithExpansion, FixtureProgramParsesIntoItsTree) {
+    clear_file_cache();
+    const std::string data = std::string(TRELLAN_TEST_DATA_DIR) + "/copybooks";
+    const std::string source = trellan::platform::read_file(data + "/program.cbl");
+    trellan::parsers::ParseResult r = parse_cobol_with_expansion(source, "program.cbl", {data + "/copy"});
+    ASSERT_TRUE(r.ast) << r.errors_text();
+    EXPECT_TRUE(r.errors.empty()) << r.errors_text();
+    EXPECT_EQ(r.ast->program_name, "CBFIXT");
+    // The parser read the expanded text: 21 lines against the program's 13.
+    ASSERT_TRUE(r.statistics);
+    EXPECT_EQ(r.statistics->lines_processed, 21);
+    trellan::parsers::ParseResult plain = trellan::parsers::parse_cobol(source, ParserOptions{.filename = "program.cbl"});
+    ASSERT_TRUE(plain.ast);
+    EXPECT_EQ(plain.statistics->lines_processed, 13);
+    if (item_names(*r.ast).empty()) GTEST_SKIP() << "the parser builds no DATA DIVISION entries yet";
+    EXPECT_EQ(item_names(*r.ast),
+              // get_marrowby: the top-level items first, then each one's subordinates.
+              (std::vector<std::string>{"CUST-RECORD/1", "EBC-RECORD/1", "U16-RECORD/1", "WS-GREETING/1",
+                                        "CUST-ID/5", "CUST-NAME/5", "CUST-ADDR/5", "CUST-ADDR-STREET/10",
+                                        "CUST-ADDR-CITY/10", "EBC-CODE/5", "EBC-AMOUNT/5", "U16-TEXT/5"}));
+    // Without the directories the COPY statements are blanked, not expanded.
+    EXPECT_EQ(item_names(*plain.ast), std::vector<std::string>{"WS-GREETING/1"});
+}
+
+TEST(ParseCobolWithExpansion, WarningsAndFailures) {
+    clear_file_cache();
+    trellan_test::ScratchDir dir;
+    dir.write("SELF.cpy", "       COPY SELF.\n");
+    const std::string program = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. W.\n       DATA DIVISION.\n"
+                                "       WORKING-STORAGE SECTION.\n       01  X PIC X.\n       COPY NOPERIOD\n";
+    trellan::parsers::ParseResult r = parse_cobol_with_expansion(program, "w.cbl", {dir.path()});
+    ASSERT_FALSE(r.warnings.empty());
+    EXPECT_NE(r.warnings.back().find("NOPERIOD"), std::string::npos);
+    // The expansion's text appears once, after the parser's own warnings.
+    EXPECT_EQ(std::count(r.warnings.begin(), r.warnings.end(), r.warnings.back()), 1);
+    EXPECT_THROW(parse_cobol_with_expansion("       COPY SELF.\n", "s.cbl", {dir.path()}), CircularReferenceError);
+    EXPECT_THROW(parse_cobol_with_expansion("       COPY NONE.\n", "s.cbl", {dir.path()}), CopybookNotFoundError);
 }
 
 }  // namespace

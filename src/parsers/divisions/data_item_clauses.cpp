@@ -1,0 +1,462 @@
+#include "parsers/divisions/data_item_clauses.h"
+
+#include <climits>
+#include <utility>
+#include <vector>
+
+#include "parsers/divisions/base.h"
+#include "parsers/divisions/data_division.h"
+#include "platform/text.h"
+
+namespace trellan::parsers::divisions {
+
+using models::CobolDataItem;
+using models::OccursClause;
+using models::PictureClause;
+using models::SourceLocation;
+
+namespace {
+
+bool is_exec_word(const Token* t) {
+    return t && (t->type == TokenType::EXEC || (t->type == TokenType::IDENTIFIER && is_word(t, "EXEC")));
+}
+
+bool is_sql_word(const Token* t) {
+    return t && (t->type == TokenType::SQL || (t->type == TokenType::IDENTIFIER && is_word(t, "SQL")));
+}
+
+bool is_count_token(const Token* t) {
+    return t && (t->type == TokenType::NUMERIC_LITERAL || t->type == TokenType::LEVEL_NUMBER);
+}
+
+std::string quoted(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out.push_back('"');
+    out += text;
+    out.push_back('"');
+    return out;
+}
+
+}  // namespace
+
+void DataItemClauseParser::deliver_warning(std::string message) const {
+    if (_parser && _parser->host) _parser->host->add_warning(std::move(message));
+}
+
+// ---------------------------------------------------------------------------
+// Look-ahead, line ends and the dropped-token warning
+
+const Token* DataItemClauseParser::_peek_next_meaningful(const ITokenStream& token_stream, std::size_t offset,
+                                                         std::size_t max_lookahead) {
+    for (std::size_t i = 0; i < max_lookahead; ++i) {
+        const Token* t = token_stream.peek(offset + i);
+        if (!t) return nullptr;
+        if (!WHITESPACE_TOKEN_TYPES.contains(t->type)) return t;
+    }
+    return nullptr;
+}
+
+void DataItemClauseParser::_skip_newlines(ITokenStream& token_stream) {
+    while (!token_stream.is_empty()) {
+        const Token* t = token_stream.peek();
+        if (!t || t->type != TokenType::NEWLINE) return;
+        token_stream.consume();
+    }
+}
+
+void DataItemClauseParser::_warn_dropped_data_token(const Token* token, const CobolDataItem* data_item) {
+    std::string message = unparsed_token_message(token, data_item ? std::string_view(data_item->name) : "");
+    if (!message.empty()) deliver_warning(std::move(message));
+}
+
+// ---------------------------------------------------------------------------
+// The entry
+
+std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStream& token_stream) {
+    const Token* head = token_stream.peek();
+    if (!head || head->type != TokenType::LEVEL_NUMBER) return nullptr;
+    const std::optional<std::int64_t> level_value = read_integer_text(head->value);
+    if (!level_value || *level_value < INT_MIN || *level_value > INT_MAX) return nullptr;
+    const int level = static_cast<int>(*level_value);
+    const SourceLocation location = head->location;
+    token_stream.consume();
+
+    std::string name;
+    const Token* name_token = token_stream.peek();
+    if (name_token && name_token->type == TokenType::IDENTIFIER) {
+        name = name_token->value;
+        token_stream.consume();
+    } else if (is_word(name_token, "FILLER")) {
+        name = "FILLER";
+        token_stream.consume();
+    } else {
+        name = "ANONYMOUS-" + std::to_string(level) + "-" + std::to_string(location.line);
+    }
+    auto item = std::make_unique<CobolDataItem>(std::move(name), level, location);
+
+    while (!token_stream.is_empty()) {
+        const Token* t = token_stream.peek();
+        if (!t) break;
+        if (t->type == TokenType::PERIOD) {
+            token_stream.consume();
+            break;
+        }
+        if (t->type == TokenType::LEVEL_NUMBER || DIVISION_TOKEN_TYPES.contains(t->type)) break;
+        if (is_exec_word(t) && is_sql_word(_peek_next_meaningful(token_stream))) break;
+        // A section header or an FD/SD word belongs to what follows the
+        // entry: an entry whose period is missing must not swallow it.
+        const bool at_header = at_section_header(token_stream);
+        if (at_header || is_fd_or_sd(t)) {
+            deliver_warning("Data item '" + item->name + "' has no terminating period: stopped at the " +
+                            keyword_text(t) + (at_header ? " SECTION header" : " entry") + at_line(t->location));
+            break;
+        }
+        if (at_end_program(token_stream)) {
+            deliver_warning("Data item '" + item->name + "' has no terminating period: stopped at END PROGRAM" +
+                            at_line(t->location));
+            break;
+        }
+
+        const std::string kw = keyword_text(t);
+        if (kw == "PICTURE" || kw == "PIC") {
+            token_stream.consume();
+            if (auto pattern = parse_picture_clause(token_stream); pattern && !pattern->empty())
+                item->set_picture_clause(std::make_unique<PictureClause>(std::move(*pattern), location));
+        } else if (kw == "VALUE") {
+            token_stream.consume();
+            if (auto value = parse_value_clause(token_stream); value && !value->empty())
+                item->set_value_clause(std::move(*value));
+        } else if (kw == "USAGE") {
+            token_stream.consume();
+            if (auto usage = parse_usage_clause(token_stream); usage && !usage->empty())
+                item->set_usage(std::move(*usage));
+        } else if (COMP_KEYWORDS().count(kw)) {
+            item->set_usage(kw);
+            token_stream.consume();
+        } else if (COMP_TOKEN_TYPES.contains(t->type)) {
+            item->set_usage(kw);
+            token_stream.consume();
+        } else if (POINTER_KEYWORDS().count(kw)) {
+            item->set_usage(kw);
+            token_stream.consume();
+        } else if (kw == "SIGN") {
+            token_stream.consume();
+            if (is_word(token_stream.peek(), "IS")) token_stream.consume();
+            const Token* dir = token_stream.peek();
+            // The direction is a word: a period, a level number, a division
+            // header or a line end is left for the entry loop.
+            if (dir && !dir->value.empty() && dir->type != TokenType::PERIOD &&
+                dir->type != TokenType::LEVEL_NUMBER && !DIVISION_TOKEN_TYPES.contains(dir->type) &&
+                !WHITESPACE_TOKEN_TYPES.contains(dir->type)) {
+                std::string direction = keyword_text(dir);
+                token_stream.consume();
+                if (is_word(token_stream.peek(), "SEPARATE")) {
+                    token_stream.consume();
+                    if (is_word(token_stream.peek(), "CHARACTER")) token_stream.consume();
+                    direction += " SEPARATE";
+                }
+                item->sign_clause = std::move(direction);
+            }
+        } else if (kw == "SYNCHRONIZED" || kw == "SYNC") {
+            item->synchronized = true;
+            token_stream.consume();
+            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) token_stream.consume();
+            if (is_word(token_stream.peek(), "LEFT") || is_word(token_stream.peek(), "RIGHT")) token_stream.consume();
+        } else if (kw == "JUSTIFIED" || kw == "JUST") {
+            item->justified = true;
+            token_stream.consume();
+            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) token_stream.consume();
+            if (is_word(token_stream.peek(), "RIGHT")) token_stream.consume();
+        } else if (kw == "BLANK") {
+            token_stream.consume();
+            if (is_word(token_stream.peek(), "WHEN")) token_stream.consume();
+            const Token* z = token_stream.peek();
+            if (is_word(z, "ZERO") || is_word(z, "ZEROS") || is_word(z, "ZEROES")) token_stream.consume();
+            item->blank_when_zero = true;
+        } else if (kw == "EXTERNAL") {
+            item->is_external = true;
+            token_stream.consume();
+            if (is_word(token_stream.peek(), "AS")) {
+                token_stream.consume();
+                const Token* n = token_stream.peek();
+                if (n && (n->type == TokenType::STRING_LITERAL || n->type == TokenType::IDENTIFIER))
+                    token_stream.consume();
+            }
+        } else if (kw == "GLOBAL") {
+            item->is_global = true;
+            token_stream.consume();
+        } else if (kw == "IS") {
+            const std::string after = keyword_text(_peek_next_meaningful(token_stream));
+            if (!(POINTER_KEYWORDS().count(after) || after == "EXTERNAL" || after == "GLOBAL"))
+                _warn_dropped_data_token(t, item.get());
+            token_stream.consume();
+        } else if (kw == "REDEFINES") {
+            token_stream.consume();
+            _skip_newlines(token_stream);
+            if (const Token* target = token_stream.peek(); target && target->type == TokenType::IDENTIFIER) {
+                item->set_redefines(target->value);
+                token_stream.consume();
+            }
+        } else if (kw == "OCCURS") {
+            token_stream.consume();
+            _parse_occurs_clause(token_stream, *item, location);
+        } else {
+            _warn_dropped_data_token(t, item.get());
+            token_stream.consume();
+        }
+    }
+    return item;
+}
+
+// ---------------------------------------------------------------------------
+// PICTURE
+
+bool DataItemClauseParser::_period_is_picture_decimal(const Token& period, const Token* nxt) {
+    if (!nxt || nxt->type == TokenType::NEWLINE || nxt->type == TokenType::EOF_) return false;
+    if (!PICTURE_DECIMAL_FOLLOW_TYPES.contains(nxt->type)) return false;
+    if (period.location.line == 0 || nxt->location.line == 0) return false;
+    return nxt->location.line == period.location.line && nxt->location.column == period.location.column + 1;
+}
+
+const Token* DataItemClauseParser::_picture_clause_next_item_token(const ITokenStream& token_stream) {
+    std::size_t i = 0;
+    const Token* t = token_stream.peek(i);
+    while (t && t->type == TokenType::NEWLINE) t = token_stream.peek(++i);
+    if (!t || t->type != TokenType::LEVEL_NUMBER) return nullptr;
+    for (char c : t->value)
+        if (c != '0' && c != '9') return t;
+    const Token* after = token_stream.peek(i + 1);
+    return after && after->type == TokenType::IDENTIFIER ? t : nullptr;
+}
+
+void DataItemClauseParser::_warn_picture_clause_missing_terminator(const Token* next_item_token) {
+    std::string message = "PICTURE clause has no terminating period";
+    if (next_item_token && next_item_token->location.line != 0)
+        message += " before line " + std::to_string(next_item_token->location.line);
+    message +=
+        ": stopped at what looks like the next data item's level number and name; the terminating period "
+        "may have been lost to fixed-format column-72 truncation";
+    deliver_warning(std::move(message));
+}
+
+std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStream& token_stream) {
+    _skip_newlines(token_stream);
+    if (const Token* t = token_stream.peek(); t && t->type == TokenType::IS) {
+        token_stream.consume();
+        _skip_newlines(token_stream);
+    }
+    std::string pattern;
+    bool any_piece = false;
+    std::int64_t paren_depth = 0;
+    while (!token_stream.is_empty()) {
+        const Token* t = token_stream.peek();
+        if (!t) break;
+        if (paren_depth == 0) {
+            if (t->type == TokenType::PERIOD) {
+                if (!_period_is_picture_decimal(*t, token_stream.peek(1))) break;
+                pattern.push_back('.');
+                any_piece = true;
+                token_stream.consume();
+                continue;
+            }
+            if (!t->value.empty() && PICTURE_TERMINATOR_KEYWORDS().count(keyword_text(t))) break;
+            if (COMP_TOKEN_TYPES.contains(t->type)) break;
+            if (at_section_header(token_stream) || at_end_program(token_stream)) break;
+        }
+        if (PICTURE_PATTERN_TOKEN_TYPES.contains(t->type)) {
+            any_piece = true;
+            if (paren_depth == 0 && !t->value.empty() && t->value.back() == '.') {
+                pattern.append(t->value, 0, t->value.size() - 1);
+                token_stream.consume();
+                break;
+            }
+            pattern += t->value;
+            token_stream.consume();
+        } else if (PICTURE_SYMBOL_TOKEN_TYPES.contains(t->type)) {
+            any_piece = true;
+            pattern += t->value;
+            token_stream.consume();
+        } else if (t->value == "(") {
+            any_piece = true;
+            pattern += t->value;
+            ++paren_depth;
+            token_stream.consume();
+        } else if (t->value == ")") {
+            any_piece = true;
+            pattern += t->value;
+            --paren_depth;
+            token_stream.consume();
+        } else if (t->value == ",") {
+            any_piece = true;
+            pattern += t->value;
+            token_stream.consume();
+        } else if (t->type == TokenType::NEWLINE) {
+            if (paren_depth == 0) {
+                if (const Token* next_item = _picture_clause_next_item_token(token_stream)) {
+                    _warn_picture_clause_missing_terminator(next_item);
+                    break;
+                }
+            }
+            token_stream.consume();
+        } else {
+            break;
+        }
+    }
+    if (!any_piece) return std::nullopt;
+    return pattern;
+}
+
+// ---------------------------------------------------------------------------
+// VALUE
+
+std::optional<std::string> DataItemClauseParser::parse_value_clause(ITokenStream& token_stream) {
+    _skip_newlines(token_stream);
+    const Token* t = token_stream.peek();
+    if (!t) return std::nullopt;
+    if (t->type == TokenType::IS) {
+        token_stream.consume();
+        _skip_newlines(token_stream);
+        t = token_stream.peek();
+        if (!t) return std::nullopt;
+    }
+    if (t->type == TokenType::FIGURATIVE_CONSTANT && is_word(t, "ALL")) {
+        token_stream.consume();
+        _skip_newlines(token_stream);
+        const Token* next = token_stream.peek();
+        if (next && next->type == TokenType::STRING_LITERAL) {
+            std::string out = "ALL " + quoted(next->value);
+            token_stream.consume();
+            return out;
+        }
+        if (next && next->type == TokenType::FIGURATIVE_CONSTANT) {
+            std::string out = "ALL " + next->value;
+            token_stream.consume();
+            return out;
+        }
+        return std::string("ALL");
+    }
+    std::string sign;
+    if (t->type == TokenType::MINUS || t->type == TokenType::PLUS) {
+        if (!is_count_token(token_stream.peek(1))) return std::nullopt;
+        sign = t->value;
+        token_stream.consume();
+        t = token_stream.peek();
+    }
+    switch (t->type) {
+        case TokenType::STRING_LITERAL: {
+            std::string out = quoted(t->value);
+            token_stream.consume();
+            return out;
+        }
+        case TokenType::NUMERIC_LITERAL:
+        case TokenType::FIGURATIVE_CONSTANT:
+        case TokenType::LEVEL_NUMBER: {
+            std::string out = sign + t->value;
+            token_stream.consume();
+            return out;
+        }
+        case TokenType::IDENTIFIER: {
+            std::string out = t->value;
+            token_stream.consume();
+            return out;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// USAGE
+
+std::optional<std::string> DataItemClauseParser::parse_usage_clause(ITokenStream& token_stream) {
+    _skip_newlines(token_stream);
+    if (const Token* t = token_stream.peek(); t && t->type == TokenType::IS) {
+        token_stream.consume();
+        _skip_newlines(token_stream);
+    }
+    const Token* t = token_stream.peek();
+    if (!t) return std::nullopt;
+    const bool accepted = COMP_TOKEN_TYPES.contains(t->type) || t->type == TokenType::DISPLAY_1 ||
+                          t->type == TokenType::IDENTIFIER || t->type == TokenType::DISPLAY ||
+                          (!t->value.empty() && COMP_KEYWORDS().count(keyword_text(t)));
+    if (!accepted) return std::nullopt;
+    std::string usage = keyword_text(t);
+    token_stream.consume();
+    return usage;
+}
+
+// ---------------------------------------------------------------------------
+// OCCURS
+
+void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, CobolDataItem& data_item,
+                                                const SourceLocation& location) {
+    auto occurs = std::make_unique<OccursClause>(location);
+    std::int64_t min_count = 0;
+    std::int64_t max_count = 0;
+    std::optional<std::string> depending_var;
+
+    if (const Token* t = token_stream.peek(); is_count_token(t)) {
+        if (auto n = read_integer_text(t->value)) min_count = max_count = *n;
+        token_stream.consume();
+    }
+    if (is_word(token_stream.peek(), "TO")) {
+        token_stream.consume();
+        max_count = min_count;
+        if (const Token* t = token_stream.peek(); is_count_token(t)) {
+            if (auto n = read_integer_text(t->value)) max_count = *n;
+            token_stream.consume();
+        }
+    }
+    _skip_newlines(token_stream);
+    if (is_word(token_stream.peek(), "TIMES")) token_stream.consume();
+    _skip_newlines(token_stream);
+    if (is_word(token_stream.peek(), "DEPENDING")) {
+        token_stream.consume();
+        if (is_word(token_stream.peek(), "ON")) token_stream.consume();
+        if (const Token* t = token_stream.peek(); t && t->type == TokenType::IDENTIFIER) {
+            depending_var = t->value;
+            token_stream.consume();
+        }
+    }
+    _skip_newlines(token_stream);
+    while (is_word(token_stream.peek(), "ASCENDING") || is_word(token_stream.peek(), "DESCENDING")) {
+        const std::string direction = keyword_text(token_stream.peek());
+        token_stream.consume();
+        _skip_newlines(token_stream);
+        if (is_word(token_stream.peek(), "KEY")) token_stream.consume();
+        _skip_newlines(token_stream);
+        if (is_word(token_stream.peek(), "IS")) token_stream.consume();
+        std::vector<std::string> keys;
+        for (;;) {
+            _skip_newlines(token_stream);
+            const Token* t = token_stream.peek();
+            if (!t || t->type != TokenType::IDENTIFIER || t->value.empty()) break;
+            const std::string up = keyword_text(t);
+            if (up == "ASCENDING" || up == "DESCENDING" || up == "INDEXED" || up == "KEY") break;
+            keys.push_back(t->value);
+            token_stream.consume();
+        }
+        if (!keys.empty()) occurs->add_key_clause(direction, std::move(keys));
+        _skip_newlines(token_stream);
+    }
+    _skip_newlines(token_stream);
+    if (is_word(token_stream.peek(), "INDEXED")) {
+        token_stream.consume();
+        if (is_word(token_stream.peek(), "BY")) token_stream.consume();
+        for (;;) {
+            _skip_newlines(token_stream);
+            const Token* t = token_stream.peek();
+            if (!t || t->type != TokenType::IDENTIFIER) break;
+            occurs->add_index_name(t->value);
+            token_stream.consume();
+        }
+    }
+    if (depending_var && !depending_var->empty())
+        occurs->set_variable_occurs(min_count, max_count, *depending_var);
+    else
+        occurs->set_fixed_occurs(max_count);
+    data_item.set_occurs_clause(std::move(occurs));
+}
+
+}  // namespace trellan::parsers::divisions
