@@ -1,24 +1,17 @@
-// Statement parsing: arithmetic statements and COMPUTE trees through the
-// statement registry, and the NIST corpus PROCEDURE DIVISIONs through the
-// PROCEDURE DIVISION parser with every statement parser registered.
+// Statement parsing: arithmetic, COMPUTE and READ statements through the
+// statement registry, and COMPUTE tree building.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/interfaces.h"
 #include "lexer/lexer.h"
-#include "parsers/divisions/procedure.h"
 #include "parsers/divisions/procedure_registry.h"
 #include "parsers/statements/compute_tree.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace trellan;
 
 std::vector<lexer::Token> tokens_of(const std::string& text) {
@@ -79,49 +72,5 @@ void BM_ComputeTree(benchmark::State& state) {
             parsers::statements::build_compute_expression_tree(tokens, models::SourceLocation(1, 1)));
 }
 BENCHMARK(BM_ComputeTree);
-
-struct NullHost : core::ParserHost {
-    void add_warning(std::string) override {}
-    void add_error(const core::ParseError&) override {}
-    core::ErrorRecoveryMode error_recovery() const override { return core::ErrorRecoveryMode::COLLECT_ALL; }
-};
-
-void BM_ProcedureCorpus(benchmark::State& state) {
-    std::vector<std::vector<lexer::Token>> programs;
-    const fs::path dir(TRELLAN_CORPUS_DIR);
-    if (fs::is_directory(dir)) {
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            auto r = lexer::_tokenize_source(ss.str(), f.filename().string(), core::DialectType::KESTRANE, false,
-                                             false);
-            std::vector<lexer::Token> proc;
-            bool inside = false;
-            for (auto& t : r.tokens) {
-                if (t.type == lexer::TokenType::COMMENT || t.type == lexer::TokenType::CONTINUATION) continue;
-                if (t.type == lexer::TokenType::PROCEDURE_DIVISION) inside = true;
-                else if (inside) proc.push_back(std::move(t));
-            }
-            programs.push_back(std::move(proc));
-        }
-    }
-    std::size_t tokens = 0;
-    for (auto _ : state) {
-        for (const auto& p : programs) {
-            NullHost host;
-            core::ITokenStream stream(p);
-            parsers::divisions::ProcedureDivisionParser parser(&host);
-            benchmark::DoNotOptimize(parser.parse_division(stream));
-            tokens += p.size();
-        }
-    }
-    state.counters["tokens/s"] = benchmark::Counter(static_cast<double>(tokens), benchmark::Counter::kIsRate);
-}
-BENCHMARK(BM_ProcedureCorpus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
