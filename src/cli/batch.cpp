@@ -8,9 +8,9 @@
 #include <unordered_map>
 
 #include "cli/output.h"
+#include "cli/profiled_parse.h"
 #include "parsers/parser.h"
 #include "platform/text.h"
-#include "profiling/profiler.h"
 
 namespace trellan::cli {
 
@@ -71,15 +71,12 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         popts.filename = job.path;
         popts.dialect = options.dialect;
         popts.error_recovery = options.error_recovery;
-        auto run = [&] { return parsers::parse_cobol(text, popts); };
-        parsers::ParseResult result;
-        if (options.enable_profiling) {
-            profiling::ProfilerContext ctx(static_cast<int>(options.top_n), job.dump_path);
-            result = profiling::run_profiled(ctx, run);
-            profiling = ctx.result()->to_dict();
-        } else {
-            result = run();
-        }
+        ProfileSettings settings;
+        settings.enabled = options.enable_profiling;
+        settings.top_n = options.top_n;
+        settings.prof_output = job.dump_path;
+        auto [result, profile] = run_maybe_profiled(settings, [&] { return parsers::parse_cobol(text, popts); });
+        if (profile) profiling = profile->to_dict();
         parse.success = result.success;
         for (const auto& e : result.errors) parse.errors.push_back(parsers::error_text(e));
         parse.warnings = result.warnings;

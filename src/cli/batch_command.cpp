@@ -4,6 +4,7 @@
 
 #include "cli/batch_glob.h"
 #include "cli/options.h"
+#include "cli/profiled_parse.h"
 #include "cli/output.h"
 #include "cli/source_reader.h"
 
@@ -129,9 +130,10 @@ int cmd_batch(const Args& args) {
     options.error_recovery = get_error_recovery(args);
     options.encoding = args.text("encoding").value_or("utf-8");
 
-    options.enable_profiling = args.flag("profile");
-    options.top_n = args.integer("profile_top_n").value_or(20);
-    options.prof_output = args.text("profile_output");
+    const ProfileSettings profile = ProfileSettings::from_args(args);
+    options.enable_profiling = profile.enabled;
+    options.top_n = profile.top_n;
+    options.prof_output = profile.prof_output;
     if (options.prof_output) {
         const std::string_view suffix = kProfileDumpSuffix;
         const std::string& po = *options.prof_output;

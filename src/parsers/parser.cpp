@@ -251,21 +251,25 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
 std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
     TRELLAN_PROFILE_SCOPE("parser.parse_programs");
     const bool nesting_by_end_markers = source_has_end_program(stream.tokens());
+    // Programs are attached to their container when they are closed, so a
+    // deep nesting never walks a long chain of ancestors.
     std::unique_ptr<CobolProgram> root;
-    std::vector<CobolProgram*> open;  // innermost last
+    std::vector<std::unique_ptr<CobolProgram>> open;  // innermost last
     std::size_t last_dropped = static_cast<std::size_t>(-1);
 
-    auto start_program = [&](std::string name, const SourceLocation& loc) {
-        auto program = std::make_unique<CobolProgram>(std::move(name), loc);
-        CobolProgram* raw = program.get();
-        if (!root)
-            root = std::move(program);
-        else if (open.empty())
-            root->add_contained_program(std::move(program));
-        else
+    auto close_innermost = [&] {
+        std::unique_ptr<CobolProgram> program = std::move(open.back());
+        open.pop_back();
+        if (!open.empty())
             open.back()->add_contained_program(std::move(program));
-        open.push_back(raw);
-        return raw;
+        else if (!root)
+            root = std::move(program);
+        else
+            root->add_contained_program(std::move(program));
+    };
+    auto start_program = [&](std::string name, const SourceLocation& loc) {
+        open.push_back(std::make_unique<CobolProgram>(std::move(name), loc));
+        return open.back().get();
     };
 
     while (!stream.is_empty()) {
@@ -305,12 +309,12 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             if (match == open.size()) {
                 add_warning("END PROGRAM " + name + line_part(end) + " does not name the open program " +
                             open.back()->program_name + "; it is closed");
-                open.pop_back();
+                close_innermost();
             } else {
                 if (match + 1 < open.size())
                     add_warning("END PROGRAM " + name + line_part(end) + " also closes " +
                                 open.back()->program_name + ", which has no END PROGRAM of its own");
-                open.resize(match);
+                while (open.size() > match) close_innermost();
             }
             continue;
         }
@@ -331,7 +335,8 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         consume_division_header(stream, *kind, using_items, returning);
 
         if (*kind == DivisionKind::IDENTIFICATION) {
-            if (!nesting_by_end_markers) open.clear();
+            if (!nesting_by_end_markers)
+                while (!open.empty()) close_innermost();
         } else if (open.empty()) {
             add_warning(std::string(division_word(*kind)) + " DIVISION" + line_part(header_token) +
                         " outside a program: a program without IDENTIFICATION DIVISION is assumed");
@@ -342,7 +347,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         parser->host = this;
         std::unique_ptr<CobolDivision> division;
         try {
-            if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back();
+            if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back().get();
             division = parser->parse_division_node(stream, header_token, header_token.location);
         } catch (const core::ParseError& e) {
             if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw;
@@ -374,7 +379,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             const Json id = division->get_metadata("program_id");
             start_program(id.is_string() ? id.get<std::string>() : std::string(), header_token.location);
         }
-        CobolProgram* program = open.back();
+        CobolProgram* program = open.back().get();
         if (program->has_division(division_word(*kind)))
             add_warning(std::string("Second ") + division_word(*kind) + " DIVISION" + line_part(header_token) +
                         " in program " + program->program_name + " replaces the first");
@@ -383,6 +388,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         if (stream.position() == at) stream.consume();  // never stand still
     }
     current_program_ = nullptr;
+    while (!open.empty()) close_innermost();
     return root;
 }
 
@@ -399,6 +405,7 @@ ParseResult Trellan::parse(std::string_view source) {
         result.ast = parse_programs(stream);
     } catch (const core::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.
+        current_program_ = nullptr;
         result.ast.reset();
         errors_.push_back(e);
     }

@@ -487,3 +487,28 @@ TEST(DataDivisionHostile, GarbageNeverStopsTheLoops) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DataDivisionParserShape, CollaboratorsAndDelegates) {
+    DataDivisionParser a, b;
+    EXPECT_EQ(a.division_name, "DATA");
+    EXPECT_TRUE(a.division_keywords.empty());
+    EXPECT_EQ(a._clause_parser._parser, &a);
+    EXPECT_EQ(b._clause_parser._parser, &b);
+    ITokenStream s = stream_of("01 A PIC X(3) VALUE 'Q' USAGE COMP.", false);
+    EXPECT_EQ(a._parse_data_item(s)->name, "A");
+    ITokenStream none = stream_of("PIC X.", false);
+    EXPECT_EQ(a._parse_data_item(none), nullptr);
+    ITokenStream fd = stream_of("RECORDING MODE F.", false);
+    EXPECT_EQ(platform::write_json_compact(a._parse_fd_clauses(fd)), R"({"recording_mode":"F"})");
+    ITokenStream c = stream_of("88 C VALUE 1.", false);
+    EXPECT_EQ(a._parse_condition_name_item(c)->values, std::vector<std::string>{"1"});
+    ITokenStream r = stream_of("66 R RENAMES A.", false);
+    EXPECT_EQ(a._parse_renames_item(r)->renames_from, "A");
+    ITokenStream q = stream_of("EXEC SQL INCLUDE SQLCA END-EXEC.", false);
+    EXPECT_EQ(a._parse_exec_sql_in_data(q)->sql_text, "INCLUDE SQLCA");
+    EXPECT_EQ(q.peek()->type, TokenType::PERIOD);
+}
+
+}  // namespace

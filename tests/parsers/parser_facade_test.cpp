@@ -226,3 +226,53 @@ TEST(ParserFacadePasses, FileReadingReplacesBadBytesAndCarriageReturns) {
     EXPECT_EQ(r.ast->program_name.substr(0, 2), "CR");
     EXPECT_EQ(r.statistics->lines_processed, 3);
 }
+
+// ---------------------------------------------------------------------------
+// Recovery modes and hostile input
+
+// An error raised inside a division: recorded with the tree kept under
+// COLLECT_ALL, the end of the parse (no tree, that one error) under FAIL_FAST.
+TEST(ParserFacadeRecovery, DivisionErrorsFollowTheMode) {
+    std::string src = "ID DIVISION.\nPROGRAM-ID. F.\nPROCEDURE DIVISION.\nMAIN.\n";
+    for (int i = 0; i < 1100; ++i) src += "IF A = 1\n";
+    src += "DISPLAY 'X'.\nID DIVISION.\nPROGRAM-ID. G.\n";
+    ParserOptions o = free_form();
+    auto collected = parse_cobol(src, o);
+    ASSERT_TRUE(collected.ast);
+    EXPECT_FALSE(collected.success);
+    EXPECT_EQ(collected.errors.size(), 1u);
+    ASSERT_EQ(collected.ast->contained_programs().size(), 1u);
+    o.error_recovery = core::ErrorRecoveryMode::FAIL_FAST;
+    auto failed = parse_cobol(src, o);
+    EXPECT_FALSE(failed.ast);
+    EXPECT_FALSE(failed.success);
+    ASSERT_EQ(failed.errors.size(), 1u);
+    EXPECT_EQ(parsers::error_text(failed.errors[0]), parsers::error_text(collected.errors[0]));
+}
+
+TEST(ParserFacadeHostile, TenThousandNestedProgramsParseInLinearTime) {
+    std::string src;
+    const int n = 10000;
+    for (int i = 0; i < n; ++i) src += "ID DIVISION.\nPROGRAM-ID. P" + std::to_string(i) + ".\n";
+    for (int i = n; i-- > 0;) src += "END PROGRAM P" + std::to_string(i) + ".\n";
+    auto r = parse_cobol(src, free_form());
+    ASSERT_TRUE(r.ast);
+    EXPECT_TRUE(r.warnings.empty());
+    int depth = 0;
+    for (const models::CobolProgram* p = r.ast.get(); !p->contained_programs().empty(); p = p->contained_programs()[0])
+        ++depth;
+    EXPECT_EQ(depth, n - 1);
+}
+
+TEST(ParserFacadeHostile, LongLinesBinaryAndUnterminatedInputsGiveResults) {
+    const std::string head = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. H1.\n       PROCEDURE DIVISION.\n";
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) binary.push_back(static_cast<char>((i * 37) & 0xff));
+    for (const std::string& tail : {std::string("           DISPLAY '") + std::string(100000, 'A') + "\n",
+                                    std::string(100000, 'X') + "\n", binary,
+                                    std::string("       ENVIRONMENT DIVISION.\n       FILE-CONTROL.\n       SELECT")}) {
+        auto r = parse_cobol(head + tail);
+        ASSERT_TRUE(r.ast);
+        EXPECT_EQ(r.ast->program_name, "H1");
+    }
+}

@@ -4,6 +4,7 @@
 
 #include "models/section.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::divisions {
 
@@ -100,6 +101,7 @@ bool DataDivisionParser::_next_is_section_keyword(const ITokenStream& s) {
 }
 
 DataDivisionContent DataDivisionParser::parse_division(ITokenStream& s) {
+    TRELLAN_PROFILE_SCOPE("parsers.data_division");
     DataDivisionContent content;
     auto file = [&](const std::string& key, const std::string& name, DataSection section) {
         auto it = std::find_if(content.begin(), content.end(), [&](const auto& e) { return e.first == key; });

@@ -5,6 +5,7 @@
 
 #include "models/section.h"
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::divisions {
 
@@ -56,6 +57,7 @@ EnvironmentDivisionParser::EnvironmentDivisionParser() : select_parser_(this) {
 
 std::unique_ptr<CobolDivision> EnvironmentDivisionParser::parse_division_node(ITokenStream& stream, const Token&,
                                                                               const models::SourceLocation& start) {
+    TRELLAN_PROFILE_SCOPE("parsers.environment_division");
     auto division = std::make_unique<CobolDivision>("ENVIRONMENT", start);
     CobolSection* section = nullptr;
     CobolParagraph* paragraph = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "profiling/scope.h"
 
 namespace trellan::parsers::divisions {
 
@@ -69,6 +70,7 @@ IdentificationDivisionParser::IdentificationDivisionParser() {
 
 std::unique_ptr<CobolDivision> IdentificationDivisionParser::parse_division_node(ITokenStream& stream, const Token&,
                                                                                  const models::SourceLocation& start) {
+    TRELLAN_PROFILE_SCOPE("parsers.identification_division");
     auto division = std::make_unique<CobolDivision>("IDENTIFICATION", start);
     bool warned_stray = false;
     while (!stream.is_empty() && !at_division_end(stream)) {

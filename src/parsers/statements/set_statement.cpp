@@ -86,6 +86,18 @@ models::NodePtr SetStatementParser::parse(core::ITokenStream& stream, core::Pars
             }
         }
         fold_subscript(stream, text);
+        // Qualifiers of the sending item belong to it ("B OF GRP ( I )").
+        while (true) {
+            std::size_t idx = 0;
+            const Token* q = peek_significant(stream, &idx);
+            if (!q || (q->type != TokenType::OF && q->type != TokenType::IN)) break;
+            const Token* name = stream.peek(idx + 1);
+            if (!name || (name->type != TokenType::IDENTIFIER && name->type != TokenType::QUALIFIED_IDENTIFIER)) break;
+            skip_whitespace(stream);
+            text += ' ' + stream.consume()->value;
+            text += ' ' + stream.consume()->value;
+            fold_subscript(stream, text);
+        }
         node->set_value(text, address_of);
     };
     if (word == "TO") {

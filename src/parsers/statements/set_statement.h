@@ -14,7 +14,8 @@ public:
     // Always returns a SetStatement; a statement that fits no form keeps the
     // receiving items found and leaves the rest in the stream. A subscript
     // group right after a receiving item or after the value is part of that
-    // text ("FLAG ( I )"). The sentence period is consumed only when the SET
+    // text ("FLAG ( I )"), and so are the OF / IN qualifiers of the value
+    // ("B OF GRP"). The sentence period is consumed only when the SET
     // stands at paragraph level, so that a period inside IF still closes it.
     models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "SetStatementParser"; }
