@@ -5,6 +5,7 @@
 
 #include "cli/cmd_expand.h"
 #include "cli/batch_command.h"
+#include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/output.h"
@@ -24,7 +25,7 @@ struct Subcommand {
 // that registers its options and handler; a name without a builder is
 // reserved but not offered.
 const Subcommand kSubcommands[] = {
-    {"parse", nullptr},
+    {"parse", build_parse_parser},
     {"batch", build_batch_parser},
     {"tokenize", build_tokenize_parser},
     {"preprocess", build_preprocess_parser},

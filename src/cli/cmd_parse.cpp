@@ -1,0 +1,169 @@
+#include "cli/cmd_parse.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/copybook_parse.h"
+#include "cli/options.h"
+#include "cli/output.h"
+#include "cli/path_query.h"
+#include "cli/source_reader.h"
+#include "preprocess/conditional_compilation.h"
+#include "preprocess/parse_with_expansion.h"
+
+namespace trellan::cli {
+
+namespace {
+
+using platform::Json;
+
+// The facade's parse of one text, with or without copybook expansion.
+parsers::ParseResult parse_text(std::string source, const std::string& file, const Args& args,
+                                const std::optional<preprocess::SymbolTable>& symbols) {
+    parsers::ParserOptions options = parse_settings(args);
+    options.filename = file;
+    const std::vector<std::string> directories = copybook_directories(args);
+    if (directories.empty()) return parsers::parse_cobol(source, options);
+    return preprocess::parse_with_expansion(
+        source, file, directories, copybook_expansion_settings(args, symbols),
+        [&](std::string expanded, const std::string& filename) {
+            options.filename = filename;
+            return parsers::parse_cobol(expanded, options);
+        });
+}
+
+std::string count_text(std::size_t n) { return std::to_string(n); }
+
+// "Parse failed for <file>", a line end, then the error texts one a line.
+[[noreturn]] void fail_without_tree(const std::string& file, const parsers::ParseResult& result) {
+    std::string message = "Parse failed for " + file + "\n";
+    for (std::size_t i = 0; i < result.errors.size(); ++i) {
+        if (i) message += '\n';
+        message += parse_error_text(result, i);
+    }
+    fail(message);
+}
+
+}  // namespace
+
+parsers::ParserOptions parse_settings(const Args& args) {
+    parsers::ParserOptions options;
+    options.dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
+    options.error_recovery = get_error_recovery(args);
+    options.free_form = args.flag("free_form");
+    return options;
+}
+
+ParseRun do_parse(const Args& args) {
+    const std::string file = args.text("file").value_or("");
+    std::string source = read_source(file);
+    const std::optional<preprocess::SymbolTable> symbols = parse_defines(args.list("define"));
+    if (symbols) {
+        std::vector<std::string> warnings;
+        source = preprocess::preprocess_conditional_compilation(source, *symbols, &warnings);
+        for (const std::string& w : warnings) write_stderr_line("warning: " + w);
+    }
+    ParseRun run;
+    run.result = parse_text(std::move(source), file, args, symbols);
+    return run;
+}
+
+ParseRun parse_or_fail(const Args& args) {
+    ParseRun run = do_parse(args);
+    const std::string file = args.text("file").value_or("");
+    const std::size_t n_errors = run.result.errors.size();
+    if (!run.result.ast) fail_without_tree(file, run.result);
+    if (n_errors != 0)
+        write_stderr_line("warning: " + file + " parsed with " + count_text(n_errors) +
+                          " error(s); analysis may be incomplete");
+    return run;
+}
+
+Json stats_dict(const parsers::ParseStatistics& stats) {
+    Json doc = Json::object();
+    doc["lines_processed"] = stats.lines_processed;
+    doc["tokens_processed"] = stats.tokens_processed;
+    doc["parse_time_seconds"] = stats.parse_time_seconds;
+    doc["memory_peak_mb"] = stats.memory_peak_mb;
+    return doc;
+}
+
+std::string parse_error_text(const parsers::ParseResult& result, std::size_t index) {
+    return parsers::error_text(result.errors[index]);
+}
+
+Json parse_document(const Args& args, const ParseRun& run) {
+    models::CobolProgram& program = *run.result.ast;
+    const std::string find_type = args.text("find_type").value_or("");
+    const std::string path = args.text("path").value_or("");
+    const bool with_errors = args.flag("errors");
+    const bool with_stats = args.flag("stats");
+
+    Json doc;
+    if (!find_type.empty()) {
+        doc = identification(args, program.program_name);
+        doc["node_type"] = find_type;
+        Json matches = Json::array();
+        for (models::ASTNode* node : *program.find_all_by_type(find_type)) matches.push_back(node->to_dict());
+        doc["matches"] = std::move(matches);
+        if (run.profile) doc["profiling"] = run.profile->to_dict();
+        return doc;
+    }
+
+    if (!path.empty()) {
+        // Resolved before anything is written: a path that names nothing
+        // leaves standard output empty.
+        Json result = resolve_path(program, path);
+        doc = identification(args, program.program_name);
+        doc["path"] = path;
+        doc["result"] = std::move(result);
+    } else if (!with_errors && !with_stats) {
+        doc = identification(args);
+        Json tree = program.to_dict();
+        for (auto& [key, value] : tree.items()) doc[key] = std::move(value);
+    } else {
+        doc = identification(args, program.program_name);
+        doc["ast"] = program.to_dict();
+    }
+    if (with_errors) {
+        Json errors = Json::array();
+        for (std::size_t i = 0; i < run.result.errors.size(); ++i) errors.push_back(parse_error_text(run.result, i));
+        doc["errors"] = std::move(errors);
+        doc["warnings"] = run.result.warnings;
+    }
+    if (with_stats) doc["statistics"] = run.result.statistics ? stats_dict(*run.result.statistics) : Json(nullptr);
+    if (run.profile) doc["profiling"] = run.profile->to_dict();
+    return doc;
+}
+
+void build_parse_parser(SubparserGroup& subparsers) {
+    ArgumentParser& p = subparsers.add_parser("parse", "Parse a COBOL source file to AST JSON");
+    p.add_positional("file").help("Path to the COBOL source file");
+    p.add_positional("path").optional().help("Dot-separated AST path (e.g., procedure.MAIN-LOGIC.display)");
+    add_common_args(p);
+    p.add_flag({"--errors"}).help("Include parse errors and warnings in output");
+    p.add_flag({"--stats"}).help("Include parse statistics in output");
+    p.add_option({"--find-type"})
+        .metavar("NODE_TYPE")
+        .help("Find all AST nodes of the given type (e.g., MoveStatement)");
+    p.set_handler(cmd_parse);
+}
+
+int cmd_parse(const Args& args) {
+    const ParseRun run = do_parse(args);
+    const std::string file = args.text("file").value_or("");
+    const std::size_t n_errors = run.result.errors.size();
+    if (!run.result.ast) fail_without_tree(file, run.result);
+    json_out(parse_document(args, run), args.flag("compact"), args.text("output"));
+    if (!args.text("find_type").value_or("").empty()) return 0;
+    if (n_errors != 0) {
+        write_stderr_line("warning: parse of " + file + " completed with " + count_text(n_errors) +
+                          " error(s); AST may be incomplete (re-run with --errors to include them in the JSON "
+                          "output)");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace trellan::cli

@@ -1,0 +1,3 @@
+       PROCEDURE DIVISION.
+       MAIN-LOGIC.
+           STOP RUN.
