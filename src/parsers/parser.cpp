@@ -441,20 +441,23 @@ ParseResult parse_cobol(std::string_view source, std::string filename, core::Dia
 }
 
 ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
-    const std::string bytes = platform::read_file(path);
-    std::string text = platform::sanitize_utf8(bytes);
-    std::string lf;
-    lf.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            lf.push_back('\n');
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            lf.push_back(text[i]);
+    std::string bytes = platform::read_file(path);
+    std::string text = platform::is_valid_utf8(bytes) ? std::move(bytes) : platform::sanitize_utf8(bytes);
+    if (text.find('\r') != std::string::npos) {
+        std::string lf;
+        lf.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\r') {
+                lf.push_back('\n');
+                if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            } else {
+                lf.push_back(text[i]);
+            }
         }
+        text = std::move(lf);
     }
     if (options.filename == "<string>") options.filename = path;
-    return parse_cobol(lf, options);
+    return parse_cobol(text, options);
 }
 
 }  // namespace trellan::parsers

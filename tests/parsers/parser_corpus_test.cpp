@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "parsers/parser.h"
+#include "platform/files.h"
+#include "platform/text.h"
 
 namespace fs = std::filesystem;
 using namespace trellan;
@@ -23,10 +25,29 @@ std::vector<fs::path> corpus_files() {
     return files;
 }
 
+// Whether the words `word` DIVISION stand next to each other in the program
+// text (columns 8-72 of the lines other than comment lines, any case, any
+// spacing, line breaks included).
+bool has_header(const std::string& text, const std::string& word) {
+    std::vector<std::string> words;
+    for (std::string_view line : platform::split_lines(text)) {
+        if (line.size() < 8 || line[6] == '*' || line[6] == '/') continue;
+        for (std::string_view w : platform::split_ws(line.substr(7, 65))) {
+            std::string u = platform::upper(w);
+            while (!u.empty() && u.back() == '.') u.pop_back();
+            words.push_back(u);
+        }
+    }
+    for (std::size_t i = 0; i + 1 < words.size(); ++i)
+        if (words[i] == word && words[i + 1] == "DIVISION") return true;
+    return false;
+}
+
 }  // namespace
 
 // Every program of the corpus goes through the facade without an exception,
-// gives a tree named after its PROGRAM-ID, with every program unit found.
+// gives a tree named after its PROGRAM-ID with its DATA and PROCEDURE
+// divisions.
 TEST(ParserCorpus, EveryProgramParsesToATree) {
     const auto files = corpus_files();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
@@ -40,6 +61,9 @@ TEST(ParserCorpus, EveryProgramParsesToATree) {
         ++with_tree;
         EXPECT_FALSE(r.ast->program_name.empty());
         EXPECT_TRUE(r.ast->identification_division());
+        const std::string text = platform::read_file(path.string());
+        EXPECT_EQ(r.ast->data_division() != nullptr, has_header(text, "DATA"));
+        EXPECT_EQ(r.ast->procedure_division() != nullptr, has_header(text, "PROCEDURE"));
     }
     EXPECT_EQ(with_tree, files.size());
 }
