@@ -4,4 +4,5 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}
-"$build/trellan" parse "$root/samples/hello.cbl"
+cd "$root"
+"$build/trellan" parse samples/hello.cbl

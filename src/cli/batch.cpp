@@ -1,5 +1,7 @@
 #include "cli/batch.h"
 
+#include <sys/resource.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -57,7 +59,12 @@ std::string frame_message(const std::string& meta, const std::string& ast_text) 
 }
 
 std::string parse_one(const FileJob& job, const BatchOptions& options) {
-    if (const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE"); crash && job.path == crash) std::abort();
+    if (const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE"); crash && job.path == crash) {
+        // Test hook: die as a crashing worker would, without a core dump.
+        struct rlimit no_core {0, 0};
+        ::setrlimit(RLIMIT_CORE, &no_core);
+        std::abort();
+    }
 
     std::string text, read_error;
     if (!read_text_file(job.path, options.encoding, text, read_error))

@@ -8,6 +8,7 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/path_query.h"
+#include "cli/profiled_parse.h"
 #include "cli/source_reader.h"
 #include "preprocess/conditional_compilation.h"
 #include "preprocess/parse_with_expansion.h"
@@ -65,7 +66,13 @@ ParseRun do_parse(const Args& args) {
         for (const std::string& w : warnings) write_stderr_line("warning: " + w);
     }
     ParseRun run;
-    run.result = parse_text(std::move(source), file, args, symbols);
+    // Conditional compilation stays outside the profile; expansion and the
+    // parse are inside it.
+    auto [result, profile] = run_maybe_profiled(ProfileSettings::from_args(args), [&] {
+        return parse_text(std::move(source), file, args, symbols);
+    });
+    run.result = std::move(result);
+    run.profile = std::move(profile);
     return run;
 }
 
@@ -147,6 +154,7 @@ void build_parse_parser(SubparserGroup& subparsers) {
     p.add_option({"--find-type"})
         .metavar("NODE_TYPE")
         .help("Find all AST nodes of the given type (e.g., MoveStatement)");
+    add_profiling_args(p);
     p.set_handler(cmd_parse);
 }
 

@@ -111,7 +111,6 @@ void ProcedureDivisionParser::_attach_context(core::ITokenStream& stream) {
 
 void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, const Token& token,
                                                  std::vector<StatementEntry>& entries) {
-    TRELLAN_PROFILE_SCOPE("parsers.statement");
     const core::IStatementParser* parser = registry_->find_parser(stream);
     if (!parser) {
         if (token.value == ".") {
@@ -123,6 +122,7 @@ void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, con
         return;
     }
     _attach_context(stream);
+    TRELLAN_PROFILE_SCOPE("parsers.statement");
     const std::size_t before = stream.position();
     try {
         models::NodePtr node = parser->parse(stream);

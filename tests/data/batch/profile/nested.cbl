@@ -15,5 +15,5 @@
                END-IF
            END-IF
            DISPLAY WS-A
-           ADD 1 TO WS-B
+           MOVE 7 TO WS-B
            STOP RUN.
