@@ -41,7 +41,9 @@ void BM_ParseStatements(benchmark::State& state) {
     const auto registry = parsers::divisions::create_statement_registry();
     std::size_t statements = 0;
     for (auto _ : state) {
+        state.PauseTiming();  // the copy of the token list is not parsing
         core::ITokenStream stream(tokens);
+        state.ResumeTiming();
         core::ParseContext ctx(nullptr, registry.get());
         stream.context = &ctx;
         stream.registry = registry.get();
