@@ -159,11 +159,18 @@ void build_parse_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_parse(const Args& args) {
-    const ParseRun run = do_parse(args);
+    ParseRun run = do_parse(args);
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
     if (!run.result.ast) fail_without_tree(file, run.result);
-    json_out(parse_document(args, run), args.flag("compact"), args.text("output"));
+    std::string text;
+    {
+        Json doc = parse_document(args, run);
+        // The tree is no longer needed: its memory serves the rendering.
+        run.result.ast.reset();
+        text = platform::write_json(doc, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+    }
+    write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {
         write_stderr_line("warning: parse of " + file + " completed with " + count_text(n_errors) +

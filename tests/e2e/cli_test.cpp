@@ -100,10 +100,11 @@ TEST(CliEntry, FailedWriteToStandardOutputIsAnError) {
 TEST(CliEntry, ClosedPipeEndsTheRunBySigpipe) {
     int out_pipe[2];
     ASSERT_EQ(pipe(out_pipe), 0);
+    // Nobody holds the reading end, so the child's first write fails.
+    close(out_pipe[0]);
     pid_t pid = fork();
     if (pid == 0) {
         dup2(out_pipe[1], 1);
-        close(out_pipe[0]);
         close(out_pipe[1]);
         signal(SIGPIPE, SIG_DFL);  // as a shell leaves it
         int null_fd = open("/dev/null", O_WRONLY);
@@ -114,7 +115,6 @@ TEST(CliEntry, ClosedPipeEndsTheRunBySigpipe) {
         execv(bin.c_str(), argv);
         _exit(127);
     }
-    close(out_pipe[0]);
     close(out_pipe[1]);
     int st = 0;
     waitpid(pid, &st, 0);

@@ -327,4 +327,34 @@ TEST(ParseDefine, SymbolsChooseTheCompiledBranch) {
     EXPECT_EQ(displays({"--define", "LEVEL=0"}), 1u);
 }
 
+// ---- --copybook-path -------------------------------------------------------------
+
+TEST(ParseCopybooks, DirectoriesExpandCopyStatementsBeforeTheParse) {
+    const std::string dir = std::string(TRELLAN_TEST_DATA_DIR) + "/copybooks/";
+    auto names = [&](std::vector<std::string> extra) {
+        std::vector<std::string> words{"parse", dir + "program.cbl", "--find-type", "DataItem", "--compact"};
+        words.insert(words.end(), extra.begin(), extra.end());
+        auto r = run_trellan(words);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> n;
+        if (r.out.empty()) return n;
+        const Json doc = Json::parse(r.out);
+        for (const Json& m : doc["matches"])
+            if (m.value("level", 0) == 1) n.push_back(m.value("name", ""));
+        return n;
+    };
+    // Without directories the COPY statements are blanked.
+    EXPECT_THAT(names({}), ElementsAre("WS-GREETING"));
+    const auto expanded = names({"--copybook-path", dir + "copy"});
+    ASSERT_GE(expanded.size(), 2u);
+    EXPECT_EQ(expanded.front(), "CUST-RECORD");
+    EXPECT_EQ(expanded.back(), "WS-GREETING");
+
+    // A copybook that no directory holds ends the run with status 1.
+    auto missing = run_trellan({"parse", dir + "program.cbl", "--copybook-path", dir});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_THAT(missing.err, HasSubstr("Copybook not found"));
+}
+
 }  // namespace

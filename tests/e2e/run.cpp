@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -12,11 +13,16 @@
 namespace trellan_test {
 
 RunResult run_trellan(const std::vector<std::string>& args, const std::string& input) {
+    // A child that exits without reading all of its input must not take the
+    // test program down with SIGPIPE; the child gets the default back below.
+    static const bool ignore_sigpipe = (std::signal(SIGPIPE, SIG_IGN), true);
+    (void)ignore_sigpipe;
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe(in_pipe) || pipe(out_pipe) || pipe(err_pipe)) throw std::runtime_error("pipe failed");
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
         dup2(in_pipe[0], 0);
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);

@@ -1,10 +1,12 @@
 #include "parsers/divisions/procedure_registry.h"
 
+#include "parsers/statements/arithmetic.h"
 #include "parsers/statements/call_entry.h"
 #include "parsers/statements/control_flow.h"
 #include "parsers/statements/exec_blocks.h"
 #include "parsers/statements/move_display.h"
 #include "parsers/statements/set_statement.h"
+#include "parsers/statements/verb_parsers.h"
 
 namespace trellan::parsers::divisions {
 
@@ -20,6 +22,8 @@ std::unique_ptr<core::StatementParserRegistry> create_statement_registry() {
     st::register_control_flow_parsers(*registry);
     st::register_call_parsers(*registry);
     st::register_move_display_parsers(*registry);
+    st::register_arithmetic_parsers(*registry);
+    st::register_verb_parsers(*registry);
     // Further verb modules register here, each with its own register_* call.
     return registry;
 }

@@ -1,0 +1,14 @@
+// Registration of the statement parsers of the file, sort, data-manipulation,
+// object, report-writer, communication and debugging verbs (everything but
+// the arithmetic verbs and the control-flow verbs).
+#pragma once
+
+#include "core/registry.h"
+
+namespace trellan::parsers::statements {
+
+// Adds the specific parsers first, then the generic parser of the verbs
+// without a node class of their own.
+void register_verb_parsers(core::StatementParserRegistry& registry);
+
+}  // namespace trellan::parsers::statements
