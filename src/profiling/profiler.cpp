@@ -14,7 +14,7 @@ namespace trellan::profiling {
 
 namespace detail {
 
-thread_local Recorder* active_recorder = nullptr;
+constinit thread_local Recorder* active_recorder = nullptr;
 
 void enter_scope(Recorder* r, const ScopeSite* site) noexcept { r->enter(site); }
 void leave_scope(Recorder* r) noexcept { r->leave(); }

@@ -22,7 +22,7 @@ struct ScopeSite {
 
 namespace detail {
 // The recorder of the profile being taken on this thread, or null.
-extern thread_local Recorder* active_recorder;
+extern thread_local constinit Recorder* active_recorder;
 void enter_scope(Recorder* r, const ScopeSite* site) noexcept;
 void leave_scope(Recorder* r) noexcept;
 }  // namespace detail
