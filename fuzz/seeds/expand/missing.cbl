@@ -1,0 +1,9 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. EXP.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY NOSUCH.
+       COPY MEMB.
+       PROCEDURE DIVISION.
+           DISPLAY A.
+           STOP RUN.

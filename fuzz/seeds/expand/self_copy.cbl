@@ -1,0 +1,12 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. EXP.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY MEMA.
+       PROCEDURE DIVISION.
+           DISPLAY A.
+           STOP RUN.
+
+%%%%
+       01 A PIC X.
+       COPY MEMA.

@@ -1,0 +1,2 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. LB.       DATA DIVISION.       WORKING-STORAGE SECTION.       01 A PIC X.       01 B PIC X.Â       PROCEDURE DIVISION.â¨           DISPLAY A.â©
