@@ -106,7 +106,9 @@ class UnaryConditions : public ::testing::TestWithParam<UnaryCase> {};
 TEST_P(UnaryConditions, Build) {
     auto node = _build_unary_condition(split(GetParam().tokens), models::SourceLocation(1, 1));
     EXPECT_EQ(node ? describe(node.get()) : "null", GetParam().result);
-    if (node) EXPECT_FALSE(node->has_metadata("raw_condition"));
+    if (node) {
+        EXPECT_FALSE(node->has_metadata("raw_condition"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UnaryConditions,
