@@ -31,7 +31,7 @@
 #include "parsers/divisions/base.h"
 #include "parsers/divisions/data_fd_clauses.h"
 #include "parsers/divisions/data_item_clauses.h"
-#include "parsers/divisions/data_special_entries.h"
+#include "parsers/divisions/data_other_entries.h"
 #include "parsers/divisions/data_vocabulary.h"
 
 namespace trellan::parsers::divisions {

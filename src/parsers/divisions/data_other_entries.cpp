@@ -1,4 +1,4 @@
-#include "parsers/divisions/data_special_entries.h"
+#include "parsers/divisions/data_other_entries.h"
 
 #include <string>
 #include <utility>
