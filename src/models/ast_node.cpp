@@ -375,7 +375,20 @@ std::optional<FieldInfo> ASTNode::field_info(std::string_view name) const {
 
 // --- documents and text forms -------------------------------------------
 
-std::string ASTNode::to_json(std::optional<int> indent) const { return platform::write_json(to_dict(), indent); }
+Json ASTNode::to_dict() const {
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+void ASTNode::write_dict(platform::JsonSink& out) const { out.value(to_dict()); }
+
+std::string ASTNode::to_json(std::optional<int> indent) const {
+    std::string text;
+    platform::JsonTextSink sink(text, indent);
+    write_dict(sink);
+    return text;
+}
 
 std::optional<bool> ASTNode::equals_node(const ASTNode&) const { return std::nullopt; }
 

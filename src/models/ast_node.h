@@ -20,6 +20,8 @@
 
 #include "models/source_location.h"
 #include "platform/json.h"
+#include "platform/json_sink.h"
+#include "platform/json_sink.h"
 
 namespace trellan::models {
 
@@ -148,7 +150,12 @@ public:
     virtual std::optional<FieldInfo> field_info(std::string_view name) const;
 
     // --- documents and text forms -------------------------------------------
-    virtual Json to_dict() const = 0;
+    // The node's document. A class defines one of the two: write_dict
+    // describes the document to a sink (the program document is so written
+    // straight to text), to_dict builds it; each one's default goes through
+    // the other.
+    virtual Json to_dict() const;
+    virtual void write_dict(platform::JsonSink& out) const;
     virtual std::string to_json(std::optional<int> indent = std::nullopt) const;
     // Node types and children only (iteratively); see equals_node for the hook.
     bool equals(const ASTNode* other) const;

@@ -3,11 +3,17 @@
 namespace trellan::models {
 
 platform::Json SourceLocation::to_dict() const {
-    platform::Json d = platform::Json::object();
-    d["line"] = line;
-    d["column"] = column;
-    if (length) d["length"] = *length;
-    return d;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+void SourceLocation::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("line", line);
+    out.member("column", column);
+    if (length) out.member("length", *length);
+    out.end_object();
 }
 
 std::string SourceLocation::str() const {

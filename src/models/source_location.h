@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/json.h"
+#include "platform/json_sink.h"
 
 namespace trellan::models {
 
@@ -23,6 +24,7 @@ struct SourceLocation {
 
     // {"line", "column"} plus "length" whenever it is set (0 included).
     platform::Json to_dict() const;
+    void write_dict(platform::JsonSink& out) const;
     // "Line 7, Column 1 (length 12)"
     std::string str() const;
     // "SourceLocation(line=7, column=1, length=12)"

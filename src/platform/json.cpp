@@ -160,6 +160,9 @@ void write_value(std::string& out, const Json& root, const Layout& L) {
 
 }  // namespace
 
+void append_json_string(std::string& out, std::string_view s) { write_string(out, s); }
+void append_json_float(std::string& out, double v) { write_float(out, v); }
+
 void write_json_to(std::string& out, const Json& value, std::optional<int> indent) {
     if (indent) {
         Layout L{",", 1, ": ", 2, true, static_cast<std::size_t>(*indent > 0 ? *indent : 0)};

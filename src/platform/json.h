@@ -29,6 +29,10 @@ std::string write_json_compact(const Json& value);
 // Appending forms of the above, for writers that build a larger text.
 void write_json_to(std::string& out, const Json& value, std::optional<int> indent = std::nullopt);
 
+// One string or float as write_json writes it (appended).
+void append_json_string(std::string& out, std::string_view s);
+void append_json_float(std::string& out, double v);
+
 // Parses a JSON text; throws JsonParseError on bad syntax or nesting deeper
 // than max_depth.
 Json read_json(std::string_view text, int max_depth = 512);

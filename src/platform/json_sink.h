@@ -1,0 +1,152 @@
+// Event-driven JSON output. A document is described once, as a sequence of
+// events (begin/end of objects and arrays, keys, scalars), and the sink
+// decides what becomes of it: JsonTextSink writes the text straight away,
+// byte for byte as write_json would write the same value, and JsonBuildSink
+// builds the Json value. Large documents (a program's tree) are so written
+// without an intermediate value.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/json.h"
+
+namespace trellan::platform {
+
+class JsonSink {
+public:
+    virtual ~JsonSink();
+
+    virtual void begin_object() = 0;
+    virtual void end_object() = 0;
+    virtual void begin_array() = 0;
+    virtual void end_array() = 0;
+    // The key of the next member; only inside an object. Keys of one object
+    // must be distinct: a text sink writes every key it is given.
+    virtual void key(std::string_view name) = 0;
+
+    virtual void null() = 0;
+    virtual void boolean(bool v) = 0;
+    virtual void integer(std::int64_t v) = 0;
+    virtual void number(double v) = 0;
+    virtual void string(std::string_view v) = 0;
+    // A value that was built already (written iteratively, any depth).
+    virtual void value(const Json& v) = 0;
+    virtual void value(Json&& v) { value(static_cast<const Json&>(v)); }
+
+    // Conveniences: one member each.
+    void member(std::string_view name, std::string_view v) { key(name); string(v); }
+    void member(std::string_view name, const std::string& v) { key(name); string(v); }
+    void member(std::string_view name, const char* v) { key(name); string(v); }
+    void member(std::string_view name, bool v) { key(name); boolean(v); }
+    void member(std::string_view name, int v) { key(name); integer(v); }
+    void member(std::string_view name, long v) { key(name); integer(v); }
+    void member(std::string_view name, long long v) { key(name); integer(static_cast<std::int64_t>(v)); }
+    void member(std::string_view name, unsigned v) { key(name); integer(static_cast<std::int64_t>(v)); }
+    void member(std::string_view name, unsigned long v) { key(name); unsigned_integer(v); }
+    void member(std::string_view name, unsigned long long v) { key(name); unsigned_integer(v); }
+    void member(std::string_view name, double v) { key(name); number(v); }
+    void member(std::string_view name, std::nullptr_t) { key(name); null(); }
+    void member(std::string_view name, const Json& v) { key(name); value(v); }
+    void member(std::string_view name, Json&& v) { key(name); value(std::move(v)); }
+    // A text or null.
+    void member(std::string_view name, const std::optional<std::string>& v) {
+        key(name);
+        if (v) string(*v); else null();
+    }
+    // An array of texts.
+    void member(std::string_view name, const std::vector<std::string>& list) {
+        key(name);
+        strings(list);
+    }
+    void strings(const std::vector<std::string>& list) {
+        begin_array();
+        for (const std::string& s : list) string(s);
+        end_array();
+    }
+    void unsigned_integer(std::uint64_t v);
+
+protected:
+    // Unsigned values above INT64_MAX; the default writes them through value().
+    virtual void big_unsigned(std::uint64_t v) { value(Json(v)); }
+};
+
+// Writes the text of the events. The layouts are write_json's: indent none
+// (", " and ": "), indent n (one member per line), and the minimal compact
+// form of write_json_compact.
+class JsonTextSink final : public JsonSink {
+public:
+    explicit JsonTextSink(std::string& out, std::optional<int> indent = std::nullopt);
+    static JsonTextSink minimal(std::string& out);
+
+    void begin_object() override;
+    void end_object() override;
+    void begin_array() override;
+    void end_array() override;
+    void key(std::string_view name) override;
+    void null() override;
+    void boolean(bool v) override;
+    void integer(std::int64_t v) override;
+    void number(double v) override;
+    void string(std::string_view v) override;
+    void value(const Json& v) override;
+
+protected:
+    void big_unsigned(std::uint64_t v) override;
+
+private:
+    JsonTextSink(std::string& out, const char* item_sep, const char* key_sep, bool newlines, std::size_t indent);
+    void before_value();
+    void open(char c);
+    void close(char c);
+
+    std::string& out_;
+    std::string_view item_sep_;
+    std::string_view key_sep_;
+    bool newlines_;
+    std::size_t indent_;
+    // Per open container: whether it has an element yet.
+    std::vector<bool> has_element_;
+    bool after_key_ = false;
+};
+
+// Builds the value of the events.
+class JsonBuildSink final : public JsonSink {
+public:
+    JsonBuildSink();
+
+    void begin_object() override;
+    void end_object() override;
+    void begin_array() override;
+    void end_array() override;
+    void key(std::string_view name) override;
+    void null() override;
+    void boolean(bool v) override;
+    void integer(std::int64_t v) override;
+    void number(double v) override;
+    void string(std::string_view v) override;
+    void value(const Json& v) override;
+    void value(Json&& v) override;
+
+    // The finished value (null when nothing was written).
+    Json take();
+
+protected:
+    void big_unsigned(std::uint64_t v) override;
+
+private:
+    void put(Json&& v);
+    Json& open_slot();
+    Json root_;
+    std::vector<Json*> stack_;
+    std::vector<std::string> keys_;
+    bool has_root_ = false;
+};
+
+// Replays a built value as events (iteratively).
+void emit_json(JsonSink& out, const Json& v);
+
+}  // namespace trellan::platform

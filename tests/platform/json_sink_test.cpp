@@ -1,0 +1,95 @@
+#include "platform/json_sink.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace trellan::platform {
+namespace {
+
+std::vector<Json> sample_values() {
+    Json deep = Json::array();
+    Json* at = &deep;
+    for (int i = 0; i < 2000; ++i) {
+        at->push_back(Json::object());
+        at = &(*at)[0];
+        (*at)["k"] = Json::array();
+        at = &(*at)["k"];
+    }
+    return {
+        Json(nullptr),
+        Json(true),
+        Json(-42),
+        Json(std::numeric_limits<std::uint64_t>::max()),
+        Json(0.1),
+        Json(1e16),
+        Json("caf\xC3\xA9 \"q\" \\ \n \x01 \xF0\x9F\x98\x80 \xFF"),
+        Json::array(),
+        Json::object(),
+        Json::parse(R"({"a":[],"b":{},"c":[1,[2,{"d":null}],{"e":[{}]}],"f":"x","g":{"h":{"i":[true,false]}}})"),
+        Json::parse(R"([[[]],[{}],{"a":[[1]]}])"),
+        deep,
+    };
+}
+
+TEST(JsonTextSink, WritesWhatTheWriterWritesInEveryLayout) {
+    for (const Json& v : sample_values()) {
+        for (std::optional<int> indent : {std::optional<int>(), std::optional<int>(2), std::optional<int>(0)}) {
+            std::string text;
+            JsonTextSink sink(text, indent);
+            emit_json(sink, v);
+            EXPECT_EQ(text, write_json(v, indent)) << write_json_compact(v).substr(0, 200);
+        }
+        std::string text;
+        JsonTextSink sink = JsonTextSink::minimal(text);
+        emit_json(sink, v);
+        EXPECT_EQ(text, write_json_compact(v));
+    }
+}
+
+TEST(JsonTextSink, EmbeddedValuesAreIndentedAtTheirDepth) {
+    const Json inner = Json::parse(R"({"x":[1,{"y":[]}]})");
+    Json whole = Json::object();
+    whole["a"] = Json::array({inner, 2});
+    std::string text;
+    JsonTextSink sink(text, 2);
+    sink.begin_object();
+    sink.key("a");
+    sink.begin_array();
+    sink.value(inner);
+    sink.integer(2);
+    sink.end_array();
+    sink.end_object();
+    EXPECT_EQ(text, write_json(whole, 2));
+}
+
+TEST(JsonBuildSink, BuildsTheValueOfTheEvents) {
+    for (const Json& v : sample_values()) {
+        JsonBuildSink sink;
+        emit_json(sink, v);
+        EXPECT_EQ(sink.take(), v);
+    }
+}
+
+TEST(JsonBuildSink, MembersHelpersAndMovedValues) {
+    JsonBuildSink sink;
+    sink.begin_object();
+    sink.member("s", std::string("t"));
+    sink.member("n", std::optional<std::string>());
+    sink.member("list", std::vector<std::string>{"a", "b"});
+    sink.member("big", std::numeric_limits<std::uint64_t>::max());
+    sink.member("doc", Json::parse(R"({"z":1})"));
+    sink.end_object();
+    EXPECT_EQ(write_json_compact(sink.take()),
+              R"({"s":"t","n":null,"list":["a","b"],"big":18446744073709551615,"doc":{"z":1}})");
+}
+
+TEST(JsonBuildSink, NothingWrittenIsNull) {
+    JsonBuildSink sink;
+    EXPECT_TRUE(sink.take().is_null());
+}
+
+}  // namespace
+}  // namespace trellan::platform
