@@ -44,19 +44,30 @@ public:
     std::vector<std::string>::const_iterator begin() const { return words_.begin(); }
     std::vector<std::string>::const_iterator end() const { return words_.end(); }
 
-    // Longest word length a set can hold in its fast path; longer words are
-    // kept and found all the same, through the slow path.
-    static constexpr std::size_t kFoldLimit = 64;
-
 private:
-    bool find(std::string_view word, std::uint64_t hash) const;
-    void rehash(std::size_t slots);
+    // Words of up to 16 bytes, packed into two words (zero padded): the
+    // fast path. Longer words are kept apart and compared byte by byte.
+    struct Key {
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Slot {
+        Key key;
+        std::uint32_t length = 0;  // 0: empty slot (no word is empty in a slot)
+    };
+    static constexpr std::size_t kPacked = 16;
+
+    bool find_packed(const Key& key, std::size_t length) const;
+    bool find_long(std::string_view word) const;
+    void place(const Key& key, std::size_t length);
 
     std::vector<std::string> words_;
-    // Open addressing: index + 1 into words_, 0 for an empty slot.
-    std::vector<std::uint32_t> slots_;
-    std::vector<std::uint64_t> hashes_;
-    // Bit n set: some word has n bytes (n < 64); bit 63 also stands for
+    std::vector<Slot> slots_;  // open addressing, a power of two in size
+    std::vector<std::string> long_words_;
+    std::size_t packed_ = 0;  // words in slots_
+    bool has_empty_ = false;
+    // Bit n set: some word has n bytes (n < 63); bit 63 also stands for
     // every longer length.
     std::uint64_t lengths_ = 0;
 };
