@@ -22,7 +22,17 @@ const IStatementParser* StatementParserRegistry::find_parser(const ITokenStream&
     if (!tok) return nullptr;
     const std::vector<Entry>* keyed = nullptr;
     if (!by_word_.empty()) {
-        auto it = by_word_.find(platform::upper(tok->value));
+        // ASCII words are upper-cased on the stack; others take the full
+        // case mapping.
+        const std::string_view v = tok->value;
+        char buf[64];
+        bool ascii = v.size() <= sizeof buf;
+        for (std::size_t i = 0; ascii && i < v.size(); ++i) {
+            const char c = v[i];
+            if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
+            else buf[i] = platform::ascii_upper(c);
+        }
+        auto it = ascii ? by_word_.find(std::string_view(buf, v.size())) : by_word_.find(platform::upper(v));
         if (it != by_word_.end()) keyed = &it->second;
     }
     // Merge the keyed candidates with the word-less ones in priority order.

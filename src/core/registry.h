@@ -1,6 +1,7 @@
 // Maps the first words of statements to the statement parsers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,8 +31,13 @@ private:
         std::size_t order;
         const IStatementParser* parser;
     };
+    // Looked up by a string_view of the upper-cased word, without a copy.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
     std::vector<std::unique_ptr<IStatementParser>> parsers_;
-    std::unordered_map<std::string, std::vector<Entry>> by_word_;
+    std::unordered_map<std::string, std::vector<Entry>, WordHash, std::equal_to<>> by_word_;
     std::vector<Entry> any_word_;
 };
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "lexer/lexer.h"
+#include "lexer/word_set.h"
 #include "parsers/divisions/base.h"
 #include "parsers/divisions/data_division.h"
 #include "parsers/divisions/environment.h"
@@ -154,10 +155,10 @@ void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vecto
 
 bool source_has_end_program(const std::vector<Token>& tokens) {
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (platform::iequals(tokens[i].value, "END")) {
+        if (lexer::equals_upper(tokens[i].value, "END")) {
             std::size_t j = i + 1;
             while (j < tokens.size() && tokens[j].type == TokenType::NEWLINE) ++j;
-            if (j < tokens.size() && platform::iequals(tokens[j].value, "PROGRAM")) return true;
+            if (j < tokens.size() && lexer::equals_upper(tokens[j].value, "PROGRAM")) return true;
         }
     }
     return false;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "lexer/word_set.h"
 #include "platform/text.h"
 
 namespace trellan::parsers::divisions {
@@ -12,9 +13,8 @@ using lexer::TokenType;
 namespace {
 
 bool is_division_word(std::string_view word) {
-    return platform::iequals(word, "IDENTIFICATION") || platform::iequals(word, "ID") ||
-           platform::iequals(word, "ENVIRONMENT") || platform::iequals(word, "DATA") ||
-           platform::iequals(word, "PROCEDURE");
+    static const lexer::WordSet words{"IDENTIFICATION", "ID", "ENVIRONMENT", "DATA", "PROCEDURE"};
+    return words.contains_word(word);
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ bool at_division_boundary(const core::ITokenStream& stream) {
 
 bool at_end_program(const core::ITokenStream& stream) {
     const Token* t = stream.peek(0);
-    if (!t || !platform::iequals(t->value, "END")) return false;
+    if (!t || !lexer::equals_upper(t->value, "END")) return false;
     const Token* next = stream.peek(1);
-    return next && platform::iequals(next->value, "PROGRAM");
+    return next && lexer::equals_upper(next->value, "PROGRAM");
 }
 
 bool is_blank_token(const Token& token) {

@@ -260,7 +260,7 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
                 token_stream.consume();
                 continue;
             }
-            if (!t->value.empty() && PICTURE_TERMINATOR_KEYWORDS().count(keyword_text(t))) break;
+            if (!t->value.empty() && PICTURE_TERMINATOR_KEYWORDS().contains_word(t->value)) break;
             if (COMP_TOKEN_TYPES.contains(t->type)) break;
             if (at_section_header(token_stream) || at_end_program(token_stream)) break;
         }

@@ -114,8 +114,8 @@ std::optional<std::int64_t> read_integer_text(std::string_view text) {
 bool at_section_header(const ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || t->value.empty()) return false;
-    const std::string up = keyword_text(t);
-    if (!SECTION_BREAK_HEADERS().count(up) && !UNSUPPORTED_SECTION_HEADERS().count(up)) return false;
+    if (!SECTION_BREAK_HEADERS().contains_word(t->value) && !UNSUPPORTED_SECTION_HEADERS().contains_word(t->value))
+        return false;
     return is_word(stream.peek(1), "SECTION");
 }
 

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "core/interfaces.h"
 #include "lexer/token.h"
+#include "lexer/word_set.h"
 
 namespace trellan::parsers::divisions {
 
@@ -23,7 +23,7 @@ using lexer::Token;
 using lexer::TokenType;
 using lexer::TokenTypeSet;
 
-using WordSet = std::unordered_set<std::string_view>;
+using WordSet = lexer::WordSet;
 
 // --- entry clauses ---------------------------------------------------------
 

@@ -152,8 +152,8 @@ std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements
         }
         if (_is_paragraph_or_section_start(stream)) break;
         if (!token->value.empty()) {
-            std::string w = platform::upper(token->value);
-            if (w == "END" || w == "IDENTIFICATION" || w == "ENVIRONMENT" || w == "DATA") break;
+            static const lexer::WordSet stops{"END", "IDENTIFICATION", "ENVIRONMENT", "DATA"};
+            if (stops.contains_word(token->value)) break;
         }
         dispatch_statement(stream, *token, entries);
     }

@@ -26,19 +26,25 @@ bool name_token(const Token& t) {
     }
 }
 
-bool is_section_word(const Token* t) { return t && platform::upper(t->value) == "SECTION"; }
+bool is_section_word(const Token* t) { return t && lexer::equals_upper(t->value, "SECTION"); }
 
 }  // namespace
 
-bool is_statement_keyword(std::string_view word) {
-    std::string w(word);
-    return st::STATEMENT_KEYWORDS().count(w) || w == "NEXT";
+bool is_statement_keyword(std::string_view word) { return st::STATEMENT_KEYWORDS().contains(word) || word == "NEXT"; }
+
+namespace {
+
+// is_statement_keyword of the word upper-cased.
+bool is_statement_word(std::string_view text) {
+    return st::STATEMENT_KEYWORDS().contains_word(text) || lexer::equals_upper(text, "NEXT");
 }
+
+}  // namespace
 
 bool is_section_marker(const core::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || !name_token(*t)) return false;
-    if (is_statement_keyword(platform::upper(t->value))) return false;
+    if (is_statement_word(t->value)) return false;
     return is_section_word(stream.peek(1));
 }
 
@@ -47,8 +53,7 @@ bool is_paragraph_or_section_start(const core::ITokenStream& stream) {
     if (!t) return false;
     if (t->type == TokenType::EOF_) return true;
     if (!name_token(*t)) return false;
-    std::string w = platform::upper(t->value);
-    if (is_statement_keyword(w) || st::SCOPE_TERMINATORS().count(w)) return false;
+    if (is_statement_word(t->value) || st::SCOPE_TERMINATORS().contains_word(t->value)) return false;
     const Token* next = stream.peek(1);
     if (!next) return false;
     if (is_section_word(next)) return true;

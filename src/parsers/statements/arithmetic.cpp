@@ -226,23 +226,7 @@ void _consume_additional_giving_targets(ITokenStream& stream, BinaryArithmeticBa
 
 std::pair<std::vector<std::string>, std::string> scan_arithmetic_operands(ITokenStream& stream,
                                                                         const WordSet& stops) {
-    std::vector<std::string> operands;
-    while (true) {
-        skip_whitespace(stream);
-        const Token* t = stream.peek();
-        if (!t || t->type == TokenType::EOF_) return {std::move(operands), std::string()};
-        std::string w = token_value_upper(*t);
-        if (stops.count(w)) return {std::move(operands), w};
-        if (t->type == TokenType::COMMA) {
-            stream.consume();
-            continue;
-        }
-        if (is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().count(w) || looks_like_paragraph_boundary(stream))
-            return {std::move(operands), w};
-        std::optional<std::string> op = _consume_arithmetic_operand(stream);
-        if (!op) return {std::move(operands), w};
-        operands.push_back(std::move(*op));
-    }
+    return parse_arithmetic_operands(stream, stops, _consume_arithmetic_operand);
 }
 
 // ---------------------------------------------------------------------------

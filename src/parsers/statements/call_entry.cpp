@@ -7,20 +7,6 @@ namespace trellan::parsers::statements {
 
 using namespace models::statements;
 
-namespace {
-
-bool ends_list(core::ITokenStream& stream, const WordSet& stops) {
-    skip_whitespace(stream);
-    const Token* t = stream.peek();
-    if (!t || is_statement_boundary(*t)) return true;
-    if (t->type == TokenType::STRING_LITERAL) return false;
-    std::string w = token_value_upper(*t);
-    if (stops.count(w) || CONTROL_FLOW_BOUNDARIES().count(w)) return true;
-    return looks_like_paragraph_boundary(stream);
-}
-
-}  // namespace
-
 bool CallStatementParser::matches(const core::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::CALL, "CALL");
 }
@@ -36,13 +22,13 @@ models::NodePtr CallStatementParser::parse(core::ITokenStream& stream, core::Par
     const Token* start = stream.consume();
     auto node = std::make_unique<CallStatement>(token_location(start));
     skip_whitespace(stream);
-    if (const Token* prog = stream.peek(); prog && !ends_list(stream, using_stops)) {
+    if (const Token* prog = stream.peek(); prog && !ends_operand_list(stream, using_stops)) {
         bool literal = prog->type == TokenType::STRING_LITERAL;
         if (auto name = consume_operand(stream)) node->set_called_program(*name, !literal);
     }
     if (accept_word(stream, "USING")) {
         std::optional<std::string> mode = "REFERENCE";
-        while (!ends_list(stream, using_stops)) {
+        while (!ends_operand_list(stream, using_stops)) {
             const Token* t = stream.peek();
             std::string w = token_value_upper(*t);
             if (t->type == TokenType::COMMA) {
@@ -83,11 +69,11 @@ models::NodePtr EntryStatementParser::parse(core::ITokenStream& stream, core::Pa
     const Token* start = stream.consume();
     auto node = std::make_unique<EntryStatement>(token_location(start));
     skip_whitespace(stream);
-    if (const Token* name = stream.peek(); name && !ends_list(stream, stops)) {
+    if (const Token* name = stream.peek(); name && !ends_operand_list(stream, stops)) {
         if (auto text = consume_operand(stream)) node->set_entry_name(*text);
     }
     if (accept_word(stream, "USING")) {
-        while (!ends_list(stream, stops)) {
+        while (!ends_operand_list(stream, stops)) {
             const Token* t = stream.peek();
             std::string w = token_value_upper(*t);
             if (t->type == TokenType::COMMA || w == "BY" || w == "REFERENCE" || w == "VALUE") {

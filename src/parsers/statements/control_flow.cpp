@@ -11,7 +11,7 @@ using namespace models::statements;
 
 namespace {
 
-bool word_is(const Token* t, std::string_view w) { return t && platform::upper(t->value) == w; }
+bool word_is(const Token* t, std::string_view w) { return t && lexer::equals_upper(t->value, w); }
 
 // The significant token after the next one (layout skipped), or null.
 const Token* significant_after(const core::ITokenStream& stream, std::size_t index) {
@@ -47,15 +47,6 @@ std::string joined(const std::vector<std::string>& parts) {
     return out;
 }
 
-bool ends_operand_list(core::ITokenStream& stream, const WordSet& stops) {
-    skip_whitespace(stream);
-    const Token* t = stream.peek();
-    if (!t || is_statement_boundary(*t)) return true;
-    if (t->type == TokenType::STRING_LITERAL) return false;
-    std::string w = token_value_upper(*t);
-    if (stops.count(w) || CONTROL_FLOW_BOUNDARIES().count(w)) return true;
-    return looks_like_paragraph_boundary(stream);
-}
 
 }  // namespace
 
@@ -69,11 +60,10 @@ std::vector<std::string> collect_condition_texts(core::ITokenStream& stream, con
         }
         if (t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
         if (t->type != TokenType::STRING_LITERAL) {
-            std::string w = token_value_upper(*t);
-            if (w == "THEN" || stops.count(w) || STATEMENT_KEYWORDS().count(w) || SCOPE_TERMINATORS().count(w) ||
-                w == "ELSE" || w == "WHEN")
+            if (value_is(*t, "THEN") || stops.contains_word(t->value) ||
+                STATEMENT_BOUNDARY_WORDS().contains_word(t->value))
                 break;
-            if (w == "NEXT" && next_sentence_ahead(stream)) break;
+            if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
             if (!texts.empty() && looks_like_paragraph_boundary(stream)) break;
         }
         texts.push_back(condition_token_text(*t));
@@ -147,19 +137,17 @@ Words collect_selector(core::ITokenStream& stream) {
             continue;
         }
         if (t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
-        std::string w = token_value_upper(*t);
         if (t->type != TokenType::STRING_LITERAL && depth == 0) {
-            if (w == "ALSO" || w == "WHEN" || w == "THEN" || STATEMENT_KEYWORDS().count(w) ||
-                SCOPE_TERMINATORS().count(w) || w == "ELSE")
+            if (value_is(*t, "ALSO") || value_is(*t, "THEN") || STATEMENT_BOUNDARY_WORDS().contains_word(t->value))
                 break;
-            if (w == "NEXT" && next_sentence_ahead(stream)) break;
+            if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
             if (!out.texts.empty() && looks_like_paragraph_boundary(stream)) break;
         }
         if (t->type == TokenType::LEFT_PAREN) ++depth;
         else if (t->type == TokenType::RIGHT_PAREN && depth > 0) --depth;
         out.texts.push_back(condition_token_text(*t));
         out.plain.push_back(t->value);
-        out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : w);
+        out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t));
         stream.consume();
     }
     return out;
@@ -266,7 +254,7 @@ models::NodePtr PerformStatementParser::parse(core::ITokenStream& stream, core::
     const Token* t = stream.peek();
     if (t && (t->type == TokenType::IDENTIFIER || t->type == TokenType::NUMERIC_LITERAL ||
               t->type == TokenType::LEVEL_NUMBER || t->type == TokenType::QUALIFIED_IDENTIFIER) &&
-        !is_statement_boundary(*t) && !perform_phrase_words().count(token_value_upper(*t))) {
+        !is_statement_boundary(*t) && !perform_phrase_words().contains_word(t->value)) {
         // PERFORM count TIMES (inline) or PERFORM procedure-name.
         std::size_t before = stream.position();
         auto count = consume_operand(stream);

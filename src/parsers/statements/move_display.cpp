@@ -8,20 +8,6 @@ namespace trellan::parsers::statements {
 
 using namespace models::statements;
 
-namespace {
-
-bool ends_list(core::ITokenStream& stream, const WordSet& stops) {
-    skip_whitespace(stream);
-    const Token* t = stream.peek();
-    if (!t || is_statement_boundary(*t)) return true;
-    if (t->type == TokenType::STRING_LITERAL) return false;
-    std::string w = token_value_upper(*t);
-    if (stops.count(w) || CONTROL_FLOW_BOUNDARIES().count(w)) return true;
-    return looks_like_paragraph_boundary(stream);
-}
-
-}  // namespace
-
 bool MoveStatementParser::matches(const core::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::MOVE, "MOVE");
 }
@@ -31,11 +17,11 @@ models::NodePtr MoveStatementParser::parse(core::ITokenStream& stream, core::Par
     const Token* start = stream.consume();
     auto node = std::make_unique<MoveStatement>(token_location(start));
     if (accept_word(stream, "CORRESPONDING") || accept_word(stream, "CORR")) node->set_corresponding();
-    if (!ends_list(stream, stops)) {
+    if (!ends_operand_list(stream, stops)) {
         if (auto source = consume_operand(stream)) node->set_source(*source);
     }
     if (accept_word(stream, "TO")) {
-        while (!ends_list(stream, {})) {
+        while (!ends_operand_list(stream, {})) {
             const Token* t = stream.peek();
             if (t->type == TokenType::COMMA) {
                 stream.consume();
@@ -58,7 +44,7 @@ models::NodePtr DisplayStatementParser::parse(core::ITokenStream& stream, core::
     const Token* start = stream.consume();
     auto node = std::make_unique<DisplayStatement>(token_location(start));
     while (true) {
-        if (ends_list(stream, stops)) {
+        if (ends_operand_list(stream, stops)) {
             const Token* t = stream.peek();
             std::string w = token_value_upper(t);
             if (w == "UPON") {

@@ -8,11 +8,7 @@ namespace trellan::parsers::statements {
 
 namespace {
 
-WordSet make_set(std::initializer_list<const char*> words) {
-    WordSet out;
-    for (const char* w : words) out.emplace(w);
-    return out;
-}
+WordSet make_set(std::initializer_list<std::string_view> words) { return WordSet(words); }
 
 thread_local int g_nesting_depth = 0;
 
@@ -85,6 +81,33 @@ const WordSet& SCOPE_TERMINATORS() {
     });
     return set;
 }
+
+const WordSet& STATEMENT_BOUNDARY_WORDS() {
+    static const WordSet set = [] {
+        WordSet s(STATEMENT_KEYWORDS());
+        s.insert(SCOPE_TERMINATORS().begin(), SCOPE_TERMINATORS().end());
+        s.insert("ELSE");
+        s.insert("WHEN");
+        return s;
+    }();
+    return set;
+}
+
+namespace {
+
+// The words that end a statement list inside another statement: the scope
+// terminators, the control-flow words and END.
+const WordSet& block_end_words() {
+    static const WordSet set = [] {
+        WordSet s(SCOPE_TERMINATORS());
+        s.insert(CONTROL_FLOW_BOUNDARIES().begin(), CONTROL_FLOW_BOUNDARIES().end());
+        s.insert("END");
+        return s;
+    }();
+    return set;
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------------------
 bool is_layout_token(const Token& token) {
@@ -189,9 +212,7 @@ bool is_statement_boundary(const Token* token) { return !token || is_statement_b
 bool is_statement_boundary(const Token& token) {
     if (token.type == TokenType::PERIOD || token.type == TokenType::EOF_ || is_division_header(token)) return true;
     if (token.type == TokenType::STRING_LITERAL || token.type == TokenType::NUMERIC_LITERAL) return false;
-    std::string w = token_value_upper(token);
-    if (STATEMENT_KEYWORDS().count(w) || SCOPE_TERMINATORS().count(w)) return true;
-    return w == "ELSE" || w == "WHEN";
+    return STATEMENT_BOUNDARY_WORDS().contains_word(token.value);
 }
 
 bool looks_like_paragraph_boundary(const ITokenStream& stream) {
@@ -202,9 +223,10 @@ bool looks_like_paragraph_boundary(const ITokenStream& stream) {
     bool header = next->type == TokenType::PERIOD || is_word(*next, "SECTION");
     if (!header) return false;
     if (t->location.column > 11) return false;
-    std::string w = token_value_upper(*t);
-    if (STATEMENT_KEYWORDS().count(w) || SCOPE_TERMINATORS().count(w)) return false;
-    if (stream.context && stream.context->known_data_names().count(w)) return false;
+    if (STATEMENT_KEYWORDS().contains_word(t->value) || SCOPE_TERMINATORS().contains_word(t->value)) return false;
+    if (stream.context && !stream.context->known_data_names().empty() &&
+        stream.context->known_data_names().count(token_value_upper(*t)))
+        return false;
     return true;
 }
 
@@ -346,24 +368,34 @@ std::optional<std::string> consume_operand(ITokenStream& stream) {
 }
 
 std::pair<std::vector<std::string>, std::string> parse_arithmetic_operands(ITokenStream& stream,
-                                                                         const WordSet& stops) {
+                                                                         const WordSet& stops,
+                                                                         OperandReader consume) {
     std::vector<std::string> operands;
     while (true) {
         skip_whitespace(stream);
         const Token* t = stream.peek();
         if (!t || t->type == TokenType::EOF_) return {std::move(operands), std::string()};
-        std::string w = token_value_upper(*t);
-        if (stops.count(w)) return {std::move(operands), w};
+        if (stops.contains_word(t->value)) return {std::move(operands), token_value_upper(*t)};
         if (t->type == TokenType::COMMA) {
             stream.consume();
             continue;
         }
-        if (is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().count(w) || looks_like_paragraph_boundary(stream))
-            return {std::move(operands), w};
-        auto op = consume_operand(stream);
-        if (!op) return {std::move(operands), w};
+        if (is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value) ||
+            looks_like_paragraph_boundary(stream))
+            return {std::move(operands), token_value_upper(*t)};
+        auto op = consume(stream);
+        if (!op) return {std::move(operands), token_value_upper(*t)};
         operands.push_back(std::move(*op));
     }
+}
+
+bool ends_operand_list(ITokenStream& stream, const WordSet& stops) {
+    skip_whitespace(stream);
+    const Token* t = stream.peek();
+    if (!t || is_statement_boundary(*t)) return true;
+    if (t->type == TokenType::STRING_LITERAL) return false;
+    if (stops.contains_word(t->value) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value)) return true;
+    return looks_like_paragraph_boundary(stream);
 }
 
 std::optional<std::string> consume_keyword_and_operand(ITokenStream& stream, std::string_view keyword) {
@@ -418,7 +450,7 @@ void skip_to_statement_boundary(ITokenStream& stream, bool stop_at_phrase_words)
         if (is_statement_boundary(*t) || looks_like_paragraph_boundary(stream)) return;
         if (t->type == TokenType::IDENTIFIER && is_word(*t, "END")) return;
         if (stop_at_phrase_words && t->type != TokenType::STRING_LITERAL &&
-            CONTROL_FLOW_BOUNDARIES().count(token_value_upper(*t)))
+            CONTROL_FLOW_BOUNDARIES().contains_word(t->value))
             return;
         stream.consume();
     }
@@ -450,10 +482,8 @@ void skip_scope(ITokenStream& stream) {
             continue;
         }
         if (t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) return;
-        std::string w = token_value_upper(*t);
-        if (!first && depth == 0 &&
-            (SCOPE_TERMINATORS().count(w) || STATEMENT_KEYWORDS().count(w) || w == "ELSE" || w == "WHEN"))
-            return;
+        if (!first && depth == 0 && STATEMENT_BOUNDARY_WORDS().contains_word(t->value)) return;
+        const std::string w = token_value_upper(*t);
         first = false;
         if (scope_openers().count(w)) {
             ++depth;
@@ -484,9 +514,8 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
             continue;
         }
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
-        std::string w = t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t);
-        if (stop_words.count(w) || SCOPE_TERMINATORS().count(w) || CONTROL_FLOW_BOUNDARIES().count(w) ||
-            w == "END")
+        if (t->type != TokenType::STRING_LITERAL &&
+            (stop_words.contains_word(t->value) || block_end_words().contains_word(t->value)))
             break;
         if (looks_like_paragraph_boundary(stream)) {
             warn_paragraph_boundary_swallowed(stream);

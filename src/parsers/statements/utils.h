@@ -11,12 +11,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "core/interfaces.h"
 #include "lexer/token.h"
+#include "lexer/word_set.h"
 #include "models/source_location.h"
 #include "models/statements/base.h"
 
@@ -28,7 +28,7 @@ using lexer::Token;
 using lexer::TokenType;
 using models::SourceLocation;
 
-using WordSet = std::unordered_set<std::string>;
+using WordSet = lexer::WordSet;
 
 // ---------------------------------------------------------------------------
 // Word and kind sets (upper-case words; built on first use).
@@ -48,6 +48,9 @@ const WordSet& STATEMENT_KEYWORDS();
 const WordSet& CONTROL_FLOW_BOUNDARIES();
 // The END-verb scope terminators (END-IF, END-PERFORM, END-READ, ...).
 const WordSet& SCOPE_TERMINATORS();
+// The words is_statement_boundary stops at: the verbs, the scope
+// terminators, ELSE and WHEN.
+const WordSet& STATEMENT_BOUNDARY_WORDS();
 
 // ---------------------------------------------------------------------------
 // Look-ahead and layout tokens.
@@ -67,6 +70,14 @@ std::string peek_value_upper(const ITokenStream& stream);
 // The token's value upper-cased ("" for null).
 std::string token_value_upper(const Token* token);
 std::string token_value_upper(const Token& token);
+// token_value_upper(token) == upper_word, without the copy (string literals
+// included, like the copy).
+inline bool value_is(const Token* token, std::string_view upper_word) {
+    return token ? lexer::equals_upper(token->value, upper_word) : upper_word.empty();
+}
+inline bool value_is(const Token& token, std::string_view upper_word) {
+    return lexer::equals_upper(token.value, upper_word);
+}
 // The token's location; SourceLocation(0, 0) for null.
 SourceLocation token_location(const Token* token);
 // True when the next token is that keyword: its kind is `kind`, or its value
@@ -121,12 +132,20 @@ std::string operand_token_text(const Token& token);
 // FUNCTION name with arguments. Texts are joined by single blanks. Returns
 // none (nothing consumed) when the next token cannot start an operand.
 std::optional<std::string> consume_operand(ITokenStream& stream);
-// Consumes operands until a word of `stops`, a statement boundary, a
-// paragraph header or the end. Returns the operand texts and the stop word
-// met ("" when none); the stop word stays next, with layout tokens before it
-// already skipped. Commas between operands are dropped.
+// Reads one operand from the stream, or none (nothing consumed).
+using OperandReader = std::optional<std::string> (*)(ITokenStream&);
+// Consumes operands, each read by `consume`, until a word of `stops`, a
+// statement boundary, a control-flow word, a paragraph header or the end.
+// Returns the operand texts and the stop word met, upper-cased ("" when
+// none); the stop word stays next, with layout tokens before it already
+// skipped. Commas between operands are dropped.
 std::pair<std::vector<std::string>, std::string> parse_arithmetic_operands(ITokenStream& stream,
-                                                                         const WordSet& stops);
+                                                                         const WordSet& stops,
+                                                                         OperandReader consume = consume_operand);
+// The next token (layout skipped first) ends an operand list: the end, a
+// statement boundary, a word of `stops` or a control-flow word (string
+// literals excepted), or a paragraph header.
+bool ends_operand_list(ITokenStream& stream, const WordSet& stops);
 // `keyword` next: consumes it and one operand, returns the operand text;
 // otherwise none, nothing consumed.
 std::optional<std::string> consume_keyword_and_operand(ITokenStream& stream, std::string_view keyword);

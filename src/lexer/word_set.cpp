@@ -1,0 +1,165 @@
+#include "lexer/word_set.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace trellan::lexer {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+inline std::uint64_t length_bit(std::size_t n) { return std::uint64_t{1} << (n < 63 ? n : 63); }
+
+inline char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// Up to 8 bytes, little-endian, zero padded.
+inline std::uint64_t load_upto8(const char* p, std::size_t n) {
+    if (n == 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        return v;
+    }
+    std::uint64_t v = 0;
+    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+    return v;
+}
+
+// Bytes 0..7 into lo, 8..15 into hi (n <= 16), zero padded.
+inline void load16(const char* p, std::size_t n, std::uint64_t& lo, std::uint64_t& hi) {
+    if (n <= 8) {
+        lo = load_upto8(p, n);
+        hi = 0;
+        return;
+    }
+    std::memcpy(&lo, p, 8);
+    if (n == 16) {
+        std::memcpy(&hi, p + 8, 8);
+        return;
+    }
+    // The last eight bytes, shifted down past the ones lo holds.
+    std::uint64_t tail;
+    std::memcpy(&tail, p + n - 8, 8);
+    hi = tail >> (8 * (16 - n));
+}
+
+// Upper-cases the ASCII letters of eight ASCII bytes at once.
+inline std::uint64_t fold8(std::uint64_t x) {
+    const std::uint64_t ge_a = x + kOnes * (0x80 - 'a');
+    const std::uint64_t gt_z = x + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = ge_a & ~gt_z & kHighBits;
+    return x ^ (lower >> 2);
+}
+
+inline std::size_t slot_of(std::uint64_t lo, std::uint64_t hi, std::size_t length, std::size_t mask) {
+    const std::uint64_t h = (lo * 0x9E3779B97F4A7C15ULL) ^ (hi * 0xC2B2AE3D27D4EB4FULL) ^ length;
+    return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+}
+
+}  // namespace
+
+WordSet::WordSet(std::initializer_list<std::string_view> words) {
+    for (std::string_view w : words) insert(w);
+}
+
+void WordSet::place(const Key& key, std::size_t length) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = slot_of(key.lo, key.hi, length, mask);
+    while (slots_[at].length) at = (at + 1) & mask;
+    slots_[at] = {key, static_cast<std::uint32_t>(length)};
+}
+
+void WordSet::insert(std::string_view word) {
+    if (contains(word)) return;
+    words_.emplace_back(word);
+    lengths_ |= length_bit(word.size());
+    if (word.empty()) {
+        has_empty_ = true;
+        return;
+    }
+    if (word.size() > kPacked) {
+        long_words_.emplace_back(word);
+        return;
+    }
+    const std::size_t packed = ++packed_;
+    // At most a quarter full: a miss, the common case, ends quickly.
+    if (slots_.size() < 4 * packed) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+        while (slots_.size() < 4 * packed) slots_.resize(slots_.size() * 2);
+        for (const Slot& s : old)
+            if (s.length) place(s.key, s.length);
+    }
+    Key key;
+    load16(word.data(), word.size(), key.lo, key.hi);
+    place(key, word.size());
+}
+
+bool WordSet::find_packed(const Key& key, std::size_t length) const {
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = slot_of(key.lo, key.hi, length, mask); slots_[at].length; at = (at + 1) & mask)
+        if (slots_[at].length == length && slots_[at].key == key) return true;
+    return false;
+}
+
+bool WordSet::find_long(std::string_view word) const {
+    for (const std::string& w : long_words_)
+        if (w == word) return true;
+    return false;
+}
+
+bool WordSet::contains(std::string_view word) const {
+    const std::size_t n = word.size();
+    if (!(lengths_ & length_bit(n))) return false;
+    if (n == 0) return has_empty_;
+    if (n > kPacked) return find_long(word);
+    Key key;
+    load16(word.data(), n, key.lo, key.hi);
+    return find_packed(key, n);
+}
+
+bool WordSet::contains_word(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n == 0) return has_empty_;
+    if (n <= kPacked) {
+        Key key;
+        load16(text.data(), n, key.lo, key.hi);
+        if (!((key.lo | key.hi) & kHighBits)) {
+            if (!(lengths_ & length_bit(n))) return false;
+            key.lo = fold8(key.lo);
+            key.hi = fold8(key.hi);
+            return find_packed(key, n);
+        }
+    } else if (platform::all_ascii(text)) {
+        if (long_words_.empty() || !(lengths_ & length_bit(n))) return false;
+        std::string up(text);
+        for (char& c : up) c = fold(c);
+        return find_long(up);
+    }
+    // Full case mapping can change lengths and turn letters into ASCII ones.
+    return contains(platform::upper(text));
+}
+
+bool equals_upper(std::string_view text, std::string_view upper_word) {
+    if (text.size() == upper_word.size()) {
+        bool ascii = true;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+            if (fold(c) != upper_word[i]) return false;
+        }
+        if (ascii) return true;
+    } else if (platform::all_ascii(text)) {
+        return false;
+    }
+    return platform::upper(text) == upper_word;
+}
+
+}  // namespace trellan::lexer
