@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "models/data_item.h"
+#include "models/statements/base.h"
 
 namespace trellan::models {
 
@@ -37,7 +38,7 @@ void CobolParagraph::write_dict(platform::JsonSink& out) const {
     write_location(out, location);
     out.key("statements");
     out.begin_array();
-    for (const ASTNode* s : statements_) s->write_dict(out);
+    for (const ASTNode* s : statements_) statements::write_nested_document(out, *s);
     out.end_array();
     out.member("metadata", metadata());
     out.end_object();
