@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unicode/uchar.h>
 
+#include "lexer/word_set.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "preprocess/fixed_format.h"
@@ -68,7 +69,7 @@ using platform::all_ascii;
 
 // Characters in `s` (an invalid sequence counts as one).
 std::int64_t chars_in(std::string_view s) {
-    if (all_ascii(s)) return static_cast<std::int64_t>(s.size());
+    if (ascii_text(s)) return static_cast<std::int64_t>(s.size());
     std::int64_t n = 0;
     std::size_t b = 0;
     const std::size_t size = s.size();
