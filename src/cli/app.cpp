@@ -109,6 +109,7 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
         write_stderr_line("error: unexpected failure");
         status = 1;
     }
+    if (!process_ends_after_run()) destroy_released_objects();
     if (auto reason = finish_stdout()) {
         write_stderr_line("error: Cannot write output: " + *reason);
         return 1;

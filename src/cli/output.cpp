@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/text.h"
 
@@ -14,6 +15,27 @@ namespace trellan::cli {
 namespace {
 
 int g_stdout_errno = 0;  // first failure of a write to standard output
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+bool g_process_ends_after_run = false;
+
+// Allocated once and never destroyed: its objects must outlive the static
+// destructors of a process that ends without taking them apart.
+std::vector<std::unique_ptr<detail::Released>>& released_objects() {
+    static auto* objects = new std::vector<std::unique_ptr<detail::Released>>();
+    return *objects;
+}
 
 // Writes all of `text` to the descriptor; returns 0 or the errno of the failure.
 int write_all(int fd, std::string_view text) {
@@ -42,6 +64,25 @@ void write_file_or_fail(const std::string& path, std::string_view text) {
 }  // namespace
 
 void fail(const std::string& message) { throw CommandFailure(message); }
+
+namespace detail {
+
+void keep_released(std::unique_ptr<Released> object) { released_objects().push_back(std::move(object)); }
+
+}  // namespace detail
+
+void destroy_released_objects() {
+    auto& objects = released_objects();
+    // Newest first, as scopes end.
+    while (!objects.empty()) objects.pop_back();
+    objects.shrink_to_fit();
+}
+
+void set_process_ends_after_run() {
+    if (!kLeakChecked) g_process_ends_after_run = true;
+}
+
+bool process_ends_after_run() { return g_process_ends_after_run; }
 
 void write_stdout(std::string_view text) {
     if (g_stdout_errno != 0 || text.empty()) return;

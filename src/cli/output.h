@@ -3,10 +3,13 @@
 // "error: " lines with exit status 1.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "cli/arg_parser.h"
 #include "models/source_location.h"
@@ -31,6 +34,22 @@ void write_stdout(std::string_view text);
 std::optional<std::string> finish_stdout();
 // One line on standard error (a line end is added).
 void write_stderr_line(std::string_view line);
+
+// Objects a command is done with that are costly to take apart, such as a
+// whole syntax tree freed node by node. A released object is destroyed by
+// destroy_released_objects, which run_trellan calls when a command line ends,
+// unless the process is known to end right after the run
+// (set_process_ends_after_run); then its memory goes back to the system with
+// the process, at once. Builds with AddressSanitizer always destroy them, so
+// leak reports keep their meaning.
+template <class T>
+void release_at_exit(T&& object);
+void destroy_released_objects();
+// Called by a program that ends its process when run_trellan returns. Has no
+// effect in AddressSanitizer builds.
+void set_process_ends_after_run();
+// True once set_process_ends_after_run took effect.
+bool process_ends_after_run();
 
 // The text of an operating-system error the way messages show it:
 // "[Errno 2] No such file or directory: 'path'".
@@ -66,5 +85,27 @@ void emit_report(const platform::Json& data, const Args& args, const platform::J
 
 // A location as {"line", "column"} (never its length); null without one.
 platform::Json loc_form(const models::SourceLocation* loc);
+
+namespace detail {
+
+struct Released {
+    virtual ~Released() = default;
+};
+
+template <class T>
+struct ReleasedValue final : Released {
+    explicit ReleasedValue(T&& v) : value(std::move(v)) {}
+    T value;
+};
+
+void keep_released(std::unique_ptr<Released> object);
+
+}  // namespace detail
+
+template <class T>
+void release_at_exit(T&& object) {
+    static_assert(!std::is_lvalue_reference_v<T>, "release_at_exit takes the object over: pass an rvalue");
+    detail::keep_released(std::make_unique<detail::ReleasedValue<T>>(std::move(object)));
+}
 
 }  // namespace trellan::cli
