@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/regex.h"
 #include "platform/text.h"
+#include "platform/wildcard.h"
 
 namespace trellan::models {
 
@@ -146,121 +147,6 @@ std::string quoted_list(const std::vector<std::string>& names) {
     return out;
 }
 
-// ---- name patterns ------------------------------------------------------------
-
-struct PatternItem {
-    enum Kind { LITERAL, ANY, STAR, SET } kind = LITERAL;
-    char32_t ch = 0;
-    bool negate = false;
-    std::vector<std::pair<char32_t, char32_t>> ranges;  // SET members (single chars as lo == hi)
-};
-
-// Reads the set whose members lie in pattern[begin, end) (the text between
-// "[" and its closing "]"): an optional leading "!", ranges "a-z" joining the
-// last character of one chunk to the first of the next, reversed ranges
-// dropped, a trailing "-" literal.
-PatternItem read_set(const std::u32string& pat, std::size_t begin, std::size_t end) {
-    PatternItem item;
-    item.kind = PatternItem::SET;
-    std::size_t i = begin;
-    if (i < end && pat[i] == U'!') {
-        item.negate = true;
-        ++i;
-    }
-    std::vector<std::u32string> chunks;
-    std::u32string body = pat.substr(i, end - i);
-    if (body.find(U'-') == std::u32string::npos) {
-        chunks.push_back(body);
-    } else {
-        std::size_t start = 0;
-        std::size_t k = 1;
-        while (true) {
-            std::size_t dash = k < body.size() ? body.find(U'-', k) : std::u32string::npos;
-            if (dash == std::u32string::npos) break;
-            chunks.push_back(body.substr(start, dash - start));
-            start = dash + 1;
-            k = dash + 3;
-        }
-        std::u32string last = body.substr(start);
-        if (!last.empty())
-            chunks.push_back(last);
-        else
-            chunks.back() += U'-';
-        for (std::size_t k2 = chunks.size() - 1; k2 > 0; --k2) {
-            if (chunks[k2 - 1].back() > chunks[k2].front()) {
-                chunks[k2 - 1] = chunks[k2 - 1].substr(0, chunks[k2 - 1].size() - 1) + chunks[k2].substr(1);
-                chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(k2));
-            }
-        }
-    }
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        const std::u32string& chunk = chunks[c];
-        for (std::size_t j = 0; j < chunk.size(); ++j) {
-            // The last character of a chunk opens a range to the next chunk.
-            if (j + 1 == chunk.size() && c + 1 < chunks.size()) {
-                item.ranges.emplace_back(chunk[j], chunks[c + 1].front());
-            } else if (j == 0 && c > 0) {
-                continue;  // closed the range begun by the previous chunk
-            } else {
-                item.ranges.emplace_back(chunk[j], chunk[j]);
-            }
-        }
-    }
-    return item;
-}
-
-std::vector<PatternItem> compile_pattern(const std::u32string& pat) {
-    std::vector<PatternItem> items;
-    std::size_t i = 0;
-    const std::size_t n = pat.size();
-    while (i < n) {
-        char32_t c = pat[i++];
-        PatternItem item;
-        if (c == U'*') {
-            if (!items.empty() && items.back().kind == PatternItem::STAR) continue;
-            item.kind = PatternItem::STAR;
-        } else if (c == U'?') {
-            item.kind = PatternItem::ANY;
-        } else if (c == U'[') {
-            std::size_t j = i;
-            if (j < n && pat[j] == U'!') ++j;
-            if (j < n && pat[j] == U']') ++j;
-            while (j < n && pat[j] != U']') ++j;
-            if (j >= n) {
-                item.ch = U'[';
-            } else {
-                item = read_set(pat, i, j);
-                i = j + 1;
-            }
-        } else {
-            item.ch = c;
-        }
-        items.push_back(std::move(item));
-    }
-    return items;
-}
-
-bool item_matches(const PatternItem& item, char32_t c) {
-    switch (item.kind) {
-        case PatternItem::LITERAL:
-            return item.ch == c;
-        case PatternItem::ANY:
-            return true;
-        case PatternItem::SET: {
-            bool in = false;
-            for (const auto& [lo, hi] : item.ranges)
-                if (c >= lo && c <= hi) {
-                    in = true;
-                    break;
-                }
-            return in != item.negate;
-        }
-        case PatternItem::STAR:
-            break;
-    }
-    return false;
-}
-
 // ---- documents ----------------------------------------------------------------
 
 // An object with room for `members` members: ordered objects copy their
@@ -319,38 +205,23 @@ CobolProgram::DeadCodeAnalysis& dead_code_analysis() {
 }  // namespace
 
 bool match_name_pattern(std::string_view name, std::string_view pattern) {
-    const std::u32string text = platform::to_u32(name);
-    const std::vector<PatternItem> items = compile_pattern(platform::to_u32(pattern));
-    // Greedy match with back-tracking to the last star: every item other
-    // than a star consumes exactly one character.
-    std::size_t t = 0, p = 0;
-    std::size_t star_p = std::u32string::npos, star_t = 0;
-    while (t < text.size()) {
-        if (p < items.size() && items[p].kind == PatternItem::STAR) {
-            star_p = p++;
-            star_t = t;
-        } else if (p < items.size() && item_matches(items[p], text[t])) {
-            ++p;
-            ++t;
-        } else if (star_p != std::u32string::npos) {
-            p = star_p + 1;
-            t = ++star_t;
-        } else {
-            return false;
-        }
-    }
-    while (p < items.size() && items[p].kind == PatternItem::STAR) ++p;
-    return p == items.size();
+    return platform::match_wildcard(name, pattern);
+}
+
+void ProgramStatistics::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("total_lines", total_lines);
+    out.member("data_item_count", data_item_count);
+    out.member("procedure_count", procedure_count);
+    out.member("statement_count", statement_count);
+    out.member("division_count", division_count);
+    out.end_object();
 }
 
 Json ProgramStatistics::to_dict() const {
-    Json doc = Json::object();
-    doc["total_lines"] = total_lines;
-    doc["data_item_count"] = data_item_count;
-    doc["procedure_count"] = procedure_count;
-    doc["statement_count"] = statement_count;
-    doc["division_count"] = division_count;
-    return doc;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
 }
 
 // ---- structure ------------------------------------------------------------------
@@ -768,67 +639,124 @@ ValidationResult CobolProgram::_validate_division(const CobolDivision& division)
 
 // ---- program document ---------------------------------------------------------------------
 
-Json CobolProgram::to_dict() const { return to_dict(core::SerializationConfig{}); }
+void CobolProgram::write_dict(platform::JsonSink& out) const { write_dict(out, core::SerializationConfig{}); }
+
+void CobolProgram::write_dict(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    out.begin_object();
+    write_members(out, config);
+    out.end_object();
+}
 
 Json CobolProgram::to_dict(const core::SerializationConfig& config) const {
-    // Documents of contained programs are built without recursion: a frame
-    // per program on the current path, finished when its contained programs
-    // are. A program already on the path is not entered again.
-    auto head = [](const CobolProgram& program) {
-        Json doc = object_with_room(6);
-        doc["node_type"] = program.node_type;
-        doc["program_name"] = program.program_name;
-        Json divisions = object_with_room(program.divisions_.size());
-        for (const auto& [key, division] : program.divisions_) divisions[key] = division->to_dict();
-        doc["divisions"] = std::move(divisions);
-        if (!program.contained_.empty()) doc["contained_programs"] = Json::array();
-        return doc;
-    };
-    auto tail = [&config](const CobolProgram& program, Json& doc) {
-        if (config.include_source_locations)
-            doc["location"] = program.location ? program.location->to_dict() : Json(nullptr);
-        if (config.include_metadata) {
-            Json block = object_with_room(4 + program.metadata().size());
-            block["statistics"] = program.get_statistics().to_dict();
-            block["parser_version"] = "1.0.0";
-            block["created_at"] = "2024-01-01T00:00:00Z";
-            for (const auto& [key, value] : program.metadata().items()) block[key] = value;
-            if (config.include_source_locations) block["source_locations"] = true;
-            doc["metadata"] = std::move(block);
+    platform::JsonBuildSink sink;
+    write_dict(sink, config);
+    return sink.take();
+}
+
+void CobolProgram::write_metadata_block(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    out.key("metadata");
+    const Json& own = metadata();
+    bool plain = own.is_object();
+    if (plain) {
+        for (const auto& [key, value] : own.items()) {
+            if (key == "statistics" || key == "parser_version" || key == "created_at" || key == "source_locations") {
+                plain = false;
+                break;
+            }
         }
+    }
+    if (!plain) {
+        // An entry of the program's own that takes the place of a fixed one
+        // keeps that one's position: built as a value.
+        Json block = object_with_room(4 + own.size());
+        block["statistics"] = get_statistics().to_dict();
+        block["parser_version"] = "1.0.0";
+        block["created_at"] = "2024-01-01T00:00:00Z";
+        for (const auto& [key, value] : own.items()) block[key] = value;
+        if (config.include_source_locations) block["source_locations"] = true;
+        out.value(std::move(block));
+        return;
+    }
+    out.begin_object();
+    out.key("statistics");
+    get_statistics().write_dict(out);
+    out.member("parser_version", "1.0.0");
+    out.member("created_at", "2024-01-01T00:00:00Z");
+    for (const auto& [key, value] : own.items()) {
+        out.key(key);
+        out.value(value);
+    }
+    if (config.include_source_locations) out.member("source_locations", true);
+    out.end_object();
+}
+
+void CobolProgram::write_members(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    // Contained programs are written without recursion: a frame per program
+    // on the current path, closed when its contained programs are written. A
+    // program already on the path is not entered again.
+    auto head = [&out](const CobolProgram& program) {
+        out.member("node_type", program.node_type);
+        out.member("program_name", program.program_name);
+        out.key("divisions");
+        out.begin_object();
+        for (const auto& [key, division] : program.divisions_) {
+            out.key(key);
+            division->write_dict(out);
+        }
+        out.end_object();
+        if (!program.contained_.empty()) {
+            out.key("contained_programs");
+            out.begin_array();
+        }
+    };
+    auto tail = [&out, &config](const CobolProgram& program) {
+        if (!program.contained_.empty()) out.end_array();
+        if (config.include_source_locations) {
+            out.key("location");
+            if (program.location) program.location->write_dict(out); else out.null();
+        }
+        if (config.include_metadata) program.write_metadata_block(out, config);
     };
 
     struct Frame {
         const CobolProgram* program;
         std::size_t next;
-        Json doc;
     };
-    std::vector<Frame> stack;
+    std::vector<Frame> stack{{this, 0}};
     std::unordered_set<const CobolProgram*> on_path{this};
-    stack.push_back({this, 0, head(*this)});
+    head(*this);
     while (true) {
         Frame& top = stack.back();
         const auto& contained = top.program->contained_;
         if (top.next < contained.size()) {
             const CobolProgram* child = contained[top.next++];
-            if (on_path.insert(child).second) stack.push_back({child, 0, head(*child)});
+            if (on_path.insert(child).second) {
+                out.begin_object();
+                head(*child);
+                stack.push_back({child, 0});
+            }
             continue;
         }
-        tail(*top.program, top.doc);
-        if (stack.size() == 1) return std::move(top.doc);
-        Json done = std::move(top.doc);
+        tail(*top.program);
+        if (stack.size() == 1) return;
         on_path.erase(top.program);
         stack.pop_back();
-        stack.back().doc["contained_programs"].push_back(std::move(done));
+        out.end_object();
     }
 }
 
 std::string CobolProgram::to_json(std::optional<int> indent) const {
-    return platform::write_json(to_dict(core::SerializationConfig{}), indent.value_or(2));
+    std::string text;
+    platform::JsonTextSink sink(text, indent.value_or(2));
+    write_dict(sink, core::SerializationConfig{});
+    return text;
 }
 
 std::string CobolProgram::to_json(const core::SerializationConfig& config) const {
-    return platform::write_json(to_dict(config), 2);
+    std::string text;
+    platform::JsonTextSink sink(text, 2);
+    write_dict(sink, config);
+    return text;
 }
 
 std::unique_ptr<CobolProgram> CobolProgram::from_json(std::string_view json_str) {
