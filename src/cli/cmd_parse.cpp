@@ -10,6 +10,7 @@
 #include "cli/path_query.h"
 #include "cli/profiled_parse.h"
 #include "cli/source_reader.h"
+#include "platform/json_sink.h"
 #include "preprocess/conditional_compilation.h"
 #include "preprocess/parse_with_expansion.h"
 
@@ -100,48 +101,85 @@ std::string parse_error_text(const parsers::ParseResult& result, std::size_t ind
     return parsers::error_text(result.errors[index]);
 }
 
-Json parse_document(const Args& args, const ParseRun& run) {
+namespace {
+
+void write_identification(platform::JsonSink& out, const Args& args) {
+    out.member("source_file", args.text("file").value_or(""));
+}
+
+void write_identification(platform::JsonSink& out, const Args& args, const std::string& program_name) {
+    write_identification(out, args);
+    out.key("program_id");
+    if (program_name.empty()) out.null(); else out.string(program_name);
+}
+
+}  // namespace
+
+void write_parse_document(platform::JsonSink& out, const Args& args, const ParseRun& run) {
     models::CobolProgram& program = *run.result.ast;
     const std::string find_type = args.text("find_type").value_or("");
     const std::string path = args.text("path").value_or("");
     const bool with_errors = args.flag("errors");
     const bool with_stats = args.flag("stats");
 
-    Json doc;
     if (!find_type.empty()) {
-        doc = identification(args, program.program_name);
-        doc["node_type"] = find_type;
-        Json matches = Json::array();
-        for (models::ASTNode* node : *program.find_all_by_type(find_type)) matches.push_back(node->to_dict());
-        doc["matches"] = std::move(matches);
-        if (run.profile) doc["profiling"] = run.profile->to_dict();
-        return doc;
+        out.begin_object();
+        write_identification(out, args, program.program_name);
+        out.member("node_type", find_type);
+        out.key("matches");
+        out.begin_array();
+        for (const models::ASTNode* node : *program.find_all_by_type(find_type)) node->write_dict(out);
+        out.end_array();
+        if (run.profile) out.member("profiling", run.profile->to_dict());
+        out.end_object();
+        return;
     }
 
     if (!path.empty()) {
         // Resolved before anything is written: a path that names nothing
         // leaves standard output empty.
-        Json result = resolve_path(program, path);
-        doc = identification(args, program.program_name);
-        doc["path"] = path;
-        doc["result"] = std::move(result);
+        const PathTarget target = resolve_path_target(program, path);
+        out.begin_object();
+        write_identification(out, args, program.program_name);
+        out.member("path", path);
+        out.key("result");
+        if (target.node) {
+            target.node->write_dict(out);
+        } else {
+            out.begin_array();
+            for (const models::ASTNode* s : target.statements) s->write_dict(out);
+            out.end_array();
+        }
     } else if (!with_errors && !with_stats) {
-        doc = identification(args);
-        Json tree = program.to_dict();
-        for (auto& [key, value] : tree.items()) doc[key] = std::move(value);
+        // The program's members follow "source_file" in the same object.
+        out.begin_object();
+        write_identification(out, args);
+        program.write_members(out, core::SerializationConfig{});
     } else {
-        doc = identification(args, program.program_name);
-        doc["ast"] = program.to_dict();
+        out.begin_object();
+        write_identification(out, args, program.program_name);
+        out.key("ast");
+        program.write_dict(out);
     }
     if (with_errors) {
-        Json errors = Json::array();
-        for (std::size_t i = 0; i < run.result.errors.size(); ++i) errors.push_back(parse_error_text(run.result, i));
-        doc["errors"] = std::move(errors);
-        doc["warnings"] = run.result.warnings;
+        out.key("errors");
+        out.begin_array();
+        for (std::size_t i = 0; i < run.result.errors.size(); ++i) out.string(parse_error_text(run.result, i));
+        out.end_array();
+        out.member("warnings", run.result.warnings);
     }
-    if (with_stats) doc["statistics"] = run.result.statistics ? stats_dict(*run.result.statistics) : Json(nullptr);
-    if (run.profile) doc["profiling"] = run.profile->to_dict();
-    return doc;
+    if (with_stats) {
+        out.key("statistics");
+        if (run.result.statistics) out.value(stats_dict(*run.result.statistics)); else out.null();
+    }
+    if (run.profile) out.member("profiling", run.profile->to_dict());
+    out.end_object();
+}
+
+Json parse_document(const Args& args, const ParseRun& run) {
+    platform::JsonBuildSink sink;
+    write_parse_document(sink, args, run);
+    return sink.take();
 }
 
 void build_parse_parser(SubparserGroup& subparsers) {
@@ -165,11 +203,10 @@ int cmd_parse(const Args& args) {
     if (!run.result.ast) fail_without_tree(file, run.result);
     std::string text;
     {
-        Json doc = parse_document(args, run);
-        // The tree is no longer needed: its memory serves the rendering.
-        run.result.ast.reset();
-        text = platform::write_json(doc, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        platform::JsonTextSink sink(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        write_parse_document(sink, args, run);
     }
+    run.result.ast.reset();
     write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {

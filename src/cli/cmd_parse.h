@@ -9,6 +9,7 @@
 #include "cli/arg_parser.h"
 #include "parsers/parser.h"
 #include "platform/json.h"
+#include "platform/json_sink.h"
 #include "profiling/profiler.h"
 
 namespace trellan::cli {
@@ -48,6 +49,9 @@ std::string parse_error_text(const parsers::ParseResult& result, std::size_t ind
 // --stats, or the program document led by "source_file"; then "profiling"
 // when a profile was taken. Ends the command when the path does not resolve.
 platform::Json parse_document(const Args& args, const ParseRun& run);
+// The same document described to a sink (written straight to text by the
+// subcommand, with no value of the tree built).
+void write_parse_document(platform::JsonSink& out, const Args& args, const ParseRun& run);
 
 void build_parse_parser(SubparserGroup& subparsers);
 // Writes the document; 2 when the parse reported errors (after a warning

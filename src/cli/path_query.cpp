@@ -33,6 +33,14 @@ std::vector<std::string> list_section_and_paragraph_names(const models::CobolDiv
 }
 
 platform::Json resolve_path(const models::CobolProgram& program, std::string_view path) {
+    const PathTarget target = resolve_path_target(program, path);
+    if (target.node) return target.node->to_dict();
+    platform::Json matches = platform::Json::array();
+    for (const models::ASTNode* s : target.statements) matches.push_back(s->to_dict());
+    return matches;
+}
+
+PathTarget resolve_path_target(const models::CobolProgram& program, std::string_view path) {
     std::vector<std::string> parts;
     for (std::string_view piece : platform::split(path, ".")) {
         std::string_view t = platform::strip(piece);
@@ -49,7 +57,7 @@ platform::Json resolve_path(const models::CobolProgram& program, std::string_vie
         for (const models::CobolDivision* d : program.divisions()) names.push_back(d->name());
         fail("Division " + platform::repr(parts[0]) + " not found. Available: " + join(names, ", "));
     }
-    if (parts.size() == 1) return division->to_dict();
+    if (parts.size() == 1) return {division, {}};
 
     const models::CobolProcedure* second = division->get_section_by_name(platform::upper(parts[1]));
     if (!second) {
@@ -57,12 +65,12 @@ platform::Json resolve_path(const models::CobolProgram& program, std::string_vie
         fail(platform::repr(parts[1]) + " not found in " + division_name + " division. Available: " +
              (names.empty() ? std::string("(none)") : join(names, ", ")));
     }
-    if (parts.size() == 2) return second->to_dict();
+    if (parts.size() == 2) return {second, {}};
 
     const std::string third = platform::upper(parts[2]);
     const auto* section = dynamic_cast<const models::CobolSection*>(second);
     if (section) {
-        if (const models::CobolParagraph* p = section->get_paragraph_by_name(third)) return p->to_dict();
+        if (const models::CobolParagraph* p = section->get_paragraph_by_name(third)) return {p, {}};
     }
 
     std::vector<const models::ASTNode*> searched;
@@ -72,10 +80,10 @@ platform::Json resolve_path(const models::CobolProgram& program, std::string_vie
     } else if (const auto* paragraph = dynamic_cast<const models::CobolParagraph*>(second)) {
         for (const models::ASTNode* s : paragraph->statements()) searched.push_back(s);
     }
-    platform::Json matches = platform::Json::array();
+    PathTarget found;
     for (const models::ASTNode* s : searched)
-        if (platform::upper(type_of(*s)) == third) matches.push_back(s->to_dict());
-    if (!matches.empty()) return matches;
+        if (platform::upper(type_of(*s)) == third) found.statements.push_back(s);
+    if (!found.statements.empty()) return found;
 
     std::vector<std::string> hints;
     std::vector<std::string> types;

@@ -23,6 +23,15 @@ namespace trellan::cli {
 // "No ... found in .... Available: ...".
 platform::Json resolve_path(const models::CobolProgram& program, std::string_view path);
 
+// What a path names, resolved as resolve_path does (and ending the command
+// the same way): the node whose document is the result, or, when `node` is
+// null, the statements whose documents make the result list.
+struct PathTarget {
+    const models::ASTNode* node = nullptr;
+    std::vector<const models::ASTNode*> statements;
+};
+PathTarget resolve_path_target(const models::CobolProgram& program, std::string_view path);
+
 // The names offered when a section or paragraph is not found: the
 // division's sections in the order added ("(unnamed)" for an empty name),
 // then its own paragraphs.

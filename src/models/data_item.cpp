@@ -1,6 +1,7 @@
 #include "models/data_item.h"
 
 #include <limits>
+#include <typeinfo>
 #include <string_view>
 #include <unordered_map>
 
@@ -13,19 +14,27 @@ namespace {
 using platform::sat_add;
 using platform::sat_mul;
 
-Json location_dict(const std::optional<SourceLocation>& location) {
-    return location ? location->to_dict() : Json(nullptr);
+void write_location(platform::JsonSink& out, const std::optional<SourceLocation>& location) {
+    out.key("location");
+    if (location) location->write_dict(out); else out.null();
 }
 
-Json metadata_dict(const ASTNode& node) {
+// The metadata mapping; an empty object when there is none (or it is not a mapping).
+void write_metadata(platform::JsonSink& out, const ASTNode& node) {
+    out.key("metadata");
     const Json& m = node.metadata();
-    if (m.is_object() && !m.empty()) return m;
-    return Json::object();
+    if (m.is_object() && !m.empty()) {
+        out.value(m);
+    } else {
+        out.begin_object();
+        out.end_object();
+    }
 }
 
-Json optional_text(const std::optional<std::string>& s) { return s ? Json(*s) : Json(nullptr); }
-
-Json optional_int(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(nullptr); }
+void write_optional_int(platform::JsonSink& out, const char* name, const std::optional<std::int64_t>& v) {
+    out.key(name);
+    if (v) out.integer(*v); else out.null();
+}
 
 bool set_and_not_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
@@ -106,11 +115,9 @@ struct Walk {
 };
 
 struct SizeTag {};
-struct DocTag {};
 struct AllTag {};
 struct LeafTag {};
 using SizeWalk = Walk<SizeTag, std::int64_t>;
-using DocWalk = Walk<DocTag, Json>;
 using AllWalk = Walk<AllTag, std::vector<CobolDataItem*>>;
 using LeafWalk = Walk<LeafTag, std::vector<CobolDataItem*>>;
 
@@ -195,11 +202,17 @@ bool has_data_children(const CobolDataItem& d) { return d.has_subordinate_items(
 
 // --- OccursKeyClause / OccursClause ---------------------------------------------
 
+void OccursKeyClause::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("direction", direction);
+    out.member("keys", keys);
+    out.end_object();
+}
+
 Json OccursKeyClause::to_dict() const {
-    Json d = Json::object();
-    d["direction"] = direction;
-    d["keys"] = keys;
-    return d;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
 }
 
 OccursClause::OccursClause(SourceLocation location) : ASTNode("OccursClause", location) {}
@@ -232,22 +245,23 @@ void OccursClause::add_key_clause(std::string_view direction, std::vector<std::s
     key_clauses.push_back(OccursKeyClause{platform::upper(direction), std::move(keys)});
 }
 
-Json OccursClause::to_dict() const {
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["min_times"] = optional_int(min_times);
-    d["max_times"] = optional_int(max_times);
-    d["depending_on"] = optional_text(depending_on);
-    d["indexed_by"] = optional_text(indexed_by);
-    d["location"] = location_dict(location);
-    d["metadata"] = metadata_dict(*this);
-    if (!index_names.empty()) d["index_names"] = index_names;
+void OccursClause::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    write_optional_int(out, "min_times", min_times);
+    write_optional_int(out, "max_times", max_times);
+    out.member("depending_on", depending_on);
+    out.member("indexed_by", indexed_by);
+    write_location(out, location);
+    write_metadata(out, *this);
+    if (!index_names.empty()) out.member("index_names", index_names);
     if (!key_clauses.empty()) {
-        Json list = Json::array();
-        for (const auto& k : key_clauses) list.push_back(k.to_dict());
-        d["key_clauses"] = std::move(list);
+        out.key("key_clauses");
+        out.begin_array();
+        for (const auto& k : key_clauses) k.write_dict(out);
+        out.end_array();
     }
-    return d;
+    out.end_object();
 }
 
 // --- ConditionNameItem / RenamesItem ---------------------------------------------
@@ -257,14 +271,14 @@ ConditionNameItem::ConditionNameItem(std::string name_, SourceLocation location)
 
 void ConditionNameItem::add_value(std::string value) { values.push_back(std::move(value)); }
 
-Json ConditionNameItem::to_dict() const {
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["name"] = name;
-    d["values"] = values;
-    d["location"] = location_dict(location);
-    d["metadata"] = metadata_dict(*this);
-    return d;
+void ConditionNameItem::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("name", name);
+    out.member("values", values);
+    write_location(out, location);
+    write_metadata(out, *this);
+    out.end_object();
 }
 
 RenamesItem::RenamesItem(std::string name_, std::string renames_from_, SourceLocation location,
@@ -274,15 +288,15 @@ RenamesItem::RenamesItem(std::string name_, std::string renames_from_, SourceLoc
       renames_from(std::move(renames_from_)),
       renames_through(std::move(renames_through_)) {}
 
-Json RenamesItem::to_dict() const {
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["name"] = name;
-    d["renames_from"] = renames_from;
-    d["renames_through"] = optional_text(renames_through);
-    d["location"] = location_dict(location);
-    d["metadata"] = metadata_dict(*this);
-    return d;
+void RenamesItem::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("name", name);
+    out.member("renames_from", renames_from);
+    out.member("renames_through", renames_through);
+    write_location(out, location);
+    write_metadata(out, *this);
+    out.end_object();
 }
 
 // --- CobolDataItem ------------------------------------------------------------------
@@ -412,47 +426,113 @@ std::int64_t CobolDataItem::calculate_size() const {
     return 0;
 }
 
-Json CobolDataItem::to_dict() const {
-    auto op = [](const CobolDataItem& item) { return item.to_dict(); };
-    WalkScope<SizeWalk> sizes;
-    WalkScope<DocWalk> docs;
-    if (docs.owner() && has_data_children(*this)) {
-        prepare_walk(sizes, *this, size_op);
-        prepare_walk(docs, *this, op);
+// The members of one item's document before its subordinate items: every
+// member up to "redefines".
+void CobolDataItem::write_head(platform::JsonSink& out) const {
+    out.member("node_type", node_type);
+    out.member("name", name);
+    out.member("level", level);
+    out.member("usage", usage);
+    out.member("is_filler", is_filler);
+    out.member("is_group_item", is_group_item());
+    out.member("is_elementary_item", is_elementary_item());
+    out.member("calculated_size", size_of(*this));
+    write_location(out, location);
+    write_metadata(out, *this);
+    if (picture_clause) {
+        out.key("picture_clause");
+        picture_clause->write_dict(out);
     }
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["name"] = name;
-    d["level"] = level;
-    d["usage"] = usage;
-    d["is_filler"] = is_filler;
-    d["is_group_item"] = is_group_item();
-    d["is_elementary_item"] = is_elementary_item();
-    d["calculated_size"] = size_of(*this);
-    d["location"] = location_dict(location);
-    d["metadata"] = metadata_dict(*this);
-    if (picture_clause) d["picture_clause"] = picture_clause->to_dict();
-    if (set_and_not_empty(value_clause)) d["value_clause"] = *value_clause;
-    if (occurs_clause) d["occurs_clause"] = occurs_clause->to_dict();
-    if (set_and_not_empty(sign_clause)) d["sign_clause"] = *sign_clause;
-    if (synchronized) d["synchronized"] = true;
-    if (justified) d["justified"] = true;
-    if (blank_when_zero) d["blank_when_zero"] = true;
-    if (is_external) d["is_external"] = true;
-    if (is_global) d["is_global"] = true;
-    if (set_and_not_empty(redefines)) d["redefines"] = *redefines;
+    if (set_and_not_empty(value_clause)) out.member("value_clause", *value_clause);
+    if (occurs_clause) {
+        out.key("occurs_clause");
+        occurs_clause->write_dict(out);
+    }
+    if (set_and_not_empty(sign_clause)) out.member("sign_clause", *sign_clause);
+    if (synchronized) out.member("synchronized", true);
+    if (justified) out.member("justified", true);
+    if (blank_when_zero) out.member("blank_when_zero", true);
+    if (is_external) out.member("is_external", true);
+    if (is_global) out.member("is_global", true);
+    if (set_and_not_empty(redefines)) out.member("redefines", *redefines);
+}
 
-    Json subordinates = Json::array();
-    Json conditions = Json::array();
-    for (const auto& c : children()) {
-        if (auto* item = dynamic_cast<const CobolDataItem*>(c.get()))
-            subordinates.push_back(result_of<DocWalk>(*item, op));
-        else if (auto* cond = dynamic_cast<const ConditionNameItem*>(c.get()))
-            conditions.push_back(cond->to_dict());
+namespace {
+
+// The derived item whose document is being built through its to_dict.
+thread_local const CobolDataItem* t_item_in_to_dict = nullptr;
+
+}  // namespace
+
+void CobolDataItem::write_dict(platform::JsonSink& out) const {
+    // A derived class may extend the document in its to_dict: its document
+    // is then built there (whose base part comes back here and is streamed).
+    if (typeid(*this) != typeid(CobolDataItem) && t_item_in_to_dict != this) {
+        const CobolDataItem* saved = t_item_in_to_dict;
+        t_item_in_to_dict = this;
+        struct Restore {
+            const CobolDataItem* saved;
+            ~Restore() { t_item_in_to_dict = saved; }
+        } restore{saved};
+        out.value(to_dict());
+        return;
     }
-    if (!subordinates.empty()) d["children"] = std::move(subordinates);
-    if (!conditions.empty()) d["condition_names"] = std::move(conditions);
-    return d;
+    // Sizes are worked out bottom-up first (see the walks above); the
+    // documents are then written top-down from an explicit stack, so a deep
+    // chain of groups does not recurse. A subordinate of a derived class
+    // writes itself.
+    WalkScope<SizeWalk> sizes;
+    if (sizes.owner() && has_data_children(*this)) prepare_walk(sizes, *this, size_op);
+
+    struct Frame {
+        const CobolDataItem* item;
+        std::size_t next;
+        bool children_open;
+    };
+    std::vector<Frame> stack;
+    out.begin_object();
+    write_head(out);
+    stack.push_back({this, 0, false});
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const auto& kids = top.item->children();
+        const CobolDataItem* descend = nullptr;
+        while (top.next < kids.size()) {
+            const auto* sub = dynamic_cast<const CobolDataItem*>(kids[top.next++].get());
+            if (!sub) continue;
+            if (!top.children_open) {
+                out.key("children");
+                out.begin_array();
+                top.children_open = true;
+            }
+            if (typeid(*sub) == typeid(CobolDataItem)) {
+                descend = sub;
+                break;
+            }
+            sub->write_dict(out);
+        }
+        if (descend) {
+            out.begin_object();
+            descend->write_head(out);
+            stack.push_back({descend, 0, false});
+            continue;
+        }
+        if (top.children_open) out.end_array();
+        bool conditions_open = false;
+        for (const auto& c : kids) {
+            const auto* cond = dynamic_cast<const ConditionNameItem*>(c.get());
+            if (!cond) continue;
+            if (!conditions_open) {
+                out.key("condition_names");
+                out.begin_array();
+                conditions_open = true;
+            }
+            cond->write_dict(out);
+        }
+        if (conditions_open) out.end_array();
+        out.end_object();
+        stack.pop_back();
+    }
 }
 
 }  // namespace trellan::models

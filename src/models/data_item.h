@@ -36,6 +36,7 @@ struct OccursKeyClause {
     bool operator==(const OccursKeyClause&) const = default;
     // {"direction", "keys"}
     Json to_dict() const;
+    void write_dict(platform::JsonSink& out) const;
 };
 
 class OccursClause : public ASTNode {
@@ -65,7 +66,7 @@ public:
 
     // {"node_type", "min_times", "max_times", "depending_on", "indexed_by",
     //  "location", "metadata"} then "index_names" and "key_clauses" when not empty.
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 // --- level 88 ---------------------------------------------------------------
@@ -84,7 +85,7 @@ public:
     void add_value(std::string value);
 
     // {"node_type", "name", "values", "location", "metadata"}
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 // --- level 66 ---------------------------------------------------------------
@@ -101,7 +102,7 @@ public:
     std::optional<std::string> renames_through;
 
     // {"node_type", "name", "renames_from", "renames_through", "location", "metadata"}
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 // --- data description entry --------------------------------------------------
@@ -165,7 +166,9 @@ public:
     // only when set: "picture_clause", "value_clause", "occurs_clause",
     // "sign_clause", "synchronized", "justified", "blank_when_zero",
     // "is_external", "is_global", "redefines", "children", "condition_names".
-    Json to_dict() const override;
+    // Written without recursion over the subordinate items; a derived class
+    // that extends to_dict is written through it.
+    void write_dict(platform::JsonSink& out) const override;
 
     // --- helpers ---------------------------------------------------------------
     // The children that are data items, in child order.
@@ -176,6 +179,8 @@ public:
 
 private:
     std::unique_ptr<PictureClause> kept_picture_;
+
+    void write_head(platform::JsonSink& out) const;
 };
 
 }  // namespace trellan::models

@@ -6,18 +6,6 @@
 
 namespace trellan::models {
 
-namespace {
-
-// An object with room for `members` members: ordered objects copy their
-// members when they grow, so a document reserves before large values go in.
-Json object_with_room(std::size_t members) {
-    Json doc = Json::object();
-    doc.get_ref<Json::object_t&>().reserve(members);
-    return doc;
-}
-
-}  // namespace
-
 CobolDivision::CobolDivision(std::string division_name, SourceLocation loc)
     : ASTNode("Division", std::move(loc)), name_(std::move(division_name)) {
     own_division_name_ = name_;
@@ -90,19 +78,25 @@ bool CobolDivision::has_section(std::string_view name) const {
     return section_index_.find(std::string(name)) != section_index_.end();
 }
 
-Json CobolDivision::to_dict() const {
-    Json doc = object_with_room(6);
-    doc["node_type"] = node_type;
-    doc["division_name"] = name_;
-    doc["location"] = location ? location->to_dict() : Json(nullptr);
-    Json secs = object_with_room(sections_.size());
-    for (const auto& [key, section] : sections_) secs[key] = section->to_dict();
-    doc["sections"] = std::move(secs);
-    Json paras = Json::array();
-    for (const CobolParagraph* p : paragraphs_) paras.push_back(p->to_dict());
-    doc["paragraphs"] = std::move(paras);
-    doc["metadata"] = metadata();
-    return doc;
+void CobolDivision::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("division_name", name_);
+    out.key("location");
+    if (location) location->write_dict(out); else out.null();
+    out.key("sections");
+    out.begin_object();
+    for (const auto& [key, section] : sections_) {
+        out.key(key);
+        section->write_dict(out);
+    }
+    out.end_object();
+    out.key("paragraphs");
+    out.begin_array();
+    for (const CobolParagraph* p : paragraphs_) p->write_dict(out);
+    out.end_array();
+    out.member("metadata", metadata());
+    out.end_object();
 }
 
 }  // namespace trellan::models

@@ -68,7 +68,7 @@ public:
 
     // {"node_type", "division_name", "location", "sections" (key -> section
     //  document), "paragraphs", "metadata"}
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 
 private:
     std::string name_;

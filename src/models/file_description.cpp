@@ -8,15 +8,19 @@ namespace trellan::models {
 
 namespace {
 
-template <class T>
-Json opt(const std::optional<T>& v) {
-    return v ? Json(*v) : Json(nullptr);
+void write_operand(platform::JsonSink& out, const char* name, const std::optional<CobolFileDescription::Operand>& v) {
+    out.key(name);
+    if (!v)
+        out.null();
+    else if (const auto* n = std::get_if<std::int64_t>(&*v))
+        out.integer(*n);
+    else
+        out.string(std::get<std::string>(*v));
 }
 
-Json operand(const std::optional<CobolFileDescription::Operand>& v) {
-    if (!v) return nullptr;
-    if (const auto* n = std::get_if<std::int64_t>(&*v)) return *n;
-    return std::get<std::string>(*v);
+void write_optional_int(platform::JsonSink& out, const char* name, const std::optional<std::int64_t>& v) {
+    out.key(name);
+    if (v) out.integer(*v); else out.null();
 }
 
 bool non_empty(const std::optional<std::string>& v) { return v && !v->empty(); }
@@ -69,52 +73,77 @@ void CobolFileDescription::set_code_set(std::string name, std::optional<std::str
 
 void CobolFileDescription::set_recording_mode(std::string_view mode) { recording_mode = platform::upper(mode); }
 
-Json CobolFileDescription::to_dict() const {
-    Json doc = Json::object();
-    doc.get_ref<Json::object_t&>().reserve(18);
-    doc["node_type"] = node_type;
-    doc["file_name"] = file_name;
-    doc["record_type"] = record_type;
-    doc["data_records"] = static_cast<std::int64_t>(data_records.size());
-    Json details = Json::array();
-    for (const ASTNode* r : data_records) details.push_back(r->to_dict());
-    doc["data_record_details"] = std::move(details);
-    doc["location"] = location ? location->to_dict() : Json(nullptr);
-    doc["metadata"] = metadata();
+void CobolFileDescription::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("file_name", file_name);
+    out.member("record_type", record_type);
+    out.member("data_records", static_cast<std::int64_t>(data_records.size()));
+    out.key("data_record_details");
+    out.begin_array();
+    for (const ASTNode* r : data_records) r->write_dict(out);
+    out.end_array();
+    out.key("location");
+    if (location) location->write_dict(out); else out.null();
+    out.member("metadata", metadata());
 
     if (block_contains) {
-        doc["block_contains"] = {{"count", *block_contains}, {"unit", opt(block_contains_unit)}};
+        out.key("block_contains");
+        out.begin_object();
+        out.member("count", *block_contains);
+        out.member("unit", block_contains_unit);
+        out.end_object();
     } else if (block_contains_min) {
-        doc["block_contains"] = {{"min", *block_contains_min},
-                                 {"max", opt(block_contains_max)},
-                                 {"unit", opt(block_contains_unit)}};
+        out.key("block_contains");
+        out.begin_object();
+        out.member("min", *block_contains_min);
+        write_optional_int(out, "max", block_contains_max);
+        out.member("unit", block_contains_unit);
+        out.end_object();
     }
     if (record_contains) {
-        doc["record_contains"] = {{"count", *record_contains}};
+        out.key("record_contains");
+        out.begin_object();
+        out.member("count", *record_contains);
+        out.end_object();
     } else if (record_contains_min) {
-        doc["record_contains"] = {{"min", *record_contains_min},
-                                  {"max", opt(record_contains_max)},
-                                  {"depending_on", opt(record_varying_depending_on)}};
+        out.key("record_contains");
+        out.begin_object();
+        out.member("min", *record_contains_min);
+        write_optional_int(out, "max", record_contains_max);
+        out.member("depending_on", record_varying_depending_on);
+        out.end_object();
     }
-    if (non_empty(label_records)) doc["label_records"] = *label_records;
-    if (!value_of.empty()) doc["value_of"] = value_of;
-    if (!data_record_names.empty()) doc["data_record_names"] = data_record_names;
+    if (non_empty(label_records)) out.member("label_records", *label_records);
+    if (!value_of.empty()) {
+        out.key("value_of");
+        out.begin_array();
+        for (const Json& v : value_of) out.value(v);
+        out.end_array();
+    }
+    if (!data_record_names.empty()) out.member("data_record_names", data_record_names);
     if (linage_value) {
-        doc["linage"] = {{"value", operand(linage_value)},
-                         {"footing", operand(linage_footing)},
-                         {"top", operand(linage_top)},
-                         {"bottom", operand(linage_bottom)}};
+        out.key("linage");
+        out.begin_object();
+        write_operand(out, "value", linage_value);
+        write_operand(out, "footing", linage_footing);
+        write_operand(out, "top", linage_top);
+        write_operand(out, "bottom", linage_bottom);
+        out.end_object();
     }
     if (non_empty(code_set)) {
-        doc["code_set"] = {{"name", *code_set},
-                           {"for_alphanumeric", opt(code_set_for_alphanumeric)},
-                           {"for_national", opt(code_set_for_national)}};
+        out.key("code_set");
+        out.begin_object();
+        out.member("name", *code_set);
+        out.member("for_alphanumeric", code_set_for_alphanumeric);
+        out.member("for_national", code_set_for_national);
+        out.end_object();
     }
-    if (non_empty(recording_mode)) doc["recording_mode"] = *recording_mode;
-    if (is_external) doc["is_external"] = true;
-    if (is_global) doc["is_global"] = true;
-    if (!report_names.empty()) doc["report_names"] = report_names;
-    return doc;
+    if (non_empty(recording_mode)) out.member("recording_mode", *recording_mode);
+    if (is_external) out.member("is_external", true);
+    if (is_global) out.member("is_global", true);
+    if (!report_names.empty()) out.member("report_names", report_names);
+    out.end_object();
 }
 
 }  // namespace trellan::models

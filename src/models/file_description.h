@@ -76,7 +76,7 @@ public:
     // "node_type", "file_name", "record_type", "data_records" (the count),
     // "data_record_details", "location", "metadata", then the clause members
     // that hold a value.
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 }  // namespace trellan::models

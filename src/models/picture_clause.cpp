@@ -671,27 +671,37 @@ void PictureClause::_validate_pattern() {
 
 // --- document ----------------------------------------------------------------------
 
-Json PictureClause::to_dict() const {
-    auto opt = [](const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(nullptr); };
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["pattern"] = pattern;
-    d["size"] = opt(size);
-    d["integer_digits"] = opt(integer_digits);
-    d["decimal_digits"] = opt(decimal_digits);
-    d["total_digits"] = opt(total_digits);
-    d["is_signed"] = is_signed;
-    d["has_scaling_factor"] = has_scaling_factor;
-    d["scaling_factor"] = scaling_factor;
-    d["is_edited"] = is_edited;
-    d["is_numeric_edited"] = is_numeric_edited;
-    d["is_alphanumeric_edited"] = is_alphanumeric_edited;
-    d["is_valid"] = is_valid;
-    d["validation_errors"] = validation_errors;
-    d["location"] = location ? location->to_dict() : Json(nullptr);
+void PictureClause::write_dict(platform::JsonSink& out) const {
+    auto opt = [&out](const char* name, const std::optional<std::int64_t>& v) {
+        out.key(name);
+        if (v) out.integer(*v); else out.null();
+    };
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("pattern", pattern);
+    opt("size", size);
+    opt("integer_digits", integer_digits);
+    opt("decimal_digits", decimal_digits);
+    opt("total_digits", total_digits);
+    out.member("is_signed", is_signed);
+    out.member("has_scaling_factor", has_scaling_factor);
+    out.member("scaling_factor", scaling_factor);
+    out.member("is_edited", is_edited);
+    out.member("is_numeric_edited", is_numeric_edited);
+    out.member("is_alphanumeric_edited", is_alphanumeric_edited);
+    out.member("is_valid", is_valid);
+    out.member("validation_errors", validation_errors);
+    out.key("location");
+    if (location) location->write_dict(out); else out.null();
+    out.key("metadata");
     const Json& m = metadata();
-    d["metadata"] = (m.is_object() && !m.empty()) ? m : Json::object();
-    return d;
+    if (m.is_object() && !m.empty()) {
+        out.value(m);
+    } else {
+        out.begin_object();
+        out.end_object();
+    }
+    out.end_object();
 }
 
 }  // namespace trellan::models

@@ -87,7 +87,7 @@ public:
     //  "total_digits", "is_signed", "has_scaling_factor", "scaling_factor",
     //  "is_edited", "is_numeric_edited", "is_alphanumeric_edited", "is_valid",
     //  "validation_errors", "location", "metadata"}
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 
 private:
     void _parse_pattern();

@@ -343,14 +343,20 @@ bool match_name_pattern(std::string_view name, std::string_view pattern) {
     return p == items.size();
 }
 
+void ProgramStatistics::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("total_lines", total_lines);
+    out.member("data_item_count", data_item_count);
+    out.member("procedure_count", procedure_count);
+    out.member("statement_count", statement_count);
+    out.member("division_count", division_count);
+    out.end_object();
+}
+
 Json ProgramStatistics::to_dict() const {
-    Json doc = Json::object();
-    doc["total_lines"] = total_lines;
-    doc["data_item_count"] = data_item_count;
-    doc["procedure_count"] = procedure_count;
-    doc["statement_count"] = statement_count;
-    doc["division_count"] = division_count;
-    return doc;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
 }
 
 // ---- structure ------------------------------------------------------------------
@@ -768,67 +774,124 @@ ValidationResult CobolProgram::_validate_division(const CobolDivision& division)
 
 // ---- program document ---------------------------------------------------------------------
 
-Json CobolProgram::to_dict() const { return to_dict(core::SerializationConfig{}); }
+void CobolProgram::write_dict(platform::JsonSink& out) const { write_dict(out, core::SerializationConfig{}); }
+
+void CobolProgram::write_dict(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    out.begin_object();
+    write_members(out, config);
+    out.end_object();
+}
 
 Json CobolProgram::to_dict(const core::SerializationConfig& config) const {
-    // Documents of contained programs are built without recursion: a frame
-    // per program on the current path, finished when its contained programs
-    // are. A program already on the path is not entered again.
-    auto head = [](const CobolProgram& program) {
-        Json doc = object_with_room(6);
-        doc["node_type"] = program.node_type;
-        doc["program_name"] = program.program_name;
-        Json divisions = object_with_room(program.divisions_.size());
-        for (const auto& [key, division] : program.divisions_) divisions[key] = division->to_dict();
-        doc["divisions"] = std::move(divisions);
-        if (!program.contained_.empty()) doc["contained_programs"] = Json::array();
-        return doc;
-    };
-    auto tail = [&config](const CobolProgram& program, Json& doc) {
-        if (config.include_source_locations)
-            doc["location"] = program.location ? program.location->to_dict() : Json(nullptr);
-        if (config.include_metadata) {
-            Json block = object_with_room(4 + program.metadata().size());
-            block["statistics"] = program.get_statistics().to_dict();
-            block["parser_version"] = "1.0.0";
-            block["created_at"] = "2024-01-01T00:00:00Z";
-            for (const auto& [key, value] : program.metadata().items()) block[key] = value;
-            if (config.include_source_locations) block["source_locations"] = true;
-            doc["metadata"] = std::move(block);
+    platform::JsonBuildSink sink;
+    write_dict(sink, config);
+    return sink.take();
+}
+
+void CobolProgram::write_metadata_block(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    out.key("metadata");
+    const Json& own = metadata();
+    bool plain = own.is_object();
+    if (plain) {
+        for (const auto& [key, value] : own.items()) {
+            if (key == "statistics" || key == "parser_version" || key == "created_at" || key == "source_locations") {
+                plain = false;
+                break;
+            }
         }
+    }
+    if (!plain) {
+        // An entry of the program's own that takes the place of a fixed one
+        // keeps that one's position: built as a value.
+        Json block = object_with_room(4 + own.size());
+        block["statistics"] = get_statistics().to_dict();
+        block["parser_version"] = "1.0.0";
+        block["created_at"] = "2024-01-01T00:00:00Z";
+        for (const auto& [key, value] : own.items()) block[key] = value;
+        if (config.include_source_locations) block["source_locations"] = true;
+        out.value(std::move(block));
+        return;
+    }
+    out.begin_object();
+    out.key("statistics");
+    get_statistics().write_dict(out);
+    out.member("parser_version", "1.0.0");
+    out.member("created_at", "2024-01-01T00:00:00Z");
+    for (const auto& [key, value] : own.items()) {
+        out.key(key);
+        out.value(value);
+    }
+    if (config.include_source_locations) out.member("source_locations", true);
+    out.end_object();
+}
+
+void CobolProgram::write_members(platform::JsonSink& out, const core::SerializationConfig& config) const {
+    // Contained programs are written without recursion: a frame per program
+    // on the current path, closed when its contained programs are written. A
+    // program already on the path is not entered again.
+    auto head = [&out](const CobolProgram& program) {
+        out.member("node_type", program.node_type);
+        out.member("program_name", program.program_name);
+        out.key("divisions");
+        out.begin_object();
+        for (const auto& [key, division] : program.divisions_) {
+            out.key(key);
+            division->write_dict(out);
+        }
+        out.end_object();
+        if (!program.contained_.empty()) {
+            out.key("contained_programs");
+            out.begin_array();
+        }
+    };
+    auto tail = [&out, &config](const CobolProgram& program) {
+        if (!program.contained_.empty()) out.end_array();
+        if (config.include_source_locations) {
+            out.key("location");
+            if (program.location) program.location->write_dict(out); else out.null();
+        }
+        if (config.include_metadata) program.write_metadata_block(out, config);
     };
 
     struct Frame {
         const CobolProgram* program;
         std::size_t next;
-        Json doc;
     };
-    std::vector<Frame> stack;
+    std::vector<Frame> stack{{this, 0}};
     std::unordered_set<const CobolProgram*> on_path{this};
-    stack.push_back({this, 0, head(*this)});
+    head(*this);
     while (true) {
         Frame& top = stack.back();
         const auto& contained = top.program->contained_;
         if (top.next < contained.size()) {
             const CobolProgram* child = contained[top.next++];
-            if (on_path.insert(child).second) stack.push_back({child, 0, head(*child)});
+            if (on_path.insert(child).second) {
+                out.begin_object();
+                head(*child);
+                stack.push_back({child, 0});
+            }
             continue;
         }
-        tail(*top.program, top.doc);
-        if (stack.size() == 1) return std::move(top.doc);
-        Json done = std::move(top.doc);
+        tail(*top.program);
+        if (stack.size() == 1) return;
         on_path.erase(top.program);
         stack.pop_back();
-        stack.back().doc["contained_programs"].push_back(std::move(done));
+        out.end_object();
     }
 }
 
 std::string CobolProgram::to_json(std::optional<int> indent) const {
-    return platform::write_json(to_dict(core::SerializationConfig{}), indent.value_or(2));
+    std::string text;
+    platform::JsonTextSink sink(text, indent.value_or(2));
+    write_dict(sink, core::SerializationConfig{});
+    return text;
 }
 
 std::string CobolProgram::to_json(const core::SerializationConfig& config) const {
-    return platform::write_json(to_dict(config), 2);
+    std::string text;
+    platform::JsonTextSink sink(text, 2);
+    write_dict(sink, config);
+    return text;
 }
 
 std::unique_ptr<CobolProgram> CobolProgram::from_json(std::string_view json_str) {

@@ -66,6 +66,7 @@ struct ProgramStatistics {
     // {"total_lines", "data_item_count", "procedure_count", "statement_count",
     //  "division_count"}
     Json to_dict() const;
+    void write_dict(platform::JsonSink& out) const;
 };
 
 // Shell-style whole-name match, case-sensitive: "*" any run, "?" one
@@ -194,8 +195,14 @@ public:
     // "parser_version" ("1.0.0"), "created_at" (always the fixed text
     // "2024-01-01T00:00:00Z", so documents compare equal between runs), the
     // program's own metadata entries, then "source_locations".
-    Json to_dict() const override;
+    // Written without recursion over contained programs.
+    void write_dict(platform::JsonSink& out) const override;
+    void write_dict(platform::JsonSink& out, const core::SerializationConfig& config) const;
+    using ASTNode::to_dict;
     Json to_dict(const core::SerializationConfig& config) const;
+    // The members of the program document without the enclosing braces, so
+    // that a caller can write them into an object of its own.
+    void write_members(platform::JsonSink& out, const core::SerializationConfig& config) const;
     // Indented JSON text (indent 2 unless given another integer).
     std::string to_json(std::optional<int> indent = std::nullopt) const override;
     std::string to_json(const core::SerializationConfig& config) const;
@@ -213,6 +220,8 @@ private:
     std::vector<CobolProgram*> contained_;
     mutable StatementListPtr cached_all_statements_;
     mutable std::unique_ptr<ProgramStatistics> statistics_;
+
+    void write_metadata_block(platform::JsonSink& out, const core::SerializationConfig& config) const;
 
     void file_division(CobolDivision* division);
     void _calculate_statistics() const;

@@ -9,16 +9,9 @@ namespace trellan::models {
 
 namespace {
 
-// An object with room for `members` members: ordered objects copy their
-// members when they grow, so a document reserves before large values go in.
-Json object_with_room(std::size_t members) {
-    Json doc = Json::object();
-    doc.get_ref<Json::object_t&>().reserve(members);
-    return doc;
-}
-
-Json location_doc(const std::optional<SourceLocation>& location) {
-    return location ? location->to_dict() : Json(nullptr);
+void write_location(platform::JsonSink& out, const std::optional<SourceLocation>& location) {
+    out.key("location");
+    if (location) location->write_dict(out); else out.null();
 }
 
 }  // namespace
@@ -38,16 +31,17 @@ ASTNode* CobolParagraph::add_statement(NodePtr statement) {
 
 std::optional<std::string> CobolParagraph::section_name() const { return own_section_name_; }
 
-Json CobolParagraph::to_dict() const {
-    Json doc = object_with_room(5);
-    doc["node_type"] = node_type;
-    doc["paragraph_name"] = paragraph_name;
-    doc["location"] = location_doc(location);
-    Json stmts = Json::array();
-    for (const ASTNode* s : statements_) stmts.push_back(statements::nested_document(*s));
-    doc["statements"] = std::move(stmts);
-    doc["metadata"] = metadata();
-    return doc;
+void CobolParagraph::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("paragraph_name", paragraph_name);
+    write_location(out, location);
+    out.key("statements");
+    out.begin_array();
+    for (const ASTNode* s : statements_) statements::write_nested_document(out, *s);
+    out.end_array();
+    out.member("metadata", metadata());
+    out.end_object();
 }
 
 // ---- CobolSection -----------------------------------------------------------
@@ -76,24 +70,32 @@ CobolParagraph* CobolSection::get_paragraph_by_name(std::string_view name) const
 
 std::string CobolSection::procedure_name() const { return section_name().value_or(std::string()); }
 
-Json CobolSection::to_dict() const {
-    Json doc = object_with_room(7);
-    doc["node_type"] = node_type;
-    auto name = section_name();
-    doc["section_name"] = name ? Json(*name) : Json(nullptr);
-    doc["location"] = location_doc(location);
-    Json paras = Json::array();
-    for (const CobolParagraph* p : paragraphs_) paras.push_back(p->to_dict());
-    doc["paragraphs"] = std::move(paras);
-    Json items = Json::array();
-    for (const CobolDataItem* d : marrowby_) items.push_back(d->to_dict());
-    doc["marrowby"] = std::move(items);
-    doc["metadata"] = metadata();
-    Json renames = Json::array();
-    for (const NodePtr& child : children())
-        if (child->node_type == "RenamesItem") renames.push_back(child->to_dict());
-    if (!renames.empty()) doc["renames_items"] = std::move(renames);
-    return doc;
+void CobolSection::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("section_name", section_name());
+    write_location(out, location);
+    out.key("paragraphs");
+    out.begin_array();
+    for (const CobolParagraph* p : paragraphs_) p->write_dict(out);
+    out.end_array();
+    out.key("marrowby");
+    out.begin_array();
+    for (const CobolDataItem* d : marrowby_) d->write_dict(out);
+    out.end_array();
+    out.member("metadata", metadata());
+    bool renames_open = false;
+    for (const NodePtr& child : children()) {
+        if (child->node_type != "RenamesItem") continue;
+        if (!renames_open) {
+            out.key("renames_items");
+            out.begin_array();
+            renames_open = true;
+        }
+        child->write_dict(out);
+    }
+    if (renames_open) out.end_array();
+    out.end_object();
 }
 
 }  // namespace trellan::models

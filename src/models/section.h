@@ -56,7 +56,7 @@ public:
     std::string procedure_name() const override { return paragraph_name; }
 
     // {"node_type", "paragraph_name", "location", "statements", "metadata"}
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 
 private:
     std::vector<ASTNode*> statements_;
@@ -84,7 +84,7 @@ public:
     // {"node_type", "section_name", "location", "paragraphs", "marrowby",
     //  "metadata"} plus "renames_items" (the children of node type
     // "RenamesItem") only when there is at least one.
-    Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 
 private:
     std::vector<CobolParagraph*> paragraphs_;

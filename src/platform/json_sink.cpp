@@ -115,6 +115,23 @@ void JsonTextSink::value(const Json& v) { emit_json(*this, v); }
 
 JsonBuildSink::JsonBuildSink() { stack_.reserve(64); }
 
+namespace {
+
+// Makes room for one more member. An ordered object's members are pairs with
+// a const key, which the vector copies (value and all) when it grows; here
+// the values are moved instead, so adding a member after a large one costs
+// no copy of it.
+void room_for_member(Json& object) {
+    auto& members = object.get_ref<Json::object_t&>();
+    if (members.size() < members.capacity()) return;
+    Json::object_t grown;
+    grown.reserve(members.empty() ? 4 : members.size() * 2);
+    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
+    members.swap(grown);
+}
+
+}  // namespace
+
 void JsonBuildSink::put(Json&& v) {
     if (stack_.empty()) {
         root_ = std::move(v);
@@ -123,6 +140,7 @@ void JsonBuildSink::put(Json&& v) {
     }
     Json& top = *stack_.back();
     if (top.is_object()) {
+        room_for_member(top);
         top[keys_.back()] = std::move(v);
         keys_.pop_back();
     } else {
@@ -133,6 +151,7 @@ void JsonBuildSink::put(Json&& v) {
 Json& JsonBuildSink::open_slot() {
     Json& top = *stack_.back();
     if (top.is_object()) {
+        room_for_member(top);
         Json& slot = top[keys_.back()];
         keys_.pop_back();
         return slot;

@@ -12,8 +12,8 @@ void ArithmeticStatement::set_not_on_size_error(std::optional<OwnedNodes> statem
     _set_clause(Clause::not_on_size_error, std::move(statements));
 }
 
-Json ArithmeticStatement::size_error_clauses() const {
-    return _serialize_clauses({Clause::on_size_error, Clause::not_on_size_error});
+void ArithmeticStatement::write_size_error_clauses(JsonSink& out) const {
+    _write_clauses(out, {Clause::on_size_error, Clause::not_on_size_error});
 }
 
 // ADD / SUBTRACT --------------------------------------------------------------------
@@ -33,16 +33,14 @@ void AddSubtractBase::set_giving(const std::string& value) {
     _add_unique_operand(value);
 }
 
-Json AddSubtractBase::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 7);
-    d["sending_operands"] = sending_operands;
-    d["targets"] = targets;
-    d["givings"] = givings;
-    d["rounded"] = rounded;
-    d["is_corresponding"] = is_corresponding;
-    merge_into(d, size_error_clauses());
-    return d;
+void AddSubtractBase::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("sending_operands", sending_operands);
+    out.member("targets", targets);
+    out.member("givings", givings);
+    out.member("rounded", rounded);
+    out.member("is_corresponding", is_corresponding);
+    write_size_error_clauses(out);
 }
 
 AddStatement::AddStatement(Location location_) : AddSubtractBase("ADD", std::move(location_)) {}
@@ -70,24 +68,22 @@ void BinaryArithmeticBase::set_giving(const std::string& value) {
     _add_unique_operand(value);
 }
 
-void BinaryArithmeticBase::add_binary_keys(Json& d) const {
-    d["sending_operands"] = sending_operands;
-    d["targets"] = targets;
-    d["target"] = json_or_null(target);
-    d["givings"] = givings;
-    d["rounded"] = rounded;
+void BinaryArithmeticBase::write_binary_keys(JsonSink& out) const {
+    out.member("sending_operands", sending_operands);
+    out.member("targets", targets);
+    out.member("target", target);
+    out.member("givings", givings);
+    out.member("rounded", rounded);
 }
 
 MultiplyStatement::MultiplyStatement(Location location_)
     : BinaryArithmeticBase("MULTIPLY", std::move(location_)) {}
 std::string MultiplyStatement::class_name() const { return "MultiplyStatement"; }
 
-Json MultiplyStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    add_binary_keys(d);
-    merge_into(d, size_error_clauses());
-    return d;
+void MultiplyStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    write_binary_keys(out);
+    write_size_error_clauses(out);
 }
 
 DivideStatement::DivideStatement(Location location_)
@@ -99,14 +95,12 @@ void DivideStatement::set_remainder(const std::string& value) {
     _add_unique_operand(value);
 }
 
-Json DivideStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    add_binary_keys(d);
-    d["division_mode"] = json_or_null(division_mode);
-    d["remainder"] = json_or_null(remainder);
-    merge_into(d, size_error_clauses());
-    return d;
+void DivideStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    write_binary_keys(out);
+    out.member("division_mode", division_mode);
+    out.member("remainder", remainder);
+    write_size_error_clauses(out);
 }
 
 // COMPUTE -----------------------------------------------------------------------------
@@ -120,15 +114,13 @@ void ComputeStatement::add_target(const std::string& value) {
     _add_unique_operand(value);
 }
 
-Json ComputeStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 6);
-    d["targets"] = targets;
-    d["rounded"] = rounded;
-    d["expression"] = expression;
-    d["expression_tree"] = expression_tree ? nested_document(*expression_tree) : Json(nullptr);
-    merge_into(d, size_error_clauses());
-    return d;
+void ComputeStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("targets", targets);
+    out.member("rounded", rounded);
+    out.member("expression", expression);
+    write_node_or_null(out, "expression_tree", expression_tree.get());
+    write_size_error_clauses(out);
 }
 
 // Factory descriptors ------------------------------------------------------------------

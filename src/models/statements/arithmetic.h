@@ -32,7 +32,7 @@ public:
 protected:
     using CobolStatement::CobolStatement;
     // "on_size_error", "not_on_size_error"
-    Json size_error_clauses() const;
+    void write_size_error_clauses(JsonSink& out) const;
 };
 
 // ADD and SUBTRACT share one shape (neither is a kind of the other).
@@ -47,12 +47,11 @@ public:
     void set_giving(const std::string& value);
     void set_corresponding(bool value = true) { is_corresponding = value; }
 
-    // base keys, "sending_operands", "targets", "givings", "rounded",
-    // "is_corresponding", "on_size_error", "not_on_size_error"
-    Json to_dict() const override;
-
 protected:
     using ArithmeticStatement::ArithmeticStatement;
+    // base keys, "sending_operands", "targets", "givings", "rounded",
+    // "is_corresponding", "on_size_error", "not_on_size_error"
+    void write_members(JsonSink& out) const override;
 };
 
 // ADD. statement_type "ADD".
@@ -62,6 +61,9 @@ public:
     std::string class_name() const override;
     // Descriptor for core::create_node<AddStatement>(location).
     static const core::NodeClass& node_class();
+
+protected:
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // SUBTRACT. statement_type "SUBTRACT".
@@ -71,6 +73,9 @@ public:
     std::string class_name() const override;
     // Descriptor for core::create_node<SubtractStatement>(location).
     static const core::NodeClass& node_class();
+
+protected:
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // MULTIPLY and DIVIDE share one shape (neither is a kind of the other).
@@ -88,7 +93,7 @@ public:
 protected:
     using ArithmeticStatement::ArithmeticStatement;
     // "sending_operands", "targets", "target", "givings", "rounded"
-    void add_binary_keys(Json& d) const;
+    void write_binary_keys(JsonSink& out) const;
 };
 
 // MULTIPLY. statement_type "MULTIPLY".
@@ -99,9 +104,11 @@ public:
     // Descriptor for core::create_node<MultiplyStatement>(location).
     static const core::NodeClass& node_class();
 
+protected:
     // base keys, "sending_operands", "targets", "target", "givings",
     // "rounded", "on_size_error", "not_on_size_error"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // DIVIDE. statement_type "DIVIDE".
@@ -119,10 +126,12 @@ public:
     // The remainder field also becomes an operand (once).
     void set_remainder(const std::string& value);
 
+protected:
     // base keys, "sending_operands", "targets", "target", "givings",
     // "rounded", "division_mode", "remainder", "on_size_error",
     // "not_on_size_error"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // COMPUTE. statement_type "COMPUTE".
@@ -145,9 +154,11 @@ public:
     const CobolExpression* get_expression_tree() const override { return expression_tree.get(); }
     const std::string* get_expression() const override { return &expression; }
 
+protected:
     // base keys, "targets", "rounded", "expression", "expression_tree",
     // "on_size_error", "not_on_size_error"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 }  // namespace trellan::models::statements

@@ -32,6 +32,97 @@ struct DepthGuard {
     ~DepthGuard() { t_depth = saved; }
 };
 
+// Builds the value of the events, like platform::JsonBuildSink, but keeps
+// the members of an open object aside and makes the object, with room for
+// exactly its members, when it closes: a growing object never moves (and so
+// deep-copies) the nested documents it already holds. The frames' storage
+// is kept for the next builder of the thread.
+class DocumentBuilder final : public JsonSink {
+public:
+    DocumentBuilder() : frames_(std::exchange(spare_frames(), {})) {}
+    ~DocumentBuilder() override {
+        auto& spare = spare_frames();
+        if (spare.empty()) spare = std::move(frames_);
+    }
+    DocumentBuilder(const DocumentBuilder&) = delete;
+    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
+
+    void begin_object() override { open(true); }
+    void begin_array() override { open(false); }
+    void end_object() override { close(); }
+    void end_array() override { close(); }
+    void key(std::string_view name) override { frames_[depth_ - 1].key.assign(name); }
+    void null() override { put(Json(nullptr)); }
+    void boolean(bool v) override { put(Json(v)); }
+    void integer(std::int64_t v) override { put(Json(v)); }
+    void number(double v) override { put(Json(v)); }
+    void string(std::string_view v) override { put(Json(std::string(v))); }
+    void value(const Json& v) override { put(Json(v)); }
+    void value(Json&& v) override { put(std::move(v)); }
+
+    Json take() { return std::move(root_); }
+
+protected:
+    void big_unsigned(std::uint64_t v) override { put(Json(v)); }
+
+private:
+    struct Frame {
+        bool object = false;
+        std::string key;
+        std::vector<std::pair<std::string, Json>> members;
+        Json array;
+    };
+
+    static std::vector<Frame>& spare_frames() {
+        thread_local std::vector<Frame> spare;
+        return spare;
+    }
+
+    void open(bool object) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        Frame& f = frames_[depth_++];
+        f.object = object;
+        f.members.clear();
+        if (!object) f.array = Json::array();
+    }
+
+    void close() {
+        Frame& f = frames_[--depth_];
+        Json done;
+        if (f.object) {
+            done = Json::object();
+            auto& members = done.get_ref<Json::object_t&>();
+            members.reserve(f.members.size());
+            for (auto& [name, v] : f.members) {
+                // A key given twice keeps its first place and takes the last
+                // value, as a built object does.
+                auto placed = members.emplace(std::move(name), std::move(v));
+                if (!placed.second) placed.first->second = std::move(v);
+            }
+            f.members.clear();
+        } else {
+            done = std::move(f.array);
+        }
+        put(std::move(done));
+    }
+
+    void put(Json&& v) {
+        if (depth_ == 0) {
+            root_ = std::move(v);
+            return;
+        }
+        Frame& f = frames_[depth_ - 1];
+        if (f.object)
+            f.members.emplace_back(std::move(f.key), std::move(v));
+        else
+            f.array.push_back(std::move(v));
+    }
+
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+    Json root_;
+};
+
 void parts_of(const ASTNode& node, std::vector<const ASTNode*>& out) {
     if (auto* p = dynamic_cast<const DocumentParts*>(&node)) {
         p->document_parts(out);
@@ -94,21 +185,74 @@ std::optional<Clause> clause_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+
+// The document built ahead by the bottom-up builder, taken out of the map
+// (each node is embedded once; a second request rebuilds it).
+std::optional<Json> take_ready(const ASTNode& node) {
+    if (!t_ready) return std::nullopt;
+    auto it = t_ready->find(&node);
+    if (it == t_ready->end()) return std::nullopt;
+    std::optional<Json> doc(std::move(it->second));
+    t_ready->erase(it);
+    return doc;
+}
+
+}  // namespace
+
 Json nested_document(const ASTNode& node) {
-    if (t_ready) {
-        auto it = t_ready->find(&node);
-        if (it != t_ready->end()) {
-            // Each node is embedded once; a second request rebuilds it.
-            Json doc = std::move(it->second);
-            t_ready->erase(it);
-            return doc;
-        }
-    }
+    if (t_ready)
+        if (std::optional<Json> doc = take_ready(node)) return std::move(*doc);
     if (t_depth < kDirectDepth) {
         DepthGuard guard(t_depth + 1);
         return node.to_dict();
     }
     return build_bottom_up(node);
+}
+
+void write_nested_document(JsonSink& out, const ASTNode& node) {
+    if (t_ready) {
+        if (std::optional<Json> doc = take_ready(node)) {
+            out.value(std::move(*doc));
+            return;
+        }
+    }
+    if (t_depth < kDirectDepth) {
+        DepthGuard guard(t_depth + 1);
+        node.write_dict(out);
+        return;
+    }
+    out.value(build_bottom_up(node));
+}
+
+Json document_value(const ASTNode& node) {
+    DocumentBuilder sink;
+    node.write_dict(sink);
+    return sink.take();
+}
+
+void write_optional(JsonSink& out, std::string_view name, const std::optional<std::int64_t>& value) {
+    out.key(name);
+    if (value)
+        out.integer(*value);
+    else
+        out.null();
+}
+
+void write_location(JsonSink& out, const std::optional<SourceLocation>& location) {
+    out.key("location");
+    if (location)
+        location->write_dict(out);
+    else
+        out.null();
+}
+
+void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node) {
+    out.key(name);
+    if (node)
+        write_nested_document(out, *node);
+    else
+        out.null();
 }
 
 std::string unquoted(const std::string& text) {
@@ -127,6 +271,14 @@ void merge_into(Json& target, Json&& part) {
     if (!part.is_object()) return;
     reserve_keys(target, part.size());
     for (auto it = part.begin(); it != part.end(); ++it) target[it.key()] = std::move(it.value());
+}
+
+void write_members_of(JsonSink& out, const Json& part) {
+    if (!part.is_object()) return;
+    for (auto it = part.begin(); it != part.end(); ++it) {
+        out.key(it.key());
+        out.value(it.value());
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -245,27 +397,52 @@ StatementList CobolStatement::clause_statements(Clause c) const {
 }
 
 Json CobolStatement::_serialize_clauses(std::initializer_list<Clause> names, bool omit_empty) const {
-    Json out = Json::object();
-    reserve_keys(out, names.size());
-    for (Clause c : names) {
+    DocumentBuilder sink;
+    sink.begin_object();
+    _write_clauses(sink, names, omit_empty);
+    sink.end_object();
+    return sink.take();
+}
+
+void CobolStatement::_write_clauses(JsonSink& out, std::initializer_list<Clause> names, bool omit_empty) const {
+    // A name given twice is written once, at its first place, with the last
+    // list: the keys of one object stay distinct.
+    for (auto it = names.begin(); it != names.end(); ++it) {
+        const Clause c = *it;
+        if (std::find(names.begin(), it, c) != it) continue;
         NodeList nodes = clause(c);
         if (omit_empty && nodes.empty()) continue;
-        Json list = Json::array();
-        for (ASTNode* n : nodes) list.push_back(nested_document(*n));
-        out[std::string(clause_name(c))] = std::move(list);
+        out.key(clause_name(c));
+        out.begin_array();
+        for (ASTNode* n : nodes) write_nested_document(out, *n);
+        out.end_array();
     }
-    return out;
 }
 
 Json CobolStatement::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 5);
-    d["node_type"] = node_type;
-    d["statement_type"] = statement_type;
-    d["location"] = location ? location->to_dict() : Json(nullptr);
-    d["operands"] = operands;
-    if (!metadata().empty()) d["metadata"] = metadata();
-    return d;
+    DocumentBuilder sink;
+    sink.begin_object();
+    write_members(sink);
+    sink.end_object();
+    return sink.take();
+}
+
+void CobolStatement::write_dict(JsonSink& out) const {
+    if (!writes_own_members()) {
+        out.value(to_dict());
+        return;
+    }
+    out.begin_object();
+    write_members(out);
+    out.end_object();
+}
+
+void CobolStatement::write_members(JsonSink& out) const {
+    out.member("node_type", node_type);
+    out.member("statement_type", statement_type);
+    write_location(out, location);
+    out.member("operands", operands);
+    if (!metadata().empty()) out.member("metadata", metadata());
 }
 
 // ---------------------------------------------------------------------------
@@ -332,20 +509,37 @@ Json CobolExpression::operand_document(const ExprOperand& cell) {
     return nullptr;
 }
 
+void CobolExpression::write_operand(JsonSink& out, const ExprOperand& cell) {
+    if (auto* s = operand_text(cell))
+        out.string(*s);
+    else if (auto* n = operand_node(cell))
+        write_nested_document(out, *n);
+    else
+        out.null();
+}
+
 void CobolExpression::operand_part(const ExprOperand& cell, std::vector<const ASTNode*>& out) {
     if (auto* n = operand_node(cell)) out.push_back(n);
 }
 
-Json CobolExpression::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 6);
-    d["node_type"] = node_type;
-    d["expression_type"] = expression_type;
-    d["location"] = location ? location->to_dict() : Json(nullptr);
-    d["operands"] = operands;
-    if (!metadata().empty()) d["metadata"] = metadata();
-    if (condition_tree_) d["condition_tree"] = nested_document(*condition_tree_);
-    return d;
+Json CobolExpression::to_dict() const { return document_value(*this); }
+
+void CobolExpression::write_dict(JsonSink& out) const {
+    out.begin_object();
+    write_members(out);
+    out.end_object();
+}
+
+void CobolExpression::write_members(JsonSink& out) const {
+    out.member("node_type", node_type);
+    out.member("expression_type", expression_type);
+    write_location(out, location);
+    out.member("operands", operands);
+    if (!metadata().empty()) out.member("metadata", metadata());
+    if (condition_tree_) {
+        out.key("condition_tree");
+        write_nested_document(out, *condition_tree_);
+    }
 }
 
 void CobolExpression::document_parts(std::vector<const ASTNode*>& out) const {
@@ -373,13 +567,11 @@ void LogicalExpression::set_right_condition(std::unique_ptr<CobolExpression> nod
     right_ = operand_node(cell);
 }
 
-Json LogicalExpression::to_dict() const {
-    Json d = CobolExpression::to_dict();
-    reserve_keys(d, 3);
-    d["operator"] = op;
-    d["left_condition"] = left_ ? nested_document(*left_) : Json(nullptr);
-    d["right_condition"] = right_ ? nested_document(*right_) : Json(nullptr);
-    return d;
+void LogicalExpression::write_members(JsonSink& out) const {
+    CobolExpression::write_members(out);
+    out.member("operator", op);
+    write_node_or_null(out, "left_condition", left_);
+    write_node_or_null(out, "right_condition", right_);
 }
 
 void LogicalExpression::document_parts(std::vector<const ASTNode*>& out) const {
@@ -409,13 +601,13 @@ void ConditionalExpression::set_right_operand(ExprValue value) {
     right_ = std::move(cell);
 }
 
-Json ConditionalExpression::to_dict() const {
-    Json d = CobolExpression::to_dict();
-    reserve_keys(d, 3);
-    d["operator"] = op;
-    d["left_operand"] = operand_document(left_);
-    d["right_operand"] = operand_document(right_);
-    return d;
+void ConditionalExpression::write_members(JsonSink& out) const {
+    CobolExpression::write_members(out);
+    out.member("operator", op);
+    out.key("left_operand");
+    write_operand(out, left_);
+    out.key("right_operand");
+    write_operand(out, right_);
 }
 
 void ConditionalExpression::document_parts(std::vector<const ASTNode*>& out) const {
@@ -445,13 +637,13 @@ void ArithmeticExpression::set_right_operand(ExprValue value) {
     right_ = std::move(cell);
 }
 
-Json ArithmeticExpression::to_dict() const {
-    Json d = CobolExpression::to_dict();
-    reserve_keys(d, 3);
-    d["operator"] = op;
-    d["left_operand"] = operand_document(left_);
-    d["right_operand"] = operand_document(right_);
-    return d;
+void ArithmeticExpression::write_members(JsonSink& out) const {
+    CobolExpression::write_members(out);
+    out.member("operator", op);
+    out.key("left_operand");
+    write_operand(out, left_);
+    out.key("right_operand");
+    write_operand(out, right_);
 }
 
 void ArithmeticExpression::document_parts(std::vector<const ASTNode*>& out) const {
@@ -472,14 +664,13 @@ void FunctionCall::add_argument(ExprValue argument) {
     arguments_.push_back(own(std::move(argument)));
 }
 
-Json FunctionCall::to_dict() const {
-    Json d = CobolExpression::to_dict();
-    reserve_keys(d, 2);
-    d["function_name"] = function_name;
-    Json args = Json::array();
-    for (const auto& a : arguments_) args.push_back(operand_document(a));
-    d["arguments"] = std::move(args);
-    return d;
+void FunctionCall::write_members(JsonSink& out) const {
+    CobolExpression::write_members(out);
+    out.member("function_name", function_name);
+    out.key("arguments");
+    out.begin_array();
+    for (const auto& a : arguments_) write_operand(out, a);
+    out.end_array();
 }
 
 void FunctionCall::document_parts(std::vector<const ASTNode*>& out) const {

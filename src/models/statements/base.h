@@ -14,17 +14,20 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
 #include "models/ast_node.h"
 #include "models/source_location.h"
 #include "platform/json.h"
+#include "platform/json_sink.h"
 
 namespace trellan::models::statements {
 
@@ -33,6 +36,7 @@ using models::NodeList;
 using models::NodePtr;
 using models::SourceLocation;
 using platform::Json;
+using platform::JsonSink;
 
 class CobolStatement;
 class CobolExpression;
@@ -78,8 +82,23 @@ std::optional<Clause> clause_from_name(std::string_view name);
 // the nesting is shallow; past a fixed depth it builds the remaining subtree
 // bottom-up without recursion, so arbitrarily deep trees serialise with a
 // bounded stack. Every document that embeds a nested node's document goes
-// through here instead of calling to_dict() on it.
+// through here (or write_nested_document) instead of calling to_dict() on it.
 Json nested_document(const ASTNode& node);
+// The same document written to a sink: node.write_dict(out) while the
+// nesting is shallow, so nothing is built for an ordinary tree; past the
+// fixed depth the remaining subtree is built bottom-up and handed over as
+// one value.
+void write_nested_document(JsonSink& out, const ASTNode& node);
+
+// The node's document (its write_dict) built as a value, each object made
+// with room for exactly its members. For a class that defines write_dict.
+Json document_value(const ASTNode& node);
+
+// True when the most derived class of `node` is exactly T.
+template <class T>
+bool is_exactly(const T& node) {
+    return typeid(node) == typeid(T);
+}
 
 // Implemented by nodes whose document embeds nodes other than their children
 // (expressions embed their operand nodes). Others embed their children.
@@ -140,6 +159,8 @@ public:
     // a value gives [] unless `omit_empty`, which leaves out every clause that
     // is absent or empty.
     Json _serialize_clauses(std::initializer_list<Clause> names, bool omit_empty = false) const;
+    // The same members written to a sink (into the object being written).
+    void _write_clauses(JsonSink& out, std::initializer_list<Clause> names, bool omit_empty = false) const;
 
     // --- optional probes (null / empty unless the class has the field) ----
     virtual const CobolExpression* get_expression_tree() const { return nullptr; }
@@ -153,11 +174,25 @@ public:
 
     // --- document ----------------------------------------------------------
     // Base keys in order: "node_type", "statement_type", "location" (its
-    // document or null), "operands", then "metadata" only when not empty.
-    // Subclasses call this first and append their own keys.
+    // document or null), "operands", then "metadata" only when not empty;
+    // then the keys of the class (write_members). A class derived from a
+    // statement class that builds its own document with to_dict (and does
+    // not write members) is written through its to_dict.
     Json to_dict() const override;
+    void write_dict(JsonSink& out) const override;
 
 protected:
+    // The members of the document, base keys first. A subclass calls its
+    // base's write_members and then writes its own keys (distinct from the
+    // base's).
+    virtual void write_members(JsonSink& out) const;
+    // True when this object's document is the one write_members describes.
+    // Every class that writes members answers for its own exact type
+    // (`return is_exactly(*this);`), so that an object of a class derived
+    // from it that defines only to_dict is still written through that
+    // to_dict.
+    virtual bool writes_own_members() const { return is_exactly(*this); }
+
     // The entries that are still children of this statement, in entry order.
     // Only addresses are compared; a stale entry is never dereferenced.
     NodeList _live_children(const std::vector<ASTNode*>& entries) const;
@@ -179,6 +214,9 @@ void reserve_keys(Json& object, std::size_t extra);
 // Moves every member of `part` to the end of `target` (a key already present
 // keeps its place and takes the new value).
 void merge_into(Json& target, Json&& part);
+// Writes every member of the object `part` as members of the object being
+// written (nothing for a value that is not an object).
+void write_members_of(JsonSink& out, const Json& part);
 
 // The text without one pair of matching quotes (' or ") around all of it;
 // any other text unchanged.
@@ -188,6 +226,29 @@ std::string unquoted(const std::string& text);
 template <class T>
 Json json_or_null(const std::optional<T>& value) {
     return value ? Json(*value) : Json(nullptr);
+}
+
+// Member `name`: the optional integer or null.
+void write_optional(JsonSink& out, std::string_view name, const std::optional<std::int64_t>& value);
+// Member "location": the location's document or null.
+void write_location(JsonSink& out, const std::optional<SourceLocation>& location);
+// Member `name`: the nested document of the node, or null.
+void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node);
+// Member `name`: an array of the records' documents (each record type has
+// write_dict(JsonSink&) const).
+template <class Records>
+void write_records(JsonSink& out, std::string_view name, const Records& records) {
+    out.key(name);
+    out.begin_array();
+    for (const auto& r : records) r.write_dict(out);
+    out.end_array();
+}
+// The built value of a write_dict(JsonSink&) const member of a record type.
+template <class T>
+Json built_document(const T& record) {
+    platform::JsonBuildSink sink;
+    record.write_dict(sink);
+    return sink.take();
 }
 
 // ---------------------------------------------------------------------------
@@ -219,15 +280,23 @@ public:
 
     // "node_type", "expression_type", "location", "operands", then "metadata"
     // when not empty; a wrapper with a condition tree adds "condition_tree".
+    // Subclasses append their keys (write_members).
     Json to_dict() const override;
+    void write_dict(JsonSink& out) const override;
     void document_parts(std::vector<const ASTNode*>& out) const override;
 
 protected:
+    // The members of the document, base keys first; a subclass calls its
+    // base's and then writes its own keys.
+    virtual void write_members(JsonSink& out) const;
     // Takes ownership of `value` (when it is a node) and returns the cell.
     ExprOperand own(ExprValue value);
     // Gives up ownership of a node held in a cell being replaced.
     void release(const ExprOperand& old);
     static Json operand_document(const ExprOperand& cell);
+    // The cell's document as the next value: its text, the nested document
+    // of its node, or null.
+    static void write_operand(JsonSink& out, const ExprOperand& cell);
     static void operand_part(const ExprOperand& cell, std::vector<const ASTNode*>& out);
 
 private:
@@ -248,9 +317,11 @@ public:
     void set_left_condition(std::unique_ptr<CobolExpression> node);
     void set_right_condition(std::unique_ptr<CobolExpression> node);
 
-    // base keys, then "operator", "left_condition", "right_condition"
-    Json to_dict() const override;
     void document_parts(std::vector<const ASTNode*>& out) const override;
+
+protected:
+    // base keys, then "operator", "left_condition", "right_condition"
+    void write_members(JsonSink& out) const override;
 
 private:
     const CobolExpression* left_ = nullptr;
@@ -271,9 +342,11 @@ public:
     void set_left_operand(ExprValue value);
     void set_right_operand(ExprValue value);
 
-    // base keys, then "operator", "left_operand", "right_operand"
-    Json to_dict() const override;
     void document_parts(std::vector<const ASTNode*>& out) const override;
+
+protected:
+    // base keys, then "operator", "left_operand", "right_operand"
+    void write_members(JsonSink& out) const override;
 
 private:
     ExprOperand left_;
@@ -294,9 +367,11 @@ public:
     void set_left_operand(ExprValue value);
     void set_right_operand(ExprValue value);
 
-    // base keys, then "operator", "left_operand", "right_operand"
-    Json to_dict() const override;
     void document_parts(std::vector<const ASTNode*>& out) const override;
+
+protected:
+    // base keys, then "operator", "left_operand", "right_operand"
+    void write_members(JsonSink& out) const override;
 
 private:
     ExprOperand left_;
@@ -313,9 +388,11 @@ public:
     const std::vector<ExprOperand>& arguments() const { return arguments_; }
     void add_argument(ExprValue argument);
 
-    // base keys, then "function_name", "arguments"
-    Json to_dict() const override;
     void document_parts(std::vector<const ASTNode*>& out) const override;
+
+protected:
+    // base keys, then "function_name", "arguments"
+    void write_members(JsonSink& out) const override;
 
 private:
     std::vector<ExprOperand> arguments_;

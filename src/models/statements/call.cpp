@@ -9,12 +9,13 @@ std::optional<StatementList> optional_clause(const CobolStatement& statement, Cl
     return statement.clause_statements(clause);
 }
 
-Json CallParameter::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 2);
-    d["name"] = name;
-    d["passing_mode"] = json_or_null(passing_mode);
-    return d;
+Json CallParameter::to_dict() const { return built_document(*this); }
+
+void CallParameter::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("name", name);
+    out.member("passing_mode", passing_mode);
+    out.end_object();
 }
 
 // CallStatement -------------------------------------------------------------------
@@ -64,19 +65,18 @@ void CallStatement::set_not_on_exception(std::optional<OwnedNodes> statements) {
     _set_clause(Clause::not_on_exception, std::move(statements));
 }
 
-Json CallStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 9);
-    d["called_program"] = json_or_null(called_program);
-    d["is_dynamic"] = is_dynamic;
-    Json params = Json::array();
-    for (const auto& p : using_parameters) params.push_back(p.to_dict());
-    d["using_parameters"] = std::move(params);
-    d["returning_parameter"] = json_or_null(returning_parameter);
-    d["giving_parameter"] = json_or_null(giving_parameter);
-    d["possible_values"] = possible_values;
-    merge_into(d, _serialize_clauses({Clause::on_overflow, Clause::on_exception, Clause::not_on_exception}));
-    return d;
+void CallStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("called_program", called_program);
+    out.member("is_dynamic", is_dynamic);
+    out.key("using_parameters");
+    out.begin_array();
+    for (const auto& p : using_parameters) p.write_dict(out);
+    out.end_array();
+    out.member("returning_parameter", returning_parameter);
+    out.member("giving_parameter", giving_parameter);
+    out.member("possible_values", possible_values);
+    _write_clauses(out, {Clause::on_overflow, Clause::on_exception, Clause::not_on_exception});
 }
 
 // EntryStatement ------------------------------------------------------------------
@@ -94,12 +94,10 @@ void EntryStatement::add_using_parameter(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json EntryStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    d["entry_name"] = json_or_null(entry_name);
-    d["using_parameters"] = using_parameters;
-    return d;
+void EntryStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("entry_name", entry_name);
+    out.member("using_parameters", using_parameters);
 }
 
 }  // namespace trellan::models::statements

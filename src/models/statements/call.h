@@ -20,6 +20,7 @@ struct CallParameter {
     bool operator==(const CallParameter&) const = default;
     // {"name", "passing_mode"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // CALL. statement_type "CALL".
@@ -55,10 +56,12 @@ public:
     void set_on_exception(std::optional<OwnedNodes> statements);
     void set_not_on_exception(std::optional<OwnedNodes> statements);
 
+protected:
     // base keys, "called_program", "is_dynamic", "using_parameters",
     // "returning_parameter", "giving_parameter", "possible_values",
     // "on_overflow", "on_exception", "not_on_exception"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ENTRY. statement_type "ENTRY".
@@ -77,8 +80,10 @@ public:
     // The name also becomes an operand (once).
     void add_using_parameter(const std::string& name);
 
+protected:
     // base keys, "entry_name", "using_parameters"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // Optional statement list of a clause, none when the clause has no value.

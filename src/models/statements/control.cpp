@@ -6,14 +6,10 @@ namespace trellan::models::statements {
 
 namespace {
 
-Json statements_document(const StatementList& statements) {
-    Json list = Json::array();
-    for (const CobolStatement* s : statements) list.push_back(nested_document(*s));
-    return list;
-}
-
-Json expression_or_null(const std::unique_ptr<CobolExpression>& e) {
-    return e ? nested_document(*e) : Json(nullptr);
+void write_statements(JsonSink& out, const StatementList& statements) {
+    out.begin_array();
+    for (const CobolStatement* s : statements) write_nested_document(out, *s);
+    out.end_array();
 }
 
 }  // namespace
@@ -47,28 +43,33 @@ CobolStatement* IfStatement::add_else_statement(std::unique_ptr<CobolStatement> 
     return raw;
 }
 
-Json IfStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 3);
-    d["condition"] = expression_or_null(condition);
-    merge_into(d, _serialize_clauses({Clause::then_statements, Clause::else_statements}));
-    return d;
+void IfStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    write_node_or_null(out, "condition", condition.get());
+    _write_clauses(out, {Clause::then_statements, Clause::else_statements});
 }
 
 // PerformStatement ----------------------------------------------------------
 
-Json PerformVarying::to_dict() const {
-    return Json{{"variable", variable}, {"from_value", from_value}, {"by_value", by_value}};
+Json PerformVarying::to_dict() const { return built_document(*this); }
+
+void PerformVarying::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("variable", variable);
+    out.member("from_value", from_value);
+    out.member("by_value", by_value);
+    out.end_object();
 }
 
-Json PerformAfter::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 4);
-    d["until_condition"] = expression_or_null(until_condition);
-    d["variable"] = variable;
-    d["from_value"] = from_value;
-    d["by_value"] = by_value;
-    return d;
+Json PerformAfter::to_dict() const { return built_document(*this); }
+
+void PerformAfter::write_dict(JsonSink& out) const {
+    out.begin_object();
+    write_node_or_null(out, "until_condition", until_condition.get());
+    out.member("variable", variable);
+    out.member("from_value", from_value);
+    out.member("by_value", by_value);
+    out.end_object();
 }
 
 PerformStatement::PerformStatement(Location location_)
@@ -120,20 +121,23 @@ CobolStatement* PerformStatement::add_inline_statement(std::unique_ptr<CobolStat
     return raw;
 }
 
-Json PerformStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 8);
-    d["target_paragraph"] = json_or_null(target_paragraph);
-    d["thru_paragraph"] = json_or_null(thru_paragraph);
-    d["perform_type"] = perform_type;
-    d["times"] = json_or_null(times);
-    d["until_condition"] = expression_or_null(until_condition);
-    d["varying_clause"] = varying_clause ? varying_clause->to_dict() : Json(nullptr);
-    Json after = Json::array();
-    for (const auto& a : after_clauses) after.push_back(a.to_dict());
-    d["after_clauses"] = std::move(after);
-    merge_into(d, _serialize_clauses({Clause::inline_statements}));
-    return d;
+void PerformStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("target_paragraph", target_paragraph);
+    out.member("thru_paragraph", thru_paragraph);
+    out.member("perform_type", perform_type);
+    out.member("times", times);
+    write_node_or_null(out, "until_condition", until_condition.get());
+    out.key("varying_clause");
+    if (varying_clause)
+        varying_clause->write_dict(out);
+    else
+        out.null();
+    out.key("after_clauses");
+    out.begin_array();
+    for (const auto& a : after_clauses) a.write_dict(out);
+    out.end_array();
+    _write_clauses(out, {Clause::inline_statements});
 }
 
 // GoStatement -----------------------------------------------------------------
@@ -156,13 +160,11 @@ void GoStatement::set_depending_on(const std::string& variable) {
     _add_unique_operand(variable);
 }
 
-Json GoStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 3);
-    d["target_paragraphs"] = target_paragraphs;
-    d["target_paragraph"] = json_or_null(target_paragraph);
-    d["depending_on_variable"] = json_or_null(depending_on_variable);
-    return d;
+void GoStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("target_paragraphs", target_paragraphs);
+    out.member("target_paragraph", target_paragraph);
+    out.member("depending_on_variable", depending_on_variable);
 }
 
 // StopStatement ---------------------------------------------------------------
@@ -171,11 +173,9 @@ StopStatement::StopStatement(Location location_) : CobolStatement("STOP", std::m
 
 std::string StopStatement::class_name() const { return "StopStatement"; }
 
-Json StopStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["stop_type"] = json_or_null(stop_type);
-    return d;
+void StopStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("stop_type", stop_type);
 }
 
 // WhenSelector ------------------------------------------------------------------
@@ -230,16 +230,17 @@ bool WhenSelector::has(std::string_view key) const {
     return f && f->has_value();
 }
 
-Json WhenSelector::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 6);
-    if (type) d["type"] = *type;
-    if (value) d["value"] = *value;
-    if (start) d["start"] = *start;
-    if (end) d["end"] = *end;
-    if (text) d["text"] = *text;
-    if (op) d["operator"] = *op;
-    return d;
+Json WhenSelector::to_dict() const { return built_document(*this); }
+
+void WhenSelector::write_dict(JsonSink& out) const {
+    out.begin_object();
+    if (type) out.member("type", *type);
+    if (value) out.member("value", *value);
+    if (start) out.member("start", *start);
+    if (end) out.member("end", *end);
+    if (text) out.member("text", *text);
+    if (op) out.member("operator", *op);
+    out.end_object();
 }
 
 // WhenClause --------------------------------------------------------------------
@@ -268,17 +269,20 @@ void WhenClause::add_statements(OwnedNodes statements) {
         if (s) add_child(std::move(s));
 }
 
-Json WhenClause::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 5);
-    d["node_type"] = node_type;
-    d["location"] = location ? location->to_dict() : Json(nullptr);
-    if (!metadata().empty()) d["metadata"] = metadata();
-    Json sel = Json::array();
-    for (const auto& s : selectors) sel.push_back(s.to_dict());
-    d["selectors"] = std::move(sel);
-    d["statements"] = statements_document(statements());
-    return d;
+Json WhenClause::to_dict() const { return document_value(*this); }
+
+void WhenClause::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    write_location(out, location);
+    if (!metadata().empty()) out.member("metadata", metadata());
+    out.key("selectors");
+    out.begin_array();
+    for (const auto& s : selectors) s.write_dict(out);
+    out.end_array();
+    out.key("statements");
+    write_statements(out, statements());
+    out.end_object();
 }
 
 // EvaluateStatement ---------------------------------------------------------------
@@ -328,21 +332,22 @@ WhenClause* EvaluateStatement::set_default_when(std::unique_ptr<WhenClause> when
     return raw;
 }
 
-Json EvaluateStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 3);
-    Json subj = Json::array();
+void EvaluateStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.key("subjects");
+    out.begin_array();
     for (const auto& s : subjects) {
-        if (auto* t = std::get_if<std::string>(&s))
-            subj.push_back(*t);
-        else
-            subj.push_back(expression_or_null(std::get<std::unique_ptr<CobolExpression>>(s)));
+        if (auto* t = std::get_if<std::string>(&s)) {
+            out.string(*t);
+        } else if (const auto& e = std::get<std::unique_ptr<CobolExpression>>(s)) {
+            write_nested_document(out, *e);
+        } else {
+            out.null();
+        }
     }
-    d["subjects"] = std::move(subj);
-    merge_into(d, _serialize_clauses({Clause::when_clauses}));
-    WhenClause* other = default_when();
-    d["default_when"] = other ? nested_document(*other) : Json(nullptr);
-    return d;
+    out.end_array();
+    _write_clauses(out, {Clause::when_clauses});
+    write_node_or_null(out, "default_when", default_when());
 }
 
 // SearchStatement -------------------------------------------------------------------
@@ -393,22 +398,22 @@ std::vector<SearchWhen> SearchStatement::when_clauses() const {
     return out;
 }
 
-Json SearchStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["table_name"] = json_or_null(table_name);
-    d["varying_variable"] = json_or_null(varying_variable);
-    d["search_all"] = search_all;
-    Json whens = Json::array();
+void SearchStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("table_name", table_name);
+    out.member("varying_variable", varying_variable);
+    out.member("search_all", search_all);
+    out.key("when_clauses");
+    out.begin_array();
     for (const SearchWhen& w : when_clauses()) {
-        Json arm = Json::object();
-        arm["condition"] = w.condition;
-        arm["statements"] = statements_document(w.statements);
-        whens.push_back(std::move(arm));
+        out.begin_object();
+        out.member("condition", w.condition);
+        out.key("statements");
+        write_statements(out, w.statements);
+        out.end_object();
     }
-    d["when_clauses"] = std::move(whens);
-    merge_into(d, _serialize_clauses({Clause::at_end_clause}));
-    return d;
+    out.end_array();
+    _write_clauses(out, {Clause::at_end_clause});
 }
 
 }  // namespace trellan::models::statements

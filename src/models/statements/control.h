@@ -36,8 +36,10 @@ public:
     CobolStatement* add_then_statement(std::unique_ptr<CobolStatement> statement);
     CobolStatement* add_else_statement(std::unique_ptr<CobolStatement> statement);
 
+protected:
     // base keys, "condition", "then_statements", "else_statements"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // VARYING phrase of a PERFORM.
@@ -47,6 +49,7 @@ struct PerformVarying {
     std::string by_value;
     // {"variable", "from_value", "by_value"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // AFTER phrase of a PERFORM VARYING.
@@ -57,6 +60,7 @@ struct PerformAfter {
     std::string by_value;
     // {"until_condition", "variable", "from_value", "by_value"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // PERFORM, out-of-line (target/thru) or inline (body). statement_type
@@ -98,10 +102,12 @@ public:
     void set_inline_statements(OwnedNodes statements);
     CobolStatement* add_inline_statement(std::unique_ptr<CobolStatement> statement);
 
+protected:
     // base keys, "target_paragraph", "thru_paragraph", "perform_type",
     // "times", "until_condition", "varying_clause" (object or null),
     // "after_clauses", "inline_statements"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // GO TO, GO TO ... DEPENDING ON. statement_type "GO".
@@ -118,8 +124,10 @@ public:
     void add_target_paragraph(const std::string& name);
     void set_depending_on(const std::string& variable);
 
+protected:
     // base keys, "target_paragraphs", "target_paragraph", "depending_on_variable"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // STOP RUN / STOP literal. statement_type "STOP".
@@ -132,8 +140,10 @@ public:
     std::optional<std::string> stop_type;
     void set_stop_type(std::string type) { stop_type = std::move(type); }
 
+protected:
     // base keys, "stop_type"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // One selector of a WHEN phrase. Only the keys that were set exist.
@@ -157,6 +167,7 @@ struct WhenSelector {
     bool has(std::string_view key) const;
     // The set keys in the order type, value, start, end, text, operator.
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // WHEN phrase of an EVALUATE (WHEN OTHER included): a node (node type
@@ -177,6 +188,7 @@ public:
     // "node_type", "location", "metadata" (when not empty), "selectors",
     // "statements"
     Json to_dict() const override;
+    void write_dict(JsonSink& out) const override;
 };
 
 // A subject of EVALUATE: a text ("TRUE", or the subject as written) or an
@@ -203,9 +215,11 @@ public:
     WhenClause* default_when() const;
     WhenClause* set_default_when(std::unique_ptr<WhenClause> when);
 
+protected:
     // base keys, "subjects" (texts or expression documents),
     // "when_clauses", "default_when" (document or null)
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // One WHEN arm of a SEARCH, as a reader sees it.
@@ -237,9 +251,11 @@ public:
     void add_when(std::string condition, OwnedNodes statements);
     std::vector<SearchWhen> when_clauses() const;
 
+protected:
     // base keys, "table_name", "varying_variable", "search_all",
     // "when_clauses" ([{"condition", "statements"}]), "at_end_clause"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     struct Arm {

@@ -22,13 +22,11 @@ void MoveStatement::add_target(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json MoveStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 3);
-    d["source"] = source;
-    d["targets"] = targets;
-    d["is_corresponding"] = is_corresponding;
-    return d;
+void MoveStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("source", source);
+    out.member("targets", targets);
+    out.member("is_corresponding", is_corresponding);
 }
 
 // DisplayStatement ----------------------------------------------------------------
@@ -43,12 +41,10 @@ void DisplayStatement::add_display_item(const std::string& item) {
     _add_unique_operand(item);
 }
 
-Json DisplayStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    d["display_items"] = display_items;
-    d["output_device"] = json_or_null(output_device);
-    return d;
+void DisplayStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("display_items", display_items);
+    out.member("output_device", output_device);
 }
 
 // SetStatement ----------------------------------------------------------------------
@@ -67,36 +63,36 @@ void SetStatement::set_value(std::string text, bool address_of) {
     is_address_of = address_of;
 }
 
-Json SetStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["targets"] = targets;
-    d["set_type"] = json_or_null(set_type);
-    d["value"] = json_or_null(value);
-    d["is_address_of"] = is_address_of;
-    return d;
+void SetStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("targets", targets);
+    out.member("set_type", set_type);
+    out.member("value", value);
+    out.member("is_address_of", is_address_of);
 }
 
 // InspectStatement --------------------------------------------------------------------
 
-Json InspectTallying::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 4);
-    d["counter"] = counter;
-    d["value"] = value;
-    d["before"] = json_or_null(before);
-    d["after"] = json_or_null(after);
-    return d;
+Json InspectTallying::to_dict() const { return built_document(*this); }
+
+void InspectTallying::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("counter", counter);
+    out.member("value", value);
+    out.member("before", before);
+    out.member("after", after);
+    out.end_object();
 }
 
-Json InspectReplacing::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 4);
-    d["from_value"] = from_value;
-    d["to_value"] = to_value;
-    d["before"] = json_or_null(before);
-    d["after"] = json_or_null(after);
-    return d;
+Json InspectReplacing::to_dict() const { return built_document(*this); }
+
+void InspectReplacing::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("from_value", from_value);
+    out.member("to_value", to_value);
+    out.member("before", before);
+    out.member("after", after);
+    out.end_object();
 }
 
 InspectStatement::InspectStatement(Location location_)
@@ -119,19 +115,13 @@ void InspectStatement::add_tallying(InspectTallying entry) {
     tallying_clauses.push_back(std::move(entry));
 }
 
-Json InspectStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["inspected_item"] = json_or_null(inspected_item);
-    d["converting_from"] = json_or_null(converting_from);
-    d["converting_to"] = json_or_null(converting_to);
-    Json t = Json::array();
-    for (const auto& e : tallying_clauses) t.push_back(e.to_dict());
-    d["tallying_clauses"] = std::move(t);
-    Json r = Json::array();
-    for (const auto& e : replacing_clauses) r.push_back(e.to_dict());
-    d["replacing_clauses"] = std::move(r);
-    return d;
+void InspectStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("inspected_item", inspected_item);
+    out.member("converting_from", converting_from);
+    out.member("converting_to", converting_to);
+    write_records(out, "tallying_clauses", tallying_clauses);
+    write_records(out, "replacing_clauses", replacing_clauses);
 }
 
 // StringStatement ---------------------------------------------------------------------
@@ -164,24 +154,23 @@ void StringStatement::set_not_on_overflow(std::optional<OwnedNodes> statements) 
     _set_clause(Clause::not_on_overflow, std::move(statements));
 }
 
-Json StringStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["into_target"] = json_or_null(into_target);
-    d["pointer_variable"] = json_or_null(pointer_variable);
-    merge_into(d, _serialize_clauses({Clause::on_overflow, Clause::not_on_overflow}));
-    return d;
+void StringStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("into_target", into_target);
+    out.member("pointer_variable", pointer_variable);
+    _write_clauses(out, {Clause::on_overflow, Clause::not_on_overflow});
 }
 
 // UnstringStatement -------------------------------------------------------------------
 
-Json UnstringInto::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 3);
-    d["target"] = target;
-    d["delimiter_var"] = json_or_null(delimiter_var);
-    d["count_var"] = json_or_null(count_var);
-    return d;
+Json UnstringInto::to_dict() const { return built_document(*this); }
+
+void UnstringInto::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("target", target);
+    out.member("delimiter_var", delimiter_var);
+    out.member("count_var", count_var);
+    out.end_object();
 }
 
 UnstringStatement::UnstringStatement(Location location_)
@@ -224,23 +213,24 @@ void UnstringStatement::set_not_on_overflow(std::optional<OwnedNodes> statements
     _set_clause(Clause::not_on_overflow, std::move(statements));
 }
 
-Json UnstringStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 6);
-    d["source_operand"] = json_or_null(source_operand);
-    d["pointer_variable"] = json_or_null(pointer_variable);
-    d["tallying_variable"] = json_or_null(tallying_variable);
-    Json into = Json::array();
-    for (const auto& e : into_targets) into.push_back(e.to_dict());
-    d["into_targets"] = std::move(into);
-    merge_into(d, _serialize_clauses({Clause::on_overflow, Clause::not_on_overflow}));
-    return d;
+void UnstringStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("source_operand", source_operand);
+    out.member("pointer_variable", pointer_variable);
+    out.member("tallying_variable", tallying_variable);
+    write_records(out, "into_targets", into_targets);
+    _write_clauses(out, {Clause::on_overflow, Clause::not_on_overflow});
 }
 
 // InitializeStatement -----------------------------------------------------------------
 
-Json InitializeReplacing::to_dict() const {
-    return Json{{"category", category}, {"value", value}};
+Json InitializeReplacing::to_dict() const { return built_document(*this); }
+
+void InitializeReplacing::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("category", category);
+    out.member("value", value);
+    out.end_object();
 }
 
 InitializeStatement::InitializeStatement(Location location_)
@@ -257,16 +247,12 @@ void InitializeStatement::add_replacing(std::string category, std::string value)
     replacing_clauses.push_back(InitializeReplacing{std::move(category), std::move(value)});
 }
 
-Json InitializeStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["targets"] = targets;
-    d["with_filler"] = with_filler;
-    d["to_value"] = json_or_null(to_value);
-    Json r = Json::array();
-    for (const auto& e : replacing_clauses) r.push_back(e.to_dict());
-    d["replacing_clauses"] = std::move(r);
-    return d;
+void InitializeStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("targets", targets);
+    out.member("with_filler", with_filler);
+    out.member("to_value", to_value);
+    write_records(out, "replacing_clauses", replacing_clauses);
 }
 
 }  // namespace trellan::models::statements

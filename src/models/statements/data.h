@@ -28,8 +28,10 @@ public:
 
     const std::string* get_source() const override { return &source; }
 
+protected:
     // base keys, "source", "targets", "is_corresponding"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // DISPLAY. statement_type "DISPLAY".
@@ -47,8 +49,10 @@ public:
 
     const std::vector<std::string>* get_display_items() const override { return &display_items; }
 
+protected:
     // base keys, "display_items", "output_device"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // SET. statement_type "SET".
@@ -68,8 +72,10 @@ public:
     // The value is not an operand: operands list what the SET writes.
     void set_value(std::string text, bool address_of = false);
 
+protected:
     // base keys, "targets", "set_type", "value", "is_address_of"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // One TALLYING phrase of INSPECT.
@@ -80,6 +86,7 @@ struct InspectTallying {
     std::optional<std::string> after;
     // {"counter", "value", "before", "after"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // One REPLACING phrase of INSPECT.
@@ -90,6 +97,7 @@ struct InspectReplacing {
     std::optional<std::string> after;
     // {"from_value", "to_value", "before", "after"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // INSPECT. statement_type "INSPECT".
@@ -111,9 +119,11 @@ public:
     void add_tallying(InspectTallying entry);
     void add_replacing(InspectReplacing entry) { replacing_clauses.push_back(std::move(entry)); }
 
+protected:
     // base keys, "inspected_item", "converting_from", "converting_to",
     // "tallying_clauses", "replacing_clauses"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // STRING. statement_type "STRING".
@@ -134,9 +144,11 @@ public:
     void set_on_overflow(std::optional<OwnedNodes> statements);
     void set_not_on_overflow(std::optional<OwnedNodes> statements);
 
+protected:
     // base keys, "into_target", "pointer_variable", "on_overflow",
     // "not_on_overflow"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // One INTO receiver of UNSTRING.
@@ -146,6 +158,7 @@ struct UnstringInto {
     std::optional<std::string> count_var;
     // {"target", "delimiter_var", "count_var"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // UNSTRING. statement_type "UNSTRING".
@@ -171,9 +184,11 @@ public:
     void set_on_overflow(std::optional<OwnedNodes> statements);
     void set_not_on_overflow(std::optional<OwnedNodes> statements);
 
+protected:
     // base keys, "source_operand", "pointer_variable", "tallying_variable",
     // "into_targets", "on_overflow", "not_on_overflow"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // One REPLACING phrase of INITIALIZE.
@@ -182,6 +197,7 @@ struct InitializeReplacing {
     std::string value;     // the BY value as written
     // {"category", "value"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // INITIALIZE. statement_type "INITIALIZE".
@@ -202,8 +218,10 @@ public:
     void set_to_value(std::string words) { to_value = std::move(words); }
     void add_replacing(std::string category, std::string value);
 
+protected:
     // base keys, "targets", "with_filler", "to_value", "replacing_clauses"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 }  // namespace trellan::models::statements

@@ -15,6 +15,23 @@ bool non_empty(const std::optional<OwnedNodes>& statements) {
     return std::any_of(statements->begin(), statements->end(), [](const NodePtr& p) { return p != nullptr; });
 }
 
+// The first and the last entry of `entries` with the name of `at`: an
+// object's member names are distinct, so a name listed twice is written
+// once, at its first place, with its last value (as a built object keeps
+// it). Names are normally distinct, and then both are `at` itself.
+template <class Entries>
+typename Entries::const_iterator first_entry_of(const Entries& entries, typename Entries::const_iterator at) {
+    return std::find_if(entries.begin(), at, [&](const auto& e) { return e.first == at->first; });
+}
+
+template <class Entries>
+typename Entries::const_iterator last_entry_of(const Entries& entries, typename Entries::const_iterator at) {
+    auto last = at;
+    for (auto it = std::next(at); it != entries.end(); ++it)
+        if (it->first == at->first) last = it;
+    return last;
+}
+
 // Replaces the metadata mapping by exactly these markers, each false.
 void install_markers(CobolStatement& s, std::initializer_list<const char*> keys) {
     s.metadata() = Json::object();
@@ -104,32 +121,31 @@ std::optional<StatementList> IOReadStatement::not_at_end_clause() const {
     return optional_clause(*this, Clause::not_at_end_clause);
 }
 
-Json IOReadStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 13);
-    d["file_name"] = json_or_null(file_name);
-    d["record_name"] = json_or_null(record_name);
-    d["into_target"] = json_or_null(into_target);
-    d["key_name"] = json_or_null(key_name);
-    d["access_mode"] = json_or_null(access_mode);
-    d["lock_scope"] = json_or_null(lock_scope);
-    d["with_lock"] = with_lock;
-    d["with_nowait"] = with_nowait;
-    merge_into(d, _serialize_clauses({Clause::at_end_clause, Clause::not_at_end_clause,
-                                 Clause::invalid_key_clause, Clause::not_invalid_key_clause}));
-    d["retry_count"] = json_or_null(retry_count);
-    return d;
+void IOReadStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("record_name", record_name);
+    out.member("into_target", into_target);
+    out.member("key_name", key_name);
+    out.member("access_mode", access_mode);
+    out.member("lock_scope", lock_scope);
+    out.member("with_lock", with_lock);
+    out.member("with_nowait", with_nowait);
+    _write_clauses(out, {Clause::at_end_clause, Clause::not_at_end_clause, Clause::invalid_key_clause,
+                         Clause::not_invalid_key_clause});
+    write_optional(out, "retry_count", retry_count);
 }
 
 // WRITE -----------------------------------------------------------------------------
 
-Json AdvancingClause::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 3);
-    d["type"] = type;
-    d["value"] = value;
-    d["unit"] = json_or_null(unit);
-    return d;
+Json AdvancingClause::to_dict() const { return built_document(*this); }
+
+void AdvancingClause::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("type", type);
+    out.member("value", value);
+    out.member("unit", unit);
+    out.end_object();
 }
 
 IOWriteStatement::IOWriteStatement(Location location_)
@@ -203,21 +219,23 @@ void IOWriteStatement::set_lock(bool lock) {
     }
 }
 
-Json IOWriteStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 13);
-    d["file_name"] = json_or_null(file_name);
-    d["record_name"] = json_or_null(record_name);
-    d["from_clause"] = json_or_null(from_clause);
-    d["advancing_clause"] = advancing_clause ? advancing_clause->to_dict() : Json(nullptr);
-    d["advancing_mode"] = json_or_null(advancing_mode);
-    d["lock_scope"] = json_or_null(lock_scope);
-    d["delete_record"] = delete_record;
-    d["with_lock"] = with_lock;
-    merge_into(d, _serialize_clauses({Clause::at_eop_clause, Clause::not_at_eop_clause,
-                                 Clause::invalid_key_clause, Clause::not_invalid_key_clause}));
-    d["retry_count"] = json_or_null(retry_count);
-    return d;
+void IOWriteStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("record_name", record_name);
+    out.member("from_clause", from_clause);
+    out.key("advancing_clause");
+    if (advancing_clause)
+        advancing_clause->write_dict(out);
+    else
+        out.null();
+    out.member("advancing_mode", advancing_mode);
+    out.member("lock_scope", lock_scope);
+    out.member("delete_record", delete_record);
+    out.member("with_lock", with_lock);
+    _write_clauses(out, {Clause::at_eop_clause, Clause::not_at_eop_clause, Clause::invalid_key_clause,
+                         Clause::not_invalid_key_clause});
+    write_optional(out, "retry_count", retry_count);
 }
 
 // OPEN / CLOSE ----------------------------------------------------------------------
@@ -257,27 +275,32 @@ const std::string* IOOpenStatement::file_mode(std::string_view name) const {
     return nullptr;
 }
 
-Json IOOpenStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["open_mode"] = json_or_null(open_mode);
-    d["file_names"] = file_names;
-    Json modes = Json::object();
-    for (const auto& [file, mode] : file_modes) modes[file] = mode;
-    d["file_modes"] = std::move(modes);
-    d["with_reposition"] = with_reposition;
-    d["reel_unit_control"] = json_or_null(reel_unit_control);
-    return d;
+void IOOpenStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("open_mode", open_mode);
+    out.member("file_names", file_names);
+    out.key("file_modes");
+    out.begin_object();
+    for (auto it = file_modes.begin(); it != file_modes.end(); ++it) {
+        // One member per file name: a name listed twice keeps its first place
+        // and its last mode.
+        if (first_entry_of(file_modes, it) != it) continue;
+        out.member(it->first, last_entry_of(file_modes, it)->second);
+    }
+    out.end_object();
+    out.member("with_reposition", with_reposition);
+    out.member("reel_unit_control", reel_unit_control);
 }
 
-Json CloseOptions::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 4);
-    d["reel"] = reel;
-    d["unit"] = unit;
-    d["no_rewind"] = no_rewind;
-    d["with_lock"] = with_lock;
-    return d;
+Json CloseOptions::to_dict() const { return built_document(*this); }
+
+void CloseOptions::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("reel", reel);
+    out.member("unit", unit);
+    out.member("no_rewind", no_rewind);
+    out.member("with_lock", with_lock);
+    out.end_object();
 }
 
 IOCloseStatement::IOCloseStatement(Location location_)
@@ -303,14 +326,17 @@ const CloseOptions* IOCloseStatement::options_of(std::string_view name) const {
     return nullptr;
 }
 
-Json IOCloseStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    d["file_names"] = file_names;
-    Json opts = Json::object();
-    for (const auto& [file, o] : close_options) opts[file] = o.to_dict();
-    d["close_options"] = std::move(opts);
-    return d;
+void IOCloseStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_names", file_names);
+    out.key("close_options");
+    out.begin_object();
+    for (auto it = close_options.begin(); it != close_options.end(); ++it) {
+        if (first_entry_of(close_options, it) != it) continue;
+        out.key(it->first);
+        last_entry_of(close_options, it)->second.write_dict(out);
+    }
+    out.end_object();
 }
 
 // REWRITE / DELETE / START / UNLOCK --------------------------------------------------
@@ -334,15 +360,13 @@ void IORewriteStatement::set_from(const std::string& source) {
     _add_unique_operand(source);
 }
 
-Json IORewriteStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 6);
-    d["file_name"] = json_or_null(file_name);
-    d["record_name"] = json_or_null(record_name);
-    d["from_clause"] = json_or_null(from_clause);
-    merge_into(d, _serialize_clauses({Clause::invalid_key_clause, Clause::not_invalid_key_clause}));
-    d["with_lock"] = with_lock;
-    return d;
+void IORewriteStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("record_name", record_name);
+    out.member("from_clause", from_clause);
+    _write_clauses(out, {Clause::invalid_key_clause, Clause::not_invalid_key_clause});
+    out.member("with_lock", with_lock);
 }
 
 IODeleteStatement::IODeleteStatement(Location location_)
@@ -354,13 +378,11 @@ IODeleteStatement::IODeleteStatement(Location location_)
 
 std::string IODeleteStatement::class_name() const { return "IODeleteStatement"; }
 
-Json IODeleteStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["file_name"] = json_or_null(file_name);
-    merge_into(d, _serialize_clauses({Clause::invalid_key_clause, Clause::not_invalid_key_clause}));
-    d["with_lock"] = with_lock;
-    return d;
+void IODeleteStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    _write_clauses(out, {Clause::invalid_key_clause, Clause::not_invalid_key_clause});
+    out.member("with_lock", with_lock);
 }
 
 IOStartStatement::IOStartStatement(Location location_)
@@ -381,14 +403,12 @@ void IOStartStatement::set_key_name(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json IOStartStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["file_name"] = json_or_null(file_name);
-    d["key_condition"] = json_or_null(key_condition);
-    d["key_name"] = json_or_null(key_name);
-    merge_into(d, _serialize_clauses({Clause::invalid_key_clause, Clause::not_invalid_key_clause}));
-    return d;
+void IOStartStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("key_condition", key_condition);
+    out.member("key_name", key_name);
+    _write_clauses(out, {Clause::invalid_key_clause, Clause::not_invalid_key_clause});
 }
 
 IOUnlockStatement::IOUnlockStatement(Location location_)
@@ -403,12 +423,10 @@ void IOUnlockStatement::set_record_scope(std::string_view scope) {
     set_metadata("has_record_scope", true);
 }
 
-Json IOUnlockStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    d["file_name"] = json_or_null(file_name);
-    d["record_scope"] = json_or_null(record_scope);
-    return d;
+void IOUnlockStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("record_scope", record_scope);
 }
 
 // ACCEPT ------------------------------------------------------------------------------
@@ -439,23 +457,21 @@ void IOAcceptStatement::set_position(std::optional<std::int64_t> line,
     if (line || column) set_metadata("has_position", true);
 }
 
-Json IOAcceptStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 13);
-    d["target"] = json_or_null(target);
-    d["from_source"] = json_or_null(from_source);
-    d["environment_name"] = json_or_null(environment_name);
-    d["at_line"] = json_or_null(at_line);
-    d["at_column"] = json_or_null(at_column);
-    d["with_cursor"] = with_cursor;
-    d["color_attribute"] = json_or_null(color_attribute);
-    d["with_beep"] = with_beep;
-    d["with_no_echo"] = with_no_echo;
-    d["secure"] = secure;
-    d["timeout_value"] = json_or_null(timeout_value);
-    d["auto_skip"] = auto_skip;
-    d["upper"] = upper;
-    return d;
+void IOAcceptStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("target", target);
+    out.member("from_source", from_source);
+    out.member("environment_name", environment_name);
+    write_optional(out, "at_line", at_line);
+    write_optional(out, "at_column", at_column);
+    out.member("with_cursor", with_cursor);
+    out.member("color_attribute", color_attribute);
+    out.member("with_beep", with_beep);
+    out.member("with_no_echo", with_no_echo);
+    out.member("secure", secure);
+    write_optional(out, "timeout_value", timeout_value);
+    out.member("auto_skip", auto_skip);
+    out.member("upper", upper);
 }
 
 }  // namespace trellan::models::statements

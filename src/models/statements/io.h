@@ -90,11 +90,13 @@ public:
     std::optional<StatementList> at_end_clause() const;
     std::optional<StatementList> not_at_end_clause() const;
 
+protected:
     // base keys, "file_name", "record_name", "into_target", "key_name",
     // "access_mode", "lock_scope", "with_lock", "with_nowait",
     // "at_end_clause", "not_at_end_clause", "invalid_key_clause",
     // "not_invalid_key_clause", "retry_count"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     CobolStatement& io_host() override { return *this; }
@@ -108,6 +110,7 @@ struct AdvancingClause {
     std::optional<std::string> unit;  // "LINES", "CHANNEL", "MNEMONIC"
     // {"type", "value", "unit"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // WRITE. statement_type "WRITE". Markers: has_invalid_key, uses_advancing,
@@ -140,11 +143,13 @@ public:
     // A true flag sets "uses_lock" and lock_scope "record".
     void set_lock(bool lock = true);
 
+protected:
     // base keys, "file_name", "record_name", "from_clause",
     // "advancing_clause", "advancing_mode", "lock_scope", "delete_record",
     // "with_lock", "at_eop_clause", "not_at_eop_clause",
     // "invalid_key_clause", "not_invalid_key_clause", "retry_count"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     CobolStatement& io_host() override { return *this; }
@@ -176,9 +181,11 @@ public:
     // The mode recorded for a file; null when none.
     const std::string* file_mode(std::string_view file_name) const;
 
+protected:
     // base keys, "open_mode", "file_names", "file_modes", "with_reposition",
     // "reel_unit_control"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 struct CloseOptions {
@@ -189,6 +196,7 @@ struct CloseOptions {
     bool operator==(const CloseOptions&) const = default;
     // {"reel", "unit", "no_rewind", "with_lock"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // CLOSE. statement_type "CLOSE". Markers: has_lock, has_reel_unit.
@@ -205,8 +213,10 @@ public:
                   bool no_rewind = false, bool with_lock = false);
     const CloseOptions* options_of(std::string_view file_name) const;
 
+protected:
     // base keys, "file_names", "close_options"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // REWRITE. statement_type "REWRITE_STATEMENT". Markers: has_invalid_key,
@@ -224,9 +234,11 @@ public:
     void set_record_name(const std::string& name);
     void set_from(const std::string& source);
 
+protected:
     // base keys, "file_name", "record_name", "from_clause",
     // "invalid_key_clause", "not_invalid_key_clause", "with_lock"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     CobolStatement& io_host() override { return *this; }
@@ -244,9 +256,11 @@ public:
     std::optional<std::string> file_name;  // not an operand
     void set_file_name(std::string name) { file_name = std::move(name); }
 
+protected:
     // base keys, "file_name", "invalid_key_clause", "not_invalid_key_clause",
     // "with_lock"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     CobolStatement& io_host() override { return *this; }
@@ -269,9 +283,11 @@ public:
     // Appended to the operands (once).
     void set_key_name(const std::string& name);
 
+protected:
     // base keys, "file_name", "key_condition", "key_name",
     // "invalid_key_clause", "not_invalid_key_clause"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 
 private:
     CobolStatement& io_host() override { return *this; }
@@ -291,8 +307,10 @@ public:
     // Every call sets "has_record_scope".
     void set_record_scope(std::string_view scope);
 
+protected:
     // base keys, "file_name", "record_scope"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ACCEPT. statement_type "ACCEPT". Markers: has_environment_name,
@@ -332,8 +350,10 @@ public:
     void set_auto_skip(bool value = true) { auto_skip = value; }
     void set_upper(bool value = true) { upper = value; }
 
+protected:
     // base keys, then the thirteen fields in declaration order
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 }  // namespace trellan::models::statements

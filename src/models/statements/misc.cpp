@@ -10,13 +10,14 @@ using platform::upper;
 
 // SelectStatement -------------------------------------------------------------------
 
-Json AlternateKey::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 3);
-    d["key"] = key;
-    d["duplicates_allowed"] = duplicates_allowed;
-    d["password"] = json_or_null(password);
-    return d;
+Json AlternateKey::to_dict() const { return built_document(*this); }
+
+void AlternateKey::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("key", key);
+    out.member("duplicates_allowed", duplicates_allowed);
+    out.member("password", password);
+    out.end_object();
 }
 
 SelectStatement::SelectStatement(Location location_)
@@ -67,38 +68,35 @@ void SelectStatement::set_lock_mode(std::string_view mode, std::optional<std::st
 
 void SelectStatement::set_sharing_mode(std::string_view mode) { sharing_mode = upper(mode); }
 
-Json SelectStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 23);
-    d["file_name"] = json_or_null(file_name);
-    d["is_optional"] = is_optional;
-    d["assign_to"] = json_or_null(assign_to);
-    d["assign_device_type"] = json_or_null(assign_device_type);
-    d["assign_external_name"] = json_or_null(assign_external_name);
-    d["organization"] = json_or_null(organization);
-    d["access_mode"] = json_or_null(access_mode);
-    d["record_key"] = json_or_null(record_key);
-    d["record_key_source"] = json_or_null(record_key_source);
-    Json keys = Json::array();
-    for (const auto& k : alternate_keys) keys.push_back(k.to_dict());
-    d["alternate_keys"] = std::move(keys);
-    d["file_status"] = json_or_null(file_status);
-    d["file_status_vsam"] = json_or_null(file_status_vsam);
-    d["relative_key"] = json_or_null(relative_key);
+void SelectStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("is_optional", is_optional);
+    out.member("assign_to", assign_to);
+    out.member("assign_device_type", assign_device_type);
+    out.member("assign_external_name", assign_external_name);
+    out.member("organization", organization);
+    out.member("access_mode", access_mode);
+    out.member("record_key", record_key);
+    out.member("record_key_source", record_key_source);
+    write_records(out, "alternate_keys", alternate_keys);
+    out.member("file_status", file_status);
+    out.member("file_status_vsam", file_status_vsam);
+    out.member("relative_key", relative_key);
+    out.key("reserve_areas");
     if (auto* n = std::get_if<std::int64_t>(&reserve_areas))
-        d["reserve_areas"] = *n;
+        out.integer(*n);
     else if (auto* s = std::get_if<std::string>(&reserve_areas))
-        d["reserve_areas"] = *s;
+        out.string(*s);
     else
-        d["reserve_areas"] = nullptr;
-    d["padding_character"] = json_or_null(padding_character);
-    d["record_delimiter"] = json_or_null(record_delimiter);
-    d["password"] = json_or_null(password);
-    d["lock_mode"] = json_or_null(lock_mode);
-    d["lock_on"] = json_or_null(lock_on);
-    d["lock_with_rollback"] = lock_with_rollback;
-    d["sharing_mode"] = json_or_null(sharing_mode);
-    return d;
+        out.null();
+    out.member("padding_character", padding_character);
+    out.member("record_delimiter", record_delimiter);
+    out.member("password", password);
+    out.member("lock_mode", lock_mode);
+    out.member("lock_on", lock_on);
+    out.member("lock_with_rollback", lock_with_rollback);
+    out.member("sharing_mode", sharing_mode);
 }
 
 // Simple verbs ----------------------------------------------------------------------
@@ -115,22 +113,18 @@ std::string ExitStatement::class_name() const { return "ExitStatement"; }
 
 void ExitStatement::set_exit_type(std::string_view type) { exit_type = upper(type); }
 
-Json ExitStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["exit_type"] = json_or_null(exit_type);
-    return d;
+void ExitStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("exit_type", exit_type);
 }
 
 GobackStatement::GobackStatement(Location location_)
     : CobolStatement("GOBACK", std::move(location_)) {}
 std::string GobackStatement::class_name() const { return "GobackStatement"; }
 
-Json GobackStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["returning_value"] = json_or_null(returning_value);
-    return d;
+void GobackStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("returning_value", returning_value);
 }
 
 CancelStatement::CancelStatement(Location location_)
@@ -142,19 +136,18 @@ void CancelStatement::add_program_name(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json CancelStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["program_names"] = program_names;
-    return d;
+void CancelStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("program_names", program_names);
 }
 
-Json Alteration::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 2);
-    d["from_paragraph"] = from_paragraph;
-    d["to_paragraph"] = to_paragraph;
-    return d;
+Json Alteration::to_dict() const { return built_document(*this); }
+
+void Alteration::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("from_paragraph", from_paragraph);
+    out.member("to_paragraph", to_paragraph);
+    out.end_object();
 }
 
 AlterStatement::AlterStatement(Location location_) : CobolStatement("ALTER", std::move(location_)) {}
@@ -164,13 +157,9 @@ void AlterStatement::add_alteration(std::string from_paragraph, std::string to_p
     alterations.push_back(Alteration{std::move(from_paragraph), std::move(to_paragraph)});
 }
 
-Json AlterStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    Json list = Json::array();
-    for (const auto& a : alterations) list.push_back(a.to_dict());
-    d["alterations"] = std::move(list);
-    return d;
+void AlterStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    write_records(out, "alterations", alterations);
 }
 
 GenerateStatement::GenerateStatement(Location location_)
@@ -182,11 +171,9 @@ void GenerateStatement::set_report_name(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json GenerateStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["report_name"] = json_or_null(report_name);
-    return d;
+void GenerateStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("report_name", report_name);
 }
 
 CommitStatement::CommitStatement(Location location_)
@@ -197,21 +184,20 @@ RollbackStatement::RollbackStatement(Location location_)
     : CobolStatement("ROLLBACK", std::move(location_)) {}
 std::string RollbackStatement::class_name() const { return "RollbackStatement"; }
 
-Json RollbackStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["rollback_work"] = rollback_work;
-    return d;
+void RollbackStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("rollback_work", rollback_work);
 }
 
 // CopyStatement ---------------------------------------------------------------------
 
-Json CopyReplacement::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 2);
-    d["old_text"] = old_text;
-    d["new_text"] = new_text;
-    return d;
+Json CopyReplacement::to_dict() const { return built_document(*this); }
+
+void CopyReplacement::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("old_text", old_text);
+    out.member("new_text", new_text);
+    out.end_object();
 }
 
 CopyStatement::CopyStatement(Location location_) : CobolStatement("COPY", std::move(location_)) {}
@@ -231,16 +217,12 @@ void CopyStatement::add_replacement(std::string old_text, std::string new_text) 
     replacements.push_back(CopyReplacement{std::move(old_text), std::move(new_text)});
 }
 
-Json CopyStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["copybook_name"] = json_or_null(copybook_name);
-    d["library_name"] = json_or_null(library_name);
-    d["suppressions"] = suppressions;
-    Json list = Json::array();
-    for (const auto& r : replacements) list.push_back(r.to_dict());
-    d["replacements"] = std::move(list);
-    return d;
+void CopyStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("copybook_name", copybook_name);
+    out.member("library_name", library_name);
+    out.member("suppressions", suppressions);
+    write_records(out, "replacements", replacements);
 }
 
 // XmlJsonStatement ------------------------------------------------------------------
@@ -269,15 +251,13 @@ void XmlJsonStatement::set_clause_text(std::string text) {
         clause_text = std::move(text);
 }
 
-Json XmlJsonStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["verb"] = verb;
-    d["action"] = action;
-    d["primary_operand"] = json_or_null(primary_operand);
-    d["from_item"] = json_or_null(from_item);
-    d["clause_text"] = json_or_null(clause_text);
-    return d;
+void XmlJsonStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("verb", verb);
+    out.member("action", action);
+    out.member("primary_operand", primary_operand);
+    out.member("from_item", from_item);
+    out.member("clause_text", clause_text);
 }
 
 // UseStatement ----------------------------------------------------------------------
@@ -287,32 +267,24 @@ std::string UseStatement::class_name() const { return "UseStatement"; }
 
 void UseStatement::set_use_type(std::string_view type) { use_type = upper(type); }
 
-Json UseStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 3);
-    d["use_type"] = json_or_null(use_type);
-    d["is_global"] = is_global;
-    d["file_names"] = file_names;
-    return d;
+void UseStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("use_type", use_type);
+    out.member("is_global", is_global);
+    out.member("file_names", file_names);
 }
 
 // SortStatement / MergeStatement -------------------------------------------------------
 
-Json SortKey::to_dict() const {
-    Json d = Json::object();
-    reserve_keys(d, 2);
-    d["field"] = field;
-    d["order"] = order;
-    return d;
+Json SortKey::to_dict() const { return built_document(*this); }
+
+void SortKey::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("field", field);
+    out.member("order", order);
+    out.end_object();
 }
 
-namespace {
-Json keys_document(const std::vector<SortKey>& keys) {
-    Json list = Json::array();
-    for (const auto& k : keys) list.push_back(k.to_dict());
-    return list;
-}
-}  // namespace
 
 SortStatement::SortStatement(Location location_) : CobolStatement("SORT", std::move(location_)) {}
 std::string SortStatement::class_name() const { return "SortStatement"; }
@@ -336,20 +308,18 @@ void SortStatement::set_output_procedure(std::string name, std::optional<std::st
     output_procedure_thru = std::move(thru);
 }
 
-Json SortStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 10);
-    d["file_name"] = json_or_null(file_name);
-    d["keys"] = keys_document(keys);
-    d["duplicates_in_order"] = duplicates_in_order;
-    d["collating_sequence"] = json_or_null(collating_sequence);
-    d["input_procedure"] = json_or_null(input_procedure);
-    d["input_procedure_thru"] = json_or_null(input_procedure_thru);
-    d["output_procedure"] = json_or_null(output_procedure);
-    d["output_procedure_thru"] = json_or_null(output_procedure_thru);
-    d["using_files"] = using_files;
-    d["giving_files"] = giving_files;
-    return d;
+void SortStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    write_records(out, "keys", keys);
+    out.member("duplicates_in_order", duplicates_in_order);
+    out.member("collating_sequence", collating_sequence);
+    out.member("input_procedure", input_procedure);
+    out.member("input_procedure_thru", input_procedure_thru);
+    out.member("output_procedure", output_procedure);
+    out.member("output_procedure_thru", output_procedure_thru);
+    out.member("using_files", using_files);
+    out.member("giving_files", giving_files);
 }
 
 MergeStatement::MergeStatement(Location location_) : CobolStatement("MERGE", std::move(location_)) {}
@@ -369,17 +339,15 @@ void MergeStatement::set_output_procedure(std::string name, std::optional<std::s
     output_procedure_thru = std::move(thru);
 }
 
-Json MergeStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 7);
-    d["file_name"] = json_or_null(file_name);
-    d["keys"] = keys_document(keys);
-    d["collating_sequence"] = json_or_null(collating_sequence);
-    d["output_procedure"] = json_or_null(output_procedure);
-    d["output_procedure_thru"] = json_or_null(output_procedure_thru);
-    d["using_files"] = using_files;
-    d["giving_files"] = giving_files;
-    return d;
+void MergeStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    write_records(out, "keys", keys);
+    out.member("collating_sequence", collating_sequence);
+    out.member("output_procedure", output_procedure);
+    out.member("output_procedure_thru", output_procedure_thru);
+    out.member("using_files", using_files);
+    out.member("giving_files", giving_files);
 }
 
 // ReleaseStatement / ReturnStatement ---------------------------------------------------
@@ -393,12 +361,10 @@ void ReleaseStatement::set_record_name(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json ReleaseStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 2);
-    d["record_name"] = json_or_null(record_name);
-    d["from_source"] = json_or_null(from_source);
-    return d;
+void ReleaseStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("record_name", record_name);
+    out.member("from_source", from_source);
 }
 
 ReturnStatement::ReturnStatement(Location location_)
@@ -426,13 +392,11 @@ void ReturnStatement::set_not_at_end_clause(std::optional<OwnedNodes> statements
     _set_clause(Clause::not_at_end_clause, std::move(statements));
 }
 
-Json ReturnStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 4);
-    d["file_name"] = json_or_null(file_name);
-    d["into_target"] = json_or_null(into_target);
-    merge_into(d, _serialize_clauses({Clause::at_end_clause, Clause::not_at_end_clause}, true));
-    return d;
+void ReturnStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("file_name", file_name);
+    out.member("into_target", into_target);
+    _write_clauses(out, {Clause::at_end_clause, Clause::not_at_end_clause}, true);
 }
 
 // InvokeStatement -------------------------------------------------------------------
@@ -462,22 +426,21 @@ void InvokeStatement::set_returning_target(const std::string& target) {
     _add_unique_operand(target);
 }
 
-Json InvokeStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["object_name"] = json_or_null(object_name);
-    d["method_name"] = json_or_null(method_name);
-    d["method_is_literal"] = method_is_literal;
-    Json params = Json::array();
+void InvokeStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("object_name", object_name);
+    out.member("method_name", method_name);
+    out.member("method_is_literal", method_is_literal);
+    out.key("using_parameters");
+    out.begin_array();
     for (const auto& p : using_parameters) {
-        Json e = Json::object();
-        e["name"] = p.name;
-        e["mode"] = json_or_null(p.passing_mode);
-        params.push_back(std::move(e));
+        out.begin_object();
+        out.member("name", p.name);
+        out.member("mode", p.passing_mode);
+        out.end_object();
     }
-    d["using_parameters"] = std::move(params);
-    d["returning_target"] = json_or_null(returning_target);
-    return d;
+    out.end_array();
+    out.member("returning_target", returning_target);
 }
 
 // AllocateStatement / FreeStatement -----------------------------------------------------
@@ -502,15 +465,13 @@ void AllocateStatement::set_returning_target(const std::string& target) {
     _add_unique_operand(target);
 }
 
-Json AllocateStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 5);
-    d["is_characters"] = is_characters;
-    d["size_expr"] = json_or_null(size_expr);
-    d["data_item"] = json_or_null(data_item);
-    d["initialized"] = initialized;
-    d["returning_target"] = json_or_null(returning_target);
-    return d;
+void AllocateStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("is_characters", is_characters);
+    out.member("size_expr", size_expr);
+    out.member("data_item", data_item);
+    out.member("initialized", initialized);
+    out.member("returning_target", returning_target);
 }
 
 FreeStatement::FreeStatement(Location location_) : CobolStatement("FREE", std::move(location_)) {}
@@ -521,11 +482,9 @@ void FreeStatement::add_pointer_name(const std::string& name) {
     _add_unique_operand(name);
 }
 
-Json FreeStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    reserve_keys(d, 1);
-    d["pointer_names"] = pointer_names;
-    return d;
+void FreeStatement::write_members(JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("pointer_names", pointer_names);
 }
 
 }  // namespace trellan::models::statements

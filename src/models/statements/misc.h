@@ -26,6 +26,7 @@ struct AlternateKey {
     std::optional<std::string> password;
     // {"key", "duplicates_allowed", "password"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // RESERVE count: an integer through set_reserve_areas, or the operand text
@@ -80,8 +81,10 @@ public:
                        bool with_rollback = false);
     void set_sharing_mode(std::string_view mode);
 
+protected:
     // base keys, then the 21 fields in declaration order
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -92,6 +95,9 @@ class ContinueStatement : public CobolStatement {
 public:
     explicit ContinueStatement(Location location);
     std::string class_name() const override;
+
+protected:
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // EJECT. statement_type "EJECT"; base keys only.
@@ -99,6 +105,9 @@ class EjectStatement : public CobolStatement {
 public:
     explicit EjectStatement(Location location);
     std::string class_name() const override;
+
+protected:
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // EXIT [PROGRAM | SECTION | PARAGRAPH | PERFORM [CYCLE]]. statement_type
@@ -111,8 +120,10 @@ public:
     std::optional<std::string> exit_type;  // upper-cased; none for plain EXIT
     void set_exit_type(std::string_view type);
 
+protected:
     // base keys, "exit_type"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // GOBACK [RETURNING x]. statement_type "GOBACK".
@@ -124,8 +135,10 @@ public:
     std::optional<std::string> returning_value;
     void set_returning_value(std::string value) { returning_value = std::move(value); }
 
+protected:
     // base keys, "returning_value"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // CANCEL. statement_type "CANCEL".
@@ -138,8 +151,10 @@ public:
     // Appends the name; also an operand (once).
     void add_program_name(const std::string& name);
 
+protected:
     // base keys, "program_names"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 struct Alteration {
@@ -148,6 +163,7 @@ struct Alteration {
     bool operator==(const Alteration&) const = default;
     // {"from_paragraph", "to_paragraph"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // ALTER. statement_type "ALTER".
@@ -159,8 +175,10 @@ public:
     std::vector<Alteration> alterations;
     void add_alteration(std::string from_paragraph, std::string to_paragraph);
 
+protected:
     // base keys, "alterations"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // GENERATE (Report Writer). statement_type "GENERATE".
@@ -173,8 +191,10 @@ public:
     // Also an operand (once).
     void set_report_name(const std::string& name);
 
+protected:
     // base keys, "report_name"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // COMMIT. statement_type "COMMIT"; base keys only.
@@ -182,6 +202,9 @@ class CommitStatement : public CobolStatement {
 public:
     explicit CommitStatement(Location location);
     std::string class_name() const override;
+
+protected:
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ROLLBACK [WORK]. statement_type "ROLLBACK".
@@ -193,8 +216,10 @@ public:
     bool rollback_work = false;
     void set_rollback_work(bool value = true) { rollback_work = value; }
 
+protected:
     // base keys, "rollback_work"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -205,6 +230,7 @@ struct CopyReplacement {
     std::string new_text;
     // {"old_text", "new_text"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 class CopyStatement : public CobolStatement {
@@ -224,8 +250,10 @@ public:
     void add_suppression(std::string suppression) { suppressions.push_back(std::move(suppression)); }
     void add_replacement(std::string old_text, std::string new_text);
 
+protected:
     // base keys, "copybook_name", "library_name", "suppressions", "replacements"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -248,8 +276,10 @@ public:
     // An empty text makes clause_text absent.
     void set_clause_text(std::string text);
 
+protected:
     // base keys, "verb", "action", "primary_operand", "from_item", "clause_text"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -267,8 +297,10 @@ public:
     void set_global(bool value = true) { is_global = value; }
     void add_file_name(std::string name) { file_names.push_back(std::move(name)); }
 
+protected:
     // base keys, "use_type", "is_global", "file_names"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -280,6 +312,7 @@ struct SortKey {
     bool operator==(const SortKey&) const = default;
     // {"field", "order"}
     Json to_dict() const;
+    void write_dict(JsonSink& out) const;
 };
 
 // SORT. statement_type "SORT".
@@ -308,8 +341,10 @@ public:
     void add_using_file(std::string name) { using_files.push_back(std::move(name)); }
     void add_giving_file(std::string name) { giving_files.push_back(std::move(name)); }
 
+protected:
     // base keys, then the ten fields in declaration order
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // MERGE. statement_type "MERGE". SORT without the input side and the
@@ -333,8 +368,10 @@ public:
     void add_using_file(std::string name) { using_files.push_back(std::move(name)); }
     void add_giving_file(std::string name) { giving_files.push_back(std::move(name)); }
 
+protected:
     // base keys, then the seven fields in declaration order
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -353,8 +390,10 @@ public:
     void set_record_name(const std::string& name);
     void set_from_source(std::string source) { from_source = std::move(source); }
 
+protected:
     // base keys, "record_name", "from_source"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // RETURN. statement_type "RETURN".
@@ -376,9 +415,11 @@ public:
     void set_at_end_clause(std::optional<OwnedNodes> statements);
     void set_not_at_end_clause(std::optional<OwnedNodes> statements);
 
+protected:
     // base keys, "file_name", "into_target", then "at_end_clause" and
     // "not_at_end_clause" only when they hold statements
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -402,9 +443,11 @@ public:
                              std::string passing_mode = "REFERENCE");
     void set_returning_target(const std::string& target);
 
+protected:
     // base keys, "object_name", "method_name", "method_is_literal",
     // "using_parameters" ([{"name", "mode"}]), "returning_target"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // ---------------------------------------------------------------------------
@@ -429,9 +472,11 @@ public:
     // Appended to the operands (once).
     void set_returning_target(const std::string& target);
 
+protected:
     // base keys, "is_characters", "size_expr", "data_item", "initialized",
     // "returning_target"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 // FREE. statement_type "FREE".
@@ -444,8 +489,10 @@ public:
     // Appends the name; also an operand (once).
     void add_pointer_name(const std::string& name);
 
+protected:
     // base keys, "pointer_names"
-    Json to_dict() const override;
+    void write_members(JsonSink& out) const override;
+    bool writes_own_members() const override { return is_exactly(*this); }
 };
 
 }  // namespace trellan::models::statements

@@ -37,8 +37,9 @@ void skip_blank_tokens(core::ITokenStream& stream) {
     }
 }
 
-Json location_document(const std::optional<models::SourceLocation>& loc) {
-    return loc ? loc->to_dict() : Json(nullptr);
+void write_location(platform::JsonSink& out, const std::optional<models::SourceLocation>& loc) {
+    out.key("location");
+    if (loc) loc->write_dict(out); else out.null();
 }
 
 }  // namespace
@@ -62,29 +63,41 @@ const std::optional<std::string>* ExecCicsStatement::option(std::string_view key
     return nullptr;
 }
 
-Json ExecCicsStatement::to_dict() const {
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["cics_command"] = cics_command;
-    d["cics_text"] = cics_text;
-    Json opts = Json::object();
-    for (const auto& [k, v] : options) opts[k] = v ? Json(*v) : Json(nullptr);
-    d["options"] = std::move(opts);
-    d["location"] = location_document(location);
-    return d;
+void ExecCicsStatement::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("cics_command", cics_command);
+    out.member("cics_text", cics_text);
+    out.key("options");
+    out.begin_object();
+    // A keyword listed twice (options filled in by hand) is written once, at
+    // its first place, with its last value.
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        const std::string& k = options[i].first;
+        bool seen = false;
+        for (std::size_t j = 0; j < i && !seen; ++j) seen = options[j].first == k;
+        if (seen) continue;
+        const std::optional<std::string>* v = &options[i].second;
+        for (std::size_t j = i + 1; j < options.size(); ++j)
+            if (options[j].first == k) v = &options[j].second;
+        out.member(k, *v);
+    }
+    out.end_object();
+    write_location(out, location);
+    out.end_object();
 }
 
 ExecImsStatement::ExecImsStatement(models::SourceLocation location) : ASTNode("EXEC_IMS", location) {}
 
-Json ExecImsStatement::to_dict() const {
-    Json d = Json::object();
-    d["node_type"] = node_type;
-    d["ims_command"] = ims_command;
-    d["ims_call_type"] = ims_call_type;
-    d["ims_text"] = ims_text;
-    d["arguments"] = arguments;
-    d["location"] = location_document(location);
-    return d;
+void ExecImsStatement::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("node_type", node_type);
+    out.member("ims_command", ims_command);
+    out.member("ims_call_type", ims_call_type);
+    out.member("ims_text", ims_text);
+    out.member("arguments", arguments);
+    write_location(out, location);
+    out.end_object();
 }
 
 // ---------------------------------------------------------------------------

@@ -39,7 +39,7 @@ public:
     const std::optional<std::string>* option(std::string_view keyword) const;
 
     // {"node_type", "cics_command", "cics_text", "options", "location"}
-    platform::Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 // "AST node for EXEC IMS / EXEC DLI statements."
@@ -55,7 +55,7 @@ public:
 
     // {"node_type", "ims_command", "ims_call_type", "ims_text", "arguments",
     //  "location"}
-    platform::Json to_dict() const override;
+    void write_dict(platform::JsonSink& out) const override;
 };
 
 // --- text scanning -----------------------------------------------------------
