@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unicode/uchar.h>
 
+#include "lexer/word_set.h"
 #include "platform/errors.h"
 #include "platform/text.h"
 #include "preprocess/fixed_format.h"
@@ -27,6 +28,14 @@ inline Ch char_at(std::string_view s, std::size_t b) {
     if (c < 0x80) return {c, 1, true};
     const auto u = platform::decode_utf8(s, b);
     return {u.cp, u.len ? u.len : 1, u.valid};
+}
+
+// Appends a token built in place: no temporary value string to move.
+inline void push_token(std::vector<Token>& out, TokenType type, std::string_view value, const SourceLocation& loc) {
+    Token& t = out.emplace_back();
+    t.type = type;
+    t.value.append(value.data(), value.size());  // leaner than assign on an empty string
+    t.location = loc;
 }
 
 // The character as text for messages: its bytes, or U+FFFD for a byte that
@@ -60,7 +69,7 @@ using platform::all_ascii;
 
 // Characters in `s` (an invalid sequence counts as one).
 std::int64_t chars_in(std::string_view s) {
-    if (all_ascii(s)) return static_cast<std::int64_t>(s.size());
+    if (ascii_text(s)) return static_cast<std::int64_t>(s.size());
     std::int64_t n = 0;
     std::size_t b = 0;
     const std::size_t size = s.size();
@@ -171,6 +180,27 @@ bool is_two_digits(std::string_view value) {
     return digits == 2;
 }
 
+// The run of digits at `b` starts a word (01-REC, 3RD), not a number: it is
+// followed by "-" and a letter, or by a letter that does not open an
+// exponent (1E5, 2E-3).
+bool digits_start_word(std::string_view text, std::size_t b) {
+    const std::size_t n = text.size();
+    std::size_t la = b;
+    while (la < n && digit_at(text, la)) la += char_at(text, la).len;
+    if (la >= n) return false;
+    const Ch d = char_at(text, la);
+    if (d.cp == '-') return letter_at(text, la + 1);
+    if (!is_letter_cp(d.cp)) return false;
+    if (d.cp == 'E' || d.cp == 'e') {
+        const std::size_t a = la + 1;
+        if (a < n) {
+            const char32_t x = char_at(text, a).cp;
+            if (is_digit_cp(x) || ((x == '+' || x == '-') && digit_at(text, a + 1))) return false;
+        }
+    }
+    return true;
+}
+
 bool is_hex_digit(char32_t c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
 }
@@ -252,7 +282,7 @@ void CobolLexer::run(std::vector<Token>* comments) {
             handle_line(line, line_num, tokens_);
             if (tokens_.size() == before || tokens_[before].type == TokenType::COMMENT) continue;
         }
-        tokens_.emplace_back(TokenType::NEWLINE, "\n", SourceLocation(line_num + 1, chars_in(line) + 1, 1));
+        push_token(tokens_, TokenType::NEWLINE, "\n", SourceLocation(line_num + 1, chars_in(line) + 1, 1));
     }
     close_open_literal_at_end();
     while (next_comment < comment_count) tokens_.push_back(std::move((*comments)[next_comment++]));
@@ -329,27 +359,8 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
         only_blanks = false;
         if (c < 0x80) {
             if (c >= '0' && c <= '9') {
-                // A run of digits starts a word (01-REC, 3RD) or a number.
-                std::size_t la = b;
-                while (la < n && digit_at(text, la)) la += char_at(text, la).len;
-                bool word = false;
-                if (la < n) {
-                    const Ch d = char_at(text, la);
-                    if (d.cp == '-') {
-                        word = letter_at(text, la + 1);
-                    } else if (is_letter_cp(d.cp)) {
-                        bool exponent = false;
-                        if (d.cp == 'E' || d.cp == 'e') {
-                            const std::size_t a = la + 1;
-                            if (a < n) {
-                                const char32_t x = char_at(text, a).cp;
-                                exponent = is_digit_cp(x) || ((x == '+' || x == '-') && digit_at(text, a + 1));
-                            }
-                        }
-                        word = !exponent;
-                    }
-                }
-                const Pos e = word ? read_word(text, {b, col}, line_num, out) : read_number(text, {b, col}, line_num, out);
+                const Pos e = digits_start_word(text, b) ? read_word(text, {b, col}, line_num, out)
+                                                         : read_number(text, {b, col}, line_num, out);
                 b = e.b;
                 col = e.col;
                 continue;
@@ -379,7 +390,7 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
                     col = e.col;
                     continue;
                 }
-                out.emplace_back(*kind, std::string(1, static_cast<char>(c)), loc);
+                push_token(out, *kind, text.substr(b, 1), loc);
                 ++b;
                 ++col;
                 continue;
@@ -394,27 +405,8 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
         }
         const Ch ch = char_at(text, b);
         if (is_digit_cp(ch.cp)) {
-            // Same look-ahead as for ASCII digits.
-            std::size_t la = b;
-            while (la < n && digit_at(text, la)) la += char_at(text, la).len;
-            bool word = false;
-            if (la < n) {
-                const Ch d = char_at(text, la);
-                if (d.cp == '-') {
-                    word = letter_at(text, la + 1);
-                } else if (is_letter_cp(d.cp)) {
-                    bool exponent = false;
-                    if (d.cp == 'E' || d.cp == 'e') {
-                        const std::size_t a = la + 1;
-                        if (a < n) {
-                            const char32_t x = char_at(text, a).cp;
-                            exponent = is_digit_cp(x) || ((x == '+' || x == '-') && digit_at(text, a + 1));
-                        }
-                    }
-                    word = !exponent;
-                }
-            }
-            const Pos e = word ? read_word(text, {b, col}, line_num, out) : read_number(text, {b, col}, line_num, out);
+            const Pos e = digits_start_word(text, b) ? read_word(text, {b, col}, line_num, out)
+                                                     : read_number(text, {b, col}, line_num, out);
             b = e.b;
             col = e.col;
             continue;
@@ -454,10 +446,6 @@ std::optional<std::pair<TokenType, std::size_t>> CobolLexer::division_header(std
 CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t line_num,
                                       std::vector<Token>& out) const {
     const SourceLocation loc(line_num + 1, p.col, 1);
-    if (const auto header = division_header(text, p.b)) {
-        out.emplace_back(header->first, std::string(text.substr(p.b, header->second)), loc);
-        return {p.b + header->second, p.col + static_cast<std::int64_t>(header->second)};
-    }
     std::size_t e = p.b;
     std::int64_t col = p.col;
     const std::size_t n = text.size();
@@ -476,8 +464,20 @@ CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t
         ++col;
     }
     const std::string_view word = text.substr(p.b, e - p.b);
+    // A division header's first word is an ASCII word of one of these
+    // lengths ("ID", "DATA", "PROCEDURE", "ENVIRONMENT", "IDENTIFICATION"),
+    // ended by the blank before DIVISION.
+    if (ascii && is_division_first(text[p.b])) {
+        const std::size_t len = word.size();
+        if (len == 2 || len == 4 || len == 9 || len == 11 || len == 14) {
+            if (const auto header = division_header(text, p.b)) {
+                push_token(out, header->first, text.substr(p.b, header->second), loc);
+                return {p.b + header->second, p.col + static_cast<std::int64_t>(header->second)};
+            }
+        }
+    }
     const auto kind = ascii ? classify_ascii_word(word) : classify_word(word);
-    out.emplace_back(kind.value_or(TokenType::IDENTIFIER), std::string(word), loc);
+    push_token(out, kind.value_or(TokenType::IDENTIFIER), word, loc);
     return {e, col};
 }
 
@@ -518,7 +518,7 @@ CobolLexer::Pos CobolLexer::read_number(std::string_view text, Pos p, std::int64
     const std::string_view value = text.substr(p.b, e - p.b);
     const TokenType kind = (!has_decimal && !has_exponent && is_level_number(value)) ? TokenType::LEVEL_NUMBER
                                                                                     : TokenType::NUMERIC_LITERAL;
-    out.emplace_back(kind, std::string(value), SourceLocation(line_num + 1, p.col, 1));
+    push_token(out, kind, value, SourceLocation(line_num + 1, p.col, 1));
     return {e, col};
 }
 

@@ -134,7 +134,7 @@ bool WordSet::contains_word(std::string_view text) const {
             key.hi = fold8(key.hi);
             return find_packed(key, n);
         }
-    } else if (platform::all_ascii(text)) {
+    } else if (ascii_text(text)) {
         if (long_words_.empty() || !(lengths_ & length_bit(n))) return false;
         std::string up(text);
         for (char& c : up) c = fold(c);
@@ -145,19 +145,18 @@ bool WordSet::contains_word(std::string_view text) const {
 }
 
 bool equals_upper(std::string_view text, std::string_view upper_word) {
-    if (text.size() == upper_word.size()) {
-        bool ascii = true;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-            if (fold(c) != upper_word[i]) return false;
-        }
-        if (ascii) return true;
-    } else if (platform::all_ascii(text)) {
-        return false;
+    // ASCII characters upper-case to themselves, one for one, whatever
+    // follows them: a difference in the ASCII prefix decides.
+    const std::size_t common = std::min(text.size(), upper_word.size());
+    std::size_t i = 0;
+    for (; i < common; ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) break;
+        if (fold(c) != upper_word[i]) return false;
+    }
+    if (i == common) {
+        if (text.size() == upper_word.size()) return true;
+        if (text.size() < upper_word.size() || ascii_text(text.substr(i))) return false;
     }
     return platform::upper(text) == upper_word;
 }

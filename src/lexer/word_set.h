@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -71,6 +72,20 @@ private:
     // every longer length.
     std::uint64_t lengths_ = 0;
 };
+
+// Every byte of `s` is ASCII; eight bytes at a time.
+inline bool ascii_text(std::string_view s) {
+    const char* p = s.data();
+    std::size_t n = s.size();
+    std::uint64_t acc = 0;
+    for (; n >= 8; p += 8, n -= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        acc |= v;
+    }
+    for (; n; ++p, --n) acc |= static_cast<unsigned char>(*p);
+    return !(acc & 0x8080808080808080ULL);
+}
 
 // `text` upper-cased equals `upper_word` (an upper-case text), without
 // allocating for ASCII text.

@@ -64,17 +64,7 @@ std::string keyword_text(const Token* token) {
     return platform::upper(token->value);
 }
 
-bool is_word(const Token* token, std::string_view word) {
-    if (!token) return false;
-    // ASCII words upper-case to the same length: compare in place.
-    if (platform::all_ascii(token->value)) {
-        if (token->value.size() != word.size()) return false;
-        for (std::size_t i = 0; i < word.size(); ++i)
-            if (platform::ascii_upper(token->value[i]) != word[i]) return false;
-        return true;
-    }
-    return platform::upper(token->value) == word;
-}
+bool is_word(const Token* token, std::string_view word) { return token && lexer::equals_upper(token->value, word); }
 
 std::optional<std::int64_t> read_integer_text(std::string_view text) {
     std::size_t i = 0;

@@ -103,8 +103,12 @@ std::shared_ptr<const core::NameSet> ProcedureDivisionParser::_collect_known_dat
 
 void ProcedureDivisionParser::_attach_context(core::ITokenStream& stream) {
     if (!stream.registry) stream.registry = registry_;
-    auto names = known_data_names_ ? known_data_names_ : std::make_shared<const core::NameSet>();
-    context_ = std::make_unique<core::ParseContext>(host, registry_, std::move(names));
+    if (!context_ || context_->host() != host || context_->registry() != registry_ ||
+        context_names_ != known_data_names_) {
+        auto names = known_data_names_ ? known_data_names_ : std::make_shared<const core::NameSet>();
+        context_ = std::make_unique<core::ParseContext>(host, registry_, std::move(names));
+        context_names_ = known_data_names_;
+    }
     stream.context = context_.get();
     if (!stream.host) stream.host = host;
 }

@@ -126,6 +126,9 @@ private:
     StatementRecoveryHandler recovery_;
     std::shared_ptr<const core::NameSet> known_data_names_;
     std::unique_ptr<core::ParseContext> context_;
+    // The names context_ was made with: one context serves every statement
+    // while the host, the registry and the names stay the same.
+    std::shared_ptr<const core::NameSet> context_names_;
 };
 
 }  // namespace trellan::parsers::divisions
