@@ -11,6 +11,7 @@
 
 #include "cli/output.h"
 #include "platform/text.h"
+#include "platform/wildcard.h"
 
 namespace trellan::cli {
 
@@ -159,103 +160,10 @@ void iglob(const std::string& pattern, bool dironly, std::vector<std::string>& o
     }
 }
 
-// One element of a compiled component pattern.
-struct PatternItem {
-    enum Kind { Literal, Any, Star, Class };
-    explicit PatternItem(Kind k, char32_t c = 0) : kind(k), cp(c) {}
-    Kind kind;
-    char32_t cp;
-    bool negate = false;
-    std::vector<std::pair<char32_t, char32_t>> ranges;
-};
-
-std::vector<PatternItem> compile_pattern(const std::u32string& pat) {
-    std::vector<PatternItem> items;
-    const std::size_t n = pat.size();
-    std::size_t i = 0;
-    while (i < n) {
-        char32_t c = pat[i++];
-        if (c == U'*') {
-            if (items.empty() || items.back().kind != PatternItem::Star) items.emplace_back(PatternItem::Star);
-        } else if (c == U'?') {
-            items.emplace_back(PatternItem::Any);
-        } else if (c == U'[') {
-            std::size_t j = i;
-            if (j < n && pat[j] == U'!') ++j;
-            if (j < n && pat[j] == U']') ++j;
-            while (j < n && pat[j] != U']') ++j;
-            if (j >= n) {
-                items.emplace_back(PatternItem::Literal, U'[');
-                continue;
-            }
-            PatternItem cls(PatternItem::Class);
-            std::size_t k = i;
-            if (pat[k] == U'!') {
-                cls.negate = true;
-                ++k;
-            }
-            while (k < j) {
-                char32_t lo = pat[k];
-                if (k + 2 < j && pat[k + 1] == U'-') {
-                    char32_t hi = pat[k + 2];
-                    if (lo <= hi) cls.ranges.emplace_back(lo, hi);
-                    k += 3;
-                } else {
-                    cls.ranges.emplace_back(lo, lo);
-                    ++k;
-                }
-            }
-            items.push_back(std::move(cls));
-            i = j + 1;
-        } else {
-            items.emplace_back(PatternItem::Literal, c);
-        }
-    }
-    return items;
-}
-
-bool item_matches(const PatternItem& it, char32_t c) {
-    switch (it.kind) {
-        case PatternItem::Literal: return it.cp == c;
-        case PatternItem::Any: return true;
-        case PatternItem::Class: {
-            bool in = false;
-            for (auto [lo, hi] : it.ranges)
-                if (c >= lo && c <= hi) {
-                    in = true;
-                    break;
-                }
-            return in != it.negate;
-        }
-        case PatternItem::Star: return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 bool fnmatch_component(std::string_view name, std::string_view pattern) {
-    const std::u32string s = platform::to_u32(name);
-    const std::vector<PatternItem> p = compile_pattern(platform::to_u32(pattern));
-    // Wildcard matching with one back-track point: the last star seen.
-    std::size_t si = 0, pi = 0;
-    std::size_t star = std::string::npos, star_si = 0;
-    while (si < s.size()) {
-        if (pi < p.size() && p[pi].kind == PatternItem::Star) {
-            star = pi++;
-            star_si = si;
-        } else if (pi < p.size() && item_matches(p[pi], s[si])) {
-            ++pi;
-            ++si;
-        } else if (star != std::string::npos) {
-            pi = star + 1;
-            si = ++star_si;
-        } else {
-            return false;
-        }
-    }
-    while (pi < p.size() && p[pi].kind == PatternItem::Star) ++pi;
-    return pi == p.size();
+    return platform::match_wildcard(name, pattern);
 }
 
 std::vector<std::string> glob_paths(std::string_view pattern) {

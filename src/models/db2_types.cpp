@@ -18,7 +18,6 @@ bool member(std::string_view word, std::initializer_list<std::string_view> set) 
     return false;
 }
 
-Json opt_int(const Db2Int& v) { return v ? Json(*v) : Json(nullptr); }
 
 }  // namespace
 
@@ -99,17 +98,27 @@ DB2ColumnDefinition::DB2ColumnDefinition(std::string name_, std::string db2_type
     cobol_usage = db2_type_to_cobol_usage(db2_type);
 }
 
+void DB2ColumnDefinition::write_dict(platform::JsonSink& out) const {
+    auto opt = [&out](const char* key, const Db2Int& v) {
+        out.key(key);
+        if (v) out.integer(*v); else out.null();
+    };
+    out.begin_object();
+    out.member("name", name);
+    out.member("db2_type", db2_type);
+    opt("length", length);
+    opt("precision", precision);
+    opt("scale", scale);
+    out.member("nullable", nullable);
+    out.member("cobol_picture", cobol_picture);
+    out.member("cobol_usage", cobol_usage);
+    out.end_object();
+}
+
 Json DB2ColumnDefinition::to_dict() const {
-    Json out = Json::object();
-    out["name"] = name;
-    out["db2_type"] = db2_type;
-    out["length"] = opt_int(length);
-    out["precision"] = opt_int(precision);
-    out["scale"] = opt_int(scale);
-    out["nullable"] = nullable;
-    out["cobol_picture"] = cobol_picture ? Json(*cobol_picture) : Json(nullptr);
-    out["cobol_usage"] = cobol_usage;
-    return out;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
 }
 
 }  // namespace trellan::models::sql

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/json.h"
+#include "platform/json_sink.h"
 
 namespace trellan::models::sql {
 
@@ -73,6 +74,7 @@ struct DB2ColumnDefinition {
     // {"name", "db2_type", "length", "precision", "scale", "nullable",
     //  "cobol_picture", "cobol_usage"}; absent values are null.
     Json to_dict() const;
+    void write_dict(platform::JsonSink& out) const;
 };
 
 }  // namespace trellan::models::sql

@@ -61,11 +61,10 @@ SQLStatementInfo DeclareCursorStatement::get_structured_output() const {
     return info;
 }
 
-Json DeclareCursorStatement::to_dict() const {
-    Json d = ExecSQLStatement::to_dict();
-    d["select_statement"] = select_statement ? Json(*select_statement) : Json(nullptr);
-    d["cursor_options"] = cursor_options;
-    return d;
+void DeclareCursorStatement::write_members(platform::JsonSink& out) const {
+    ExecSQLStatement::write_members(out);
+    out.member("select_statement", select_statement);
+    out.member("cursor_options", cursor_options);
 }
 
 FetchStatement::FetchStatement(Location location) : ExecSQLStatement(std::move(location)) {
@@ -86,11 +85,11 @@ SQLStatementInfo FetchStatement::get_structured_output() const {
     return info;
 }
 
-Json FetchStatement::to_dict() const {
-    Json d = ExecSQLStatement::to_dict();
-    d["fetch_direction"] = fetch_direction;
-    d["fetch_count"] = fetch_count ? Json(*fetch_count) : Json(nullptr);
-    return d;
+void FetchStatement::write_members(platform::JsonSink& out) const {
+    ExecSQLStatement::write_members(out);
+    out.member("fetch_direction", fetch_direction);
+    out.key("fetch_count");
+    if (fetch_count) out.integer(*fetch_count); else out.null();
 }
 
 }  // namespace trellan::models::sql

@@ -32,8 +32,11 @@ public:
     // cursor "DECLARE <name> CURSOR" ("UNKNOWN" without a name), query the
     // SELECT text, table the first table.
     SQLStatementInfo get_structured_output() const override;
-    // generic keys, then "select_statement", "cursor_options"
-    Json to_dict() const override;
+
+protected:
+    // The document: generic keys, then "select_statement", "cursor_options".
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
 };
 
 class FetchStatement : public ExecSQLStatement {
@@ -51,8 +54,11 @@ public:
     // cursor "FETCH :A,B FROM <cursor>" with INTO targets, else
     // "FETCH FROM <cursor>"; "UNKNOWN" without a cursor name. No table, no query.
     SQLStatementInfo get_structured_output() const override;
-    // generic keys, then "fetch_direction", "fetch_count"
-    Json to_dict() const override;
+
+protected:
+    // The document: generic keys, then "fetch_direction", "fetch_count".
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
 };
 
 }  // namespace trellan::models::sql

@@ -99,13 +99,13 @@ SQLStatementInfo DeclareTableStatement::get_structured_output() const {
     return info;
 }
 
-Json DeclareTableStatement::to_dict() const {
-    Json d = ExecSQLStatement::to_dict();
-    d["table_name"] = table_name ? Json(*table_name) : Json(nullptr);
-    Json cols = Json::array();
-    for (const DB2ColumnDefinition& c : columns) cols.push_back(c.to_dict());
-    d["columns"] = std::move(cols);
-    return d;
+void DeclareTableStatement::write_members(platform::JsonSink& out) const {
+    ExecSQLStatement::write_members(out);
+    out.member("table_name", table_name);
+    out.key("columns");
+    out.begin_array();
+    for (const DB2ColumnDefinition& c : columns) c.write_dict(out);
+    out.end_array();
 }
 
 }  // namespace trellan::models::sql

@@ -31,8 +31,11 @@ public:
 
     // table the table name, query the statement text, no cursor.
     SQLStatementInfo get_structured_output() const override;
-    // generic keys, then "table_name", "columns"
-    Json to_dict() const override;
+
+protected:
+    // The document: generic keys, then "table_name", "columns".
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
 };
 
 }  // namespace trellan::models::sql

@@ -20,11 +20,10 @@ void DynamicSQLStatement::add_using_variable(const std::string& variable) {
     using_variables.push_back(variable);
 }
 
-Json DynamicSQLStatement::to_dict() const {
-    Json d = ExecSQLStatement::to_dict();
-    d["dynamic_sql_text"] = dynamic_sql_text ? Json(*dynamic_sql_text) : Json(nullptr);
-    d["using_variables"] = using_variables;
-    return d;
+void DynamicSQLStatement::write_members(platform::JsonSink& out) const {
+    ExecSQLStatement::write_members(out);
+    out.member("dynamic_sql_text", dynamic_sql_text);
+    out.member("using_variables", using_variables);
 }
 
 TransactionControlStatement::TransactionControlStatement(Location location)
@@ -51,11 +50,10 @@ SQLStatementInfo TransactionControlStatement::get_structured_output() const {
     return info;
 }
 
-Json TransactionControlStatement::to_dict() const {
-    Json d = ExecSQLStatement::to_dict();
-    d["savepoint_name"] = savepoint_name ? Json(*savepoint_name) : Json(nullptr);
-    d["is_work"] = is_work;
-    return d;
+void TransactionControlStatement::write_members(platform::JsonSink& out) const {
+    ExecSQLStatement::write_members(out);
+    out.member("savepoint_name", savepoint_name);
+    out.member("is_work", is_work);
 }
 
 }  // namespace trellan::models::sql

@@ -25,8 +25,11 @@ public:
     // Appends unless an equal text is present.
     void add_using_variable(const std::string& variable);
 
-    // generic keys, then "dynamic_sql_text", "using_variables"
-    Json to_dict() const override;
+
+protected:
+    // The document: generic keys, then "dynamic_sql_text", "using_variables".
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
 };
 
 class TransactionControlStatement : public ExecSQLStatement {
@@ -46,8 +49,11 @@ public:
 
     // query the statement text; no table, no cursor.
     SQLStatementInfo get_structured_output() const override;
-    // generic keys, then "savepoint_name", "is_work"
-    Json to_dict() const override;
+
+protected:
+    // The document: generic keys, then "savepoint_name", "is_work".
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
 };
 
 }  // namespace trellan::models::sql

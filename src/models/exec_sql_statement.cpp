@@ -21,7 +21,6 @@ std::unordered_set<std::string> set_of(const std::vector<std::string>& list) {
     return std::unordered_set<std::string>(list.begin(), list.end());
 }
 
-Json opt_text(const std::optional<std::string>& v) { return v ? Json(*v) : Json(nullptr); }
 
 bool starts_with(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -231,20 +230,20 @@ SQLStatementInfo ExecSQLStatement::get_structured_output() const {
     return info;
 }
 
-Json ExecSQLStatement::to_dict() const {
-    Json d = CobolStatement::to_dict();
-    d["sql_text"] = sql_text;
-    d["sql_type"] = _sql_type;
-    d["host_variables"] = host_variables;
-    d["null_indicators"] = null_indicators;
-    d["tables"] = tables;
-    d["cursor_name"] = opt_text(cursor_name);
-    d["prepared_statement_name"] = opt_text(prepared_statement_name);
-    d["into_variables"] = into_variables;
-    d["select_columns"] = select_columns;
-    d["where_present"] = where_present;
-    d["structured_output"] = get_structured_output().to_dict();
-    return d;
+void ExecSQLStatement::write_members(platform::JsonSink& out) const {
+    CobolStatement::write_members(out);
+    out.member("sql_text", sql_text);
+    out.member("sql_type", _sql_type);
+    out.member("host_variables", host_variables);
+    out.member("null_indicators", null_indicators);
+    out.member("tables", tables);
+    out.member("cursor_name", cursor_name);
+    out.member("prepared_statement_name", prepared_statement_name);
+    out.member("into_variables", into_variables);
+    out.member("select_columns", select_columns);
+    out.member("where_present", where_present);
+    out.key("structured_output");
+    get_structured_output().write_dict(out);
 }
 
 }  // namespace trellan::models::sql

@@ -59,8 +59,8 @@ public:
 
     // Base keys, then "sql_text", "sql_type", "host_variables",
     // "null_indicators", "tables", "cursor_name", "prepared_statement_name",
-    // "into_variables", "select_columns", "where_present", "structured_output".
-    Json to_dict() const override;
+    // "into_variables", "select_columns", "where_present", "structured_output"
+    // (written by write_members).
 
     const std::vector<std::string>* get_host_variables() const override { return &host_variables; }
     const std::vector<std::string>* get_null_indicators() const override { return &null_indicators; }
@@ -77,6 +77,8 @@ public:
     void _extract_cursor_info(std::string_view sql);
 
 protected:
+    void write_members(platform::JsonSink& out) const override;
+    bool writes_own_members() const override { return statements::is_exactly(*this); }
     void _parse_sql_statement();
     // `text` itself when it is valid UTF-8, else a copy with U+FFFD for each
     // bad sequence.

@@ -6,12 +6,18 @@
 
 namespace trellan::models::sql {
 
+void SQLStatementInfo::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("table", table);
+    out.member("query", query);
+    out.member("cursor", cursor);
+    out.end_object();
+}
+
 Json SQLStatementInfo::to_dict() const {
-    Json out = Json::object();
-    out["table"] = table ? Json(*table) : Json(nullptr);
-    out["query"] = query ? Json(*query) : Json(nullptr);
-    out["cursor"] = cursor ? Json(*cursor) : Json(nullptr);
-    return out;
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
 }
 
 // Name classes: tables and columns take letters, digits and "_"; cursors,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/json.h"
+#include "platform/json_sink.h"
 #include "platform/regex.h"
 
 namespace trellan::models::sql {
@@ -47,6 +48,7 @@ struct SQLStatementInfo {
     bool operator==(const SQLStatementInfo&) const = default;
     // {"table", "query", "cursor"}; an absent field is null.
     Json to_dict() const;
+    void write_dict(platform::JsonSink& out) const;
 };
 
 // The compiled patterns (PCRE2, compiled once per process on first use).

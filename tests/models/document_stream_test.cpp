@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "models/data_item.h"
+#include "models/exec_sql.h"
 #include "models/file_description.h"
 #include "models/program.h"
 #include "models/statements/base.h"
@@ -241,6 +242,33 @@ TEST(DocumentStream, DeepChainOfGroupsWithADerivedItemInside) {
     for (int i = 1; i < 5000; ++i) node = &(*node)["children"][0];
     EXPECT_EQ((*node)["children"][0]["tagged"], true);
     expect_streams_as_built(*deep_chain(100, 100), "chain");
+}
+
+TEST(DocumentStream, ExecSqlStatementsOfEveryClass) {
+    const char* const texts[] = {
+        "SELECT NAME, ID INTO :WS-NAME :WS-IND, :WS-ID FROM EMP WHERE ID = :WS-KEY",
+        "DECLARE C1 CURSOR WITH HOLD FOR SELECT A FROM T1 JOIN T2 ON T1.X = T2.X",
+        "FETCH NEXT FROM C1 INTO :A, :B",
+        "DECLARE EMP TABLE (ID INTEGER NOT NULL, NAME VARCHAR(20), PAY DECIMAL(9,2))",
+        "PREPARE S1 FROM :WS-STMT",
+        "EXECUTE S1 USING :A, :B",
+        "COMMIT WORK",
+        "ROLLBACK TO SAVEPOINT SP1",
+        "INCLUDE SQLCA",
+    };
+    auto paragraph = std::make_unique<CobolParagraph>("SQL-PARA", SourceLocation(1, 8));
+    for (const char* text : texts) {
+        auto stmt = sql::parse_exec_sql(text, SourceLocation(2, 12));
+        stmt->set_metadata("k", 1);
+        expect_streams_as_built(*stmt, text);
+        paragraph->add_statement(std::move(stmt));
+    }
+    expect_streams_as_built(*paragraph, "paragraph of EXEC SQL");
+    // The built documents keep the SQL members after the generic ones.
+    const Json doc = paragraph->statements()[1]->to_dict();
+    EXPECT_EQ(doc["statement_type"], "DECLARE-CURSOR");
+    EXPECT_EQ(doc["sql_type"], "DECLARE CURSOR");
+    EXPECT_TRUE(doc.contains("cursor_options"));
 }
 
 TEST(DocumentStream, NonObjectMetadataIsWrittenAsBuilt) {
