@@ -4,6 +4,10 @@
 #include <unicode/ucasemap.h>
 #include <unicode/utypes.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -230,10 +234,29 @@ inline bool word_may_break(std::uint64_t w) {
     return ((w - kOnes * 0x1F) | w) & kHigh;
 }
 
-template <class F>
-void for_each_line(std::string_view text, F&& emit) {
+// The first line break at or after byte `i`: its position (text.size() when
+// there is none) and, in `len`, its length in bytes.
+inline std::size_t find_break(std::string_view text, std::size_t i, std::size_t& len) {
     const std::size_t n = text.size();
-    std::size_t start = 0, i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: a signed compare with 0x1F marks the bytes
+    // below it and the bytes with the high bit set, the only ones that may
+    // start a line break; each mark is then looked at in turn.
+    const __m128i limit = _mm_set1_epi8(0x1F);
+    while (i + 16 <= n) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmplt_epi8(v, limit)));
+        while (mask != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+            if (kBreakStart.t[static_cast<unsigned char>(text[at])]) {
+                len = break_len(text, at);
+                if (len != 0) return at;
+            }
+            mask &= mask - 1;
+        }
+        i += 16;
+    }
+#endif
     while (i < n) {
         if (i + 8 <= n) {
             std::uint64_t w;
@@ -243,20 +266,26 @@ void for_each_line(std::string_view text, F&& emit) {
                 continue;
             }
         }
-        if (!kBreakStart.t[static_cast<unsigned char>(text[i])]) {
-            ++i;
-            continue;
+        if (kBreakStart.t[static_cast<unsigned char>(text[i])]) {
+            len = break_len(text, i);
+            if (len != 0) return i;
         }
-        std::size_t bl = break_len(text, i);
-        if (bl == 0) {
-            ++i;
-            continue;
-        }
-        emit(start, i, i + bl);
-        i += bl;
-        start = i;
+        ++i;
     }
-    if (start < n) emit(start, n, n);
+    len = 0;
+    return n;
+}
+
+template <class F>
+void for_each_line(std::string_view text, F&& emit) {
+    const std::size_t n = text.size();
+    std::size_t start = 0;
+    while (start < n) {
+        std::size_t bl = 0;
+        const std::size_t b = find_break(text, start, bl);
+        emit(start, b, b + bl);
+        start = b + bl;
+    }
 }
 
 }  // namespace
@@ -271,6 +300,12 @@ std::vector<std::string_view> split_lines_keep_ends(std::string_view text) {
     std::vector<std::string_view> out;
     for_each_line(text, [&](std::size_t b, std::size_t, std::size_t e) { out.push_back(text.substr(b, e - b)); });
     return out;
+}
+
+LineSpan line_at(std::string_view text, std::size_t pos) {
+    std::size_t bl = 0;
+    const std::size_t b = find_break(text, pos, bl);
+    return {pos, b, b + bl};
 }
 
 std::size_t count_lines(std::string_view text) {

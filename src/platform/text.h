@@ -45,6 +45,17 @@ std::vector<std::string_view> split_lines(std::string_view text);
 // The same lines, each with its line break kept.
 std::vector<std::string_view> split_lines_keep_ends(std::string_view text);
 std::size_t count_lines(std::string_view text);
+// One line of a text, cut as split_lines_keep_ends cuts it: bytes
+// [begin, end) are its content, [end, next) its line break (empty on a last
+// line without one).
+struct LineSpan {
+    std::size_t begin;
+    std::size_t end;
+    std::size_t next;
+};
+// The line that starts at byte `pos` (pos < text.size()); the lines of a text
+// are walked with `for (pos = 0; pos < text.size(); pos = line.next)`.
+LineSpan line_at(std::string_view text, std::size_t pos);
 
 // White space for strip and split: the Unicode white-space set.
 bool is_space(char32_t cp);
@@ -88,6 +99,21 @@ inline bool ascii_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && 
 inline bool ascii_alnum(char c) { return ascii_digit(c) || ascii_alpha(c); }
 // True when no byte of `s` is outside ASCII (scanned a word at a time).
 bool all_ascii(std::string_view s);
+// Byte scans eight bytes at a time: the eight bytes at `p`, and whether one
+// of them is `b`. Setting 0x20 in every byte first (w | kWordCaseBit) folds
+// ASCII letters to lower case, so word_has_byte(w | kWordCaseBit, 'c')
+// finds a C in either case.
+inline constexpr std::uint64_t kWordCaseBit = 0x2020202020202020ULL;
+inline std::uint64_t load_word(const char* p) {
+    std::uint64_t w;
+    __builtin_memcpy(&w, p, 8);
+    return w;
+}
+inline bool word_has_byte(std::uint64_t w, unsigned char b) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::uint64_t t = w ^ (kOnes * b);
+    return ((t - kOnes) & ~t & (kOnes * 0x80)) != 0;
+}
 
 // The quoted form of a text as messages show it: single quotes, or double
 // quotes when the text holds ' and no "; backslash and the chosen quote

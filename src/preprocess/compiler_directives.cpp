@@ -1,5 +1,7 @@
 #include "preprocess/compiler_directives.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 #include "profiling/scope.h"
 
@@ -47,60 +49,76 @@ bool is_blank_or_comment(std::string_view line) {
     return false;
 }
 
-bool contains_end_program(std::string_view line) {
-    static constexpr std::string_view kEnd = "END";
-    for (std::size_t i = 0; i + 11 <= line.size(); ++i) {
-        if (platform::ascii_upper(line[i]) != 'E') continue;
-        if (i > 0 && (platform::ascii_alnum(line[i - 1]) || line[i - 1] == '-')) continue;
-        if (!word_at(line, i, kEnd)) continue;
-        std::size_t j = i + 3;
-        while (j < line.size() && is_blank(line[j])) ++j;
-        if (j == i + 3) continue;
-        if (line.size() >= j + 7) {
-            bool ok = true;
-            static constexpr std::string_view kProgram = "PROGRAM";
-            for (std::size_t k = 0; k < 7 && ok; ++k) ok = platform::ascii_upper(line[j + k]) == kProgram[k];
-            if (ok) return true;
-        }
-    }
-    return false;
+// Text [i, i + word.size()) is `word` (upper case) in any letter case.
+bool letters_at(std::string_view text, std::size_t i, std::string_view word) {
+    if (i > text.size() || text.size() - i < word.size()) return false;
+    for (std::size_t k = 0; k < word.size(); ++k)
+        if (platform::ascii_upper(text[i + k]) != word[k]) return false;
+    return true;
 }
 
-// Length of `line` without its line break (LF, CR LF, CR, or one of the
-// single-character breaks such as VT, FF, U+0085, U+2028).
-std::size_t content_length(std::string_view line) {
-    std::size_t end = line.size();
-    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
-    if (end == line.size() && end > 0) {
-        std::size_t i = end - 1;
-        while (i > 0 && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) --i;
-        if (platform::is_line_break(platform::decode_utf8(line, i).cp)) end = i;
+// An END PROGRAM marker whose PROGRAM starts at byte `p`: END, not glued to
+// a word before it, then one or more blanks, then PROGRAM (whatever follows).
+// Blanks and letters never include a line break, so the marker lies within
+// one line.
+bool end_program_at(std::string_view text, std::size_t p) {
+    if (!letters_at(text, p, "PROGRAM")) return false;
+    std::size_t e = p;
+    while (e > 0 && is_blank(text[e - 1])) --e;
+    if (e == p || e < 3 || !letters_at(text, e - 3, "END")) return false;
+    const std::size_t i = e - 3;
+    return i == 0 || !(platform::ascii_alnum(text[i - 1]) || text[i - 1] == '-');
+}
+
+// Start of the first END PROGRAM marker in `text` from byte `from`, or npos.
+// The scan looks for the G of PROGRAM, eight bytes at a time: a rare letter
+// in programs, where the E of END is the commonest.
+std::size_t find_end_program(std::string_view text, std::size_t from) {
+    const std::size_t n = text.size();
+    std::size_t i = from;
+    while (i < n) {
+        if (i + 8 <= n && !platform::word_has_byte(platform::load_word(text.data() + i) | platform::kWordCaseBit, 'g')) {
+            i += 8;
+            continue;
+        }
+        const std::size_t stop = std::min(n, i + 8);
+        for (; i < stop; ++i) {
+            if ((text[i] | 0x20) != 'g' || i < 3) continue;
+            if (end_program_at(text, i - 3)) return i - 3;
+        }
     }
-    return end;
+    return std::string_view::npos;
 }
 
 }  // namespace
 
 std::string strip_compiler_directives(std::string_view text) {
     TRELLAN_PROFILE_SCOPE("strip_compiler_directives");
+    // Most sources have no directive: the text is then copied once. `out`
+    // holds the text up to byte `copied` once a directive line was blanked.
     std::string out;
-    out.reserve(text.size());
-    bool header = true;
-    for (std::string_view line : platform::split_lines_keep_ends(text)) {
-        const std::size_t end = content_length(line);
-        std::string_view content = line.substr(0, end);
-        if (header) {
-            if (is_directive_line(content)) {
-                out.append(platform::count_code_points(content), ' ');
-                out.append(line.substr(end));
-                continue;
-            }
-            if (!is_blank_or_comment(content)) header = false;
-        } else if (contains_end_program(content)) {
-            header = true;
+    std::size_t copied = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const platform::LineSpan line = platform::line_at(text, pos);
+        const std::string_view content = text.substr(line.begin, line.end - line.begin);
+        pos = line.next;
+        if (is_directive_line(content)) {
+            if (out.empty()) out.reserve(text.size());
+            out.append(text.substr(copied, line.begin - copied));
+            out.append(platform::count_code_points(content), ' ');
+            copied = line.end;  // the line break goes with the rest
+            continue;
         }
-        out.append(line);
+        if (is_blank_or_comment(content)) continue;
+        // The program has begun; a directive may follow only an END PROGRAM,
+        // from the line after the one holding it.
+        const std::size_t end = find_end_program(text, pos);
+        if (end == std::string_view::npos) break;
+        pos = platform::line_at(text, end).next;
     }
+    if (copied == 0) return std::string(text);
+    out.append(text.substr(copied));
     return out;
 }
 

@@ -461,19 +461,6 @@ struct Frame {
     std::size_t line = 0;
 };
 
-// Length of `line` without its line break (LF, CR LF, CR, or one of the
-// single-character breaks such as VT, FF, U+0085, U+2028).
-std::size_t content_length(std::string_view line) {
-    std::size_t end = line.size();
-    while (end > 0 && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
-    if (end == line.size() && end > 0) {
-        std::size_t i = end - 1;
-        while (i > 0 && (static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) --i;
-        if (platform::is_line_break(platform::decode_utf8(line, i).cp)) end = i;
-    }
-    return end;
-}
-
 void blank_into(std::string& out, std::string_view content) {
     out.append(platform::count_code_points(content), ' ');
 }
@@ -487,11 +474,12 @@ public:
         std::string out;
         out.reserve(text.size());
         std::size_t line_no = 0;
-        for (std::string_view line : platform::split_lines_keep_ends(text)) {
+        for (std::size_t pos = 0; pos < text.size();) {
             ++line_no;
-            const std::size_t end = content_length(line);
-            std::string_view content = line.substr(0, end);
-            std::string_view brk = line.substr(end);
+            const platform::LineSpan line = platform::line_at(text, pos);
+            pos = line.next;
+            std::string_view content = text.substr(line.begin, line.end - line.begin);
+            std::string_view brk = text.substr(line.end, line.next - line.end);
             bool active = stack_.empty() || stack_.back().active;
             std::size_t d = directive_start(content);
             if (d != std::string_view::npos && handle(content, d, line_no)) {

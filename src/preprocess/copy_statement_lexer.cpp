@@ -17,6 +17,21 @@ bool is_keyword_boundary(char32_t cp) { return cp == '-' || cp == '_' || scan::i
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
+// The first byte from `i` that is a quote or a C in either case (the only
+// bytes the statement scan stops at), or s.size().
+std::size_t next_quote_or_c(std::string_view s, std::size_t i) {
+    const std::size_t n = s.size();
+    while (i + 8 <= n) {
+        const std::uint64_t w = platform::load_word(s.data() + i);
+        if (platform::word_has_byte(w, '"') || platform::word_has_byte(w, '\'') ||
+            platform::word_has_byte(w | platform::kWordCaseBit, 'c'))
+            break;
+        i += 8;
+    }
+    while (i < n && !is_quote(s[i]) && s[i] != 'C' && s[i] != 'c') ++i;
+    return i;
+}
+
 std::string text_of(std::string_view s) { return std::string(platform::strip(s)); }
 
 }  // namespace
@@ -269,7 +284,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     TRELLAN_PROFILE_SCOPE("preprocess.tokenize_copy_statements");
     std::vector<CopyStatement> statements;
     const std::string_view s = source_;
-    while (pos_ < s.size()) {
+    while ((pos_ = next_quote_or_c(s, pos_)) < s.size()) {
         const char c = s[pos_];
         if (is_quote(c)) {
             skip_literal();

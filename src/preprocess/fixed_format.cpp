@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::size_t kIndicator = 6;    // column 7
 constexpr std::size_t kAreaWidth = 65;   // columns 8..72
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
 
 // Bytes taken by the character at `b` (an invalid sequence counts as one
 // character, as the decoder says).
@@ -22,20 +24,14 @@ inline std::size_t char_len(std::string_view s, std::size_t b) {
     return len ? len : 1;
 }
 
-using platform::all_ascii;
-
 // Byte offset just past the first `n` characters of `s` (s.size() when
 // shorter); `count` receives the characters actually passed.
 
 std::size_t skip_chars(std::string_view s, std::size_t n, std::size_t& count) {
     const std::size_t limit = std::min(n, s.size());
-    if (all_ascii(s.substr(0, limit))) {
-        count = limit;
-        return limit;
-    }
+    // ASCII run first, a byte per character (eight bytes at a time).
     std::size_t b = 0;
-    count = 0;
-    // ASCII run first, a byte per character.
+    while (b + 8 <= limit && (platform::load_word(s.data() + b) & kHighBits) == 0) b += 8;
     while (b < limit && static_cast<unsigned char>(s[b]) < 0x80) ++b;
     count = b;
     while (count < n && b < s.size()) {
@@ -64,12 +60,14 @@ inline bool space_at(std::string_view s, std::size_t b, std::size_t& len) {
 
 std::size_t first_non_space(std::string_view s) {
     std::size_t b = 0, len = 1;
+    while (b + 8 <= s.size() && platform::load_word(s.data() + b) == kEightBlanks) b += 8;
     while (b < s.size() && space_at(s, b, len)) b += len;
     return b;
 }
 
 std::string_view rstrip_blanks(std::string_view s) {
     std::size_t e = s.size();
+    while (e >= 8 && platform::load_word(s.data() + e - 8) == kEightBlanks) e -= 8;
     while (e > 0 && s[e - 1] == ' ') --e;
     return s.substr(0, e);
 }

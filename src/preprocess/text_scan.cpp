@@ -140,9 +140,22 @@ bool contains_icase(std::string_view s, std::string_view needle) {
     if (needle.empty()) return true;
     const char first = needle[0];
     const char first_lower = static_cast<char>(first + ('a' - 'A'));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if ((c == first || c == first_lower) && match_keyword_icase(s, i, needle) != 0) return true;
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n) {
+        // Eight bytes at a time up to a word holding a possible first letter.
+        if (i + 8 <= n) {
+            const std::uint64_t w = platform::load_word(s.data() + i);
+            if (!platform::word_has_byte(w, static_cast<unsigned char>(first)) &&
+                !platform::word_has_byte(w, static_cast<unsigned char>(first_lower))) {
+                i += 8;
+                continue;
+            }
+        }
+        for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
+            const char c = s[i];
+            if ((c == first || c == first_lower) && match_keyword_icase(s, i, needle) != 0) return true;
+        }
     }
     return false;
 }

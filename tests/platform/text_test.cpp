@@ -159,6 +159,56 @@ TEST(Numbers, FloatRepr) {
     EXPECT_EQ(float_repr(12.5), "12.5");
 }
 
+// The lines a decoder finds, stepping one code point (or bad byte) at a time.
+std::vector<std::string> decoded_lines(std::string_view text) {
+    std::vector<std::string> out;
+    std::size_t start = 0, i = 0;
+    while (i < text.size()) {
+        const Utf8Char c = decode_utf8(text, i);
+        const std::size_t len = c.len ? c.len : 1;
+        if (c.valid && is_line_break(c.cp)) {
+            const std::size_t br = (c.cp == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : len;
+            out.emplace_back(text.substr(start, i + br - start));
+            i += br;
+            start = i;
+            continue;
+        }
+        i += len;
+    }
+    if (start < text.size()) out.emplace_back(text.substr(start));
+    return out;
+}
+
+// Every break kind at every offset of a text longer than the scan's blocks,
+// next to characters that share its bytes: the lines match the decoder's,
+// and walking with line_at gives the same lines.
+TEST(Lines, BreaksAtEveryOffsetMatchTheDecoder) {
+    const std::vector<std::string> breaks = {"\n",         "\r",         "\r\n", "\x0b", "\x0c",        "\x1c",
+                                             "\x1d",       "\x1e",       "\xc2\x85",      "\xe2\x80\xa8", "\xe2\x80\xa9"};
+    const std::vector<std::string> fillers = {"x", "\xc3\xa9", "\xe2\x82\xac", "\x1f", "\xc2", "\xe2\x80", "\xe2"};
+    for (const std::string& br : breaks) {
+        for (const std::string& fill : fillers) {
+            for (std::size_t offset = 0; offset < 40; ++offset) {
+                std::string text;
+                while (text.size() < offset) text += fill;
+                text += br + std::string(20, 'y') + br + br + fill + "\r";
+                const std::vector<std::string> want = decoded_lines(text);
+                EXPECT_EQ(strs(split_lines_keep_ends(text)), want) << offset;
+                std::vector<std::string> walked;
+                for (std::size_t pos = 0; pos < text.size();) {
+                    const LineSpan line = line_at(text, pos);
+                    ASSERT_GE(line.end, line.begin);
+                    ASSERT_GT(line.next, pos);
+                    walked.push_back(text.substr(line.begin, line.next - line.begin));
+                    EXPECT_EQ(split_lines(text)[walked.size() - 1], text.substr(line.begin, line.end - line.begin));
+                    pos = line.next;
+                }
+                EXPECT_EQ(walked, want) << offset;
+            }
+        }
+    }
+}
+
 TEST(Lines, LongLinesAndBinaryText) {
     std::string text(100000, 'x');
     text += "\n";
