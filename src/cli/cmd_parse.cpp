@@ -206,7 +206,7 @@ int cmd_parse(const Args& args) {
         platform::JsonTextSink sink(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
         write_parse_document(sink, args, run);
     }
-    run.result.ast.reset();
+    release_at_exit(std::move(run));  // the tree goes with the process, not node by node
     write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {
