@@ -67,6 +67,7 @@ ParseRun do_parse(const Args& args) {
         for (const std::string& w : warnings) write_stderr_line("warning: " + w);
     }
     ParseRun run;
+    run.source_size = source.size();
     // Conditional compilation stays outside the profile; expansion and the
     // parse are inside it.
     auto [result, profile] = run_maybe_profiled(ProfileSettings::from_args(args), [&] {
@@ -201,12 +202,19 @@ int cmd_parse(const Args& args) {
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
     if (!run.result.ast) fail_without_tree(file, run.result);
+    const bool compact = args.flag("compact");
     std::string text;
+    // Room for the usual document of a program this size (a few times the
+    // source, more when indented), so that the text is not copied as it
+    // grows; pages of the room that go unused are never touched.
+    text.reserve(run.source_size * (compact ? 6 : 16) + 4096);
     {
-        platform::JsonTextSink sink(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        platform::JsonTextSink sink(text, compact ? std::nullopt : std::optional<int>(2));
         write_parse_document(sink, args, run);
     }
-    release_at_exit(std::move(run));  // the tree goes with the process, not node by node
+    // The tree goes once the text is written (with the process, when it ends
+    // after the command).
+    release_at_exit(std::move(run.result.ast));
     write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {

@@ -19,6 +19,8 @@ namespace trellan::cli {
 struct ParseRun {
     parsers::ParseResult result;
     std::optional<profiling::ProfilingResult> profile;
+    // Bytes of the source text as read.
+    std::size_t source_size = 0;
 };
 
 // The parser settings of the command line: --dialect, --error-recovery and
