@@ -320,8 +320,16 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
     while (b < n) {
         const unsigned char c = static_cast<unsigned char>(text[b]);
         if (c == ' ' || c == '\t') {
-            ++b;
-            ++col;
+            // Normalised fixed-format text keeps its columns: long runs of
+            // blanks, skipped eight at a time.
+            std::size_t e = b + 1;
+            for (std::uint64_t w; e + 8 <= n; e += 8) {
+                std::memcpy(&w, text.data() + e, 8);
+                if (w != 0x2020202020202020ULL) break;
+            }
+            while (e < n && (text[e] == ' ' || text[e] == '\t')) ++e;
+            col += static_cast<std::int64_t>(e - b);
+            b = e;
             continue;
         }
         const SourceLocation loc(line, col, 1);

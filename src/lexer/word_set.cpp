@@ -144,7 +144,7 @@ bool WordSet::contains_word(std::string_view text) const {
     return contains(platform::upper(text));
 }
 
-bool equals_upper(std::string_view text, std::string_view upper_word) {
+bool equals_upper_tail(std::string_view text, std::string_view upper_word) {
     // ASCII characters upper-case to themselves, one for one, whatever
     // follows them: a difference in the ASCII prefix decides.
     const std::size_t common = std::min(text.size(), upper_word.size());

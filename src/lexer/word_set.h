@@ -87,8 +87,21 @@ inline bool ascii_text(std::string_view s) {
     return !(acc & 0x8080808080808080ULL);
 }
 
+// equals_upper past its first-character test.
+bool equals_upper_tail(std::string_view text, std::string_view upper_word);
+
 // `text` upper-cased equals `upper_word` (an upper-case text), without
-// allocating for ASCII text.
-bool equals_upper(std::string_view text, std::string_view upper_word);
+// allocating for ASCII text. Most tests end at the first character: an
+// ASCII character upper-cases to itself whatever follows.
+inline bool equals_upper(std::string_view text, std::string_view upper_word) {
+    if (!text.empty() && !upper_word.empty()) {
+        char c = text[0];
+        if (static_cast<unsigned char>(c) < 0x80) {
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+            if (c != upper_word[0]) return false;
+        }
+    }
+    return equals_upper_tail(text, upper_word);
+}
 
 }  // namespace trellan::lexer

@@ -414,7 +414,7 @@ ParseResult Trellan::parse(std::string_view source) {
     result.warnings = std::move(warnings_);
     result.success = result.ast != nullptr && result.errors.empty();
     ParseStatistics stats;
-    stats.lines_processed = static_cast<std::int64_t>(platform::split_lines(source).size());
+    stats.lines_processed = static_cast<std::int64_t>(platform::count_lines(source));
     stats.tokens_processed = token_count;
     stats.parse_time_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
