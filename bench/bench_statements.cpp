@@ -1,7 +1,11 @@
 // Building and serialising statement nodes: flat lists as in a large
-// paragraph, and deep IF nesting past the direct-recursion depth.
+// paragraph, deep IF nesting past the direct-recursion depth, and the text
+// of every statement of the NIST corpus, built then written or written
+// straight through a sink.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +13,9 @@
 #include "models/statements/control.h"
 #include "models/statements/data.h"
 #include "models/statements/io.h"
+#include "parsers/parser.h"
+#include "platform/json.h"
+#include "platform/json_sink.h"
 
 namespace st = trellan::models::statements;
 using trellan::models::SourceLocation;
@@ -64,5 +71,87 @@ void BM_StatementDocumentDeep(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * depth);
 }
 BENCHMARK(BM_StatementDocumentDeep)->Arg(5000);
+
+// The deep chain's text: built then written (0) or streamed (1).
+void BM_StatementTextDeep(benchmark::State& state) {
+    std::unique_ptr<st::CobolStatement> cur = sample_statement(0);
+    for (int i = 0; i < 5000; ++i) {
+        auto next = std::make_unique<st::IfStatement>(SourceLocation(i + 1, 12));
+        next->add_then_statement(std::move(cur));
+        cur = std::move(next);
+    }
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        if (state.range(0) == 0) {
+            trellan::platform::write_json_to(text, cur->to_dict());
+        } else {
+            trellan::platform::JsonTextSink sink(text);
+            cur->write_dict(sink);
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StatementTextDeep)->Arg(0)->Arg(1);
+
+// Every program of the corpus parsed once; the outermost statements of each
+// (those whose parent is not a statement or a WHEN phrase).
+struct CorpusStatements {
+    std::vector<trellan::parsers::ParseResult> results;
+    std::vector<const trellan::models::ASTNode*> statements;
+};
+
+const CorpusStatements& corpus_statements() {
+    static const CorpusStatements c = [] {
+        CorpusStatements out;
+        namespace fs = std::filesystem;
+        const fs::path dir(TRELLAN_CORPUS_DIR);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) return out;
+        std::vector<fs::path> files;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.is_regular_file()) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        auto nests = [](const trellan::models::ASTNode* n) {
+            return dynamic_cast<const st::CobolStatement*>(n) || dynamic_cast<const st::WhenClause*>(n);
+        };
+        for (const auto& f : files) {
+            out.results.push_back(trellan::parsers::parse_cobol_file(f.string()));
+            if (!out.results.back().ast) continue;
+            for (trellan::models::ASTNode* n : out.results.back().ast->depth_first_nodes())
+                if (dynamic_cast<st::CobolStatement*>(n) && !(n->parent() && nests(n->parent())))
+                    out.statements.push_back(n);
+        }
+        return out;
+    }();
+    return c;
+}
+
+// The one-line text of every corpus statement document: built as a value
+// then written (0), or written straight through a sink (1).
+void BM_StatementTextCorpus(benchmark::State& state) {
+    const auto& c = corpus_statements();
+    if (c.statements.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::string text;
+    for (auto _ : state) {
+        text.clear();
+        if (state.range(0) == 0) {
+            for (const auto* s : c.statements) trellan::platform::write_json_to(text, st::nested_document(*s));
+        } else {
+            trellan::platform::JsonTextSink sink(text);
+            sink.begin_array();
+            for (const auto* s : c.statements) st::write_nested_document(sink, *s);
+            sink.end_array();
+        }
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * c.statements.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_StatementTextCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -239,6 +239,43 @@ void write_optional(JsonSink& out, std::string_view name, const std::optional<st
         out.null();
 }
 
+namespace {
+
+// A scalar as its event; false for an array or object.
+bool write_scalar(JsonSink& out, const Json& v) {
+    switch (v.type()) {
+        case Json::value_t::null: out.null(); return true;
+        case Json::value_t::boolean: out.boolean(v.get<bool>()); return true;
+        case Json::value_t::number_integer: out.integer(v.get<std::int64_t>()); return true;
+        case Json::value_t::number_unsigned: out.unsigned_integer(v.get<std::uint64_t>()); return true;
+        case Json::value_t::number_float: out.number(v.get<double>()); return true;
+        case Json::value_t::string: out.string(v.get_ref<const std::string&>()); return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+void write_metadata(JsonSink& out, const ASTNode& node) {
+    const Json& m = node.metadata();
+    if (m.empty()) return;
+    out.key("metadata");
+    if (m.is_object()) {
+        bool flat = true;
+        for (const auto& v : m) flat = flat && !v.is_structured() && !v.is_binary();
+        if (flat) {
+            out.begin_object();
+            for (auto it = m.begin(); it != m.end(); ++it) {
+                out.key(it.key());
+                write_scalar(out, it.value());
+            }
+            out.end_object();
+            return;
+        }
+    }
+    out.value(m);
+}
+
 void write_location(JsonSink& out, const std::optional<SourceLocation>& location) {
     out.key("location");
     if (location)
@@ -354,33 +391,42 @@ NodeList CobolStatement::clause(Clause c) const {
     return _live_children(clauses_[static_cast<std::size_t>(c)].nodes);
 }
 
-NodeList CobolStatement::_live_children(const std::vector<ASTNode*>& entries) const {
-    NodeList out;
-    if (entries.empty()) return out;
-    out.reserve(entries.size());
-    // Entries are normally children in the same relative order, so one
-    // forward scan with a wrap-around fallback finds each of them. Only the
-    // stored addresses are compared; a stale entry is never dereferenced.
-    const auto& kids = children();
+namespace {
+
+// Calls `visit` for each entry that is one of `kids`, in entry order.
+// Entries are normally children in the same relative order, so one forward
+// scan with a wrap-around fallback finds each of them. Only the stored
+// addresses are compared; a stale entry is never dereferenced.
+template <class Visit>
+void each_live_child(const std::vector<NodePtr>& kids, const std::vector<ASTNode*>& entries, Visit&& visit) {
     const std::size_t n = kids.size();
     std::size_t pos = 0;
     for (ASTNode* entry : entries) {
         if (n == 0) break;
         if (pos >= n) pos = 0;
         if (kids[pos].get() == entry) {
-            out.push_back(entry);
+            visit(entry);
             ++pos;
             continue;
         }
         for (std::size_t step = 1; step < n; ++step) {
             std::size_t i = pos + step < n ? pos + step : pos + step - n;
             if (kids[i].get() == entry) {
-                out.push_back(entry);
+                visit(entry);
                 pos = i + 1;
                 break;
             }
         }
     }
+}
+
+}  // namespace
+
+NodeList CobolStatement::_live_children(const std::vector<ASTNode*>& entries) const {
+    NodeList out;
+    if (entries.empty()) return out;
+    out.reserve(entries.size());
+    each_live_child(children(), entries, [&](ASTNode* n) { out.push_back(n); });
     return out;
 }
 
@@ -410,11 +456,15 @@ void CobolStatement::_write_clauses(JsonSink& out, std::initializer_list<Clause>
     for (auto it = names.begin(); it != names.end(); ++it) {
         const Clause c = *it;
         if (std::find(names.begin(), it, c) != it) continue;
-        NodeList nodes = clause(c);
-        if (omit_empty && nodes.empty()) continue;
+        const std::vector<ASTNode*>& entries = clauses_[static_cast<std::size_t>(c)].nodes;
+        if (omit_empty) {
+            bool any = false;
+            each_live_child(children(), entries, [&](ASTNode*) { any = true; });
+            if (!any) continue;
+        }
         out.key(clause_name(c));
         out.begin_array();
-        for (ASTNode* n : nodes) write_nested_document(out, *n);
+        each_live_child(children(), entries, [&](ASTNode* n) { write_nested_document(out, *n); });
         out.end_array();
     }
 }
@@ -442,7 +492,7 @@ void CobolStatement::write_members(JsonSink& out) const {
     out.member("statement_type", statement_type);
     write_location(out, location);
     out.member("operands", operands);
-    if (!metadata().empty()) out.member("metadata", metadata());
+    write_metadata(out, *this);
 }
 
 // ---------------------------------------------------------------------------
@@ -535,7 +585,7 @@ void CobolExpression::write_members(JsonSink& out) const {
     out.member("expression_type", expression_type);
     write_location(out, location);
     out.member("operands", operands);
-    if (!metadata().empty()) out.member("metadata", metadata());
+    write_metadata(out, *this);
     if (condition_tree_) {
         out.key("condition_tree");
         write_nested_document(out, *condition_tree_);

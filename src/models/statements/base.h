@@ -230,6 +230,9 @@ Json json_or_null(const std::optional<T>& value) {
 
 // Member `name`: the optional integer or null.
 void write_optional(JsonSink& out, std::string_view name, const std::optional<std::int64_t>& value);
+// Member "metadata" when the node's metadata is not empty. A flat mapping
+// (the usual markers) is written member by member.
+void write_metadata(JsonSink& out, const ASTNode& node);
 // Member "location": the location's document or null.
 void write_location(JsonSink& out, const std::optional<SourceLocation>& location);
 // Member `name`: the nested document of the node, or null.

@@ -275,7 +275,7 @@ void WhenClause::write_dict(JsonSink& out) const {
     out.begin_object();
     out.member("node_type", node_type);
     write_location(out, location);
-    if (!metadata().empty()) out.member("metadata", metadata());
+    write_metadata(out, *this);
     out.key("selectors");
     out.begin_array();
     for (const auto& s : selectors) s.write_dict(out);
