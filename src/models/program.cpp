@@ -1,6 +1,7 @@
 #include "models/program.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
@@ -585,15 +586,47 @@ const ProgramStatistics& CobolProgram::get_statistics() const {
 }
 
 void CobolProgram::_calculate_statistics() const {
+    // What a node counts as depends on its class alone, so the class tests
+    // run once per class met rather than once per node.
+    enum : unsigned char { kOther, kDataItem, kProcedure };
+    struct ClassKind {
+        const std::type_info* type;
+        unsigned char kind;
+    };
+    std::vector<ClassKind> kinds;
+    std::size_t last = 0;
+    auto kind_of = [&](const ASTNode& node) {
+        const std::type_info* type = &typeid(node);
+        if (last < kinds.size() && kinds[last].type == type) return kinds[last].kind;
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (kinds[i].type == type) {
+                last = i;
+                return kinds[i].kind;
+            }
+        }
+        unsigned char kind = kOther;
+        if (dynamic_cast<const CobolDataItem*>(&node))
+            kind = kDataItem;
+        else if (dynamic_cast<const CobolParagraph*>(&node) || dynamic_cast<const CobolSection*>(&node))
+            kind = kProcedure;
+        last = kinds.size();
+        kinds.push_back({type, kind});
+        return kind;
+    };
     auto stats = std::make_unique<ProgramStatistics>();
     for_each_preorder(*this, [&](const ASTNode& node) {
         if (node.location && node.location->line > stats->total_lines) stats->total_lines = node.location->line;
-        if (dynamic_cast<const CobolDataItem*>(&node))
-            ++stats->data_item_count;
-        else if (dynamic_cast<const CobolParagraph*>(&node) || dynamic_cast<const CobolSection*>(&node))
-            ++stats->procedure_count;
-        else if (node.node_type == "Statement")
-            ++stats->statement_count;
+        switch (kind_of(node)) {
+            case kDataItem:
+                ++stats->data_item_count;
+                break;
+            case kProcedure:
+                ++stats->procedure_count;
+                break;
+            default:
+                if (node.node_type == "Statement") ++stats->statement_count;
+                break;
+        }
     });
     stats->division_count = static_cast<std::int64_t>(divisions_.size());
     statistics_ = std::move(stats);

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/text.h"
 #include "profiling/scope.h"
 
@@ -60,6 +64,18 @@ inline bool space_at(std::string_view s, std::size_t b, std::size_t& len) {
 
 std::size_t first_non_space(std::string_view s) {
     std::size_t b = 0, len = 1;
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (b + 16 <= s.size()) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + b));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & 0xFFFFu;
+        if (other != 0) {
+            b += static_cast<std::size_t>(__builtin_ctz(other));
+            break;
+        }
+        b += 16;
+    }
+#endif
     while (b + 8 <= s.size() && platform::load_word(s.data() + b) == kEightBlanks) b += 8;
     while (b < s.size() && space_at(s, b, len)) b += len;
     return b;
@@ -67,9 +83,51 @@ std::size_t first_non_space(std::string_view s) {
 
 std::string_view rstrip_blanks(std::string_view s) {
     std::size_t e = s.size();
+#if defined(__SSE2__)
+    const __m128i blanks = _mm_set1_epi8(' ');
+    while (e >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + e - 16));
+        const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blanks))) & 0xFFFFu;
+        if (other != 0) return s.substr(0, e - 16 + static_cast<std::size_t>(32 - __builtin_clz(other)));
+        e -= 16;
+    }
+#endif
     while (e >= 8 && platform::load_word(s.data() + e - 8) == kEightBlanks) e -= 8;
     while (e > 0 && s[e - 1] == ' ') --e;
     return s.substr(0, e);
+}
+
+// What a line holds that its normalisation has to care about.
+struct LineMarks {
+    bool tab = false;
+    bool quote = false;
+    bool non_ascii = false;
+};
+
+LineMarks mark_line(std::string_view s) {
+    LineMarks m;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, the marks gathered and read once at the end.
+    __m128i tabs = _mm_setzero_si128(), quotes = _mm_setzero_si128(), bytes = _mm_setzero_si128();
+    const __m128i tab = _mm_set1_epi8('\t'), dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\'');
+    for (; i + 16 <= s.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        bytes = _mm_or_si128(bytes, v);
+        tabs = _mm_or_si128(tabs, _mm_cmpeq_epi8(v, tab));
+        quotes = _mm_or_si128(quotes, _mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)));
+    }
+    m.tab = _mm_movemask_epi8(tabs) != 0;
+    m.quote = _mm_movemask_epi8(quotes) != 0;
+    m.non_ascii = _mm_movemask_epi8(bytes) != 0;
+#endif
+    for (; i < s.size(); ++i) {
+        const char c = s[i];
+        m.tab |= c == '\t';
+        m.quote |= c == '"' || c == '\'';
+        m.non_ascii |= static_cast<unsigned char>(c) >= 0x80;
+    }
+    return m;
 }
 
 // The quote of a literal still open at the end of `text`, or 0. A doubled
@@ -185,20 +243,27 @@ private:
     void line(std::size_t i) {
         std::string_view raw = lines_[i];
         expanded_.clear();
-        owned_ = raw.find('\t') != std::string_view::npos;
+        // Expanding tabs changes no other byte: the marks hold for the
+        // expanded line too.
+        const LineMarks marks = mark_line(raw);
+        owned_ = marks.tab;
+        line_has_quote_ = marks.quote;
         if (owned_) {
             expanded_ = expand_tabs(raw);
             raw = expanded_;
         }
         std::size_t seen = 0;
-        const std::size_t b6 = skip_chars(raw, kIndicator, seen);
+        // An ASCII line has a character per byte.
+        const std::size_t b6 = marks.non_ascii ? skip_chars(raw, kIndicator, seen) : (seen = std::min(kIndicator, raw.size()));
         if (seen < kIndicator || b6 >= raw.size()) return;  // short line: empty
         const std::size_t ind_len = char_len(raw, b6);
         const unsigned char ind = static_cast<unsigned char>(raw[b6]);
         if (ind_len == 1 && (ind == '*' || ind == '/' || ind == 'D' || ind == 'd')) return;  // comment: empty
         const std::string_view rest = raw.substr(b6 + ind_len);
         std::size_t area_chars = 0;
-        const std::string_view area = rest.substr(0, skip_chars(rest, kAreaWidth, area_chars));
+        const std::string_view area =
+            rest.substr(0, marks.non_ascii ? skip_chars(rest, kAreaWidth, area_chars)
+                                           : (area_chars = std::min(kAreaWidth, rest.size())));
         if (ind_len == 1 && ind == '-')
             continuation(i, area, area_chars);
         else
@@ -209,7 +274,7 @@ private:
     // (the text before it is blank) and records whether a literal is still
     // open at its end.
     void code(std::size_t i, std::string_view text, std::size_t col, std::size_t area_chars) {
-        const char q = open_quote_at_end(text);
+        const char q = line_has_quote_ ? open_quote_at_end(text) : 0;
         const std::string_view body = q ? text : rstrip_blanks(text);
         OutLine& o = out_[i];
         if (first_non_space(body) >= body.size()) {
@@ -298,7 +363,7 @@ private:
     void rest_in_place(std::size_t i, std::string_view area, std::size_t from, std::size_t area_chars) {
         const std::size_t col = char_count(area.substr(0, from));
         const std::string_view rest = area.substr(from);
-        const char q = open_quote_at_end(rest);
+        const char q = line_has_quote_ ? open_quote_at_end(rest) : 0;
         const std::string_view body = q ? rest : rstrip_blanks(rest);
         OutLine& o = out_[i];
         if (first_non_space(body) >= body.size()) {
@@ -318,6 +383,7 @@ private:
     std::vector<OutLine> out_;
     std::string expanded_;
     bool owned_ = false;
+    bool line_has_quote_ = false;  // the line being laid down holds a quote
     char open_quote_ = 0;
     long host_ = -1;       // line holding the open literal
     long last_code_ = -1;  // last line with program text

@@ -26,7 +26,7 @@ bool is_number(const Token* t) {
 }
 
 bool is_function_word(const Token& t) {
-    return t.type == TokenType::FUNCTION || token_value_upper(t) == "FUNCTION";
+    return t.type == TokenType::FUNCTION || value_is(t, "FUNCTION");
 }
 
 // Where an unclosed group must end: the period, the end of input, a
@@ -109,7 +109,7 @@ void consume_target_list(ITokenStream& stream, Node& stmt, const WordSet& stops,
             stream.consume();
             _skip_newlines(stream);
         }
-        if (stops.count(peek_value_upper(stream))) return;
+        if (const Token* p = stream.peek(); p && stops.contains_word(p->value)) return;
         if (looks_like_paragraph_boundary(stream)) {
             warn_paragraph_boundary_swallowed(stream);
             return;
@@ -137,7 +137,7 @@ std::optional<std::string> consume_keyword_and_target(ITokenStream& stream, std:
     std::size_t j = 0;
     const Token* t = stream.peek();
     while (t && is_layout_token(*t)) t = stream.peek(++j);
-    if (!t || token_value_upper(*t) != keyword) return std::nullopt;
+    if (!t || !value_is(*t, keyword)) return std::nullopt;
     skip_whitespace(stream);
     stream.consume();
     return _consume_arithmetic_target(stream);
@@ -206,7 +206,7 @@ std::optional<std::string> _consume_arithmetic_target(ITokenStream& stream) {
 
 bool _consume_optional_rounded(ITokenStream& stream) {
     _skip_newlines(stream);
-    if (peek_value_upper(stream) != "ROUNDED") return false;
+    if (!value_is(stream.peek(), "ROUNDED")) return false;
     stream.consume();
     return true;
 }
@@ -276,7 +276,7 @@ models::NodePtr parse_add_or_subtract(ITokenStream& stream, bool is_add) {
             }
         } else {
             _skip_newlines(stream);
-            if (peek_value_upper(stream) == "FROM") stream.consume();
+            if (value_is(stream.peek(), "FROM")) stream.consume();
             _skip_newlines(stream);
             const Token* t = stream.peek();
             if (t && (t->type == TokenType::MINUS || t->type == TokenType::PLUS)) {
@@ -411,7 +411,7 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
             node->set_rounded(true);
             continue;
         }
-        if (peek_value_upper(stream) == ",") {
+        if (value_is(stream.peek(), ",")) {
             stream.consume();
             _skip_newlines(stream);
             continue;
@@ -444,9 +444,9 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
             --depth;
         } else {
             if (depth == 0 && !t->value.empty()) {
-                std::string w = token_value_upper(*t);
-                if (w == "ON" || w == "NOT" || w == "END-COMPUTE" || STATEMENT_KEYWORDS().count(w) ||
-                    CONTROL_FLOW_BOUNDARIES().count(w) || SCOPE_TERMINATORS().count(w))
+                if (value_is(*t, "ON") || value_is(*t, "NOT") || value_is(*t, "END-COMPUTE") ||
+                    STATEMENT_KEYWORDS().contains_word(t->value) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value) ||
+                    SCOPE_TERMINATORS().contains_word(t->value))
                     break;
             }
             if (t->type == TokenType::IDENTIFIER && looks_like_paragraph_boundary(stream)) {
