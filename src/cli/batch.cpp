@@ -11,6 +11,7 @@
 
 #include "cli/output.h"
 #include "cli/profiled_parse.h"
+#include "platform/json_sink.h"
 #include "parsers/parser.h"
 #include "platform/text.h"
 
@@ -91,7 +92,8 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         if (result.ast) {
             parse.has_ast = true;
             parse.program_name = result.ast->program_name;
-            ast_text = platform::write_json(result.ast->to_dict(), options.ast_indent);
+            platform::JsonTextSink sink(ast_text, options.ast_indent);
+            result.ast->write_dict(sink);
             if (options.ast_indent) ast_text = indent_nested(ast_text, *options.ast_indent, options.ast_depth);
         }
     } catch (const std::exception& e) {
