@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/text.h"
 
 namespace trellan::preprocess::scan {
@@ -142,6 +146,30 @@ bool contains_icase(std::string_view s, std::string_view needle) {
     const char first_lower = static_cast<char>(first + ('a' - 'A'));
     const std::size_t n = s.size();
     std::size_t i = 0;
+#if defined(__SSE2__)
+    if (needle.size() >= 2) {
+        // Sixteen places at a time: a possible first letter followed by a
+        // possible second one (that letter in either case, or a byte outside
+        // ASCII, which may begin a character whose upper case is it).
+        const char second = needle[1];
+        const char second_lower = (second >= 'A' && second <= 'Z') ? static_cast<char>(second + ('a' - 'A')) : second;
+        const __m128i f1 = _mm_set1_epi8(first), f2 = _mm_set1_epi8(first_lower);
+        const __m128i s1 = _mm_set1_epi8(second), s2 = _mm_set1_epi8(second_lower);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 17 <= n; i += 16) {
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i + 1));
+            const __m128i m0 = _mm_or_si128(_mm_cmpeq_epi8(v0, f1), _mm_cmpeq_epi8(v0, f2));
+            const __m128i m1 =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, s1), _mm_cmpeq_epi8(v1, s2)), _mm_cmplt_epi8(v1, zero));
+            unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(m0, m1)));
+            while (mask != 0) {
+                if (match_keyword_icase(s, i + static_cast<std::size_t>(__builtin_ctz(mask)), needle) != 0) return true;
+                mask &= mask - 1;
+            }
+        }
+    }
+#endif
     while (i < n) {
         // Eight bytes at a time up to a word holding a possible first letter.
         if (i + 8 <= n) {

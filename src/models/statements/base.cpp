@@ -298,25 +298,6 @@ std::string unquoted(const std::string& text) {
     return text;
 }
 
-void reserve_keys(Json& object, std::size_t extra) {
-    if (!object.is_object()) return;
-    auto& members = object.get_ref<Json::object_t&>();
-    members.reserve(members.size() + extra);
-}
-
-void merge_into(Json& target, Json&& part) {
-    if (!part.is_object()) return;
-    reserve_keys(target, part.size());
-    for (auto it = part.begin(); it != part.end(); ++it) target[it.key()] = std::move(it.value());
-}
-
-void write_members_of(JsonSink& out, const Json& part) {
-    if (!part.is_object()) return;
-    for (auto it = part.begin(); it != part.end(); ++it) {
-        out.key(it.key());
-        out.value(it.value());
-    }
-}
 
 // ---------------------------------------------------------------------------
 // CobolStatement
@@ -551,12 +532,6 @@ void CobolExpression::set_condition_tree(std::unique_ptr<CobolExpression> tree) 
     ExprOperand cell = own(std::move(tree));
     release(old);
     condition_tree_ = operand_node(cell);
-}
-
-Json CobolExpression::operand_document(const ExprOperand& cell) {
-    if (auto* s = operand_text(cell)) return *s;
-    if (auto* n = operand_node(cell)) return nested_document(*n);
-    return nullptr;
 }
 
 void CobolExpression::write_operand(JsonSink& out, const ExprOperand& cell) {

@@ -10,6 +10,10 @@
 //
 // Expression nodes are not children: each owns its sub-expressions through
 // its fields, and destroys them iteratively.
+//
+// Documents are described once, to a sink (write_dict / write_members): a
+// text sink gets the text with no intermediate value, and to_dict builds
+// the value from the same events.
 #pragma once
 
 #include <array>
@@ -187,10 +191,11 @@ protected:
     // base's).
     virtual void write_members(JsonSink& out) const;
     // True when this object's document is the one write_members describes.
-    // Every class that writes members answers for its own exact type
+    // Every concrete statement class answers for its own exact type
     // (`return is_exactly(*this);`), so that an object of a class derived
     // from it that defines only to_dict is still written through that
-    // to_dict.
+    // to_dict (a class that answers for no type is written through
+    // to_dict too, which builds the same document, only slower).
     virtual bool writes_own_members() const { return is_exactly(*this); }
 
     // The entries that are still children of this statement, in entry order.
@@ -205,28 +210,9 @@ private:
     std::array<ClauseSlot, kClauseCount> clauses_;
 };
 
-// Makes room for `extra` more members of a JSON object, so that members
-// added afterwards never make the object move (and so deep-copy) the
-// members it already holds. Objects that hold nested documents reserve
-// before adding them.
-void reserve_keys(Json& object, std::size_t extra);
-
-// Moves every member of `part` to the end of `target` (a key already present
-// keeps its place and takes the new value).
-void merge_into(Json& target, Json&& part);
-// Writes every member of the object `part` as members of the object being
-// written (nothing for a value that is not an object).
-void write_members_of(JsonSink& out, const Json& part);
-
 // The text without one pair of matching quotes (' or ") around all of it;
 // any other text unchanged.
 std::string unquoted(const std::string& text);
-
-// Document of an optional value: the value or null.
-template <class T>
-Json json_or_null(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
 
 // Member `name`: the optional integer or null.
 void write_optional(JsonSink& out, std::string_view name, const std::optional<std::int64_t>& value);
@@ -296,7 +282,6 @@ protected:
     ExprOperand own(ExprValue value);
     // Gives up ownership of a node held in a cell being replaced.
     void release(const ExprOperand& old);
-    static Json operand_document(const ExprOperand& cell);
     // The cell's document as the next value: its text, the nested document
     // of its node, or null.
     static void write_operand(JsonSink& out, const ExprOperand& cell);
