@@ -128,7 +128,9 @@ struct Words {
     std::vector<std::string> upper;
 };
 
-Words collect_selector(core::ITokenStream& stream) {
+// Kept out of line: EVALUATE nests through parse_statement_block, and the
+// locals of these helpers must not widen every level of that recursion.
+[[gnu::noinline]] Words collect_selector(core::ITokenStream& stream) {
     Words out;
     int depth = 0;
     while (const Token* t = stream.peek()) {
@@ -153,7 +155,7 @@ Words collect_selector(core::ITokenStream& stream) {
     return out;
 }
 
-WhenSelector make_selector(const Words& words) {
+[[gnu::noinline]] WhenSelector make_selector(const Words& words) {
     if (words.texts.size() == 1 && words.upper[0] == "ANY") return WhenSelector::any();
     // A THRU range at the top level.
     int depth = 0;

@@ -499,6 +499,17 @@ void skip_scope(ITokenStream& stream) {
 
 }  // namespace
 
+namespace {
+
+// Out of line: statements nest through parse_statement_block, and the
+// message temporaries must not widen every level of that recursion.
+[[gnu::noinline]] void warn_unsupported_statement(const ITokenStream& stream, const Token& t) {
+    add_parse_warning(stream, "Unsupported statement '" + t.value + "' at line " + std::to_string(t.location.line) +
+                                  ", column " + std::to_string(t.location.column) + "; skipped");
+}
+
+}  // namespace
+
 models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const WordSet& stop_words) {
     TRELLAN_PROFILE_SCOPE("parsers.statement_block");
     StatementNesting guard;
@@ -523,9 +534,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
         }
         const core::IStatementParser* parser = registry ? registry->find_parser(stream) : nullptr;
         if (!parser) {
-            add_parse_warning(stream, "Unsupported statement '" + t->value + "' at line " +
-                                          std::to_string(t->location.line) + ", column " +
-                                          std::to_string(t->location.column) + "; skipped");
+            warn_unsupported_statement(stream, *t);
             skip_to_statement_boundary(stream, true);
             continue;
         }
