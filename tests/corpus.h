@@ -20,6 +20,13 @@ inline std::vector<std::string> corpus_files() {
     return files;
 }
 
+// The same as paths.
+inline std::vector<std::filesystem::path> corpus_paths() {
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& f : corpus_files()) paths.emplace_back(f);
+    return paths;
+}
+
 }  // namespace trellan_test
 
 // Skips the current test when the corpus is absent.

@@ -1,6 +1,8 @@
 // Every program of the NIST COBOL-85 corpus tokenizes through the pipeline.
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,16 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpus_files() {
-    std::vector<fs::path> files;
-    const fs::path dir(TRELLAN_CORPUS_DIR);
-    if (!fs::is_directory(dir)) return files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -33,7 +25,7 @@ std::string read_file(const fs::path& p) {
 }
 
 TEST(Corpus, EveryProgramTokenizes) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t total_tokens = 0;
     for (const auto& path : files) {
@@ -76,7 +68,7 @@ TEST(Corpus, EveryProgramTokenizes) {
 TEST(Corpus, DirectFixedFormPathAgreesOnProgramText) {
     // The fixed-column lexer and the normalisation path see the same words
     // in the same places on an ordinary program.
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP();
     for (std::size_t k = 0; k < files.size(); ++k) {
         SCOPED_TRACE(files[k].filename().string());

@@ -2,6 +2,8 @@
 // exception, with a DATA division node for each DATA DIVISION header.
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,17 +19,8 @@ using namespace data_test;
 
 namespace {
 
-std::vector<std::filesystem::path> corpus_files() {
-    std::vector<std::filesystem::path> out;
-    std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR, ec))
-        if (e.is_regular_file()) out.push_back(e.path());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 TEST(DataDivisionCorpus, EveryProgramsDataDivisionParses) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t divisions = 0, items = 0;
     for (const auto& path : files) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -13,17 +15,6 @@ namespace fs = std::filesystem;
 using namespace trellan;
 
 namespace {
-
-std::vector<fs::path> corpus_files() {
-    std::vector<fs::path> files;
-    const fs::path dir(TRELLAN_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 // Whether the words `word` DIVISION stand next to each other in the program
 // text (columns 8-72 of the lines other than comment lines, any case, any
@@ -49,7 +40,7 @@ bool has_header(const std::string& text, const std::string& word) {
 // gives a tree named after its PROGRAM-ID with its DATA and PROCEDURE
 // divisions.
 TEST(ParserCorpus, EveryProgramParsesToATree) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t with_tree = 0;
     for (const auto& path : files) {
@@ -70,7 +61,7 @@ TEST(ParserCorpus, EveryProgramParsesToATree) {
 
 // Under FAIL_FAST as well: a tree or errors, never an escaping exception.
 TEST(ParserCorpus, FailFastNeverThrows) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     parsers::ParserOptions o;
     o.error_recovery = core::ErrorRecoveryMode::FAIL_FAST;

@@ -3,6 +3,8 @@
 // error and which verbs still have no statement parser.
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -22,16 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> corpus_files() {
-    std::vector<fs::path> files;
-    const fs::path dir(TRELLAN_CORPUS_DIR);
-    if (!fs::is_directory(dir)) return files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -40,7 +32,7 @@ std::string read_file(const fs::path& p) {
 }
 
 TEST(ProcedureCorpus, EveryProcedureDivisionParses) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t clean = 0, divisions = 0, statements = 0;
     std::map<std::string, int> unsupported;
@@ -90,7 +82,7 @@ TEST(ProcedureCorpus, EveryProcedureDivisionParses) {
 
 // The same corpus through the whole parse road (text passes, all divisions).
 TEST(ProcedureCorpus, EveryProgramParsesThroughTheFacade) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t no_error = 0, no_warning = 0;
     std::map<std::string, int> unsupported;

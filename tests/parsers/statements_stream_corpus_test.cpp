@@ -2,6 +2,8 @@
 // text of the built document.
 #include <gtest/gtest.h>
 
+#include "corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -18,17 +20,6 @@ using namespace trellan;
 
 namespace {
 
-std::vector<fs::path> corpus_files() {
-    std::vector<fs::path> files;
-    const fs::path dir(TRELLAN_CORPUS_DIR);
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& e : fs::directory_iterator(dir))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string streamed(const models::ASTNode& node, std::optional<int> indent) {
     std::string text;
     platform::JsonTextSink sink(text, indent);
@@ -39,7 +30,7 @@ std::string streamed(const models::ASTNode& node, std::optional<int> indent) {
 }  // namespace
 
 TEST(StatementStreamCorpus, StreamedTextEqualsBuiltText) {
-    const auto files = corpus_files();
+    const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     std::size_t checked = 0;
     for (const auto& path : files) {
