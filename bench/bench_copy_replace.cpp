@@ -1,6 +1,8 @@
 // Speed of the COPY and REPLACE text passes over large sources.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -144,18 +146,7 @@ BENCHMARK(BM_ApplyReplacingClauses)->Unit(benchmark::kMillisecond);
 
 // The real-world programs, each through COPY blanking and REPLACE.
 void BM_CorpusCopyAndReplacePasses(benchmark::State& state) {
-    static const std::vector<std::string> programs = [] {
-        std::vector<std::string> out;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR, ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.push_back(ss.str());
-        }
-        return out;
-    }();
+    const std::vector<std::string>& programs = trellan_bench::corpus_texts();
     std::size_t bytes = 0;
     for (auto _ : state) {
         for (const std::string& p : programs) {

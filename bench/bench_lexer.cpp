@@ -2,6 +2,8 @@
 // large synthetic fixed-format program. Reports bytes/s and tokens/s.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -17,25 +19,7 @@ namespace fs = std::filesystem;
 using trellan::lexer::_tokenize_source;
 using trellan::lexer::CobolLexer;
 
-const std::vector<std::string>& corpus() {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> out;
-        const fs::path dir(TRELLAN_CORPUS_DIR);
-        if (!fs::is_directory(dir)) return out;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.push_back(ss.str());
-        }
-        return out;
-    }();
-    return texts;
-}
+const std::vector<std::string>& corpus() { return trellan_bench::corpus_texts(); }
 
 std::string fixed(const std::string& seq, char ind, const std::string& text) {
     std::string l = seq + ind + text;

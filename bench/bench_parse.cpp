@@ -2,6 +2,8 @@
 // parsers) over every program of the NIST corpus. Reports bytes/s.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -15,25 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string>& parse_corpus() {
-    static const std::vector<std::string> texts = [] {
-        std::vector<std::string> out;
-        const fs::path dir(TRELLAN_CORPUS_DIR);
-        if (!fs::is_directory(dir)) return out;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.push_back(ss.str());
-        }
-        return out;
-    }();
-    return texts;
-}
+const std::vector<std::string>& parse_corpus() { return trellan_bench::corpus_texts(); }
 
 void BM_ParseCorpus(benchmark::State& state) {
     const auto& texts = parse_corpus();

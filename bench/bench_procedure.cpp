@@ -3,6 +3,8 @@
 // builder on a long generated condition. Reports bytes/s of source text.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -30,21 +32,12 @@ struct Program {
 const std::vector<Program>& corpus() {
     static const std::vector<Program> programs = [] {
         std::vector<Program> out;
-        const fs::path dir(TRELLAN_CORPUS_DIR);
-        if (!fs::is_directory(dir)) return out;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
+        for (const auto& f : trellan_bench::corpus_programs()) {
             Program p;
-            p.bytes = ss.str().size();
-            p.name = f.filename().string();
-            p.text = ss.str();
-            for (auto& t : lexer::_tokenize_source(ss.str(), f.filename().string()).tokens)
+            p.bytes = f.text.size();
+            p.name = f.name;
+            p.text = f.text;
+            for (auto& t : lexer::_tokenize_source(f.text, f.name).tokens)
                 if (t.type != lexer::TokenType::COMMENT && t.type != lexer::TokenType::CONTINUATION)
                     p.tokens.push_back(std::move(t));
             out.push_back(std::move(p));

@@ -1,6 +1,8 @@
 // Cost of an instrumentation scope with profiling off and on.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include "profiling/profiler.h"
 
 namespace {
@@ -53,20 +55,8 @@ namespace {
 
 const std::vector<std::pair<std::string, std::string>>& parse_corpus() {
     static const std::vector<std::pair<std::string, std::string>> texts = [] {
-        namespace fs = std::filesystem;
         std::vector<std::pair<std::string, std::string>> out;
-        const fs::path dir(TRELLAN_CORPUS_DIR);
-        if (!fs::is_directory(dir)) return out;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.emplace_back(f.filename().string(), ss.str());
-        }
+        for (const auto& p : trellan_bench::corpus_programs()) out.emplace_back(p.name, p.text);
         return out;
     }();
     return texts;

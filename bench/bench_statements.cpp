@@ -4,6 +4,8 @@
 // straight through a sink.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -105,19 +107,11 @@ struct CorpusStatements {
 const CorpusStatements& corpus_statements() {
     static const CorpusStatements c = [] {
         CorpusStatements out;
-        namespace fs = std::filesystem;
-        const fs::path dir(TRELLAN_CORPUS_DIR);
-        std::error_code ec;
-        if (!fs::is_directory(dir, ec)) return out;
-        std::vector<fs::path> files;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-        std::sort(files.begin(), files.end());
         auto nests = [](const trellan::models::ASTNode* n) {
             return dynamic_cast<const st::CobolStatement*>(n) || dynamic_cast<const st::WhenClause*>(n);
         };
-        for (const auto& f : files) {
-            out.results.push_back(trellan::parsers::parse_cobol_file(f.string()));
+        for (const auto& f : trellan_bench::corpus_programs()) {
+            out.results.push_back(trellan::parsers::parse_cobol_file(f.path.string()));
             if (!out.results.back().ast) continue;
             for (trellan::models::ASTNode* n : out.results.back().ast->depth_first_nodes())
                 if (dynamic_cast<st::CobolStatement*>(n) && !(n->parent() && nests(n->parent())))

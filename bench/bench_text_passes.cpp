@@ -2,6 +2,8 @@
 // and all together, over the programs of the NIST corpus.
 #include <benchmark/benchmark.h>
 
+#include "bench_corpus.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,21 +22,7 @@ namespace platform = trellan::platform;
 
 namespace {
 
-const std::vector<std::string>& corpus() {
-    static const std::vector<std::string> programs = [] {
-        std::vector<std::string> out;
-        std::error_code ec;
-        for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR, ec)) {
-            if (!entry.is_regular_file()) continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream ss;
-            ss << in.rdbuf();
-            out.push_back(ss.str());
-        }
-        return out;
-    }();
-    return programs;
-}
+const std::vector<std::string>& corpus() { return trellan_bench::corpus_texts(); }
 
 // Runs `pass` over every program; bytes are the programs' source bytes.
 template <class Pass>
