@@ -113,70 +113,63 @@ void JsonTextSink::value(const Json& v) { emit_json(*this, v); }
 // ---------------------------------------------------------------------------
 // JsonBuildSink
 
-JsonBuildSink::JsonBuildSink() { stack_.reserve(64); }
-
 namespace {
-
-// Makes room for one more member. An ordered object's members are pairs with
-// a const key, which the vector copies (value and all) when it grows; here
-// the values are moved instead, so adding a member after a large one costs
-// no copy of it.
-void room_for_member(Json& object) {
-    auto& members = object.get_ref<Json::object_t&>();
-    if (members.size() < members.capacity()) return;
-    Json::object_t grown;
-    grown.reserve(members.empty() ? 4 : members.size() * 2);
-    for (auto& member : members) grown.emplace_back(member.first, std::move(member.second));
-    members.swap(grown);
+std::vector<JsonBuildSink::Frame>& spare_frames() {
+    thread_local std::vector<JsonBuildSink::Frame> spare;
+    return spare;
 }
-
 }  // namespace
 
+JsonBuildSink::JsonBuildSink() : frames_(std::exchange(spare_frames(), {})) {}
+
+JsonBuildSink::~JsonBuildSink() {
+    auto& spare = spare_frames();
+    if (spare.empty()) spare = std::move(frames_);
+}
+
+void JsonBuildSink::open(bool object) {
+    if (depth_ == frames_.size()) frames_.emplace_back();
+    Frame& f = frames_[depth_++];
+    f.object = object;
+    f.members.clear();
+    if (!object) f.array = Json::array();
+}
+
+void JsonBuildSink::close() {
+    Frame& f = frames_[--depth_];
+    Json done;
+    if (f.object) {
+        done = Json::object();
+        auto& members = done.get_ref<Json::object_t&>();
+        members.reserve(f.members.size());
+        for (auto& [name, v] : f.members) {
+            auto placed = members.emplace(std::move(name), std::move(v));
+            if (!placed.second) placed.first->second = std::move(v);
+        }
+        f.members.clear();
+    } else {
+        done = std::move(f.array);
+    }
+    put(std::move(done));
+}
+
 void JsonBuildSink::put(Json&& v) {
-    if (stack_.empty()) {
+    if (depth_ == 0) {
         root_ = std::move(v);
-        has_root_ = true;
         return;
     }
-    Json& top = *stack_.back();
-    if (top.is_object()) {
-        room_for_member(top);
-        top[keys_.back()] = std::move(v);
-        keys_.pop_back();
-    } else {
-        top.push_back(std::move(v));
-    }
+    Frame& f = frames_[depth_ - 1];
+    if (f.object)
+        f.members.emplace_back(std::move(f.key), std::move(v));
+    else
+        f.array.push_back(std::move(v));
 }
 
-Json& JsonBuildSink::open_slot() {
-    Json& top = *stack_.back();
-    if (top.is_object()) {
-        room_for_member(top);
-        Json& slot = top[keys_.back()];
-        keys_.pop_back();
-        return slot;
-    }
-    top.push_back(Json());
-    return top.back();
-}
-
-// A pointer into the parent stays valid while the child is open: nothing is
-// added to the parent until the child is closed.
-void JsonBuildSink::begin_object() {
-    Json& slot = stack_.empty() ? (has_root_ = true, root_) : open_slot();
-    slot = Json::object();
-    stack_.push_back(&slot);
-}
-
-void JsonBuildSink::begin_array() {
-    Json& slot = stack_.empty() ? (has_root_ = true, root_) : open_slot();
-    slot = Json::array();
-    stack_.push_back(&slot);
-}
-
-void JsonBuildSink::end_object() { stack_.pop_back(); }
-void JsonBuildSink::end_array() { stack_.pop_back(); }
-void JsonBuildSink::key(std::string_view name) { keys_.emplace_back(name); }
+void JsonBuildSink::begin_object() { open(true); }
+void JsonBuildSink::begin_array() { open(false); }
+void JsonBuildSink::end_object() { close(); }
+void JsonBuildSink::end_array() { close(); }
+void JsonBuildSink::key(std::string_view name) { frames_[depth_ - 1].key.assign(name); }
 void JsonBuildSink::null() { put(Json(nullptr)); }
 void JsonBuildSink::boolean(bool v) { put(Json(v)); }
 void JsonBuildSink::integer(std::int64_t v) { put(Json(v)); }
@@ -186,10 +179,7 @@ void JsonBuildSink::string(std::string_view v) { put(Json(std::string(v))); }
 void JsonBuildSink::value(const Json& v) { put(Json(v)); }
 void JsonBuildSink::value(Json&& v) { put(std::move(v)); }
 
-Json JsonBuildSink::take() {
-    has_root_ = false;
-    return std::move(root_);
-}
+Json JsonBuildSink::take() { return std::move(root_); }
 
 // ---------------------------------------------------------------------------
 

@@ -113,10 +113,18 @@ private:
     bool after_key_ = false;
 };
 
-// Builds the value of the events.
+// Builds the value of the events. The members of an open object are kept
+// aside and the object is made, with room for exactly its members, when it
+// closes, so a growing object never moves (and so deep-copies) the nested
+// values it already holds. A key given twice keeps its first place and takes
+// the last value. The frames' storage is kept for the next builder of the
+// thread.
 class JsonBuildSink final : public JsonSink {
 public:
     JsonBuildSink();
+    ~JsonBuildSink() override;
+    JsonBuildSink(const JsonBuildSink&) = delete;
+    JsonBuildSink& operator=(const JsonBuildSink&) = delete;
 
     void begin_object() override;
     void end_object() override;
@@ -134,16 +142,24 @@ public:
     // The finished value (null when nothing was written).
     Json take();
 
+    struct Frame {
+        bool object = false;
+        std::string key;
+        std::vector<std::pair<std::string, Json>> members;
+        Json array;
+    };
+
 protected:
     void big_unsigned(std::uint64_t v) override;
 
 private:
+    void open(bool object);
+    void close();
     void put(Json&& v);
-    Json& open_slot();
+
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
     Json root_;
-    std::vector<Json*> stack_;
-    std::vector<std::string> keys_;
-    bool has_root_ = false;
 };
 
 // Replays a built value as events (iteratively).

@@ -32,97 +32,6 @@ struct DepthGuard {
     ~DepthGuard() { t_depth = saved; }
 };
 
-// Builds the value of the events, like platform::JsonBuildSink, but keeps
-// the members of an open object aside and makes the object, with room for
-// exactly its members, when it closes: a growing object never moves (and so
-// deep-copies) the nested documents it already holds. The frames' storage
-// is kept for the next builder of the thread.
-class DocumentBuilder final : public JsonSink {
-public:
-    DocumentBuilder() : frames_(std::exchange(spare_frames(), {})) {}
-    ~DocumentBuilder() override {
-        auto& spare = spare_frames();
-        if (spare.empty()) spare = std::move(frames_);
-    }
-    DocumentBuilder(const DocumentBuilder&) = delete;
-    DocumentBuilder& operator=(const DocumentBuilder&) = delete;
-
-    void begin_object() override { open(true); }
-    void begin_array() override { open(false); }
-    void end_object() override { close(); }
-    void end_array() override { close(); }
-    void key(std::string_view name) override { frames_[depth_ - 1].key.assign(name); }
-    void null() override { put(Json(nullptr)); }
-    void boolean(bool v) override { put(Json(v)); }
-    void integer(std::int64_t v) override { put(Json(v)); }
-    void number(double v) override { put(Json(v)); }
-    void string(std::string_view v) override { put(Json(std::string(v))); }
-    void value(const Json& v) override { put(Json(v)); }
-    void value(Json&& v) override { put(std::move(v)); }
-
-    Json take() { return std::move(root_); }
-
-protected:
-    void big_unsigned(std::uint64_t v) override { put(Json(v)); }
-
-private:
-    struct Frame {
-        bool object = false;
-        std::string key;
-        std::vector<std::pair<std::string, Json>> members;
-        Json array;
-    };
-
-    static std::vector<Frame>& spare_frames() {
-        thread_local std::vector<Frame> spare;
-        return spare;
-    }
-
-    void open(bool object) {
-        if (depth_ == frames_.size()) frames_.emplace_back();
-        Frame& f = frames_[depth_++];
-        f.object = object;
-        f.members.clear();
-        if (!object) f.array = Json::array();
-    }
-
-    void close() {
-        Frame& f = frames_[--depth_];
-        Json done;
-        if (f.object) {
-            done = Json::object();
-            auto& members = done.get_ref<Json::object_t&>();
-            members.reserve(f.members.size());
-            for (auto& [name, v] : f.members) {
-                // A key given twice keeps its first place and takes the last
-                // value, as a built object does.
-                auto placed = members.emplace(std::move(name), std::move(v));
-                if (!placed.second) placed.first->second = std::move(v);
-            }
-            f.members.clear();
-        } else {
-            done = std::move(f.array);
-        }
-        put(std::move(done));
-    }
-
-    void put(Json&& v) {
-        if (depth_ == 0) {
-            root_ = std::move(v);
-            return;
-        }
-        Frame& f = frames_[depth_ - 1];
-        if (f.object)
-            f.members.emplace_back(std::move(f.key), std::move(v));
-        else
-            f.array.push_back(std::move(v));
-    }
-
-    std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
-    Json root_;
-};
-
 void parts_of(const ASTNode& node, std::vector<const ASTNode*>& out) {
     if (auto* p = dynamic_cast<const DocumentParts*>(&node)) {
         p->document_parts(out);
@@ -226,7 +135,7 @@ void write_nested_document(JsonSink& out, const ASTNode& node) {
 }
 
 Json document_value(const ASTNode& node) {
-    DocumentBuilder sink;
+    platform::JsonBuildSink sink;
     node.write_dict(sink);
     return sink.take();
 }
@@ -424,7 +333,7 @@ StatementList CobolStatement::clause_statements(Clause c) const {
 }
 
 Json CobolStatement::_serialize_clauses(std::initializer_list<Clause> names, bool omit_empty) const {
-    DocumentBuilder sink;
+    platform::JsonBuildSink sink;
     sink.begin_object();
     _write_clauses(sink, names, omit_empty);
     sink.end_object();
@@ -451,7 +360,7 @@ void CobolStatement::_write_clauses(JsonSink& out, std::initializer_list<Clause>
 }
 
 Json CobolStatement::to_dict() const {
-    DocumentBuilder sink;
+    platform::JsonBuildSink sink;
     sink.begin_object();
     write_members(sink);
     sink.end_object();
