@@ -113,7 +113,6 @@ TEST(ParseCobolWithExpansion, FixtureProgramParsesIntoItsTree) {
     trellan::parsers::ParseResult plain = trellan::parsers::parse_cobol(source, ParserOptions{.filename = "program.cbl"});
     ASSERT_TRUE(plain.ast);
     EXPECT_EQ(plain.statistics->lines_processed, 13);
-    if (item_names(*r.ast).empty()) GTEST_SKIP() << "the parser builds no DATA DIVISION entries yet";
     EXPECT_EQ(item_names(*r.ast),
               // get_marrowby: the top-level items first, then each one's subordinates.
               (std::vector<std::string>{"CUST-RECORD/1", "EBC-RECORD/1", "U16-RECORD/1", "WS-GREETING/1",
