@@ -141,7 +141,10 @@ void JsonBuildSink::close() {
     if (f.object) {
         done = Json::object();
         auto& members = done.get_ref<Json::object_t&>();
-        members.reserve(f.members.size());
+        // A little room beyond the members: a caller that adds a key to a
+        // built document must not make the object grow, since growing copies
+        // the members (their keys are const), nested values and all.
+        members.reserve(f.members.size() + 4);
         for (auto& [name, v] : f.members) {
             auto placed = members.emplace(std::move(name), std::move(v));
             if (!placed.second) placed.first->second = std::move(v);

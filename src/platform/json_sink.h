@@ -114,8 +114,8 @@ private:
 };
 
 // Builds the value of the events. The members of an open object are kept
-// aside and the object is made, with room for exactly its members, when it
-// closes, so a growing object never moves (and so deep-copies) the nested
+// aside and the object is made, with room for its members and a few more,
+// when it closes, so a growing object never moves (and so deep-copies) the nested
 // values it already holds. A key given twice keeps its first place and takes
 // the last value. The frames' storage is kept for the next builder of the
 // thread.
