@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/lexer.h"
 #include "parsers/divisions/procedure_registry.h"
 #include "parsers/statements/compute_tree.h"
@@ -42,9 +42,9 @@ void BM_ParseStatements(benchmark::State& state) {
     std::size_t statements = 0;
     for (auto _ : state) {
         state.PauseTiming();  // the copy of the token list is not parsing
-        core::ITokenStream stream(tokens);
+        parsers::framework::ITokenStream stream(tokens);
         state.ResumeTiming();
-        core::ParseContext ctx(nullptr, registry.get());
+        parsers::framework::ParseContext ctx(nullptr, registry.get());
         stream.context = &ctx;
         stream.registry = registry.get();
         while (const lexer::Token* t = stream.peek()) {
@@ -52,7 +52,7 @@ void BM_ParseStatements(benchmark::State& state) {
                 stream.consume();
                 continue;
             }
-            const core::IStatementParser* p = registry->find_parser(stream);
+            const parsers::framework::IStatementParser* p = registry->find_parser(stream);
             if (!p) {
                 stream.consume();
                 continue;

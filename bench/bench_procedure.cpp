@@ -47,7 +47,7 @@ const std::vector<Program>& corpus() {
     return programs;
 }
 
-struct NullHost : core::ParserHost {
+struct NullHost : parsers::framework::ParserHost {
     void add_warning(std::string) override {}
     void add_error(const core::ParseError&) override {}
     core::ErrorRecoveryMode error_recovery() const override { return core::ErrorRecoveryMode::COLLECT_ALL; }
@@ -63,7 +63,7 @@ void BM_ProcedureDivisionCorpus(benchmark::State& state) {
     std::size_t bytes = 0, statements = 0;
     for (auto _ : state) {
         for (const Program& p : programs) {
-            core::ITokenStream stream(p.tokens);
+            parsers::framework::ITokenStream stream(p.tokens);
             while (const lexer::Token* t = stream.peek()) {
                 if (t->type != lexer::TokenType::PROCEDURE_DIVISION) {
                     stream.consume();

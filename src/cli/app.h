@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 namespace trellan::cli {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "cli/batch.h"
 
 namespace trellan::cli {

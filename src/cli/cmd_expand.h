@@ -2,7 +2,7 @@
 // replaced by its copybook, as a JSON document with the expansion's data.
 #pragma once
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 namespace trellan::cli {
 

@@ -12,7 +12,7 @@
 #include "cli/source_reader.h"
 #include "platform/json_sink.h"
 #include "preprocess/conditional_compilation.h"
-#include "preprocess/parse_with_expansion.h"
+#include "parsers/parse_with_expansion.h"
 
 namespace trellan::cli {
 
@@ -27,7 +27,7 @@ parsers::ParseResult parse_text(std::string source, const std::string& file, con
     options.filename = file;
     const std::vector<std::string> directories = copybook_directories(args);
     if (directories.empty()) return parsers::parse_cobol(source, options);
-    return preprocess::parse_with_expansion(
+    return parsers::parse_with_expansion(
         source, file, directories, copybook_expansion_settings(args, symbols),
         [&](std::string expanded, const std::string& filename) {
             options.filename = filename;

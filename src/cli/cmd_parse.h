@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "parsers/parser.h"
 #include "platform/json.h"
 #include "platform/json_sink.h"

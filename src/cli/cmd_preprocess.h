@@ -2,7 +2,7 @@
 // conditional compilation and fixed-format normalisation, as plain text.
 #pragma once
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 namespace trellan::cli {
 

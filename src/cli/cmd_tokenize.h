@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "lexer/token.h"
 
 namespace trellan::cli {

@@ -4,9 +4,9 @@ namespace trellan::cli {
 
 std::vector<std::string> copybook_directories(const Args& args) { return args.list("copybook_path"); }
 
-preprocess::ExpansionParseSettings copybook_expansion_settings(
+parsers::ExpansionParseSettings copybook_expansion_settings(
     const Args& args, const std::optional<preprocess::SymbolTable>& symbols) {
-    preprocess::ExpansionParseSettings s;
+    parsers::ExpansionParseSettings s;
     s.process_conditionals = symbols.has_value();
     s.defined_symbols = symbols;
     s.free_form = args.flag("free_form");

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "preprocess/conditional_compilation.h"
-#include "preprocess/parse_with_expansion.h"
+#include "parsers/parse_with_expansion.h"
 
 namespace trellan::cli {
 
@@ -22,7 +22,7 @@ std::vector<std::string> copybook_directories(const Args& args);
 // their directives act as the program's do; the program text itself has
 // then been processed already, and a second pass changes nothing. The
 // reference format follows --free-form.
-preprocess::ExpansionParseSettings copybook_expansion_settings(
+parsers::ExpansionParseSettings copybook_expansion_settings(
     const Args& args, const std::optional<preprocess::SymbolTable>& symbols);
 
 }  // namespace trellan::cli

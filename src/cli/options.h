@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 namespace trellan::cli {
 

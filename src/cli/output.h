@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "models/source_location.h"
 #include "platform/json.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "profiling/profiler.h"
 
 namespace trellan::cli {

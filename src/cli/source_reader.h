@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 #include "core/plugins.h"
 #include "preprocess/conditional_compilation.h"
 

@@ -25,7 +25,7 @@
 
 namespace trellan::parsers {
 
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using lexer::Token;
 using lexer::TokenType;
 using models::CobolDivision;

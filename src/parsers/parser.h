@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "core/exceptions.h"
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "core/plugins.h"
 #include "lexer/token.h"
 #include "models/program.h"
@@ -87,7 +87,7 @@ std::string error_text(const core::ParseError& error);
 
 // The parser host of one parse: collects warnings and errors, knows the
 // recovery mode and the program being parsed. One instance per parse.
-class Trellan : public core::ParserHost {
+class Trellan : public parsers::framework::ParserHost {
 public:
     explicit Trellan(ParserOptions options = {});
 
@@ -112,7 +112,7 @@ public:
     std::vector<lexer::Token> lex(std::string text, bool free_form);
     // The program units of the token stream; the first one is returned, the
     // others hang below it.
-    std::unique_ptr<models::CobolProgram> parse_programs(core::ITokenStream& stream);
+    std::unique_ptr<models::CobolProgram> parse_programs(parsers::framework::ITokenStream& stream);
 
 private:
     ParserOptions options_;

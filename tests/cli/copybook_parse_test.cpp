@@ -22,7 +22,7 @@ TEST(CopybookParse, SymbolsReachTheCopybooksToo) {
     const Args a = args_with({"c1", "c2"}, {"DEBUG", "LEVEL=2"}, false);
     EXPECT_EQ(copybook_directories(a), (std::vector<std::string>{"c1", "c2"}));
     const auto symbols = parse_defines(a.list("define"));
-    const preprocess::ExpansionParseSettings s = copybook_expansion_settings(a, symbols);
+    const parsers::ExpansionParseSettings s = copybook_expansion_settings(a, symbols);
     EXPECT_TRUE(s.process_conditionals);
     ASSERT_TRUE(s.defined_symbols);
     EXPECT_EQ(*s.defined_symbols, (preprocess::SymbolTable{{"DEBUG", "TRUE"}, {"LEVEL", "2"}}));
@@ -32,7 +32,7 @@ TEST(CopybookParse, SymbolsReachTheCopybooksToo) {
 
 TEST(CopybookParse, WithoutSymbolsNoConditionalProcessing) {
     const Args a = args_with({"c"}, {}, true);
-    const preprocess::ExpansionParseSettings s = copybook_expansion_settings(a, parse_defines(a.list("define")));
+    const parsers::ExpansionParseSettings s = copybook_expansion_settings(a, parse_defines(a.list("define")));
     EXPECT_FALSE(s.process_conditionals);
     EXPECT_FALSE(s.defined_symbols);
     EXPECT_TRUE(s.free_form);

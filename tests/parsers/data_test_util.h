@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/lexer.h"
 #include "lexer/token.h"
 
 namespace data_test {
 
-using trellan::core::ITokenStream;
+using trellan::parsers::framework::ITokenStream;
 using trellan::lexer::Token;
 using trellan::lexer::TokenType;
 
@@ -36,7 +36,7 @@ inline Token tok(TokenType type, std::string value, long line = 1, long column =
     return Token(type, std::move(value), trellan::models::SourceLocation(line, column));
 }
 
-struct RecordingHost : trellan::core::ParserHost {
+struct RecordingHost : trellan::parsers::framework::ParserHost {
     trellan::core::ErrorRecoveryMode mode = trellan::core::ErrorRecoveryMode::COLLECT_ALL;
     std::vector<std::string> warnings;
     std::vector<std::string> errors;

@@ -84,7 +84,7 @@ TEST(ExecParsers, MatchesExcludeOneAnother) {
     auto s2 = stream_of("exec cics RETURN END-EXEC");
     auto s3 = stream_of("EXEC dli GU X END-EXEC");
     auto s4 = stream_of("EXEC\nSQL X END-EXEC");
-    core::ITokenStream empty;
+    parsers::framework::ITokenStream empty;
     auto lone = stream_of("EXEC", false);
     EXPECT_TRUE(sql.matches(s1));
     EXPECT_FALSE(cics.matches(s1));

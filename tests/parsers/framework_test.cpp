@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
-#include "core/registry.h"
+#include "parsers/framework/interfaces.h"
+#include "parsers/framework/registry.h"
 #include "lexer/lexer.h"
 
 using namespace trellan;
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using lexer::Token;
 using lexer::TokenType;
 
@@ -25,7 +25,7 @@ std::vector<Token> words(std::initializer_list<const char*> values) {
     return out;
 }
 
-struct RecordingHost : core::ParserHost {
+struct RecordingHost : parsers::framework::ParserHost {
     core::ErrorRecoveryMode mode = core::ErrorRecoveryMode::COLLECT_ALL;
     std::vector<std::string> warnings, errors;
     void add_warning(std::string m) override { warnings.push_back(std::move(m)); }
@@ -34,7 +34,7 @@ struct RecordingHost : core::ParserHost {
 };
 
 // Accepts a statement starting with `word` and consumes that word.
-struct WordParser : core::IStatementParser {
+struct WordParser : parsers::framework::IStatementParser {
     std::string word;
     int* asked;
     WordParser(std::string w, int* a) : word(std::move(w)), asked(a) {}
@@ -43,7 +43,7 @@ struct WordParser : core::IStatementParser {
         const Token* t = s.peek();
         return t && t->value == word;
     }
-    models::NodePtr parse(ITokenStream& s, core::ParseContext*) const override {
+    models::NodePtr parse(ITokenStream& s, parsers::framework::ParseContext*) const override {
         s.consume();
         return nullptr;
     }
@@ -75,7 +75,7 @@ TEST(TokenStream, WorksOnLexerOutput) {
 
 TEST(ParseContext, ReportCollectsOrThrowsByMode) {
     RecordingHost host;
-    core::ParseContext ctx(&host, nullptr);
+    parsers::framework::ParseContext ctx(&host, nullptr);
     ctx.report("bad operand", models::SourceLocation(3, 12));
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], "bad operand");
@@ -89,14 +89,14 @@ TEST(ParseContext, ReportCollectsOrThrowsByMode) {
         EXPECT_EQ(e.column(), 8);
     }
     EXPECT_EQ(host.errors.size(), 1u);
-    core::ParseContext hostless(nullptr, nullptr);
+    parsers::framework::ParseContext hostless(nullptr, nullptr);
     EXPECT_NO_THROW(hostless.report("nowhere to go", std::nullopt));
     EXPECT_TRUE(hostless.known_data_names().empty());
 }
 
 TEST(Registry, KeyedAndUnkeyedParsersKeepPriorityOrder) {
     int asked_a = 0, asked_b = 0, asked_c = 0;
-    core::StatementParserRegistry reg;
+    parsers::framework::StatementParserRegistry reg;
     auto* a = reg.register_parser(std::make_unique<WordParser>("MOVE", &asked_a), {"move"});
     auto* b = reg.register_parser(std::make_unique<WordParser>("ADD", &asked_b));  // asked for every word
     auto* c = reg.register_parser(std::make_unique<WordParser>("ADD", &asked_c), {"ADD"});

@@ -6,13 +6,14 @@
 #include "../preprocess/copybook_test_support.h"
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
-#include "preprocess/parse_with_expansion.h"
+#include "parsers/parse_with_expansion.h"
 #include "models/data_item.h"
 #include "platform/files.h"
 
 #include <algorithm>
 
 using namespace trellan::preprocess;
+using namespace trellan::parsers;
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/lexer.h"
 #include "parsers/divisions/base.h"
 
 using namespace trellan;
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using lexer::Token;
 using lexer::TokenType;
 using parsers::divisions::at_division_boundary;

@@ -42,7 +42,7 @@ TEST(ProcedureCorpus, EveryProcedureDivisionParses) {
         std::vector<lexer::Token> tokens;
         for (auto& t : result.tokens)
             if (t.type != lexer::TokenType::COMMENT && t.type != lexer::TokenType::CONTINUATION) tokens.push_back(t);
-        core::ITokenStream stream(std::move(tokens));
+        parsers::framework::ITokenStream stream(std::move(tokens));
         testing::RecordingHost host;
         bool found = false;
         while (const lexer::Token* t = stream.peek()) {

@@ -72,7 +72,7 @@ TEST(ProcedureDivision, EmptyDivisionAndStopWords) {
     auto d = parse_procedure(".");
     EXPECT_EQ(d->child_count(), 0u);
     EXPECT_EQ(meta(*d, "paragraph_count"), 0);
-    core::ITokenStream rest;
+    parsers::framework::ITokenStream rest;
     auto d2 = parse_procedure(".\nP1.\n    EXIT.\nEND PROGRAM X.", nullptr, &rest);
     EXPECT_EQ(outline(*d2), "P1:EXIT;");
     parsers::statements::skip_whitespace(rest);
@@ -102,7 +102,7 @@ TEST(ProcedureDivision, DuplicateSectionAppendsWithAWarning) {
 }
 
 TEST(ProcedureDivision, HeaderUsingAndReturningAreConsumed) {
-    core::ITokenStream stream = stream_of("PROCEDURE DIVISION USING A, B RETURNING C.\nP1.\n    GOBACK.");
+    parsers::framework::ITokenStream stream = stream_of("PROCEDURE DIVISION USING A, B RETURNING C.\nP1.\n    GOBACK.");
     const lexer::Token header = *stream.consume();
     stream.consume();
     ProcedureDivisionParser parser;
@@ -136,12 +136,12 @@ P1.
 
 // Recovery: an unknown verb is skipped with one warning; a failing statement
 // gives one error under COLLECT_ALL and stops the parse under FAIL_FAST.
-struct ThrowingParser : core::IStatementParser {
-    bool matches(const core::ITokenStream& s) const override {
+struct ThrowingParser : parsers::framework::IStatementParser {
+    bool matches(const parsers::framework::ITokenStream& s) const override {
         const lexer::Token* t = s.peek();
         return t && t->value == "BOOM";
     }
-    models::NodePtr parse(core::ITokenStream& s, core::ParseContext*) const override {
+    models::NodePtr parse(parsers::framework::ITokenStream& s, parsers::framework::ParseContext*) const override {
         s.consume();
         throw std::runtime_error("broken");
     }
@@ -157,7 +157,7 @@ TEST(ProcedureDivision, RecoveryInBothModes) {
 
     // A statement error, collected and raised.
     ProcedureDivisionParser parser(&host);
-    core::StatementParserRegistry reg;
+    parsers::framework::StatementParserRegistry reg;
     reg.register_parser(std::make_unique<ThrowingParser>(), {"BOOM"});
     auto s = stream_of(".\nP1.\n    BOOM 1 2.\n    DISPLAY 'A'.");
     const parsers::statements::ParseContext* none = nullptr;
@@ -260,7 +260,7 @@ TEST(ProcedureDivision, KnownNamesComeFromTheHostsDataDivision) {
     ws->add_data_item(std::make_unique<models::CobolDataItem>("WS-FLAG", 1, models::SourceLocation(6, 1)));
     data->add_section(std::move(ws));
     program.add_division(std::move(data));
-    EXPECT_EQ(*parser._collect_known_data_names(), (core::NameSet{"WS-FLAG", "WS-EOF"}));
+    EXPECT_EQ(*parser._collect_known_data_names(), (parsers::framework::NameSet{"WS-FLAG", "WS-EOF"}));
     // A condition name followed by the period, in area A, is no paragraph.
     auto d = parse_procedure(".\nP1.\n    PERFORM P2 UNTIL\nWS-EOF.\nP2.\n    EXIT.\n", &host);
     EXPECT_EQ(outline(*d), "P1:PERFORM;P2:EXIT;");

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/lexer.h"
 
 namespace trellan::testing {
@@ -22,11 +22,11 @@ inline std::vector<lexer::Token> parser_tokens(const std::string& text, bool kee
     return out;
 }
 
-inline core::ITokenStream stream_of(const std::string& text, bool keep_eof = true) {
-    return core::ITokenStream(parser_tokens(text, keep_eof));
+inline parsers::framework::ITokenStream stream_of(const std::string& text, bool keep_eof = true) {
+    return parsers::framework::ITokenStream(parser_tokens(text, keep_eof));
 }
 
-struct RecordingHost : core::ParserHost {
+struct RecordingHost : parsers::framework::ParserHost {
     core::ErrorRecoveryMode mode = core::ErrorRecoveryMode::COLLECT_ALL;
     std::vector<std::string> warnings, errors;
     models::CobolProgram* program = nullptr;
@@ -47,9 +47,9 @@ namespace trellan::testing {
 
 // Parses `body` as the content of a PROCEDURE DIVISION (the header is
 // written in front of it) and returns the division node.
-inline std::unique_ptr<models::CobolDivision> parse_procedure(const std::string& body, core::ParserHost* host = nullptr,
-                                                              core::ITokenStream* out_stream = nullptr) {
-    core::ITokenStream stream = stream_of("PROCEDURE DIVISION" + body);
+inline std::unique_ptr<models::CobolDivision> parse_procedure(const std::string& body, parsers::framework::ParserHost* host = nullptr,
+                                                              parsers::framework::ITokenStream* out_stream = nullptr) {
+    parsers::framework::ITokenStream stream = stream_of("PROCEDURE DIVISION" + body);
     const lexer::Token header = *stream.consume();  // PROCEDURE
     stream.consume();                               // DIVISION
     parsers::divisions::ProcedureDivisionParser parser(host);

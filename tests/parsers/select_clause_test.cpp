@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/lexer.h"
 #include "parsers/divisions/environment.h"
 #include "parsers/divisions/select_clause_parser.h"
 
 using namespace trellan;
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using parsers::divisions::EnvironmentDivisionParser;
 using parsers::divisions::SelectClauseParser;
 using parsers::divisions::SelectEntry;
@@ -17,7 +17,7 @@ using platform::Json;
 
 namespace {
 
-struct RecordingHost : core::ParserHost {
+struct RecordingHost : parsers::framework::ParserHost {
     std::vector<std::string> warnings;
     void add_warning(std::string m) override { warnings.push_back(std::move(m)); }
     void add_error(const core::ParseError&) override {}

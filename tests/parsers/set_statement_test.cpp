@@ -21,7 +21,7 @@ struct SetCase {
     const char* left;    // remaining significant token values joined by blanks
 };
 
-std::string rest(core::ITokenStream& s) {
+std::string rest(parsers::framework::ITokenStream& s) {
     std::string out;
     while (const lexer::Token* t = s.peek()) {
         if (!is_layout_token(*t) && t->type != lexer::TokenType::EOF_) {

@@ -95,8 +95,8 @@ TEST(Boundaries, StatementAndParagraphBoundaries) {
     EXPECT_FALSE(looks_like_paragraph_boundary(e));
     // A known data (or condition) name is an operand.
     auto k = stream_of("WS-EOF.");
-    auto names = std::make_shared<core::NameSet>(core::NameSet{"WS-EOF"});
-    core::ParseContext ctx(nullptr, nullptr, names);
+    auto names = std::make_shared<parsers::framework::NameSet>(parsers::framework::NameSet{"WS-EOF"});
+    parsers::framework::ParseContext ctx(nullptr, nullptr, names);
     k.context = &ctx;
     EXPECT_FALSE(looks_like_paragraph_boundary(k));
 }
@@ -108,13 +108,13 @@ TEST(Utils, SkipWhitespaceAndKeywordTests) {
     EXPECT_EQ(token_value_upper(s.peek()), "SET");
     EXPECT_EQ(token_location(nullptr), models::SourceLocation(0, 0));
     EXPECT_EQ(peek_token(s, 1000), nullptr);
-    core::ITokenStream empty;
+    parsers::framework::ITokenStream empty;
     EXPECT_EQ(peek_value_upper(empty), "");
 }
 
 TEST(Utils, ReportOrRaiseFollowsRecoveryMode) {
     trellan::testing::RecordingHost host;
-    core::ParseContext ctx(&host, nullptr);
+    parsers::framework::ParseContext ctx(&host, nullptr);
     report_or_raise(&ctx, "bad", models::SourceLocation(3, 4));
     EXPECT_EQ(host.errors, (std::vector<std::string>{"bad"}));
     host.mode = core::ErrorRecoveryMode::FAIL_FAST;

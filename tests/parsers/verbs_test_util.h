@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 #include "models/statements/base.h"
 #include "parsers/divisions/procedure_registry.h"
 #include "procedure_test_util.h"
 
 namespace trellan::testing {
 
-inline const core::StatementParserRegistry& verbs_registry() {
+inline const parsers::framework::StatementParserRegistry& verbs_registry() {
     static const auto registry = parsers::divisions::create_statement_registry();
     return *registry;
 }
@@ -22,14 +22,14 @@ inline const core::StatementParserRegistry& verbs_registry() {
 // A stream over free-form text with a context that records into `host`.
 struct ParsedText {
     RecordingHost host;
-    core::ITokenStream stream;
-    std::unique_ptr<core::ParseContext> context;
+    parsers::framework::ITokenStream stream;
+    std::unique_ptr<parsers::framework::ParseContext> context;
 
     // The text starts in area B (column 13); later lines as written.
     explicit ParsedText(const std::string& text, core::ErrorRecoveryMode mode = core::ErrorRecoveryMode::COLLECT_ALL)
         : stream(stream_of("            " + text)) {
         host.mode = mode;
-        context = std::make_unique<core::ParseContext>(&host, &verbs_registry());
+        context = std::make_unique<parsers::framework::ParseContext>(&host, &verbs_registry());
         stream.context = context.get();
         stream.registry = &verbs_registry();
         stream.host = &host;
@@ -37,7 +37,7 @@ struct ParsedText {
     // The next statement through the registry (null when no parser takes it).
     models::NodePtr next() {
         while (stream.peek() && stream.peek()->type == lexer::TokenType::NEWLINE) stream.consume();
-        const core::IStatementParser* p = verbs_registry().find_parser(stream);
+        const parsers::framework::IStatementParser* p = verbs_registry().find_parser(stream);
         return p ? p->parse(stream, context.get()) : nullptr;
     }
     std::string next_value() const { return stream.peek() ? stream.peek()->value : "<end>"; }

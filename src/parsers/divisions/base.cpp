@@ -31,7 +31,7 @@ bool is_division_header_token(const Token& token) {
     }
 }
 
-bool at_division_boundary(const core::ITokenStream& stream) {
+bool at_division_boundary(const parsers::framework::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t) return false;
     if (is_division_header_token(*t)) return true;
@@ -51,7 +51,7 @@ bool at_division_boundary(const core::ITokenStream& stream) {
     return false;
 }
 
-bool at_end_program(const core::ITokenStream& stream) {
+bool at_end_program(const parsers::framework::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || !lexer::equals_upper(t->value, "END")) return false;
     const Token* next = stream.peek(1);

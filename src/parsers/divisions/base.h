@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/token.h"
 #include "models/division.h"
 #include "models/source_location.h"
@@ -36,21 +36,21 @@ public:
 
     // Where warnings and recoverable errors of this division go; may be null
     // (warnings are then dropped silently).
-    core::ParserHost* host = nullptr;
+    parsers::framework::ParserHost* host = nullptr;
     // The upper-case division word: "IDENTIFICATION", "ENVIRONMENT", "DATA",
     // "PROCEDURE".
     std::string division_name;
     // The upper-case words this parser treats as its own headers.
     std::vector<std::string> division_keywords;
 
-    void set_host(core::ParserHost* h) { host = h; }
+    void set_host(parsers::framework::ParserHost* h) { host = h; }
 
     // Parses the division from the stream (positioned after its header) and
     // returns its node. Stops, without consuming it, at the header of the
     // next division, at END PROGRAM, or at the end of the stream. Never
     // returns null.
     virtual std::unique_ptr<models::CobolDivision> parse_division_node(
-        core::ITokenStream& stream, const lexer::Token& division_token,
+        parsers::framework::ITokenStream& stream, const lexer::Token& division_token,
         const models::SourceLocation& start_location) = 0;
 
     // Hands one warning to the host; dropped silently without a host.
@@ -66,14 +66,14 @@ public:
 // single token whose value is such a word, one blank and DIVISION. Line ends
 // between the word and DIVISION are looked across. Consumes
 // nothing.
-bool at_division_boundary(const core::ITokenStream& stream);
+bool at_division_boundary(const parsers::framework::ITokenStream& stream);
 
 // True when the current token is a division-header token by kind alone.
 bool is_division_header_token(const lexer::Token& token);
 
 // True when END PROGRAM (any case) starts at the current token, so that a
 // division parser stops in front of the end of its program. Consumes nothing.
-bool at_end_program(const core::ITokenStream& stream);
+bool at_end_program(const parsers::framework::ITokenStream& stream);
 
 // True for the layout tokens the division parsers step over between words:
 // NEWLINE tokens and tokens whose value is empty or only white space (the

@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/exec_sql_statement.h"

@@ -44,7 +44,7 @@ bool FileDescriptionClauseParser::_level_starts_record(const ITokenStream& token
     }
 }
 
-Json FileDescriptionClauseParser::parse_fd_clauses(ITokenStream& token_stream, core::ParserHost* host) const {
+Json FileDescriptionClauseParser::parse_fd_clauses(ITokenStream& token_stream, parsers::framework::ParserHost* host) const {
     RawFdClauses raw;
     std::vector<std::string>* current = nullptr;
     std::string current_key;

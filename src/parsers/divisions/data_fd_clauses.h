@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "parsers/divisions/data_vocabulary.h"
 #include "platform/json.h"
 
@@ -26,7 +26,7 @@ public:
     // entry, a division header, a section header or the next FD/SD word (the
     // last two with a warning to `host`, when given, that the period is
     // missing). Returns the structured clause mapping.
-    platform::Json parse_fd_clauses(ITokenStream& token_stream, core::ParserHost* host = nullptr) const;
+    platform::Json parse_fd_clauses(ITokenStream& token_stream, parsers::framework::ParserHost* host = nullptr) const;
 
     // At a level number: whether it begins a record description entry (a
     // data name or FILLER follows, line ends skipped). Consumes nothing.

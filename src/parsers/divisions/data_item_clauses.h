@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "models/data_item.h"
 #include "parsers/divisions/data_vocabulary.h"
 

@@ -41,7 +41,7 @@ bool at_entry_boundary(const ITokenStream& s, const Token& t, bool line_start) {
     return !(is_word(after, "THRU") || is_word(after, "THROUGH"));
 }
 
-void warn(core::ParserHost* host, std::string message) {
+void warn(parsers::framework::ParserHost* host, std::string message) {
     if (host && !message.empty()) host->add_warning(std::move(message));
 }
 
@@ -60,7 +60,7 @@ std::string take_entry_name(ITokenStream& s, std::string_view not_a_name) {
 // line end, boundary or period and returns whether it took it (consumed
 // it); a token it leaves is reported and dropped. The period is consumed.
 template <class OnToken>
-void read_entry_body(ITokenStream& s, const std::string& item_name, core::ParserHost* host, OnToken on_token) {
+void read_entry_body(ITokenStream& s, const std::string& item_name, parsers::framework::ParserHost* host, OnToken on_token) {
     bool line_start = false;
     while (!s.is_empty()) {
         const Token* t = s.peek();
@@ -86,7 +86,7 @@ void read_entry_body(ITokenStream& s, const std::string& item_name, core::Parser
 }  // namespace
 
 std::unique_ptr<ConditionNameItem> SpecialEntryParser::parse_condition_name_item(ITokenStream& token_stream,
-                                                                                 core::ParserHost* host) const {
+                                                                                 parsers::framework::ParserHost* host) const {
     const Token* head = token_stream.peek();
     if (!head) return nullptr;
     const SourceLocation location = head->location;
@@ -138,7 +138,7 @@ std::unique_ptr<ConditionNameItem> SpecialEntryParser::parse_condition_name_item
 }
 
 std::unique_ptr<RenamesItem> SpecialEntryParser::parse_renames_item(ITokenStream& token_stream,
-                                                                    core::ParserHost* host) const {
+                                                                    parsers::framework::ParserHost* host) const {
     const Token* head = token_stream.peek();
     if (!head) return nullptr;
     const SourceLocation location = head->location;
@@ -186,7 +186,7 @@ std::unique_ptr<RenamesItem> SpecialEntryParser::parse_renames_item(ITokenStream
 }
 
 std::unique_ptr<models::sql::ExecSQLStatement> SpecialEntryParser::parse_exec_sql_in_data(
-    ITokenStream& token_stream, core::ParserHost* host) const {
+    ITokenStream& token_stream, parsers::framework::ParserHost* host) const {
     const Token* head = token_stream.peek();
     if (!head) return nullptr;
     const SourceLocation location = head->location;

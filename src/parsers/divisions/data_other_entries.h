@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "models/data_item.h"
 #include "models/exec_sql_statement.h"
 
@@ -24,21 +24,21 @@ public:
     // literal, in the VALUE clause's written form ("\"Y\"", "-1", "ZERO");
     // a THRU end as "THROUGH:" + its literal. Null when the entry has no
     // name. Tokens that fit nothing are reported to `host` and skipped.
-    std::unique_ptr<models::ConditionNameItem> parse_condition_name_item(core::ITokenStream& token_stream,
-                                                                         core::ParserHost* host = nullptr) const;
+    std::unique_ptr<models::ConditionNameItem> parse_condition_name_item(parsers::framework::ITokenStream& token_stream,
+                                                                         parsers::framework::ParserHost* host = nullptr) const;
 
     // 66 name RENAMES from [THRU|THROUGH through] . Null when the entry has
     // no name; renames_from is empty when RENAMES names nothing.
-    std::unique_ptr<models::RenamesItem> parse_renames_item(core::ITokenStream& token_stream,
-                                                            core::ParserHost* host = nullptr) const;
+    std::unique_ptr<models::RenamesItem> parse_renames_item(parsers::framework::ITokenStream& token_stream,
+                                                            parsers::framework::ParserHost* host = nullptr) const;
 
     // EXEC SQL ... END-EXEC: the SQL node of the block. A block whose SQL
     // the statement model rejects (a DECLARE TABLE column such as
     // DECIMAL(3,5)) is consumed all the same and gives null; the error is
     // recorded with `host` under COLLECT_ALL and thrown as a ParseError
     // under FAIL_FAST or without a host.
-    std::unique_ptr<models::sql::ExecSQLStatement> parse_exec_sql_in_data(core::ITokenStream& token_stream,
-                                                                          core::ParserHost* host = nullptr) const;
+    std::unique_ptr<models::sql::ExecSQLStatement> parse_exec_sql_in_data(parsers::framework::ITokenStream& token_stream,
+                                                                          parsers::framework::ParserHost* host = nullptr) const;
 };
 
 }  // namespace trellan::parsers::divisions

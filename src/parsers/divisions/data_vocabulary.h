@@ -12,13 +12,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/token.h"
 #include "lexer/word_set.h"
 
 namespace trellan::parsers::divisions {
 
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using lexer::Token;
 using lexer::TokenType;
 using lexer::TokenTypeSet;

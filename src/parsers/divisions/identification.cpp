@@ -10,7 +10,7 @@
 
 namespace trellan::parsers::divisions {
 
-using core::ITokenStream;
+using parsers::framework::ITokenStream;
 using lexer::Token;
 using lexer::TokenType;
 using models::CobolDivision;

@@ -21,7 +21,7 @@ class IdentificationDivisionParser : public BaseDivisionParser {
 public:
     IdentificationDivisionParser();
 
-    std::unique_ptr<models::CobolDivision> parse_division_node(core::ITokenStream& stream,
+    std::unique_ptr<models::CobolDivision> parse_division_node(parsers::framework::ITokenStream& stream,
                                                                const lexer::Token& division_token,
                                                                const models::SourceLocation& start_location) override;
 };

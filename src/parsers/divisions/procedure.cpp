@@ -39,7 +39,7 @@ const std::unordered_set<std::string>& reserved_words() {
 std::string upper_value(const Token* t) { return t && !t->value.empty() ? platform::upper(t->value) : std::string(); }
 
 // The next significant token after offset `i`.
-const Token* significant_after(const core::ITokenStream& stream, std::size_t i) {
+const Token* significant_after(const parsers::framework::ITokenStream& stream, std::size_t i) {
     for (std::size_t j = i + 1;; ++j) {
         const Token* t = stream.peek(j);
         if (!t || !st::is_layout_token(*t)) return t;
@@ -65,27 +65,27 @@ const SectionEntry* DivisionContent::find_section(const std::string& name) const
 }
 
 // ---------------------------------------------------------------------------
-ProcedureDivisionParser::ProcedureDivisionParser(core::ParserHost* host_)
+ProcedureDivisionParser::ProcedureDivisionParser(parsers::framework::ParserHost* host_)
     : registry_(&shared_registry()), recovery_(*this) {
     host = host_;
     division_name = "PROCEDURE";
 }
 
-const core::StatementParserRegistry& ProcedureDivisionParser::shared_registry() {
-    static const std::unique_ptr<core::StatementParserRegistry> registry = create_statement_registry();
+const parsers::framework::StatementParserRegistry& ProcedureDivisionParser::shared_registry() {
+    static const std::unique_ptr<parsers::framework::StatementParserRegistry> registry = create_statement_registry();
     return *registry;
 }
 
-bool ProcedureDivisionParser::_is_paragraph_or_section_start(const core::ITokenStream& stream) const {
+bool ProcedureDivisionParser::_is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream) const {
     return is_paragraph_or_section_start(stream);
 }
-bool ProcedureDivisionParser::_is_section_marker(const core::ITokenStream& stream) const {
+bool ProcedureDivisionParser::_is_section_marker(const parsers::framework::ITokenStream& stream) const {
     return is_section_marker(stream);
 }
 bool ProcedureDivisionParser::_is_statement_keyword(std::string_view word) { return is_statement_keyword(word); }
 
-std::shared_ptr<const core::NameSet> ProcedureDivisionParser::_collect_known_data_names() const {
-    auto names = std::make_shared<core::NameSet>();
+std::shared_ptr<const parsers::framework::NameSet> ProcedureDivisionParser::_collect_known_data_names() const {
+    auto names = std::make_shared<parsers::framework::NameSet>();
     models::CobolProgram* program = host ? host->current_program() : nullptr;
     models::CobolDivision* data = program ? program->data_division() : nullptr;
     if (!data) return names;
@@ -101,21 +101,21 @@ std::shared_ptr<const core::NameSet> ProcedureDivisionParser::_collect_known_dat
     return names;
 }
 
-void ProcedureDivisionParser::_attach_context(core::ITokenStream& stream) {
+void ProcedureDivisionParser::_attach_context(parsers::framework::ITokenStream& stream) {
     if (!stream.registry) stream.registry = registry_;
     if (!context_ || context_->host() != host || context_->registry() != registry_ ||
         context_names_ != known_data_names_) {
-        auto names = known_data_names_ ? known_data_names_ : std::make_shared<const core::NameSet>();
-        context_ = std::make_unique<core::ParseContext>(host, registry_, std::move(names));
+        auto names = known_data_names_ ? known_data_names_ : std::make_shared<const parsers::framework::NameSet>();
+        context_ = std::make_unique<parsers::framework::ParseContext>(host, registry_, std::move(names));
         context_names_ = known_data_names_;
     }
     stream.context = context_.get();
     if (!stream.host) stream.host = host;
 }
 
-void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, const Token& token,
+void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStream& stream, const Token& token,
                                                  std::vector<StatementEntry>& entries) {
-    const core::IStatementParser* parser = registry_->find_parser(stream);
+    const parsers::framework::IStatementParser* parser = registry_->find_parser(stream);
     if (!parser) {
         if (token.value == ".") {
             stream.consume();
@@ -143,7 +143,7 @@ void ProcedureDivisionParser::dispatch_statement(core::ITokenStream& stream, con
     }
 }
 
-std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements(core::ITokenStream& stream) {
+std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements(parsers::framework::ITokenStream& stream) {
     std::vector<StatementEntry> entries;
     while (!stream.is_empty()) {
         st::skip_whitespace(stream);
@@ -164,7 +164,7 @@ std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements
     return entries;
 }
 
-void ProcedureDivisionParser::consume_header_phrases(core::ITokenStream& stream, DivisionContent& content) {
+void ProcedureDivisionParser::consume_header_phrases(parsers::framework::ITokenStream& stream, DivisionContent& content) {
     st::skip_whitespace(stream);
     const Token* t = stream.peek();
     std::string w = upper_value(t);
@@ -198,7 +198,7 @@ void ProcedureDivisionParser::consume_header_phrases(core::ITokenStream& stream,
     if (t && t->type == TokenType::PERIOD) stream.consume();
 }
 
-DivisionContent ProcedureDivisionParser::parse_division(core::ITokenStream& stream) {
+DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITokenStream& stream) {
     TRELLAN_PROFILE_SCOPE("parsers.procedure_division");
     DivisionContent content;
     // Index of the current section (entries move when the list grows).
@@ -345,7 +345,7 @@ std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::_create_ast_node
 }
 
 std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::parse_division_node(
-    core::ITokenStream& stream, const Token& division_token, const SourceLocation& start_location) {
+    parsers::framework::ITokenStream& stream, const Token& division_token, const SourceLocation& start_location) {
     DivisionContent content = parse_division(stream);
     return _create_ast_node(&division_token, content, start_location);
 }

@@ -22,8 +22,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/interfaces.h"
-#include "core/registry.h"
+#include "parsers/framework/interfaces.h"
+#include "parsers/framework/registry.h"
 #include "models/division.h"
 #include "parsers/divisions/base.h"
 #include "parsers/divisions/procedure_recovery.h"
@@ -68,19 +68,19 @@ struct DivisionContent {
 
 class ProcedureDivisionParser : public BaseDivisionParser {
 public:
-    explicit ProcedureDivisionParser(core::ParserHost* host = nullptr);
+    explicit ProcedureDivisionParser(parsers::framework::ParserHost* host = nullptr);
 
     // The registry every parser of the process shares (built on first use).
-    static const core::StatementParserRegistry& shared_registry();
-    const core::StatementParserRegistry& statement_registry() const { return *registry_; }
+    static const parsers::framework::StatementParserRegistry& shared_registry();
+    const parsers::framework::StatementParserRegistry& statement_registry() const { return *registry_; }
 
     // Both steps in one call.
-    std::unique_ptr<models::CobolDivision> parse_division_node(core::ITokenStream& stream,
+    std::unique_ptr<models::CobolDivision> parse_division_node(parsers::framework::ITokenStream& stream,
                                                                const lexer::Token& division_token,
                                                                const models::SourceLocation& start_location) override;
 
     // The paragraph and section loop.
-    DivisionContent parse_division(core::ITokenStream& stream);
+    DivisionContent parse_division(parsers::framework::ITokenStream& stream);
     // The division node: top-level paragraphs, then sections with their
     // paragraphs; metadata "paragraph_count", "section_count",
     // "statement_count" (then "using_parameters" / "returning"
@@ -91,25 +91,25 @@ public:
 
     // Upper-case names of the data items and condition names of the host's
     // current program (empty without host, program or DATA division).
-    std::shared_ptr<const core::NameSet> _collect_known_data_names() const;
+    std::shared_ptr<const parsers::framework::NameSet> _collect_known_data_names() const;
     // The statements of one paragraph, up to the next header, END, a
     // division header or the end-of-file token (not consumed).
-    std::vector<StatementEntry> _parse_paragraph_statements(core::ITokenStream& stream);
+    std::vector<StatementEntry> _parse_paragraph_statements(parsers::framework::ITokenStream& stream);
     // Attaches the registry (when the stream has none) and a fresh context.
-    void _attach_context(core::ITokenStream& stream);
+    void _attach_context(parsers::framework::ITokenStream& stream);
 
     void _warn_unsupported_statement(const lexer::Token& token) const { recovery_.warn_unsupported_statement(token); }
-    bool _is_paragraph_or_section_start(const core::ITokenStream& stream) const;
-    bool _is_section_marker(const core::ITokenStream& stream) const;
+    bool _is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream) const;
+    bool _is_section_marker(const parsers::framework::ITokenStream& stream) const;
     static bool _is_statement_keyword(std::string_view word);
     core::ParseError _wrap_unexpected(const std::exception& exc, const lexer::Token& token) const {
         return recovery_.wrap_unexpected(exc, token);
     }
     void _handle_statement_error(const core::ParseError& error, const lexer::Token& token,
-                                 core::ITokenStream& stream) const {
+                                 parsers::framework::ITokenStream& stream) const {
         recovery_.handle_statement_error(error, token, stream);
     }
-    void _skip_to_next_statement(core::ITokenStream& stream) const { recovery_.skip_to_next_statement(stream); }
+    void _skip_to_next_statement(parsers::framework::ITokenStream& stream) const { recovery_.skip_to_next_statement(stream); }
 
     static const std::unordered_set<std::string>& _STRAY_MARKERS() { return StatementRecoveryHandler::STRAY_MARKERS(); }
     static const std::unordered_set<std::string>& _UNSUPPORTED_VERBS() {
@@ -118,17 +118,17 @@ public:
 
 private:
     // Parses one statement at the front into `entries` (guarded).
-    void dispatch_statement(core::ITokenStream& stream, const lexer::Token& token,
+    void dispatch_statement(parsers::framework::ITokenStream& stream, const lexer::Token& token,
                             std::vector<StatementEntry>& entries);
-    void consume_header_phrases(core::ITokenStream& stream, DivisionContent& content);
+    void consume_header_phrases(parsers::framework::ITokenStream& stream, DivisionContent& content);
 
-    const core::StatementParserRegistry* registry_;
+    const parsers::framework::StatementParserRegistry* registry_;
     StatementRecoveryHandler recovery_;
-    std::shared_ptr<const core::NameSet> known_data_names_;
-    std::unique_ptr<core::ParseContext> context_;
+    std::shared_ptr<const parsers::framework::NameSet> known_data_names_;
+    std::unique_ptr<parsers::framework::ParseContext> context_;
     // The names context_ was made with: one context serves every statement
     // while the host, the registry and the names stay the same.
-    std::shared_ptr<const core::NameSet> context_names_;
+    std::shared_ptr<const parsers::framework::NameSet> context_names_;
 };
 
 }  // namespace trellan::parsers::divisions

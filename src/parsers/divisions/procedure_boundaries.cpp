@@ -41,14 +41,14 @@ bool is_statement_word(std::string_view text) {
 
 }  // namespace
 
-bool is_section_marker(const core::ITokenStream& stream) {
+bool is_section_marker(const parsers::framework::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || !name_token(*t)) return false;
     if (is_statement_word(t->value)) return false;
     return is_section_word(stream.peek(1));
 }
 
-bool is_paragraph_or_section_start(const core::ITokenStream& stream) {
+bool is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t) return false;
     if (t->type == TokenType::EOF_) return true;

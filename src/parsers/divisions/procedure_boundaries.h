@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 
 namespace trellan::parsers::divisions {
 
@@ -14,9 +14,9 @@ namespace trellan::parsers::divisions {
 // standing alone before a period (EXIT., GOBACK.) is a statement, not a
 // header; a name indented past area A (column 12 or more, where the column
 // is known) is not a paragraph header.
-bool is_paragraph_or_section_start(const core::ITokenStream& stream);
+bool is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream);
 // A section header (a name followed by SECTION) begins there.
-bool is_section_marker(const core::ITokenStream& stream);
+bool is_section_marker(const parsers::framework::ITokenStream& stream);
 // The upper-case word begins a statement (the verbs of the statement
 // parsers, NEXT of NEXT SENTENCE included).
 bool is_statement_keyword(std::string_view word);

@@ -9,7 +9,7 @@ using lexer::Token;
 using lexer::TokenType;
 namespace st = parsers::statements;
 
-core::ParserHost* StatementRecoveryHandler::host() const { return parser_->host; }
+parsers::framework::ParserHost* StatementRecoveryHandler::host() const { return parser_->host; }
 
 void StatementRecoveryHandler::warn_unsupported_statement(const Token& token) const {
     if (auto* h = host())
@@ -17,7 +17,7 @@ void StatementRecoveryHandler::warn_unsupported_statement(const Token& token) co
                        ", column " + std::to_string(token.location.column) + "; skipped");
 }
 
-void StatementRecoveryHandler::skip_to_next_statement(core::ITokenStream& stream) const {
+void StatementRecoveryHandler::skip_to_next_statement(parsers::framework::ITokenStream& stream) const {
     st::skip_to_statement_boundary(stream);
 }
 
@@ -27,8 +27,8 @@ core::ParseError StatementRecoveryHandler::wrap_unexpected(const std::exception&
 }
 
 void StatementRecoveryHandler::handle_statement_error(const core::ParseError& error, const Token& token,
-                                                      core::ITokenStream& stream) const {
-    core::ParserHost* h = host();
+                                                      parsers::framework::ITokenStream& stream) const {
+    parsers::framework::ParserHost* h = host();
     if (h && h->error_recovery() == core::ErrorRecoveryMode::FAIL_FAST) throw error;
     if (h) h->add_error(error);
     // Past the failed statement's first token, then to the next statement.

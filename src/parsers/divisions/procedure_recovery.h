@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 
 namespace trellan::parsers::divisions {
 
@@ -22,7 +22,7 @@ public:
     void warn_unsupported_statement(const lexer::Token& token) const;
     // Consumes the unmatched token and everything up to the next statement
     // boundary or paragraph header (not consumed).
-    void skip_to_next_statement(core::ITokenStream& stream) const;
+    void skip_to_next_statement(parsers::framework::ITokenStream& stream) const;
     // A ParseError describing a failure of another kind while parsing the
     // statement that begins with `token`.
     core::ParseError wrap_unexpected(const std::exception& exc, const lexer::Token& token) const;
@@ -30,7 +30,7 @@ public:
     // returns with the stream past the failed statement (its first token at
     // least, then up to the next statement boundary).
     void handle_statement_error(const core::ParseError& error, const lexer::Token& token,
-                                core::ITokenStream& stream) const;
+                                parsers::framework::ITokenStream& stream) const;
 
     // Scope words that belong to no statement when met between statements.
     static const std::unordered_set<std::string>& STRAY_MARKERS();
@@ -38,7 +38,7 @@ public:
     static const std::unordered_set<std::string>& UNSUPPORTED_VERBS();
 
 private:
-    core::ParserHost* host() const;
+    parsers::framework::ParserHost* host() const;
     const BaseDivisionParser* parser_;
 };
 

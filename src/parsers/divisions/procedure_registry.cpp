@@ -12,8 +12,8 @@ namespace trellan::parsers::divisions {
 
 namespace st = parsers::statements;
 
-std::unique_ptr<core::StatementParserRegistry> create_statement_registry() {
-    auto registry = std::make_unique<core::StatementParserRegistry>();
+std::unique_ptr<parsers::framework::StatementParserRegistry> create_statement_registry() {
+    auto registry = std::make_unique<parsers::framework::StatementParserRegistry>();
     // The EXEC parsers look at two words; their matches exclude one another.
     registry->register_parser(std::make_unique<st::ExecSqlStatementParser>(), {"EXEC"});
     registry->register_parser(std::make_unique<st::ExecCicsStatementParser>(), {"EXEC"});

@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::divisions {
 
 // A new registry holding every statement parser in priority order.
-std::unique_ptr<core::StatementParserRegistry> create_statement_registry();
+std::unique_ptr<parsers::framework::StatementParserRegistry> create_statement_registry();
 
 }  // namespace trellan::parsers::divisions

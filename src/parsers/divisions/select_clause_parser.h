@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/token.h"
 #include "models/source_location.h"
 #include "models/statements/misc.h"
@@ -64,35 +64,35 @@ public:
     // any word ending in ECT), or no usable file name follows (the SELECT
     // word and OPTIONAL stay consumed then). Returns with the stream after
     // the entry's period, or in front of the word that ended it.
-    std::optional<SelectEntry> parse_select_statement(core::ITokenStream& stream) const;
+    std::optional<SelectEntry> parse_select_statement(parsers::framework::ITokenStream& stream) const;
 
     // The SelectStatement node for a record (any subset of its keys).
     std::unique_ptr<models::statements::SelectStatement> create_select_statement_node(
         const SelectEntry& select_data) const;
 
     // Consumes blank tokens (line ends, empty or white-space values).
-    static void _skip_select_blanks(core::ITokenStream& stream);
+    static void _skip_select_blanks(parsers::framework::ITokenStream& stream);
     // Skips blank tokens, then consumes the next token when its upper-cased
     // value is one of `words`; whether it did.
-    static bool _try_consume_word(core::ITokenStream& stream, std::initializer_list<std::string_view> words);
+    static bool _try_consume_word(parsers::framework::ITokenStream& stream, std::initializer_list<std::string_view> words);
 
     // One warning about a dropped token of the entry; consumes nothing.
     void _warn_dropped_select_token(const lexer::Token* token, const SelectEntry& select_data) const;
 
     // The clause handlers: called with the clause's first word next; each
     // consumes at least that word.
-    void _parse_assign_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_organization_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_access_mode_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_record_key_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_relative_key_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_file_status_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_alternate_key_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_padding_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_reserve_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_sharing_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_lock_mode_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
-    void _parse_password_clause(core::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_assign_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_organization_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_access_mode_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_record_key_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_relative_key_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_file_status_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_alternate_key_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_padding_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_reserve_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_sharing_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_lock_mode_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
+    void _parse_password_clause(parsers::framework::ITokenStream& stream, SelectEntry& select_data) const;
 
 private:
     void warn(std::string message) const;

@@ -483,7 +483,7 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
     return node;
 }
 
-void register_arithmetic_parsers(core::StatementParserRegistry& registry) {
+void register_arithmetic_parsers(parsers::framework::StatementParserRegistry& registry) {
     registry.register_parser(std::make_unique<AddStatementParser>(), {"ADD"});
     registry.register_parser(std::make_unique<SubtractStatementParser>(), {"SUBTRACT"});
     registry.register_parser(std::make_unique<MultiplyStatementParser>(), {"MULTIPLY"});

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/interfaces.h"
-#include "core/registry.h"
+#include "parsers/framework/interfaces.h"
+#include "parsers/framework/registry.h"
 #include "models/statements/arithmetic.h"
 #include "parsers/statements/utils.h"
 
@@ -47,35 +47,35 @@ void _consume_additional_giving_targets(ITokenStream& stream, models::statements
 std::pair<std::vector<std::string>, std::string> scan_arithmetic_operands(ITokenStream& stream,
                                                                         const WordSet& stops);
 
-class AddStatementParser : public core::IStatementParser {
+class AddStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override;
     models::NodePtr parse(ITokenStream& stream, ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "AddStatementParser"; }
 };
 
-class SubtractStatementParser : public core::IStatementParser {
+class SubtractStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override;
     models::NodePtr parse(ITokenStream& stream, ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "SubtractStatementParser"; }
 };
 
-class MultiplyStatementParser : public core::IStatementParser {
+class MultiplyStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override;
     models::NodePtr parse(ITokenStream& stream, ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "MultiplyStatementParser"; }
 };
 
-class DivideStatementParser : public core::IStatementParser {
+class DivideStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override;
     models::NodePtr parse(ITokenStream& stream, ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "DivideStatementParser"; }
 };
 
-class ComputeStatementParser : public core::IStatementParser {
+class ComputeStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override;
     models::NodePtr parse(ITokenStream& stream, ParseContext* context = nullptr) const override;
@@ -83,6 +83,6 @@ public:
 };
 
 // Registers the five parsers with their verbs.
-void register_arithmetic_parsers(core::StatementParserRegistry& registry);
+void register_arithmetic_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

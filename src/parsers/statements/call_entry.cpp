@@ -7,11 +7,11 @@ namespace trellan::parsers::statements {
 
 using namespace models::statements;
 
-bool CallStatementParser::matches(const core::ITokenStream& stream) const {
+bool CallStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::CALL, "CALL");
 }
 
-models::NodePtr CallStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr CallStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet using_stops = {"RETURNING", "GIVING", "END-CALL"};
     static const std::vector<HandlerPhrase> phrases = {
         {{"?ON", "EXCEPTION"}, Clause::on_exception},
@@ -60,11 +60,11 @@ models::NodePtr CallStatementParser::parse(core::ITokenStream& stream, core::Par
     return node;
 }
 
-bool EntryStatementParser::matches(const core::ITokenStream& stream) const {
+bool EntryStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::ENTRY, "ENTRY");
 }
 
-models::NodePtr EntryStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr EntryStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet stops;
     const Token* start = stream.consume();
     auto node = std::make_unique<EntryStatement>(token_location(start));
@@ -88,7 +88,7 @@ models::NodePtr EntryStatementParser::parse(core::ITokenStream& stream, core::Pa
     return node;
 }
 
-void register_call_parsers(core::StatementParserRegistry& registry) {
+void register_call_parsers(parsers::framework::StatementParserRegistry& registry) {
     registry.register_parser(std::make_unique<CallStatementParser>(), {"CALL"});
     registry.register_parser(std::make_unique<EntryStatementParser>(), {"ENTRY"});
 }

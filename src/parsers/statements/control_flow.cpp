@@ -14,20 +14,20 @@ namespace {
 bool word_is(const Token* t, std::string_view w) { return t && lexer::equals_upper(t->value, w); }
 
 // The significant token after the next one (layout skipped), or null.
-const Token* significant_after(const core::ITokenStream& stream, std::size_t index) {
+const Token* significant_after(const parsers::framework::ITokenStream& stream, std::size_t index) {
     for (std::size_t j = index + 1;; ++j) {
         const Token* t = stream.peek(j);
         if (!t || !is_layout_token(*t)) return t;
     }
 }
 
-bool next_sentence_ahead(const core::ITokenStream& stream) {
+bool next_sentence_ahead(const parsers::framework::ITokenStream& stream) {
     std::size_t i = 0;
     const Token* t = peek_significant(stream, &i);
     return word_is(t, "NEXT") && word_is(significant_after(stream, i), "SENTENCE");
 }
 
-std::unique_ptr<CobolStatement> consume_next_sentence(core::ITokenStream& stream) {
+std::unique_ptr<CobolStatement> consume_next_sentence(parsers::framework::ITokenStream& stream) {
     skip_whitespace(stream);
     const Token* t = stream.consume();
     skip_whitespace(stream);
@@ -36,7 +36,7 @@ std::unique_ptr<CobolStatement> consume_next_sentence(core::ITokenStream& stream
 }
 
 // Consumes `word` when it is the next significant word.
-bool take(core::ITokenStream& stream, std::string_view word) { return accept_word(stream, word); }
+bool take(parsers::framework::ITokenStream& stream, std::string_view word) { return accept_word(stream, word); }
 
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
@@ -51,7 +51,7 @@ std::string joined(const std::vector<std::string>& parts) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-std::vector<std::string> collect_condition_texts(core::ITokenStream& stream, const WordSet& stops) {
+std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStream& stream, const WordSet& stops) {
     std::vector<std::string> texts;
     while (const Token* t = stream.peek()) {
         if (is_layout_token(*t)) {
@@ -81,11 +81,11 @@ std::unique_ptr<CobolExpression> make_until_condition(const std::vector<std::str
 }
 
 // ---------------------------------------------------------------------------
-bool IfStatementParser::matches(const core::ITokenStream& stream) const {
+bool IfStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::IF, "IF");
 }
 
-models::NodePtr IfStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr IfStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet no_stops;
     static const WordSet then_stops = {"ELSE", "END-IF"};
     static const WordSet else_stops = {"END-IF"};
@@ -130,7 +130,7 @@ struct Words {
 
 // Kept out of line: EVALUATE nests through parse_statement_block, and the
 // locals of these helpers must not widen every level of that recursion.
-[[gnu::noinline]] Words collect_selector(core::ITokenStream& stream) {
+[[gnu::noinline]] Words collect_selector(parsers::framework::ITokenStream& stream) {
     Words out;
     int depth = 0;
     while (const Token* t = stream.peek()) {
@@ -177,11 +177,11 @@ struct Words {
 
 }  // namespace
 
-bool EvaluateStatementParser::matches(const core::ITokenStream& stream) const {
+bool EvaluateStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::EVALUATE, "EVALUATE");
 }
 
-models::NodePtr EvaluateStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr EvaluateStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet body_stops = {"WHEN", "END-EVALUATE"};
     const Token* start = stream.consume();
     auto node = std::make_unique<EvaluateStatement>(token_location(start));
@@ -230,7 +230,7 @@ const WordSet& perform_phrase_words() {
     return set;
 }
 
-void parse_varying_part(core::ITokenStream& stream, std::string& variable, std::string& from, std::string& by,
+void parse_varying_part(parsers::framework::ITokenStream& stream, std::string& variable, std::string& from, std::string& by,
                         std::unique_ptr<CobolExpression>& until, const models::SourceLocation& loc) {
     static const WordSet until_stops = {"AFTER", "END-PERFORM"};
     variable = consume_operand(stream).value_or("");
@@ -241,11 +241,11 @@ void parse_varying_part(core::ITokenStream& stream, std::string& variable, std::
 
 }  // namespace
 
-bool PerformStatementParser::matches(const core::ITokenStream& stream) const {
+bool PerformStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::PERFORM, "PERFORM");
 }
 
-models::NodePtr PerformStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet until_stops = {"AFTER", "END-PERFORM"};
     static const WordSet body_stops = {"END-PERFORM"};
     const Token* start = stream.consume();
@@ -363,11 +363,11 @@ models::NodePtr PerformStatementParser::parse(core::ITokenStream& stream, core::
 }
 
 // ---------------------------------------------------------------------------
-bool GoToStatementParser::matches(const core::ITokenStream& stream) const {
+bool GoToStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::GO, "GO") || matches_keyword(stream, TokenType::GOTO, "GOTO");
 }
 
-models::NodePtr GoToStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr GoToStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     auto node = std::make_unique<GoStatement>(token_location(start));
     take(stream, "TO");
@@ -407,11 +407,11 @@ models::NodePtr GoToStatementParser::parse(core::ITokenStream& stream, core::Par
 }
 
 // ---------------------------------------------------------------------------
-bool StopStatementParser::matches(const core::ITokenStream& stream) const {
+bool StopStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::STOP, "STOP");
 }
 
-models::NodePtr StopStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr StopStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     auto node = std::make_unique<StopStatement>(token_location(start));
     if (take(stream, "RUN")) {
@@ -423,11 +423,11 @@ models::NodePtr StopStatementParser::parse(core::ITokenStream& stream, core::Par
 }
 
 // ---------------------------------------------------------------------------
-bool ExitStatementParser::matches(const core::ITokenStream& stream) const {
+bool ExitStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::EXIT, "EXIT");
 }
 
-models::NodePtr ExitStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr ExitStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     auto node = std::make_unique<ExitStatement>(token_location(start));
     // The phrase word stands on the EXIT line.
@@ -450,38 +450,38 @@ models::NodePtr ExitStatementParser::parse(core::ITokenStream& stream, core::Par
     return node;
 }
 
-bool GobackStatementParser::matches(const core::ITokenStream& stream) const {
+bool GobackStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::GOBACK, "GOBACK");
 }
 
-models::NodePtr GobackStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr GobackStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     auto node = std::make_unique<GobackStatement>(token_location(start));
     if (auto value = consume_keyword_and_operand(stream, "RETURNING")) node->set_returning_value(*value);
     return node;
 }
 
-bool ContinueStatementParser::matches(const core::ITokenStream& stream) const {
+bool ContinueStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::CONTINUE, "CONTINUE");
 }
 
-models::NodePtr ContinueStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr ContinueStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     return std::make_unique<ContinueStatement>(token_location(start));
 }
 
-bool NextSentenceParser::matches(const core::ITokenStream& stream) const {
+bool NextSentenceParser::matches(const parsers::framework::ITokenStream& stream) const {
     const Token* t = stream.peek();
     if (!word_is(t, "NEXT")) return false;
     return word_is(significant_after(stream, 0), "SENTENCE");
 }
 
-models::NodePtr NextSentenceParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr NextSentenceParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     return consume_next_sentence(stream);
 }
 
 // ---------------------------------------------------------------------------
-void register_control_flow_parsers(core::StatementParserRegistry& registry) {
+void register_control_flow_parsers(parsers::framework::StatementParserRegistry& registry) {
     registry.register_parser(std::make_unique<IfStatementParser>(), {"IF"});
     registry.register_parser(std::make_unique<EvaluateStatementParser>(), {"EVALUATE"});
     registry.register_parser(std::make_unique<PerformStatementParser>(), {"PERFORM"});

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/interfaces.h"
-#include "core/registry.h"
+#include "parsers/framework/interfaces.h"
+#include "parsers/framework/registry.h"
 #include "models/statements/base.h"
 #include "parsers/statements/utils.h"
 
@@ -24,17 +24,17 @@ namespace trellan::parsers::statements {
 // scope terminator, ELSE / WHEN, NEXT SENTENCE, a period, a paragraph header
 // or a word of `stops`; returns their condition texts (layout tokens
 // dropped).
-std::vector<std::string> collect_condition_texts(core::ITokenStream& stream, const WordSet& stops);
+std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStream& stream, const WordSet& stops);
 // The PERFORM UNTIL wrapper: a plain expression ("UNTIL") whose operands[0]
 // is the condition's joined text and whose condition tree is built from it.
 std::unique_ptr<models::statements::CobolExpression> make_until_condition(const std::vector<std::string>& texts,
                                                                           const models::SourceLocation& location);
 
 #define TRELLAN_DECLARE_STATEMENT_PARSER(Class)                                                              \
-    class Class : public core::IStatementParser {                                                            \
+    class Class : public parsers::framework::IStatementParser {                                                            \
     public:                                                                                                  \
-        bool matches(const core::ITokenStream& stream) const override;                                       \
-        models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override; \
+        bool matches(const parsers::framework::ITokenStream& stream) const override;                                       \
+        models::NodePtr parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext* context = nullptr) const override; \
         std::string_view name() const override { return #Class; }                                            \
     };
 
@@ -50,6 +50,6 @@ TRELLAN_DECLARE_STATEMENT_PARSER(ContinueStatementParser)
 TRELLAN_DECLARE_STATEMENT_PARSER(NextSentenceParser)
 
 // Registers the parsers above with their first words.
-void register_control_flow_parsers(core::StatementParserRegistry& registry);
+void register_control_flow_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

@@ -282,7 +282,7 @@ models::NodePtr parse_initialize(ITokenStream& stream) {
 
 }  // namespace
 
-void register_data_parsers(core::StatementParserRegistry& registry) {
+void register_data_parsers(parsers::framework::StatementParserRegistry& registry) {
     register_function_parser(registry, {"SEARCH"}, "SearchStatementParser", parse_search);
     register_function_parser(registry, {"INSPECT"}, "InspectStatementParser", parse_inspect);
     register_function_parser(registry, {"STRING"}, "StringStatementParser", parse_string);

@@ -2,10 +2,10 @@
 // INITIALIZE.
 #pragma once
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::statements {
 
-void register_data_parsers(core::StatementParserRegistry& registry);
+void register_data_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

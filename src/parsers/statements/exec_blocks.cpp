@@ -29,7 +29,7 @@ bool opens_exec(const Token* t) {
     return t && (t->type == TokenType::EXEC || (t->type == TokenType::IDENTIFIER && is_word_token(t, "EXEC")));
 }
 
-void skip_blank_tokens(core::ITokenStream& stream) {
+void skip_blank_tokens(parsers::framework::ITokenStream& stream) {
     while (!stream.is_empty()) {
         const Token* t = stream.peek(0);
         if (!t || !blank_value(*t)) break;
@@ -262,14 +262,14 @@ bool is_ims_call_type(std::string_view word) {
 }
 
 // ---------------------------------------------------------------------------
-bool ExecSqlStatementParser::matches(const core::ITokenStream& stream) const {
+bool ExecSqlStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     const Token* t = peek_token(stream, 0);
     if (!opens_exec(t)) return false;
     const Token* n = peek_token(stream, 1);
     return n && (n->type == TokenType::SQL || (n->type == TokenType::IDENTIFIER && is_word_token(n, "SQL")));
 }
 
-models::NodePtr ExecSqlStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr ExecSqlStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* exec = stream.consume();
     models::SourceLocation location = token_location(exec);
     if (!stream.is_empty()) stream.consume();
@@ -277,14 +277,14 @@ models::NodePtr ExecSqlStatementParser::parse(core::ITokenStream& stream, core::
     return models::sql::parse_exec_sql(sql_text, location);
 }
 
-bool ExecCicsStatementParser::matches(const core::ITokenStream& stream) const {
+bool ExecCicsStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     const Token* t = peek_token(stream, 0);
     if (!opens_exec(t)) return false;
     const Token* n = peek_token(stream, 1);
     return n && (n->type == TokenType::CICS || (n->type == TokenType::IDENTIFIER && is_word_token(n, "CICS")));
 }
 
-models::NodePtr ExecCicsStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr ExecCicsStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* exec = stream.consume();
     auto node = std::make_unique<ExecCicsStatement>(token_location(exec));
     if (!stream.is_empty()) stream.consume();
@@ -299,14 +299,14 @@ models::NodePtr ExecCicsStatementParser::parse(core::ITokenStream& stream, core:
     return node;
 }
 
-bool ExecImsStatementParser::matches(const core::ITokenStream& stream) const {
+bool ExecImsStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     const Token* t = peek_token(stream, 0);
     if (!opens_exec(t)) return false;
     const Token* n = peek_token(stream, 1);
     return n && n->type == TokenType::IDENTIFIER && (is_word_token(n, "IMS") || is_word_token(n, "DLI"));
 }
 
-models::NodePtr ExecImsStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr ExecImsStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* exec = stream.consume();
     auto node = std::make_unique<ExecImsStatement>(token_location(exec));
     if (!stream.is_empty()) stream.consume();

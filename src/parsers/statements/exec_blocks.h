@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "models/ast_node.h"
 #include "platform/json.h"
 
@@ -78,25 +78,25 @@ bool is_ims_call_type(std::string_view word);
 
 // --- parsers -------------------------------------------------------------------
 // "Parser for EXEC SQL statements (embedded SQL in COBOL)."
-class ExecSqlStatementParser : public core::IStatementParser {
+class ExecSqlStatementParser : public parsers::framework::IStatementParser {
 public:
-    bool matches(const core::ITokenStream& stream) const override;
-    models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override;
+    bool matches(const parsers::framework::ITokenStream& stream) const override;
+    models::NodePtr parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "ExecSqlStatementParser"; }
 };
 
-class ExecCicsStatementParser : public core::IStatementParser {
+class ExecCicsStatementParser : public parsers::framework::IStatementParser {
 public:
-    bool matches(const core::ITokenStream& stream) const override;
-    models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override;
+    bool matches(const parsers::framework::ITokenStream& stream) const override;
+    models::NodePtr parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "ExecCicsStatementParser"; }
 };
 
 // "Parser for EXEC IMS / EXEC DLI statements (IMS DL/I calls in COBOL)."
-class ExecImsStatementParser : public core::IStatementParser {
+class ExecImsStatementParser : public parsers::framework::IStatementParser {
 public:
-    bool matches(const core::ITokenStream& stream) const override;
-    models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override;
+    bool matches(const parsers::framework::ITokenStream& stream) const override;
+    models::NodePtr parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "ExecImsStatementParser"; }
 };
 

@@ -11,7 +11,7 @@ using namespace models::statements;
 
 namespace {
 
-class GenericStatementParser : public core::IStatementParser {
+class GenericStatementParser : public parsers::framework::IStatementParser {
 public:
     bool matches(const ITokenStream& stream) const override {
         const Token* t = stream.peek();
@@ -64,7 +64,7 @@ const std::vector<std::string>& generic_verbs() {
     return verbs;
 }
 
-void register_generic_parsers(core::StatementParserRegistry& registry) {
+void register_generic_parsers(parsers::framework::StatementParserRegistry& registry) {
     std::vector<std::string> words = generic_verbs();
     registry.register_parser(std::make_unique<GenericStatementParser>(), std::move(words));
 }

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::statements {
 
 // The verbs the generic parser takes, upper-case.
 const std::vector<std::string>& generic_verbs();
 
-void register_generic_parsers(core::StatementParserRegistry& registry);
+void register_generic_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

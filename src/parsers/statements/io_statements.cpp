@@ -249,7 +249,7 @@ models::NodePtr parse_accept(ITokenStream& stream) {
 
 }  // namespace
 
-void register_io_parsers(core::StatementParserRegistry& registry) {
+void register_io_parsers(parsers::framework::StatementParserRegistry& registry) {
     register_function_parser(registry, {"READ"}, "ReadStatementParser", parse_read);
     register_function_parser(registry, {"WRITE"}, "WriteStatementParser", parse_write);
     register_function_parser(registry, {"OPEN"}, "OpenStatementParser", parse_open);

@@ -3,10 +3,10 @@
 // AT END-OF-PAGE or ON EXCEPTION phrases and its END- terminator.
 #pragma once
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::statements {
 
-void register_io_parsers(core::StatementParserRegistry& registry);
+void register_io_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

@@ -224,7 +224,7 @@ models::NodePtr parse_xml_json(ITokenStream& stream) {
 
 }  // namespace
 
-void register_misc_parsers(core::StatementParserRegistry& registry) {
+void register_misc_parsers(parsers::framework::StatementParserRegistry& registry) {
     register_function_parser(registry, {"SORT"}, "SortStatementParser", parse_sort_like<SortStatement>);
     register_function_parser(registry, {"MERGE"}, "MergeStatementParser", parse_sort_like<MergeStatement>);
     register_function_parser(registry, {"RELEASE"}, "ReleaseStatementParser", parse_release);

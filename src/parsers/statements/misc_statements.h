@@ -4,10 +4,10 @@
 // ROLLBACK, EJECT), and XML / JSON GENERATE and PARSE.
 #pragma once
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::statements {
 
-void register_misc_parsers(core::StatementParserRegistry& registry);
+void register_misc_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

@@ -8,11 +8,11 @@ namespace trellan::parsers::statements {
 
 using namespace models::statements;
 
-bool MoveStatementParser::matches(const core::ITokenStream& stream) const {
+bool MoveStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::MOVE, "MOVE");
 }
 
-models::NodePtr MoveStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr MoveStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet stops = {"TO"};
     const Token* start = stream.consume();
     auto node = std::make_unique<MoveStatement>(token_location(start));
@@ -35,11 +35,11 @@ models::NodePtr MoveStatementParser::parse(core::ITokenStream& stream, core::Par
     return node;
 }
 
-bool DisplayStatementParser::matches(const core::ITokenStream& stream) const {
+bool DisplayStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::DISPLAY, "DISPLAY");
 }
 
-models::NodePtr DisplayStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr DisplayStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet stops = {"UPON", "WITH", "NO", "END-DISPLAY"};
     const Token* start = stream.consume();
     auto node = std::make_unique<DisplayStatement>(token_location(start));
@@ -81,11 +81,11 @@ models::NodePtr DisplayStatementParser::parse(core::ITokenStream& stream, core::
     return node;
 }
 
-bool UseStatementParser::matches(const core::ITokenStream& stream) const {
+bool UseStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::USE, "USE");
 }
 
-models::NodePtr UseStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr UseStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* start = stream.consume();
     auto node = std::make_unique<UseStatement>(token_location(start));
     bool before = false;
@@ -112,7 +112,7 @@ models::NodePtr UseStatementParser::parse(core::ITokenStream& stream, core::Pars
     return node;
 }
 
-void register_move_display_parsers(core::StatementParserRegistry& registry) {
+void register_move_display_parsers(parsers::framework::StatementParserRegistry& registry) {
     registry.register_parser(std::make_unique<MoveStatementParser>(), {"MOVE"});
     registry.register_parser(std::make_unique<DisplayStatementParser>(), {"DISPLAY"});
     registry.register_parser(std::make_unique<UseStatementParser>(), {"USE"});

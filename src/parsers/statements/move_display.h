@@ -2,7 +2,7 @@
 // the USE statement of DECLARATIVES.
 #pragma once
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 #include "parsers/statements/control_flow.h"
 
 namespace trellan::parsers::statements {
@@ -11,6 +11,6 @@ TRELLAN_DECLARE_STATEMENT_PARSER(MoveStatementParser)
 TRELLAN_DECLARE_STATEMENT_PARSER(DisplayStatementParser)
 TRELLAN_DECLARE_STATEMENT_PARSER(UseStatementParser)
 
-void register_move_display_parsers(core::StatementParserRegistry& registry);
+void register_move_display_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

@@ -16,7 +16,7 @@ namespace {
 
 // Appends a balanced parenthesised group that follows directly (layout
 // tokens aside) to `text`.
-void fold_subscript(core::ITokenStream& stream, std::string& text) {
+void fold_subscript(parsers::framework::ITokenStream& stream, std::string& text) {
     const Token* t = peek_significant(stream);
     if (!t || t->type != TokenType::LEFT_PAREN) return;
     std::vector<std::string> parts;
@@ -28,11 +28,11 @@ bool at_paragraph_level() { return StatementNesting::depth() == 0; }
 
 }  // namespace
 
-bool SetStatementParser::matches(const core::ITokenStream& stream) const {
+bool SetStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::SET, "SET");
 }
 
-models::NodePtr SetStatementParser::parse(core::ITokenStream& stream, core::ParseContext*) const {
+models::NodePtr SetStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* set_token = stream.consume();
     auto node = std::make_unique<SetStatement>(token_location(set_token));
     skip_whitespace(stream);

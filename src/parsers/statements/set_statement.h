@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 
 namespace trellan::parsers::statements {
 
-class SetStatementParser : public core::IStatementParser {
+class SetStatementParser : public parsers::framework::IStatementParser {
 public:
-    bool matches(const core::ITokenStream& stream) const override;
+    bool matches(const parsers::framework::ITokenStream& stream) const override;
     // Always returns a SetStatement; a statement that fits no form keeps the
     // receiving items found and leaves the rest in the stream. A subscript
     // group right after a receiving item or after the value is part of that
     // text ("FLAG ( I )"), and so are the OF / IN qualifiers of the value
     // ("B OF GRP"). The sentence period is consumed only when the SET
     // stands at paragraph level, so that a period inside IF still closes it.
-    models::NodePtr parse(core::ITokenStream& stream, core::ParseContext* context = nullptr) const override;
+    models::NodePtr parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext* context = nullptr) const override;
     std::string_view name() const override { return "SetStatementParser"; }
 };
 

@@ -1,6 +1,6 @@
 #include "parsers/statements/utils.h"
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 #include "platform/text.h"
 #include "profiling/scope.h"
 
@@ -515,7 +515,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
     StatementNesting guard;
     models::statements::OwnedNodes out;
     ParseContext* ctx = get_parse_context(stream);
-    const core::StatementParserRegistry* registry = ctx && ctx->registry() ? ctx->registry() : stream.registry;
+    const parsers::framework::StatementParserRegistry* registry = ctx && ctx->registry() ? ctx->registry() : stream.registry;
     bool too_deep_reported = false;
     while (true) {
         skip_whitespace(stream);
@@ -532,7 +532,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
             warn_paragraph_boundary_swallowed(stream);
             break;
         }
-        const core::IStatementParser* parser = registry ? registry->find_parser(stream) : nullptr;
+        const parsers::framework::IStatementParser* parser = registry ? registry->find_parser(stream) : nullptr;
         if (!parser) {
             warn_unsupported_statement(stream, *t);
             skip_to_statement_boundary(stream, true);

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 #include "lexer/token.h"
 #include "lexer/word_set.h"
 #include "models/source_location.h"
@@ -22,8 +22,8 @@
 
 namespace trellan::parsers::statements {
 
-using core::ITokenStream;
-using core::ParseContext;
+using parsers::framework::ITokenStream;
+using parsers::framework::ParseContext;
 using lexer::Token;
 using lexer::TokenType;
 using models::SourceLocation;

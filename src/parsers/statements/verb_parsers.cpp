@@ -7,7 +7,7 @@
 
 namespace trellan::parsers::statements {
 
-void register_verb_parsers(core::StatementParserRegistry& registry) {
+void register_verb_parsers(parsers::framework::StatementParserRegistry& registry) {
     register_io_parsers(registry);
     register_misc_parsers(registry);
     register_data_parsers(registry);

@@ -3,12 +3,12 @@
 // the arithmetic verbs and the control-flow verbs).
 #pragma once
 
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 namespace trellan::parsers::statements {
 
 // Adds the specific parsers first, then the generic parser of the verbs
 // without a node class of their own.
-void register_verb_parsers(core::StatementParserRegistry& registry);
+void register_verb_parsers(parsers::framework::StatementParserRegistry& registry);
 
 }  // namespace trellan::parsers::statements

@@ -279,7 +279,7 @@ bool FunctionStatementParser::matches(const ITokenStream& stream) const {
 
 models::NodePtr FunctionStatementParser::parse(ITokenStream& stream, ParseContext*) const { return fn_(stream); }
 
-void register_function_parser(core::StatementParserRegistry& registry, std::vector<std::string> verbs,
+void register_function_parser(parsers::framework::StatementParserRegistry& registry, std::vector<std::string> verbs,
                               std::string name, FunctionStatementParser::ParseFn fn) {
     std::vector<std::string> words = verbs;
     registry.register_parser(std::make_unique<FunctionStatementParser>(std::move(verbs), std::move(name), fn),

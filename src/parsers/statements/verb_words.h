@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/interfaces.h"
-#include "core/registry.h"
+#include "parsers/framework/interfaces.h"
+#include "parsers/framework/registry.h"
 #include "models/statements/base.h"
 #include "parsers/statements/utils.h"
 
@@ -77,7 +77,7 @@ std::vector<HandlerPhrase> phrases_of(std::initializer_list<const std::vector<Ha
 // A statement parser that is a function: it matches when the next word is
 // one of its verbs, and parses by calling the function with the stream
 // positioned on the verb.
-class FunctionStatementParser : public core::IStatementParser {
+class FunctionStatementParser : public parsers::framework::IStatementParser {
 public:
     using ParseFn = models::NodePtr (*)(ITokenStream& stream);
     FunctionStatementParser(std::vector<std::string> verbs, std::string name, ParseFn fn)
@@ -94,7 +94,7 @@ private:
 };
 
 // Registers a FunctionStatementParser under its verbs.
-void register_function_parser(core::StatementParserRegistry& registry, std::vector<std::string> verbs,
+void register_function_parser(parsers::framework::StatementParserRegistry& registry, std::vector<std::string> verbs,
                               std::string name, FunctionStatementParser::ParseFn fn);
 
 }  // namespace trellan::parsers::statements

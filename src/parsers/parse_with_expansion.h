@@ -7,8 +7,6 @@
 // reference, nesting or size limits, an undecodable copybook) propagate
 // before the parser runs.
 //
-// This module belongs to the parsing layer (it calls the parser facade)
-// although it lives with the preprocessing sources.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +20,13 @@
 #include "preprocess/conditional_compilation.h"
 #include "preprocess/expansion.h"
 
-namespace trellan::preprocess {
+namespace trellan::parsers {
 
 // The expansion settings of a parse with copybooks.
 struct ExpansionParseSettings {
     std::int64_t max_nesting_depth = 100;
     bool process_conditionals = false;
-    std::optional<SymbolTable> defined_symbols;
+    std::optional<preprocess::SymbolTable> defined_symbols;
     // The reference format of the program and its copybooks (the parser's
     // free-form option).
     bool free_form = false;
@@ -40,7 +38,7 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
 
 // The expansion a parse with copybooks makes: no location map, content
 // checks on, the default limits, detected encodings, replacement decoding.
-CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
+preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
                                    const ExpansionParseSettings& settings);
 
 // The road itself for any parser: `parse(expanded_text, filename)` returns
@@ -49,7 +47,7 @@ template <class Parse>
 auto parse_with_expansion(std::string_view source_code, const std::string& filename,
                           const std::vector<std::string>& copybook_paths, const ExpansionParseSettings& settings,
                           Parse&& parse) {
-    CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings);
+    preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings);
     auto result = std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename);
     merge_expansion_warnings(result.warnings, expansion.statistics.warnings);
     return result;
@@ -60,10 +58,10 @@ auto parse_with_expansion(std::string_view source_code, const std::string& filen
 // the result (each text once). `parser_options.filename` is set to
 // `filename`; its free-form choice also sets the reference format of the
 // expansion.
-parsers::ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
+ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
                                                 const std::vector<std::string>& copybook_paths,
                                                 std::int64_t max_nesting_depth = 100, bool process_conditionals = false,
-                                                const std::optional<SymbolTable>& defined_symbols = std::nullopt,
-                                                parsers::ParserOptions parser_options = {});
+                                                const std::optional<preprocess::SymbolTable>& defined_symbols = std::nullopt,
+                                                ParserOptions parser_options = {});
 
-}  // namespace trellan::preprocess
+}  // namespace trellan::parsers

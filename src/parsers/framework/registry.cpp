@@ -1,8 +1,8 @@
-#include "core/registry.h"
+#include "parsers/framework/registry.h"
 
 #include "platform/text.h"
 
-namespace trellan::core {
+namespace trellan::parsers::framework {
 
 const IStatementParser* StatementParserRegistry::register_parser(
     std::unique_ptr<IStatementParser> parser, std::vector<std::string> first_words) {
@@ -47,4 +47,4 @@ const IStatementParser* StatementParserRegistry::find_parser(const ITokenStream&
     return nullptr;
 }
 
-}  // namespace trellan::core
+}  // namespace trellan::parsers::framework

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 
-namespace trellan::core {
+namespace trellan::parsers::framework {
 
 class StatementParserRegistry {
 public:
@@ -41,4 +41,4 @@ private:
     std::vector<Entry> any_word_;
 };
 
-}  // namespace trellan::core
+}  // namespace trellan::parsers::framework

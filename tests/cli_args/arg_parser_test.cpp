@@ -1,4 +1,4 @@
-#include "cli/arg_parser.h"
+#include "cli/args/arg_parser.h"
 
 #include <gtest/gtest.h>
 

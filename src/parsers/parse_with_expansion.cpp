@@ -1,8 +1,8 @@
-#include "preprocess/parse_with_expansion.h"
+#include "parsers/parse_with_expansion.h"
 
 #include <unordered_set>
 
-namespace trellan::preprocess {
+namespace trellan::parsers {
 
 void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vector<std::string>& expansion_warnings) {
     if (expansion_warnings.empty()) return;
@@ -11,22 +11,22 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
         if (present.insert(w).second) warnings.push_back(w);
 }
 
-CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
+preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
                                    const ExpansionParseSettings& settings) {
-    ExpansionOptions options;
+    preprocess::ExpansionOptions options;
     options.max_nesting_depth = settings.max_nesting_depth;
     options.preserve_source_locations = false;
     options.process_conditionals = settings.process_conditionals;
     options.defined_symbols = settings.defined_symbols;
     options.free_form = settings.free_form;
-    return expand_copybooks(source_code, copybook_paths, options);
+    return preprocess::expand_copybooks(source_code, copybook_paths, options);
 }
 
-parsers::ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
+ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::string& filename,
                                                 const std::vector<std::string>& copybook_paths,
                                                 std::int64_t max_nesting_depth, bool process_conditionals,
-                                                const std::optional<SymbolTable>& defined_symbols,
-                                                parsers::ParserOptions parser_options) {
+                                                const std::optional<preprocess::SymbolTable>& defined_symbols,
+                                                ParserOptions parser_options) {
     ExpansionParseSettings settings;
     settings.max_nesting_depth = max_nesting_depth;
     settings.process_conditionals = process_conditionals;
@@ -34,7 +34,7 @@ parsers::ParseResult parse_cobol_with_expansion(std::string_view source_code, co
     settings.free_form = parser_options.free_form;
     parser_options.filename = filename;
     return parse_with_expansion(source_code, filename, copybook_paths, settings,
-                                [&](std::string text, const std::string&) { return parsers::parse_cobol(text, parser_options); });
+                                [&](std::string text, const std::string&) { return parse_cobol(text, parser_options); });
 }
 
-}  // namespace trellan::preprocess
+}  // namespace trellan::parsers

@@ -20,8 +20,10 @@ namespace trellan::models {
 class CobolProgram;
 }
 
-namespace trellan::core {
+namespace trellan::parsers::framework {
 
+using core::ErrorRecoveryMode;
+using core::ParseError;
 using lexer::Token;
 using lexer::TokenType;
 
@@ -117,4 +119,4 @@ public:
     virtual std::string_view name() const = 0;
 };
 
-}  // namespace trellan::core
+}  // namespace trellan::parsers::framework

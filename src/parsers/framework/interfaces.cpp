@@ -1,6 +1,6 @@
-#include "core/interfaces.h"
+#include "parsers/framework/interfaces.h"
 
-namespace trellan::core {
+namespace trellan::parsers::framework {
 
 const NameSet& ParseContext::known_data_names() const {
     static const NameSet empty;
@@ -23,4 +23,4 @@ void ParseContext::report(const std::string& message,
     if (host_) host_->add_error(error);
 }
 
-}  // namespace trellan::core
+}  // namespace trellan::parsers::framework
