@@ -11,14 +11,31 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
         if (present.insert(w).second) warnings.push_back(w);
 }
 
+void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
+                                 const std::vector<preprocess::MissingCopybook>& missing) {
+    std::vector<core::ParseError> all;
+    all.reserve(missing.size() + errors.size());
+    for (const preprocess::MissingCopybook& m : missing) {
+        if (m.file == "<main>")
+            all.emplace_back(m.message, static_cast<long>(m.line));
+        else
+            all.emplace_back(m.message);
+    }
+    for (core::ParseError& e : errors) all.push_back(std::move(e));
+    errors = std::move(all);
+}
+
 preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
-                                   const ExpansionParseSettings& settings) {
+                                   const ExpansionParseSettings& settings,
+                                   std::vector<preprocess::MissingCopybook>* missing) {
     preprocess::ExpansionOptions options;
     options.max_nesting_depth = settings.max_nesting_depth;
     options.preserve_source_locations = false;
     options.process_conditionals = settings.process_conditionals;
     options.defined_symbols = settings.defined_symbols;
     options.free_form = settings.free_form;
+    options.keep_missing_copybooks = settings.keep_missing_copybooks && missing != nullptr;
+    if (missing) return preprocess::expand_copybooks(source_code, copybook_paths, options, *missing);
     return preprocess::expand_copybooks(source_code, copybook_paths, options);
 }
 
