@@ -79,7 +79,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
     # and fixed form with a tab for the blanks before column 9.
     variants="$logs/variants"
     mkdir -p "$variants"
-    for p in NC101A SQ101A IC101A SM101A; do
+    for p in NC101A SQ102A IC101A SM101A; do
       f="$corpus/$p.CBL"
       [ -f "$f" ] || continue
       awk 'BEGIN { print ">>SOURCE FORMAT FREE" }

@@ -1,6 +1,8 @@
 #include "parsers/parse_with_expansion.h"
 
+#include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 namespace trellan::parsers {
 
@@ -13,9 +15,17 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
 
 void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
                                  const std::vector<preprocess::MissingCopybook>& missing) {
+    // The expansion meets a text's statements from the last one up: the
+    // errors go in text order, the program's own statements first.
+    std::vector<const preprocess::MissingCopybook*> order;
+    for (const preprocess::MissingCopybook& m : missing) order.push_back(&m);
+    std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
+        return std::make_pair(a->file != "<main>", a->line) < std::make_pair(b->file != "<main>", b->line);
+    });
     std::vector<core::ParseError> all;
     all.reserve(missing.size() + errors.size());
-    for (const preprocess::MissingCopybook& m : missing) {
+    for (const preprocess::MissingCopybook* p : order) {
+        const preprocess::MissingCopybook& m = *p;
         if (m.file == "<main>")
             all.emplace_back(m.message, static_cast<long>(m.line));
         else
