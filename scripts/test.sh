@@ -7,7 +7,8 @@
 #   2. build-sanitize/, g++ with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (leak detection on): the whole ctest suite again, then trellan parse,
 #      tokenize and preprocess on every NIST program (fixed format and free
-#      form) and trellan parse on every hostile-input fixture;
+#      form), on >>SOURCE FORMAT FREE and tab-indented variants of a few of
+#      them, and trellan parse on every hostile-input fixture;
 #   3. build-fuzz/, clang with libFuzzer: each fuzz target for a fixed number
 #      of runs ($FUZZ_RUNS, 4000) with a fixed seed over its seeds.
 # The ordinary tree runs first, so a failure there is reported first.
@@ -71,6 +72,23 @@ if [ "${SANITIZE:-1}" != 0 ]; then
       for c in "${commands[@]}"; do
         printf '%s\0%s\0' "$f" "$c" >> "$runs"
         printf '%s\0%s\0' "$f" "$c --free-form" >> "$runs"
+      done
+    done
+    # Variants of a few programs made here: free form announced by
+    # >>SOURCE FORMAT FREE (columns 1-7 and 73 on cut, comment lines as *>),
+    # and fixed form with a tab for the blanks before column 9.
+    variants="$logs/variants"
+    mkdir -p "$variants"
+    for p in NC101A SQ102A IC101A SM101A; do
+      f="$corpus/$p.CBL"
+      [ -f "$f" ] || continue
+      awk 'BEGIN { print ">>SOURCE FORMAT FREE" }
+           { i = substr($0, 7, 1); t = substr($0, 8, 65)
+             if (i == "*" || i == "/") print "*>" t; else if (i == "-") print ""; else print t }' \
+        "$f" > "$variants/$p-free.CBL"
+      sed -E 's/^[0-9 ]{6}  /\t/' "$f" > "$variants/$p-tabs.CBL"
+      for v in "$variants/$p-free.CBL" "$variants/$p-tabs.CBL"; do
+        for c in "${commands[@]}"; do printf '%s\0%s\0' "$v" "$c" >> "$runs"; done
       done
     done
   else

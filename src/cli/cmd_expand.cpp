@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/copybook_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/source_reader.h"
@@ -39,6 +40,7 @@ int cmd_expand(const Args& args) {
     options.max_nesting_depth = args.integer("max_depth").value_or(100);
     options.process_conditionals = symbols.has_value();
     options.defined_symbols = symbols;
+    warn_missing_copybook_directories(args.list("copybook_path"));
     const preprocess::CopybookExpansion expansion =
         preprocess::expand_copybooks(text, args.list("copybook_path"), options);
     platform::Json doc = platform::Json::object();

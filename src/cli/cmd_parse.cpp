@@ -11,7 +11,10 @@
 #include "cli/profiled_parse.h"
 #include "cli/source_reader.h"
 #include "platform/json_sink.h"
+#include "platform/text.h"
+#include "preprocess/compiler_directives.h"
 #include "preprocess/conditional_compilation.h"
+#include "preprocess/fixed_format.h"
 #include "parsers/parse_with_expansion.h"
 
 namespace trellan::cli {
@@ -21,12 +24,13 @@ namespace {
 using platform::Json;
 
 // The facade's parse of one text, with or without copybook expansion.
-parsers::ParseResult parse_text(std::string source, const std::string& file, const Args& args,
+parsers::ParseResult parse_text(const std::string& source, const std::string& file, const Args& args,
                                 const std::optional<preprocess::SymbolTable>& symbols) {
     parsers::ParserOptions options = parse_settings(args);
     options.filename = file;
     const std::vector<std::string> directories = copybook_directories(args);
     if (directories.empty()) return parsers::parse_cobol(source, options);
+    warn_missing_copybook_directories(directories);
     return parsers::parse_with_expansion(
         source, file, directories, copybook_expansion_settings(args, symbols),
         [&](std::string expanded, const std::string& filename) {
@@ -37,13 +41,16 @@ parsers::ParseResult parse_text(std::string source, const std::string& file, con
 
 std::string count_text(std::size_t n) { return std::to_string(n); }
 
-// "Parse failed for <file>", a line end, then the error texts one a line.
-[[noreturn]] void fail_without_tree(const std::string& file, const parsers::ParseResult& result) {
-    std::string message = "Parse failed for " + file + "\n";
-    for (std::size_t i = 0; i < result.errors.size(); ++i) {
-        if (i) message += '\n';
-        message += parse_error_text(result, i);
-    }
+// "Parse failed for <file>", then its reasons one a line: the error texts,
+// or what the source lacks when there is none, and the hint to read it as
+// free format when it looks so.
+[[noreturn]] void fail_without_tree(const std::string& file, const ParseRun& run) {
+    const parsers::ParseResult& result = run.result;
+    std::string message = "Parse failed for " + file;
+    for (std::size_t i = 0; i < result.errors.size(); ++i) message += "\n" + parse_error_text(result, i);
+    if (result.errors.empty())
+        message += run.source_blank ? "\nthe file is empty" : "\nno IDENTIFICATION DIVISION found";
+    if (run.looks_free_form) message += "\nthe file looks like free-format source: try --free-form";
     fail(message);
 }
 
@@ -71,10 +78,16 @@ ParseRun do_parse(const Args& args) {
     // Conditional compilation stays outside the profile; expansion and the
     // parse are inside it.
     auto [result, profile] = run_maybe_profiled(ProfileSettings::from_args(args), [&] {
-        return parse_text(std::move(source), file, args, symbols);
+        return parse_text(source, file, args, symbols);
     });
     run.result = std::move(result);
     run.profile = std::move(profile);
+    if (!run.result.ast) {
+        run.source_blank = platform::strip(source).empty();
+        run.looks_free_form = !args.flag("free_form") && !run.source_blank &&
+                              !preprocess::declares_free_format(source) &&
+                              !preprocess::_detect_fixed_format(preprocess::expand_tabs_in_lines(source));
+    }
     return run;
 }
 
@@ -82,7 +95,7 @@ ParseRun parse_or_fail(const Args& args) {
     ParseRun run = do_parse(args);
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
-    if (!run.result.ast) fail_without_tree(file, run.result);
+    if (!run.result.ast) fail_without_tree(file, run);
     if (n_errors != 0)
         write_stderr_line("warning: " + file + " parsed with " + count_text(n_errors) +
                           " error(s); analysis may be incomplete");
@@ -201,7 +214,7 @@ int cmd_parse(const Args& args) {
     ParseRun run = do_parse(args);
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
-    if (!run.result.ast) fail_without_tree(file, run.result);
+    if (!run.result.ast) fail_without_tree(file, run);
     const bool compact = args.flag("compact");
     std::string text;
     // Room for the usual document of a program this size (a few times the
@@ -218,9 +231,10 @@ int cmd_parse(const Args& args) {
     write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {
-        write_stderr_line("warning: parse of " + file + " completed with " + count_text(n_errors) +
-                          " error(s); AST may be incomplete (re-run with --errors to include them in the JSON "
-                          "output)");
+        std::string line = "warning: parse of " + file + " completed with " + count_text(n_errors) +
+                           " error(s); AST may be incomplete";
+        if (!args.flag("errors")) line += " (re-run with --errors to include them in the JSON output)";
+        write_stderr_line(line);
         return 2;
     }
     return 0;

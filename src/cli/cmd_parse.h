@@ -21,6 +21,11 @@ struct ParseRun {
     std::optional<profiling::ProfilingResult> profile;
     // Bytes of the source text as read.
     std::size_t source_size = 0;
+    // What a run without a tree says beside its errors: the source holds
+    // nothing but white space; the format detector took the source for free
+    // format while it was read with the fixed-column rules.
+    bool source_blank = false;
+    bool looks_free_form = false;
 };
 
 // The parser settings of the command line: --dialect, --error-recovery and

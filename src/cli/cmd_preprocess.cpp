@@ -30,7 +30,7 @@ int cmd_preprocess(const Args& args) {
         text = preprocess::preprocess_conditional_compilation(text, *symbols, &warnings);
         for (const std::string& w : warnings) write_stderr_line("warning: " + w);
     }
-    if (!args.flag("free_form")) {
+    if (!args.flag("free_form") && !preprocess::declares_free_format(text)) {
         std::vector<std::string> warnings;
         std::string normalized = preprocess::normalize_fixed_format(platform::split_lines(text), warnings);
         text = std::move(normalized);

@@ -1,8 +1,17 @@
 #include "cli/copybook_parse.h"
 
+#include "cli/output.h"
+#include "cli/source_reader.h"
+#include "platform/files.h"
+
 namespace trellan::cli {
 
 std::vector<std::string> copybook_directories(const Args& args) { return args.list("copybook_path"); }
+
+void warn_missing_copybook_directories(const std::vector<std::string>& directories) {
+    for (const std::string& d : directories)
+        if (!platform::is_directory(d)) write_stderr_line("warning: copybook directory not found: " + d);
+}
 
 parsers::ExpansionParseSettings copybook_expansion_settings(
     const Args& args, const std::optional<preprocess::SymbolTable>& symbols) {
@@ -10,6 +19,7 @@ parsers::ExpansionParseSettings copybook_expansion_settings(
     s.process_conditionals = symbols.has_value();
     s.defined_symbols = symbols;
     s.free_form = args.flag("free_form");
+    s.keep_missing_copybooks = get_error_recovery(args) == core::ErrorRecoveryMode::COLLECT_ALL;
     return s;
 }
 

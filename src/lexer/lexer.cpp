@@ -8,6 +8,7 @@
 #include "lexer/word_set.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "preprocess/compiler_directives.h"
 #include "preprocess/fixed_format.h"
 #include "profiling/scope.h"
 
@@ -301,8 +302,8 @@ void CobolLexer::close_open_literal_at_end() {
     if (!open_quote_) return;
     std::string content = join_pieces(open_value_);
     const SourceLocation loc = open_location_.value_or(SourceLocation(static_cast<std::int64_t>(lines_.size()), 8, 1));
-    if (chars_in(content) <= 3)
-        errors_.emplace_back("Unterminated string literal (missing continuation line)", loc, content);
+    // Still open at the end of the input: reported whatever its length.
+    errors_.emplace_back("Unterminated string literal (missing continuation line)", loc, content);
     reset_open_literal();
     tokens_.emplace_back(TokenType::STRING_LITERAL, std::move(content), loc);
 }
@@ -392,7 +393,7 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
                 return;
             }
             if (const auto kind = single_char_kind(static_cast<char>(c))) {
-                if (c == '.' && digit_at(text, b + 1)) {
+                if (c == (decimal_point_comma_ ? ',' : '.') && digit_at(text, b + 1)) {
                     const Pos e = read_number(text, {b, col}, line_num, out);
                     b = e.b;
                     col = e.col;
@@ -505,7 +506,7 @@ CobolLexer::Pos CobolLexer::read_number(std::string_view text, Pos p, std::int64
             ++col;
             continue;
         }
-        if (ch.cp == '.' && !has_decimal && !has_exponent && digit_at(text, e + 1)) {
+        if (ch.cp == (decimal_point_comma_ ? ',' : '.') && !has_decimal && !has_exponent && digit_at(text, e + 1)) {
             has_decimal = true;
             ++e;
             ++col;
@@ -745,9 +746,21 @@ bool CobolLexer::continue_open(std::string_view program_text, std::int64_t line_
     }
     collected.append(scan.substr(seg));
     // The literal goes on only when there is a further line to carry it.
-    if ((free_form_ || is_continuation_line(line_num)) && line_num + 1 < static_cast<std::int64_t>(lines_.size())) {
+    const bool last_line = line_num + 1 >= static_cast<std::int64_t>(lines_.size());
+    if ((free_form_ || is_continuation_line(line_num)) && !last_line) {
         if (!collected.empty()) open_value_.push_back(std::move(collected));
         return false;
+    }
+    if (!free_form_ && last_line && is_continuation_line(line_num)) {
+        // The input ends inside the literal: it holds everything collected.
+        if (!collected.empty()) open_value_.push_back(std::move(collected));
+        std::string content = join_pieces(open_value_);
+        const SourceLocation loc = open_location_.value_or(SourceLocation(line_num + 1, 8, 1));
+        errors_.emplace_back("Unterminated string literal (no closing quote before the end of the input)", loc,
+                             content);
+        reset_open_literal();
+        out.emplace_back(TokenType::STRING_LITERAL, std::move(content), loc);
+        return true;
     }
     // The continuation line is missing: the literal ends with what it held
     // before this line, and this line is scanned as program text.
@@ -1106,6 +1119,14 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
                                      bool keep_comments) {
     TRELLAN_PROFILE_SCOPE("lexer._tokenize_source");
     TokenizeResult result;
+    // A >>SOURCE FREE directive stands for free_form; fixed-format lines are
+    // read with their tabs expanded, as the parser reads them.
+    if (!free_form && preprocess::declares_free_format(source)) free_form = true;
+    std::string expanded;
+    if (!free_form && source.find('\t') != std::string_view::npos) {
+        expanded = preprocess::expand_tabs_in_lines(source);
+        source = expanded;
+    }
     if (!free_form && passes.detect(source)) {
         const std::vector<std::string_view> physical = platform::split_lines(source);
         std::vector<std::string> normalize_warnings;
@@ -1118,7 +1139,9 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
             normalize_warnings.clear();
             normalized = passes.normalize(physical, normalize_warnings, false);
         }
+        const bool decimal_comma = declares_decimal_point_comma(normalized);
         CobolLexer lexer(std::move(normalized), std::string(filename), dialect, true);
+        lexer.set_decimal_point_comma(decimal_comma);
         {
             TRELLAN_PROFILE_SCOPE("lexer.tokenize");
             if (keep_comments) {
@@ -1136,11 +1159,53 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
         return result;
     }
     CobolLexer lexer{std::string(source), std::string(filename), dialect, free_form};
+    lexer.set_decimal_point_comma(declares_decimal_point_comma(source));
     lexer.tokenize();
     result.tokens = lexer.take_tokens();
     result.errors = lexer.take_errors();
     result.warnings = lexer.take_warnings();
     return result;
+}
+
+bool declares_decimal_point_comma(std::string_view text) {
+    static constexpr std::string_view kWord = "DECIMAL-POINT";
+    const std::size_t n = text.size();
+    // The scan stops only at a D or d; the next of each is kept, so the
+    // text is searched once for each.
+    auto next_of = [&](char c, std::size_t from) {
+        const void* p = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
+        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : n;
+    };
+    std::size_t lower = next_of('d', 0), upper = next_of('D', 0);
+    for (std::size_t i = 0; i + kWord.size() <= n; ++i) {
+        if (lower < i) lower = next_of('d', i);
+        if (upper < i) upper = next_of('D', i);
+        i = std::min(lower, upper);
+        if (i + kWord.size() > n) return false;
+        if (!starts_with_icase_ascii(text.substr(i), kWord)) continue;
+        if (i > 0 && (platform::ascii_alnum(text[i - 1]) || text[i - 1] == '-')) continue;
+        // Not inside a floating comment of its line, nor on a fixed-format
+        // comment line.
+        std::size_t line_start = i;
+        while (line_start > 0 && text[line_start - 1] != '\n') --line_start;
+        if (text.substr(line_start, i - line_start).find("*>") != std::string_view::npos) continue;
+        if (i > line_start + 6 && (text[line_start + 6] == '*' || text[line_start + 6] == '/')) continue;
+        std::size_t j = i + kWord.size();
+        auto skip_blanks = [&] {
+            while (j < n && (text[j] == ' ' || text[j] == '\t' || text[j] == '\n' || text[j] == '\r')) ++j;
+        };
+        auto word_here = [&](std::string_view w) {
+            return j + w.size() <= n && starts_with_icase_ascii(text.substr(j), w) &&
+                   (j + w.size() == n || !(platform::ascii_alnum(text[j + w.size()]) || text[j + w.size()] == '-'));
+        };
+        skip_blanks();
+        if (word_here("IS")) {
+            j += 2;
+            skip_blanks();
+        }
+        if (word_here("COMMA")) return true;
+    }
+    return false;
 }
 
 TokenizeResult _tokenize_source(std::string_view source, std::string_view filename, core::DialectType dialect,

@@ -70,6 +70,12 @@ public:
     std::vector<LexerError> take_errors() { return std::move(errors_); }
     std::vector<std::string> take_warnings() { return std::move(warnings_); }
 
+    // DECIMAL-POINT IS COMMA: numeric literals take the comma as their
+    // decimal point, and a period is only ever a separator. Set before
+    // tokenize().
+    void set_decimal_point_comma(bool on) { decimal_point_comma_ = on; }
+    bool decimal_point_comma() const { return decimal_point_comma_; }
+
     // True when the word, upper-cased and stripped, is a figurative constant.
     bool _is_figurative_constant(std::string_view word) const;
 
@@ -165,6 +171,7 @@ private:
     std::vector<LexerError> errors_;
     std::vector<std::string> warnings_;
     bool free_form_ = false;
+    bool decimal_point_comma_ = false;
     char open_quote_ = 0;
     std::vector<std::string> open_value_;
     std::optional<models::SourceLocation> open_location_;
@@ -185,6 +192,10 @@ struct TokenizeResult {
 TokenizeResult _tokenize_source(std::string_view source, std::string_view filename = "<string>",
                                 core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
                                 bool keep_comments = true);
+
+// True when the text holds the SPECIAL-NAMES clause DECIMAL-POINT [IS]
+// COMMA (in any letter case, outside a "*>" comment).
+bool declares_decimal_point_comma(std::string_view text);
 
 // The tokens of _tokenize_source; throws its first error.
 std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename = "<string>",

@@ -5,7 +5,10 @@
 //
 // The expansion's failures (a missing or rejected copybook, a circular
 // reference, nesting or size limits, an undecodable copybook) propagate
-// before the parser runs.
+// before the parser runs. With keep_missing_copybooks a member that no
+// directory holds is no failure: its COPY statement reaches the parser as
+// written (which blanks it, with its warning) and the resolver's message
+// becomes a parse error, ahead of the parser's own.
 //
 #pragma once
 
@@ -30,7 +33,14 @@ struct ExpansionParseSettings {
     // The reference format of the program and its copybooks (the parser's
     // free-form option).
     bool free_form = false;
+    bool keep_missing_copybooks = false;
 };
+
+// Puts one error per missing member, with the message of the resolver and
+// the line of its COPY statement in the program text (0 for a statement
+// inside a copybook), in front of `errors`.
+void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
+                                 const std::vector<preprocess::MissingCopybook>& missing);
 
 // Appends each of `expansion_warnings`, in order, that `warnings` does not
 // already hold (the test is made against the list as it grows).
@@ -39,7 +49,8 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
 // The expansion a parse with copybooks makes: no location map, content
 // checks on, the default limits, detected encodings, replacement decoding.
 preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
-                                   const ExpansionParseSettings& settings);
+                                   const ExpansionParseSettings& settings,
+                                   std::vector<preprocess::MissingCopybook>* missing = nullptr);
 
 // The road itself for any parser: `parse(expanded_text, filename)` returns
 // a result whose `warnings` member is a vector of texts.
@@ -47,9 +58,16 @@ template <class Parse>
 auto parse_with_expansion(std::string_view source_code, const std::string& filename,
                           const std::vector<std::string>& copybook_paths, const ExpansionParseSettings& settings,
                           Parse&& parse) {
-    preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings);
+    std::vector<preprocess::MissingCopybook> missing;
+    preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings, &missing);
     auto result = std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename);
     merge_expansion_warnings(result.warnings, expansion.statistics.warnings);
+    if constexpr (requires { result.errors; result.success; }) {
+        if (!missing.empty()) {
+            add_missing_copybook_errors(result.errors, missing);
+            result.success = false;
+        }
+    }
     return result;
 }
 

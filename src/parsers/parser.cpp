@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <utility>
@@ -214,8 +215,11 @@ void Trellan::add_error(const core::ParseError& error) { errors_.push_back(error
 
 std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.text_passes");
+    bool free_form = options_.free_form || preprocess::declares_free_format(source);
     std::string text = preprocess::strip_compiler_directives(source);
-    bool free_form = options_.free_form;
+    // Detection and the column rules read a fixed-format line with its tabs
+    // expanded.
+    if (!free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
     if (!free_form && preprocess::_detect_fixed_format(text)) {
         const std::vector<std::string_view> physical = platform::split_lines(text);
         std::vector<std::string> normalize_warnings;
@@ -231,6 +235,9 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
         text = std::move(normalized);
         free_form = true;
     }
+    // Comment-entries are free text: no COPY, REPLACE or lexer reads them.
+    comment_entries_ = preprocess::find_comment_entries(text);
+    preprocess::blank_comment_entries(text, comment_entries_);
     text = preprocess::strip_unexpanded_copy_statements(text, &warnings_);
     text = preprocess::apply_twindles(text, &warnings_);
     return {std::move(text), free_form};
@@ -238,7 +245,9 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
 
 std::vector<Token> Trellan::lex(std::string text, bool free_form) {
     TRELLAN_PROFILE_SCOPE("parser.lex");
+    const bool decimal_comma = lexer::declares_decimal_point_comma(text);
     lexer::CobolLexer lexer(std::move(text), options_.filename, options_.dialect, free_form);
+    lexer.set_decimal_point_comma(decimal_comma);
     lexer.tokenize();
     std::vector<Token> tokens = lexer.take_tokens();
     for (auto& e : lexer.take_errors()) errors_.push_back(core::ParseError(e.message(), e.line_number(), e.column()));
@@ -393,6 +402,24 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
     return root;
 }
 
+void Trellan::restore_comment_entries(CobolProgram& root) const {
+    std::vector<CobolProgram*> programs{&root};
+    while (!programs.empty()) {
+        CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (CobolProgram* inner : program->contained_programs()) programs.push_back(inner);
+        CobolDivision* id = program->identification_division();
+        if (!id || !id->location) continue;
+        const auto line = static_cast<std::size_t>(id->location->line);
+        for (const preprocess::CommentEntry& e : comment_entries_) {
+            if (e.division_line != line) continue;
+            std::string key = platform::lower(e.paragraph);
+            std::replace(key.begin(), key.end(), '-', '_');
+            id->set_metadata(key, e.text);
+        }
+    }
+}
+
 ParseResult Trellan::parse(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.parse_cobol");
     const auto started = std::chrono::steady_clock::now();
@@ -404,6 +431,7 @@ ParseResult Trellan::parse(std::string_view source) {
         stream.host = this;
         token_count = static_cast<std::int64_t>(stream.tokens().size());
         result.ast = parse_programs(stream);
+        if (result.ast && !comment_entries_.empty()) restore_comment_entries(*result.ast);
     } catch (const core::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.
         current_program_ = nullptr;

@@ -39,6 +39,7 @@
 #include "lexer/token.h"
 #include "models/program.h"
 #include "platform/json.h"
+#include "preprocess/comment_entries.h"
 
 namespace trellan::parsers {
 
@@ -115,7 +116,14 @@ public:
     std::unique_ptr<models::CobolProgram> parse_programs(parsers::framework::ITokenStream& stream);
 
 private:
+    // Puts the comment-entries found by the text passes into the
+    // IDENTIFICATION DIVISION metadata of the programs of `root`.
+    void restore_comment_entries(models::CobolProgram& root) const;
+
     ParserOptions options_;
+    // The comment-entry paragraphs whose text the passes blanked, with
+    // their text as written.
+    std::vector<preprocess::CommentEntry> comment_entries_;
     std::vector<std::string> warnings_;
     std::vector<core::ParseError> errors_;
     models::CobolProgram* current_program_ = nullptr;

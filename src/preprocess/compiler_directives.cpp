@@ -37,6 +37,41 @@ bool is_directive_line(std::string_view line) {
     return false;
 }
 
+// Where the ">>" of a directive starts in the line: from column 1 after
+// blanks, or from column 8 after a sequence number; npos when none does.
+std::size_t directive_at(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && is_blank(line[i])) ++i;
+    if (line.compare(i, 2, ">>") == 0) return i;
+    if (line.size() > 7 && i < 6 && line[6] == ' ') {
+        std::size_t j = 7;
+        while (j < line.size() && is_blank(line[j])) ++j;
+        if (line.compare(j, 2, ">>") == 0) return j;
+    }
+    return std::string_view::npos;
+}
+
+// The word at `i` (after blanks), upper-cased, and the position after it.
+std::string next_directive_word(std::string_view line, std::size_t& i) {
+    while (i < line.size() && is_blank(line[i])) ++i;
+    std::string w;
+    while (i < line.size() && !is_blank(line[i]) && line[i] != '.') w.push_back(platform::ascii_upper(line[i++]));
+    return w;
+}
+
+// A >>SOURCE directive line; `free` tells whether it names FREE.
+bool is_source_format_line(std::string_view line, bool& free) {
+    std::size_t i = directive_at(line);
+    if (i == std::string_view::npos) return false;
+    i += 2;
+    if (next_directive_word(line, i) != "SOURCE") return false;
+    std::string w = next_directive_word(line, i);
+    if (w == "FORMAT") w = next_directive_word(line, i);
+    if (w == "IS") w = next_directive_word(line, i);
+    free = w == "FREE";
+    return true;
+}
+
 // Blank lines and comment lines (fixed-format indicator * or /, or a *>
 // comment) do not end the header block.
 bool is_blank_or_comment(std::string_view line) {
@@ -103,7 +138,8 @@ std::string strip_compiler_directives(std::string_view text) {
         const platform::LineSpan line = platform::line_at(text, pos);
         const std::string_view content = text.substr(line.begin, line.end - line.begin);
         pos = line.next;
-        if (is_directive_line(content)) {
+        bool free = false;
+        if (is_directive_line(content) || is_source_format_line(content, free)) {
             if (out.empty()) out.reserve(text.size());
             out.append(text.substr(copied, line.begin - copied));
             out.append(platform::count_code_points(content), ' ');
@@ -120,6 +156,23 @@ std::string strip_compiler_directives(std::string_view text) {
     if (copied == 0) return std::string(text);
     out.append(text.substr(copied));
     return out;
+}
+
+bool declares_free_format(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const platform::LineSpan line = platform::line_at(text, pos);
+        const std::string_view content = text.substr(line.begin, line.end - line.begin);
+        pos = line.next;
+        bool free = false;
+        if (is_source_format_line(content, free)) {
+            if (free) return true;
+            continue;
+        }
+        if (is_directive_line(content) || is_blank_or_comment(content)) continue;
+        return false;
+    }
+    return false;
 }
 
 }  // namespace trellan::preprocess

@@ -13,6 +13,13 @@ namespace trellan::preprocess {
 // a line starts with the word PROCESS or CBL, in any letter case, in column 1
 // or after a sequence number in columns 1-6; it is recognised only ahead of a
 // program's first other line (blank and comment lines aside).
+// Lines of a >>SOURCE directive in the same place are blanked too.
 std::string strip_compiler_directives(std::string_view text);
+
+// True when the source declares free reference format before its first line
+// of code: a ">>SOURCE [FORMAT] [IS] FREE" directive, in any letter case,
+// written from column 1 (after blanks) or after a sequence number in columns
+// 1-6, among the blank, comment and PROCESS/CBL lines that open the file.
+bool declares_free_format(std::string_view text);
 
 }  // namespace trellan::preprocess

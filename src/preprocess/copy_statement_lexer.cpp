@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "preprocess/comment_entries.h"
 #include "preprocess/source_helpers.h"
 #include "preprocess/text_scan.h"
 #include "profiling/scope.h"
@@ -17,18 +18,27 @@ bool is_keyword_boundary(char32_t cp) { return cp == '-' || cp == '_' || scan::i
 
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
-// The first byte from `i` that is a quote or a C in either case (the only
-// bytes the statement scan stops at), or s.size().
+// The first byte from `i` that is a quote, a C in either case or an
+// asterisk (the only bytes the statement scan stops at), or s.size().
 std::size_t next_quote_or_c(std::string_view s, std::size_t i) {
     const std::size_t n = s.size();
     while (i + 8 <= n) {
         const std::uint64_t w = platform::load_word(s.data() + i);
         if (platform::word_has_byte(w, '"') || platform::word_has_byte(w, '\'') ||
-            platform::word_has_byte(w | platform::kWordCaseBit, 'c'))
+            platform::word_has_byte(w | platform::kWordCaseBit, 'c') || platform::word_has_byte(w, '*'))
             break;
         i += 8;
     }
-    while (i < n && !is_quote(s[i]) && s[i] != 'C' && s[i] != 'c') ++i;
+    while (i < n && !is_quote(s[i]) && s[i] != 'C' && s[i] != 'c' && s[i] != '*') ++i;
+    return i;
+}
+
+// A floating comment ("*>" up to the end of its line) starts at byte `i`.
+bool comment_at(std::string_view s, std::size_t i) { return s[i] == '*' && i + 1 < s.size() && s[i + 1] == '>'; }
+
+// The byte that ends the line holding byte `i` (its line break, or the end).
+std::size_t line_end_from(std::string_view s, std::size_t i) {
+    while (i < s.size() && !(scan::may_start_line_break(s[i]) && scan::line_break_length(s, i) != 0)) ++i;
     return i;
 }
 
@@ -67,6 +77,10 @@ void CopyStatementLexer::skip_separators() {
         if (c < 0x80) {
             if (c == ' ' || c == ',' || c == ';' || scan::is_white_space(c)) {
                 ++pos_;
+                continue;
+            }
+            if (comment_at(s, pos_)) {
+                pos_ = line_end_from(s, pos_);
                 continue;
             }
             return;
@@ -232,6 +246,48 @@ std::optional<std::string> CopyStatementLexer::read_operand() {
     return std::string(s.substr(start, j - start));
 }
 
+std::optional<std::string> CopyStatementLexer::read_replacing_operand() {
+    skip_separators();
+    const std::string_view s = source_;
+    const std::size_t start = pos_;
+    std::optional<std::string> operand = read_operand();
+    if (!operand || start >= s.size() || s[start] == '=' || s[start] == ':' || is_quote(s[start])) return operand;
+    std::size_t end = pos_;
+    for (;;) {
+        const std::size_t saved = pos_;
+        if (match_keyword("IN") || match_keyword("OF")) {
+            skip_separators();
+            if (pos_ < s.size() && scan::is_letter_or_digit(scan::code_point_at(s, pos_)) && read_operand()) {
+                end = pos_;
+                continue;
+            }
+            pos_ = saved;
+            break;
+        }
+        skip_separators();
+        if (pos_ < s.size() && s[pos_] == '(') {
+            // Subscripts or a reference modifier, nested parentheses included,
+            // up to the closing one on this or a later line.
+            std::size_t depth = 0, k = pos_;
+            for (; k < s.size(); ++k) {
+                if (s[k] == '(') ++depth;
+                if (s[k] == ')' && --depth == 0) break;
+                if (s[k] == '.' && (k + 1 >= s.size() || scan::is_white_space(static_cast<unsigned char>(s[k + 1]))))
+                    break;
+            }
+            if (k < s.size() && s[k] == ')') {
+                pos_ = end = k + 1;
+                continue;
+            }
+        }
+        pos_ = saved;
+        break;
+    }
+    pos_ = end;
+    if (end == start + operand->size()) return operand;
+    return std::string(s.substr(start, end - start));
+}
+
 void CopyStatementLexer::run_replacing_loop(std::vector<ReplacingClause>& replacing) {
     for (;;) {
         skip_separators();
@@ -249,10 +305,10 @@ void CopyStatementLexer::run_replacing_loop(std::vector<ReplacingClause>& replac
         } else if (match_keyword("TRAILING")) {
             mode = "TRAILING";
         }
-        std::optional<std::string> search = read_operand();
+        std::optional<std::string> search = read_replacing_operand();
         if (!search || search->empty()) return;
         if (!match_keyword("BY")) return;
-        std::optional<std::string> replacement = read_operand();
+        std::optional<std::string> replacement = read_replacing_operand();
         if (!replacement) return;
         replacing.push_back(ReplacingClause{std::move(*search), std::move(*replacement), std::move(mode)});
     }
@@ -284,10 +340,22 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     TRELLAN_PROFILE_SCOPE("preprocess.tokenize_copy_statements");
     std::vector<CopyStatement> statements;
     const std::string_view s = source_;
+    // The comment-entries of an IDENTIFICATION DIVISION hold no statement.
+    const std::vector<CommentEntry> entries = find_comment_entries(s);
+    std::size_t next_entry = 0;
     while ((pos_ = next_quote_or_c(s, pos_)) < s.size()) {
+        while (next_entry < entries.size() && entries[next_entry].end <= pos_) ++next_entry;
+        if (next_entry < entries.size() && pos_ >= entries[next_entry].begin) {
+            pos_ = entries[next_entry].end;
+            continue;
+        }
         const char c = s[pos_];
         if (is_quote(c)) {
             skip_literal();
+            continue;
+        }
+        if (c == '*') {
+            pos_ = comment_at(s, pos_) ? line_end_from(s, pos_) : pos_ + 1;
             continue;
         }
         // Only a C can begin the keyword; every other character is passed.
@@ -301,6 +369,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
         const auto w1 = [&] {
             warnings_.push_back(source_file_ + ": COPY statement at line " + std::to_string(line_at(match_start)) +
                                 " has no member name and was ignored");
+            abandoned_.push_back(Abandoned{match_start, {}, line_at(match_start)});
         };
         skip_separators();
         const std::size_t before_member = pos_;
@@ -356,6 +425,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
                                 std::to_string(line_at(match_start)) +
                                 " has no terminating period (or is followed by unexpected tokens) and was NOT "
                                 "expanded \u2014 its content is missing from the parsed program");
+            abandoned_.push_back(Abandoned{match_start, text_of(*member), line_at(match_start)});
         }
     }
     return statements;

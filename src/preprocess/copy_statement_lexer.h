@@ -33,6 +33,15 @@ public:
     // nothing, since the cursor is then at the end.
     std::vector<CopyStatement> tokenize_copy_statements();
 
+    // A COPY statement the scan found but could not read (no member name,
+    // no terminating period, an unexpected word): where its keyword starts.
+    struct Abandoned {
+        std::size_t start_byte = 0;
+        std::string member_name;  // empty when it has none
+        std::size_t line = 0;
+    };
+    const std::vector<Abandoned>& abandoned() const { return abandoned_; }
+
     const std::vector<std::string>& warnings() const { return warnings_; }
     std::vector<std::string>& warnings() { return warnings_; }
     const std::string& source() const { return source_; }
@@ -57,6 +66,10 @@ public:
     // Reads one operand at the cursor: ==pseudo-text==, :colon text:, a
     // literal or a word; returns its text without delimiters, or none.
     std::optional<std::string> read_operand();
+    // An operand of REPLACING: read_operand, and for a word the identifier
+    // it begins, with its IN/OF qualifiers and parenthesised subscripts or
+    // reference modifier ("A IN B (1)"), as written.
+    std::optional<std::string> read_replacing_operand();
 
     // Line of an offset, given the offsets of the last character of every
     // line break in ascending order.
@@ -77,6 +90,7 @@ private:
     std::string source_file_;
     std::size_t pos_ = 0;
     std::vector<std::string> warnings_;
+    std::vector<Abandoned> abandoned_;
     // Offsets of the last byte of every line break, built on first use.
     mutable std::vector<std::size_t> newline_positions_;
     mutable bool lines_indexed_ = false;

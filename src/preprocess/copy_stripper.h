@@ -16,6 +16,14 @@ namespace trellan::preprocess {
 // the lexer's own messages about statements it had to drop (which stay in
 // the text). The result has as many characters and the same line breaks as
 // `source`.
+// A COPY statement that the lexer could not read is blanked too, whole: from
+// its keyword up to its terminating period (a period followed by white
+// space or the end, outside literals, closed pseudo-text and floating
+// comments), or up to the next COPY keyword, with a warning of its own.
 std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings = nullptr);
+
+// Where the unreadable COPY statement whose keyword starts at byte `start`
+// ends, as strip_unexpanded_copy_statements blanks it.
+std::size_t unreadable_copy_end(std::string_view source, std::size_t start);
 
 }  // namespace trellan::preprocess

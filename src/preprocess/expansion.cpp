@@ -86,9 +86,10 @@ struct Frame {
 class Expander {
 public:
     Expander(PathResolver& resolver, ExpansionContext& ctx, ExpansionStatistics& stats,
-             std::vector<std::string>& included, const ExpansionOptions& options)
+             std::vector<std::string>& included, const ExpansionOptions& options,
+             std::vector<MissingCopybook>& missing)
         : resolver_(resolver), cfg_(resolver.search_config()), ctx_(ctx), stats_(stats), included_(included),
-          options_(options) {}
+          options_(options), missing_(missing) {}
 
     Result run(std::string program_text) {
         std::optional<Result> r =
@@ -192,7 +193,15 @@ private:
     std::optional<Result> step(Frame& f) {
         const std::size_t idx = --f.remaining;
         const CopyStatement& st = f.statements[idx];
-        const std::string path = resolver_.resolve(st.member_name, st.library_qualifier);
+        std::string path;
+        try {
+            path = resolver_.resolve(st.member_name, st.library_qualifier);
+        } catch (const CopybookNotFoundError& e) {
+            if (!options_.keep_missing_copybooks) throw;
+            f.results[idx] = unexpanded(f, idx);
+            missing_.push_back(MissingCopybook{e.what(), f.file, f.results[idx]->origins.front().line});
+            return std::nullopt;
+        }
         std::string key = ExpansionContext::get_cache_key(path, st.replacing_clauses);
         if (std::shared_ptr<const ExpandedCopybook> hit = ctx_.cache_get(key)) {
             count_bytes(hit->text.size());
@@ -219,6 +228,25 @@ private:
         ctx_.current_file = path;
         f.pending_key = std::move(key);
         return enter(std::move(content), path, true, std::move(lines));
+    }
+
+    // The statement `idx` of `f` as it stands in the text, in its own
+    // columns and lines, spliced in where its copybook would go.
+    static std::shared_ptr<const ExpandedCopybook> unexpanded(const Frame& f, std::size_t idx) {
+        const std::string_view s = f.stripped;
+        const LineTable lines(s);
+        const auto [from, to] = f.spans[idx];
+        const std::size_t first = lines.line_of(from);
+        auto e = std::make_shared<ExpandedCopybook>();
+        e->text.assign(scan::count_chars(s, lines.starts[first], from), ' ');
+        e->text.append(s.substr(from, to - from));
+        const std::size_t last = lines.line_of(to > from ? to - 1 : from);
+        for (std::size_t l = first; l <= last; ++l) {
+            const std::uint32_t n = l < f.line_numbers.size() ? f.line_numbers[l] : static_cast<std::uint32_t>(l + 1);
+            e->origins.push_back({f.file_id, n});
+        }
+        e->lf_only = only_line_feeds(e->text);
+        return e;
     }
 
     // REPLACING of a copybook's text. A replacement with line breaks adds
@@ -327,6 +355,7 @@ private:
     std::vector<std::string>& included_;
     std::unordered_set<std::string> included_set_;
     const ExpansionOptions& options_;
+    std::vector<MissingCopybook>& missing_;
     std::vector<std::unique_ptr<Frame>> stack_;
 };
 
@@ -408,6 +437,12 @@ JoinedText join_continuation_lines(std::string_view s) {
 
 CopybookExpansion expand_copybooks(std::string_view source_code, const std::vector<std::string>& copybook_paths,
                                    const ExpansionOptions& options) {
+    std::vector<MissingCopybook> missing;
+    return expand_copybooks(source_code, copybook_paths, options, missing);
+}
+
+CopybookExpansion expand_copybooks(std::string_view source_code, const std::vector<std::string>& copybook_paths,
+                                   const ExpansionOptions& options, std::vector<MissingCopybook>& missing) {
     TRELLAN_PROFILE_SCOPE("preprocess.expand_copybooks");
     const auto start = std::chrono::steady_clock::now();
     std::string source(source_code);
@@ -439,7 +474,7 @@ CopybookExpansion expand_copybooks(std::string_view source_code, const std::vect
     stats.total_bytes_processed = static_cast<std::int64_t>(source.size());
     stats.warnings = std::move(cc_warnings);
 
-    Expander expander(*resolver, ctx, stats, result.included_copybooks, options);
+    Expander expander(*resolver, ctx, stats, result.included_copybooks, options, missing);
     Result r = expander.run(std::move(source));
 
     stats.parse_time_ms =

@@ -49,7 +49,23 @@ struct ExpansionOptions {
     std::optional<std::string> encoding;  // codec for every copybook; none detects
     std::string encoding_errors = "replace";
     bool free_form = false;  // reference format of the program and its copybooks
+    // A member that no directory holds is recorded in the result's
+    // missing_copybooks and its COPY statement stays in the text as written
+    // (for the parse to blank), instead of failing the expansion.
+    bool keep_missing_copybooks = false;
 };
+
+// A COPY statement whose member no directory holds (keep_missing_copybooks).
+struct MissingCopybook {
+    std::string message;  // the resolver's "Copybook not found: ..."
+    std::string file;     // the text holding the statement ("<main>" or a copybook path)
+    std::int64_t line = 0;  // its line in that text
+};
+
+// expand_copybooks, with the members that could not be found (empty unless
+// options.keep_missing_copybooks).
+CopybookExpansion expand_copybooks(std::string_view source_code, const std::vector<std::string>& copybook_paths,
+                                   const ExpansionOptions& options, std::vector<MissingCopybook>& missing);
 
 CopybookExpansion expand_copybooks(std::string_view source_code, const std::vector<std::string>& copybook_paths,
                                    const ExpansionOptions& options = {});

@@ -445,6 +445,23 @@ std::string expand_tabs(std::string_view line, std::size_t tab_size) {
     return out;
 }
 
+std::string expand_tabs_in_lines(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 64);
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const platform::LineSpan line = platform::line_at(text, pos);
+        const std::string_view content = text.substr(line.begin, line.end - line.begin);
+        if (content.find('\t') == std::string_view::npos)
+            out.append(content);
+        else
+            out.append(expand_tabs(content));
+        out.append(text.substr(line.end, line.next - line.end));
+        pos = line.next;
+    }
+    return out;
+}
+
 std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
                                    std::vector<std::string>& warnings, bool merge_continued_literals) {
     TRELLAN_PROFILE_SCOPE("preprocess.normalize_fixed_format");

@@ -34,4 +34,9 @@ std::string normalize_fixed_format(const std::vector<std::string_view>& physical
 // `tab_size` characters (at least one blank).
 std::string expand_tabs(std::string_view line, std::size_t tab_size = 8);
 
+// `text` with the tabs of every line expanded as expand_tabs does (stops of
+// 8 counted from the start of each line); line breaks are kept as written.
+// Fixed-format column rules and format detection read a line this way.
+std::string expand_tabs_in_lines(std::string_view text);
+
 }  // namespace trellan::preprocess

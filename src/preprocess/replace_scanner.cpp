@@ -39,7 +39,15 @@ std::string_view ReplaceScanner::peek(std::size_t offset) const {
 
 void ReplaceScanner::skip_separators() {
     std::size_t len = 0;
-    while (pos_ < source_.size() && is_word_separator(source_, pos_, len)) pos_ += len;
+    while (pos_ < source_.size()) {
+        if (is_word_separator(source_, pos_, len)) {
+            pos_ += len;
+        } else if (is_comment_start(source_, pos_)) {
+            pos_ = comment_end(source_, pos_);
+        } else {
+            return;
+        }
+    }
 }
 
 bool ReplaceScanner::match_word(std::string_view word) {
@@ -170,6 +178,11 @@ std::vector<ReplaceStatement> ReplaceScanner::scan() {
             }
             pos_ = j;
             floor = j;
+            continue;
+        }
+        if (is_comment_start(s, pos_)) {
+            pos_ = comment_end(s, pos_);
+            floor = pos_;
             continue;
         }
         // Only an R can begin the keyword.

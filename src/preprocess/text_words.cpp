@@ -16,7 +16,14 @@ bool TextWordScanner::next(TextWord& word) {
     const std::size_t n = text.size();
     std::size_t i = pos_;
     std::size_t sep = 0;
-    while (i < n && is_word_separator(text, i, sep)) i += sep;
+    while (i < n) {
+        if (is_word_separator(text, i, sep))
+            i += sep;
+        else if (is_comment_start(text, i))
+            i = comment_end(text, i);
+        else
+            break;
+    }
     if (i >= n) {
         pos_ = n;
         return false;
@@ -43,7 +50,7 @@ bool TextWordScanner::next(TextWord& word) {
         j = i;
         while (j < n) {
             const char d = text[j];
-            if (is_quote(d) || is_word_separator(text, j, sep)) break;
+            if (is_quote(d) || is_word_separator(text, j, sep) || is_comment_start(text, j)) break;
             if (d == '.' && (j + 1 >= n || text[j + 1] == '.' || is_word_separator(text, j + 1, sep))) break;
             ++j;
         }

@@ -43,7 +43,21 @@ inline bool is_word_separator(std::string_view text, std::size_t i, std::size_t&
     return len != 0;
 }
 
-// Reads the text words of a text one at a time, left to right.
+// A floating comment ("*>", outside a literal, up to the end of its line)
+// starts at byte `i`; it holds no text word.
+inline bool is_comment_start(std::string_view text, std::size_t i) {
+    return text[i] == '*' && i + 1 < text.size() && text[i + 1] == '>';
+}
+
+// The byte that ends the floating comment starting at `i`: its line break,
+// or the end of the text.
+inline std::size_t comment_end(std::string_view text, std::size_t i) {
+    while (i < text.size() && !(scan::may_start_line_break(text[i]) && scan::line_break_length(text, i) != 0)) ++i;
+    return i;
+}
+
+// Reads the text words of a text one at a time, left to right; floating
+// comments are passed over like separators.
 class TextWordScanner {
 public:
     explicit TextWordScanner(std::string_view text) : text_(text) {}

@@ -68,11 +68,13 @@ TEST(ParseWithCopybooks, ExpansionFailuresEndTheCommand) {
         std::string copy;
         std::string message;
     };
+    // A missing member ends the command only under fail-fast (under the
+    // default recovery it is a parse error).
     for (const Case& c : std::vector<Case>{{"COPY NOWHERE.", "error: Copybook not found: 'NOWHERE'"},
                                            {"COPY SELF.", "error: Circular copybook reference: <main> -> "},
                                            {"COPY '../secret.cpy'.", "error: Copybook path rejected: '../secret.cpy'"}}) {
         const std::string p = dir.write("p.cbl", kHeader + "       " + c.copy + "\n");
-        auto r = run_trellan({"parse", p, "--copybook-path", dir.at("copy")});
+        auto r = run_trellan({"parse", p, "--copybook-path", dir.at("copy"), "--error-recovery", "fail-fast"});
         EXPECT_EQ(r.status, 1) << c.copy;
         EXPECT_EQ(r.out, "");
         EXPECT_THAT(r.err, StartsWith(c.message)) << r.err;

@@ -41,9 +41,11 @@ std::string slurp(const std::string& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string errors_warning(const std::string& file, std::size_t n) {
-    return "warning: parse of " + file + " completed with " + std::to_string(n) +
-           " error(s); AST may be incomplete (re-run with --errors to include them in the JSON output)\n";
+// The warning line after a parse with errors; its hint to re-run with
+// --errors only when --errors was not given.
+std::string errors_warning(const std::string& file, std::size_t n, bool with_errors = false) {
+    return "warning: parse of " + file + " completed with " + std::to_string(n) + " error(s); AST may be incomplete" +
+           (with_errors ? "" : " (re-run with --errors to include them in the JSON output)") + "\n";
 }
 
 class ParseTemp : public ::testing::Test {
@@ -269,7 +271,7 @@ TEST(ParseWithErrors, DocumentThenWarningLineThenStatus2) {
     ASSERT_GE(n, 1u);
     for (const Json& text : with_errors["errors"]) EXPECT_TRUE(text.is_string());
     EXPECT_EQ(r.err, errors_warning(kWithErrors, n));
-    EXPECT_EQ(e.err, errors_warning(kWithErrors, n));
+    EXPECT_EQ(e.err, errors_warning(kWithErrors, n, true));
 }
 
 TEST_F(ParseTemp, ErrorsWithOutputFileStillEndWithStatus2) {
@@ -350,8 +352,12 @@ TEST(ParseCopybooks, DirectoriesExpandCopyStatementsBeforeTheParse) {
     EXPECT_EQ(expanded.front(), "CUST-RECORD");
     EXPECT_EQ(expanded.back(), "WS-GREETING");
 
-    // A copybook that no directory holds ends the run with status 1.
-    auto missing = run_trellan({"parse", dir + "program.cbl", "--copybook-path", dir});
+    // A copybook that no directory holds is a parse error: the document
+    // follows, with status 2; under fail-fast it ends the run with status 1.
+    auto missing = run_trellan({"parse", dir + "program.cbl", "--copybook-path", dir, "--errors"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_THAT(Json::parse(missing.out)["errors"].dump(), HasSubstr("Copybook not found"));
+    missing = run_trellan({"parse", dir + "program.cbl", "--copybook-path", dir, "--error-recovery", "fail-fast"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, "");
     EXPECT_THAT(missing.err, HasSubstr("Copybook not found"));

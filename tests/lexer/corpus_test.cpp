@@ -75,6 +75,8 @@ TEST(Corpus, DirectFixedFormPathAgreesOnProgramText) {
         const std::string text = read_file(files[k]);
         const auto pipeline = _tokenize_source(text);
         CobolLexer direct(text);
+        // A program that declares DECIMAL-POINT IS COMMA is read so on both paths.
+        direct.set_decimal_point_comma(declares_decimal_point_comma(text));
         const auto& tokens = direct.tokenize();
         // The two paths differ by design on debug lines (comments once
         // normalised), on continued words (joined once normalised) and on

@@ -170,13 +170,22 @@ TEST(ContinuedLiteral, StillOpenAtEndOfInputIsReportedNotLost) {
     EXPECT_EQ(r.errors, (Strings{"Unterminated string literal (missing continuation line)"}));
     EXPECT_EQ(r.error_values, (Strings{"ABC"}));
 
-    // The last line is a continuation line that does not close: the literal
-    // ends with what it held, and the line is scanned as program text.
+    // The last line is a continuation line that does not close: the input
+    // ends inside the literal, which holds all its text, with one error.
     r = lex_fixed({fixed_line(' ', "05 A VALUE \"ABCD"), fixed_line('-', "    \"EFGH")});
     EXPECT_EQ(r.tokens, (Strings{"LEVEL_NUMBER 05 @1:8", "IDENTIFIER A @1:11", "VALUE VALUE @1:13", "NEWLINE \n @1:24",
-                                 "CONTINUATION - @2:7", "STRING_LITERAL ABCD @1:18", "NEWLINE \n @2:17",
-                                 "STRING_LITERAL EFGH @2:12", "EOF  @3:1"}));
-    EXPECT_TRUE(r.errors.empty());
+                                 "CONTINUATION - @2:7", "STRING_LITERAL ABCDEFGH @1:18", "NEWLINE \n @2:17",
+                                 "EOF  @3:1"}));
+    EXPECT_EQ(r.errors, (Strings{"Unterminated string literal (no closing quote before the end of the input)"}));
+    EXPECT_EQ(r.error_values, (Strings{"ABCDEFGH"}));
+    // The same with the literal opened at the start of its line.
+    r = lex_fixed({fixed_line(' ', "VALUE"), fixed_line(' ', "    \"HELLO"), fixed_line('-', "    \"WORLD")});
+    EXPECT_EQ(r.error_values, (Strings{"HELLOWORLD"}));
+    // A long literal still open after the last continuation line and a
+    // comment line is reported too.
+    r = lex_fixed({fixed_line(' ', "05 A VALUE \"ABCD"), fixed_line('-', "    \"EFGH"), fixed_line('*', " END")});
+    EXPECT_EQ(r.errors, (Strings{"Unterminated string literal (missing continuation line)"}));
+    EXPECT_EQ(r.error_values, (Strings{"ABCDEFGH"}));
 }
 
 TEST(ContinuedLiteral, ContentResumesAtFirstNonBlankAndClosesOnAnyLine) {

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         LexCase{"stray_literal_holding_quote", "COPY A \"IT'S\" X.\nCOPY B.", {"B"}, {w2("A", 1)}},
         // An unclosed quote ends with its line: it hides nothing and is
         // reported.
-        LexCase{"apostrophe_in_inline_comment", "MOVE A TO B. *> don't\nCOPY C.", {"C"}, {unterminated_literal(1)}},
+        LexCase{"apostrophe_in_inline_comment", "MOVE A TO B. *> don't\nCOPY C.", {"C"}, {}},
         LexCase{"unclosed_quote_then_copy", "DISPLAY \"ABC\n\nCOPY B.", {"B"}, {unterminated_literal(1)}},
         LexCase{"unclosed_member_literal", "COPY 'AB\nCOPY B.", {"B"}, {unterminated_literal(1), w1(1)}},
         LexCase{"copy_without_member_then_copy", "COPY\nCOPY B.", {"B"}, {w1(1)}},

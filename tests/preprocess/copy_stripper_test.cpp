@@ -51,28 +51,36 @@ TEST(StripUnexpandedCopy, MultiLineReplacingKeepsLinesAndColumns) {
     EXPECT_EQ(got.size(), text.size());
 }
 
-TEST(StripUnexpandedCopy, TwoStatementsThenLexerWarnings) {
-    std::vector<std::string> warnings;
-    const std::string text = "COPY A. copy b.\nCOPY C\nMOVE 1 TO X.";
-    const std::string got = tp::strip_unexpanded_copy_statements(text, &warnings);
-    EXPECT_EQ(got, std::string(15, ' ') + "\nCOPY C\nMOVE 1 TO X.");
-    EXPECT_THAT(warnings,
-                ElementsAre(omitted("A"), omitted("b"),
-                            "<main>: COPY C at line 2 has no terminating period (or is followed by unexpected tokens) "
-                            "and was NOT expanded \u2014 its content is missing from the parsed program"));
+std::string unreadable(const std::string& what, int line) {
+    return what + " at line " + std::to_string(line) +
+           " could not be read and was blanked whole; nothing of it reaches the parser";
 }
 
-TEST(StripUnexpandedCopy, DroppedStatementOnlyGetsTheLexerMessage) {
+std::string no_period(const std::string& member, int line) {
+    return "<main>: COPY " + member + " at line " + std::to_string(line) +
+           " has no terminating period (or is followed by unexpected tokens) and was NOT expanded \u2014 its content "
+           "is missing from the parsed program";
+}
+
+TEST(StripUnexpandedCopy, TwoStatementsThenLexerWarnings) {
+    std::vector<std::string> warnings;
+    // COPY C has no period of its own: the statement runs to the next one.
+    const std::string text = "COPY A. copy b.\nCOPY C\nMOVE 1 TO X.";
+    const std::string got = tp::strip_unexpanded_copy_statements(text, &warnings);
+    EXPECT_EQ(got, std::string(15, ' ') + "\n" + std::string(6, ' ') + "\n" + std::string(12, ' '));
+    EXPECT_THAT(warnings, ElementsAre(omitted("A"), omitted("b"), unreadable("COPY C", 2), no_period("C", 2)));
+}
+
+TEST(StripUnexpandedCopy, DroppedStatementIsBlankedWithBothMessages) {
     std::vector<std::string> warnings;
     const std::string text = "COPY A";
-    EXPECT_EQ(tp::strip_unexpanded_copy_statements(text, &warnings), text);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind("<main>: ", 0), 0u);
+    EXPECT_EQ(tp::strip_unexpanded_copy_statements(text, &warnings), std::string(6, ' '));
+    EXPECT_THAT(warnings, ElementsAre(unreadable("COPY A", 1), no_period("A", 1)));
 }
 
 TEST(StripUnexpandedCopy, WithoutWarningListBlanksAlike) {
     const std::string text = "COPY A. COPY B";
-    EXPECT_EQ(tp::strip_unexpanded_copy_statements(text), std::string(7, ' ') + " COPY B");
+    EXPECT_EQ(tp::strip_unexpanded_copy_statements(text), std::string(14, ' '));
 }
 
 TEST(StripUnexpandedCopy, BlanksCharactersNotBytes) {
@@ -81,25 +89,23 @@ TEST(StripUnexpandedCopy, BlanksCharactersNotBytes) {
 }
 
 // The bad inputs of the COPY scan: none hides a later statement, each is
-// reported with its line.
+// blanked and reported with its line.
 TEST(StripUnexpandedCopy, BadInputHidesNoLaterStatement) {
     struct Case {
         std::string text;
-        std::string warning_prefix;
+        std::vector<std::string> warnings;
     };
     const std::vector<Case> cases{
-        {"COPY A REPLACING ==X== BY ==Y==\nCOPY B.", "<main>: COPY A at line 1 has no terminating period"},
-        {"COPY A 'X'.\nCOPY B.", "<main>: COPY A at line 1 has no terminating period"},
-        {"MOVE 1 TO X. *> it's\nCOPY B.", "<main>: unterminated literal at line 1"},
-        {"COPY A\nCOPY B.", "<main>: COPY A at line 1 has no terminating period"},
+        {"COPY A REPLACING ==X== BY ==Y==\nCOPY B.", {unreadable("COPY A", 1), omitted("B"), no_period("A", 1)}},
+        {"COPY A 'X'.\nCOPY B.", {unreadable("COPY A", 1), omitted("B"), no_period("A", 1)}},
+        {"MOVE 1 TO X. *> it's\nCOPY B.", {omitted("B")}},
+        {"COPY A\nCOPY B.", {unreadable("COPY A", 1), omitted("B"), no_period("A", 1)}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> warnings;
         const std::string got = tp::strip_unexpanded_copy_statements(c.text, &warnings);
         EXPECT_EQ(got.substr(got.size() - 7), std::string(7, ' ')) << c.text;
-        ASSERT_EQ(warnings.size(), 2u) << c.text;
-        EXPECT_EQ(warnings[0], omitted("B"));
-        EXPECT_EQ(warnings[1].rfind(c.warning_prefix, 0), 0u) << warnings[1];
+        EXPECT_EQ(warnings, c.warnings) << c.text;
     }
 }
 

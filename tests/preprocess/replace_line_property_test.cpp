@@ -137,6 +137,9 @@ TEST_P(LinePropertyTest, CopyBlankingKeepsEveryCharacterInPlace) {
         const auto before = find_markers(g.text, g.markers);
         const auto after = find_markers(out, g.markers);
         for (std::size_t n = 0; n < before.size(); ++n) {
+            // A marker inside a COPY statement that cannot be read goes with
+            // it (the statement is blanked whole); every other one stays.
+            if (after[n].second.line == 0) continue;
             EXPECT_EQ(after[n].second.line, before[n].second.line) << before[n].first << " in\n" << g.text;
             EXPECT_EQ(after[n].second.column, before[n].second.column) << before[n].first << " in\n" << g.text;
         }

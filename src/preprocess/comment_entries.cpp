@@ -1,0 +1,121 @@
+#include "preprocess/comment_entries.h"
+
+#include "platform/text.h"
+#include "preprocess/text_scan.h"
+#include "profiling/scope.h"
+
+namespace trellan::preprocess {
+
+namespace {
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+bool word_byte(char c) { return platform::ascii_alnum(c) || c == '-' || c == '_'; }
+
+// The word at `i` (ASCII letters, digits, "-", "_"), upper case.
+std::string word_at(std::string_view s, std::size_t& i) {
+    std::string w;
+    while (i < s.size() && word_byte(s[i])) w.push_back(platform::ascii_upper(s[i++]));
+    return w;
+}
+
+void skip_blanks(std::string_view s, std::size_t& i) {
+    while (i < s.size() && is_blank(s[i])) ++i;
+}
+
+bool is_comment_paragraph(std::string_view w) {
+    return w == "AUTHOR" || w == "INSTALLATION" || w == "DATE-WRITTEN" || w == "DATE-COMPILED" ||
+           w == "SECURITY" || w == "REMARKS";
+}
+
+}  // namespace
+
+std::vector<CommentEntry> find_comment_entries(std::string_view text) {
+    TRELLAN_PROFILE_SCOPE("preprocess.find_comment_entries");
+    std::vector<CommentEntry> entries;
+    bool in_identification = false;
+    std::size_t division_line = 0;
+    bool open = false;
+    std::string body;  // the stripped lines of the open entry
+    auto close = [&] {
+        if (!open) return;
+        open = false;
+        std::string_view t = platform::rstrip(body);
+        while (!t.empty() && t.back() == '.') t = platform::rstrip(t.substr(0, t.size() - 1));
+        entries.back().text = std::string(t);
+        body.clear();
+    };
+    std::size_t line_no = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const platform::LineSpan span = platform::line_at(text, pos);
+        pos = span.next;
+        ++line_no;
+        const std::string_view line = text.substr(span.begin, span.end - span.begin);
+        std::size_t i = 0;
+        skip_blanks(line, i);
+        if (!in_identification && !open && (i >= line.size() || (line[i] != 'I' && line[i] != 'i'))) continue;
+        std::size_t k = i;
+        const std::string first = word_at(line, k);
+        std::size_t after = k;
+        skip_blanks(line, after);
+        std::size_t second_end = after;
+        const std::string second = word_at(line, second_end);
+        if (!first.empty() && (second == "DIVISION" || (first == "END" && second == "PROGRAM"))) {
+            close();
+            in_identification = second == "DIVISION" && (first == "IDENTIFICATION" || first == "ID");
+            division_line = line_no;
+            continue;
+        }
+        if (!in_identification) continue;
+        const bool header = !first.empty() && after < line.size() && line[after] == '.' &&
+                            (first == "PROGRAM-ID" || is_comment_paragraph(first));
+        if (header) {
+            close();
+            if (!is_comment_paragraph(first)) continue;
+            CommentEntry e;
+            e.paragraph = first;
+            e.line = line_no;
+            e.division_line = division_line;
+            e.begin = span.begin + after + 1;
+            e.end = span.end;
+            entries.push_back(std::move(e));
+            open = true;
+            body = std::string(platform::strip(line.substr(after + 1)));
+            continue;
+        }
+        if (!open) continue;
+        const std::string_view piece = platform::strip(line);
+        if (piece.empty()) continue;
+        if (!body.empty()) body.push_back(' ');
+        body.append(piece);
+        entries.back().end = span.end;
+    }
+    close();
+    return entries;
+}
+
+void blank_comment_entries(std::string& text, const std::vector<CommentEntry>& entries) {
+    if (entries.empty()) return;
+    bool ascii = true;
+    for (const CommentEntry& e : entries)
+        for (std::size_t b = e.begin; b < e.end && ascii; ++b) ascii = static_cast<unsigned char>(text[b]) < 0x80;
+    if (ascii) {
+        // Blanked where it stands: a blank per byte, line breaks kept.
+        for (const CommentEntry& e : entries)
+            for (std::size_t b = e.begin; b < e.end; ++b)
+                if (!scan::may_start_line_break(text[b]) || scan::line_break_length(text, b) == 0) text[b] = ' ';
+        return;
+    }
+    std::string out;
+    out.reserve(text.size());
+    std::size_t cursor = 0;
+    for (const CommentEntry& e : entries) {
+        out.append(text, cursor, e.begin - cursor);
+        scan::append_blanked(out, std::string_view(text).substr(e.begin, e.end - e.begin));
+        cursor = e.end;
+    }
+    out.append(text, cursor, std::string::npos);
+    text = std::move(out);
+}
+
+}  // namespace trellan::preprocess

@@ -1,0 +1,12 @@
+>>SOURCE FORMAT FREE
+*> A free-form program announced by its directive.
+IDENTIFICATION DIVISION.
+PROGRAM-ID. FREEDIR.
+PROCEDURE DIVISION.
+MAIN-P.
+    PERFORM SUB-P.
+    STOP RUN.
+SUB-P.
+    DISPLAY "SUB".
+LAST-P.
+    EXIT.

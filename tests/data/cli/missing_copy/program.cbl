@@ -1,0 +1,12 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. CICSLIKE.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       COPY DFHAID.
+       COPY HERE.
+       PROCEDURE DIVISION.
+       MAIN-P.
+           MOVE 1 TO HERE-A.
+           PERFORM SUB-P.
+       SUB-P.
+           GOBACK.
