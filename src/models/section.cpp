@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "models/data_item.h"
+#include "models/exec_sql_statement.h"
 #include "models/statements/base.h"
 
 namespace trellan::models {
@@ -83,6 +84,17 @@ void CobolSection::write_dict(platform::JsonSink& out) const {
     out.begin_array();
     for (const CobolDataItem* d : marrowby_) d->write_dict(out);
     out.end_array();
+    bool sql_open = false;
+    for (const NodePtr& child : children()) {
+        if (!dynamic_cast<const sql::ExecSQLStatement*>(child.get())) continue;
+        if (!sql_open) {
+            out.key("exec_sql_items");
+            out.begin_array();
+            sql_open = true;
+        }
+        statements::write_nested_document(out, *child);
+    }
+    if (sql_open) out.end_array();
     out.member("metadata", metadata());
     bool renames_open = false;
     for (const NodePtr& child : children()) {

@@ -82,8 +82,11 @@ public:
     std::string procedure_name() const override;
 
     // {"node_type", "section_name", "location", "paragraphs", "marrowby",
-    //  "metadata"} plus "renames_items" (the children of node type
-    // "RenamesItem") only when there is at least one.
+    //  "metadata"}, with "exec_sql_items" (the embedded SQL children, such
+    // as DECLARE CURSOR, INCLUDE and DECLARE TABLE of a DATA DIVISION
+    // section, in children order) after "marrowby" and "renames_items" (the
+    // children of node type "RenamesItem") at the end, each only when there
+    // is at least one.
     void write_dict(platform::JsonSink& out) const override;
 
 private:

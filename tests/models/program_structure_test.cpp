@@ -8,6 +8,8 @@
 
 #include "models/data_item.h"
 #include "models/division.h"
+#include "models/exec_sql_cursor_statements.h"
+#include "models/exec_sql_statement.h"
 #include "models/program.h"
 #include "models/section.h"
 #include "models/statements/base.h"
@@ -289,6 +291,35 @@ TEST(CobolSection, RenamesEntriesFollowOnlyWhenPresent) {
     ASSERT_EQ(doc["renames_items"].size(), 1u);
     EXPECT_EQ(doc["renames_items"][0]["name"], "WS-ALIAS");
     EXPECT_EQ(sec.marrowby().size(), 1u);
+}
+
+// The embedded SQL entries of a DATA DIVISION section (INCLUDE, DECLARE
+// CURSOR, DECLARE TABLE) follow its data items; a section without them
+// keeps its document.
+TEST(CobolSection, SqlEntriesFollowTheDataItemsOnlyWhenPresent) {
+    CobolSection sec("WORKING-STORAGE", SourceLocation(6, 8));
+    sec.add_data_item(item("WS-REC", 1));
+    const std::string before = sec.to_dict().dump();
+    auto include = std::make_unique<sql::ExecSQLStatement>(SourceLocation(7, 12));
+    include->set_sql_text("INCLUDE SQLCA");
+    sec.add_child(std::move(include));
+    auto cursor = std::make_unique<sql::DeclareCursorStatement>(SourceLocation(8, 12));
+    cursor->cursor_name = "C1";
+    sec.add_child(std::move(cursor));
+    sec.add_child(std::make_unique<RenamesItem>("WS-ALIAS", "WS-A", SourceLocation(9, 8)));
+    Json doc = sec.to_dict();
+    EXPECT_EQ(keys(doc), (std::vector<std::string>{"node_type", "section_name", "location", "paragraphs", "marrowby",
+                                                   "exec_sql_items", "metadata", "renames_items"}));
+    ASSERT_EQ(doc["exec_sql_items"].size(), 2u);
+    EXPECT_EQ(doc["exec_sql_items"][0]["sql_text"], "INCLUDE SQLCA");
+    EXPECT_EQ(doc["exec_sql_items"][1]["statement_type"], "DECLARE-CURSOR");
+    EXPECT_EQ(doc["exec_sql_items"][1]["cursor_name"], "C1");
+    EXPECT_EQ(doc["marrowby"].size(), 1u);
+
+    CobolSection plain("WORKING-STORAGE", SourceLocation(6, 8));
+    plain.add_data_item(item("WS-REC", 1));
+    EXPECT_EQ(plain.to_dict().dump(), before);
+    EXPECT_FALSE(plain.to_dict().contains("exec_sql_items"));
 }
 
 TEST(CobolSection, ContextComesFromTheEnclosingNodes) {

@@ -106,7 +106,32 @@ INSTANTIATE_TEST_SUITE_P(
                    HEAD("F", "false") ",\"file_status\":\"WS-FS\",\"file_status_vsam\":\"WS-VSAM\"}", 0},
         SelectCase{"FileStatusThenClause", "SELECT F FILE STATUS IS WS-FS RECORD KEY K.",
                    HEAD("F", "false") ",\"file_status\":\"WS-FS\",\"record_key\":\"K\"}", 0},
-        SelectCase{"StatusWithoutFile", "SELECT F STATUS IS WS-FS.", HEAD("F", "false") "}", 3},
+        // FILE, ORGANIZATION and IS are optional words.
+        SelectCase{"StatusWithoutFile", "SELECT F STATUS IS WS-FS.", HEAD("F", "false") ",\"file_status\":\"WS-FS\"}",
+                   0},
+        SelectCase{"StatusWithoutFileOrIs",
+                   "SELECT RL-FS2 ASSIGN TO \"XXXXX021\" ORGANIZATION IS RELATIVE ACCESS IS SEQUENTIAL "
+                   "STATUS RL-FS2-STATUS.",
+                   HEAD("RL-FS2", "false") ",\"assign_to\":\"\\\"XXXXX021\\\"\",\"organization\":\"RELATIVE\","
+                                           "\"access_mode\":\"SEQUENTIAL\",\"file_status\":\"RL-FS2-STATUS\"}",
+                   0},
+        SelectCase{"AssignStopsAtStatus", "SELECT F ASSIGN TO DISK STATUS FS.",
+                   HEAD("F", "false") ",\"assign_to\":\"DISK\",\"assign_device\":\"DISK\",\"file_status\":\"FS\"}",
+                   0},
+        SelectCase{"BareSequential", "SELECT SQ-FS1 ACCESS MODE IS SEQUENTIAL SEQUENTIAL ASSIGN TO \"XXXXX001\" .",
+                   HEAD("SQ-FS1", "false") ",\"access_mode\":\"SEQUENTIAL\",\"organization\":\"SEQUENTIAL\","
+                                           "\"assign_to\":\"\\\"XXXXX001\\\"\"}",
+                   0},
+        SelectCase{"BareIndexedThenKey", "SELECT F ASSIGN TO D INDEXED RECORD KEY K.",
+                   HEAD("F", "false") ",\"assign_to\":\"D\",\"organization\":\"INDEXED\",\"record_key\":\"K\"}",
+                   0},
+        SelectCase{"BareLineSequential", "SELECT F LINE SEQUENTIAL.",
+                   HEAD("F", "false") ",\"organization\":\"LINE SEQUENTIAL\"}", 0},
+        SelectCase{"BareRelativeThenRelativeKey", "SELECT F RELATIVE ACCESS RANDOM RELATIVE KEY IS RK.",
+                   HEAD("F", "false") ",\"organization\":\"RELATIVE\",\"access_mode\":\"RANDOM\","
+                                      "\"relative_key\":\"RK\"}",
+                   0},
+        SelectCase{"RelativeIsKey", "SELECT F RELATIVE IS RK.", HEAD("F", "false") ",\"relative_key\":\"RK\"}", 0},
         SelectCase{"AlternateWithDuplicates", "SELECT F ALTERNATE RECORD KEY IS K2 WITH DUPLICATES.",
                    HEAD("F", "false") ",\"alternate_keys\":[{\"key\":\"K2\",\"duplicates_allowed\":true,"
                                       "\"password\":null}]}",
@@ -157,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                    0},
         SelectCase{"CommaReported", "SELECT F ORGANIZATION SEQUENTIAL, ACCESS RANDOM.",
                    HEAD("F", "false") ",\"organization\":\"SEQUENTIAL\",\"access_mode\":\"RANDOM\"}", 1},
-        SelectCase{"BareIndexedReported", "SELECT F INDEXED.", HEAD("F", "false") "}", 1},
+        SelectCase{"BareIndexed", "SELECT F INDEXED.", HEAD("F", "false") ",\"organization\":\"INDEXED\"}", 0},
         SelectCase{"RepeatedClauseOverwrites", "SELECT F ASSIGN TO DISK ORGANIZATION RELATIVE ASSIGN TO X.",
                    HEAD("F", "false") ",\"assign_to\":\"X\",\"assign_device\":\"DISK\","
                                       "\"organization\":\"RELATIVE\"}",

@@ -57,12 +57,20 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/into_target", "\"WS-REC\""},
                   {"/access_mode", "\"NEXT\""},
                   {"/at_end_clause/0/statement_type", "\"ADD\""},
-                  {"/not_at_end_clause/0/statement_type", "\"ADD\""}},
+                  {"/not_at_end_clause/0/statement_type", "\"ADD\""},
+                  {"/metadata/has_at_end", "true"}},
                  "\n"},
+        VerbCase{"READ IN-FILE END ADD 1 TO EOF-SW.", "IOReadStatement", "READ",
+                 {{"/metadata/has_at_end", "true"}, {"/metadata/has_invalid_key", "false"}}},
+        VerbCase{"READ IN-FILE NOT AT END ADD 1 TO N.", "IOReadStatement", "READ",
+                 {{"/metadata/has_at_end", "false"}, {"/not_at_end_clause/0/statement_type", "\"ADD\""}}},
         VerbCase{"READ MASTER KEY IS M-KEY INVALID KEY ADD 1 TO X.",
                  "IOReadStatement",
                  "READ",
-                 {{"/key_name", "\"M-KEY\""}, {"/invalid_key_clause/0/statement_type", "\"ADD\""}}},
+                 {{"/key_name", "\"M-KEY\""},
+                  {"/invalid_key_clause/0/statement_type", "\"ADD\""},
+                  {"/metadata/has_invalid_key", "true"},
+                  {"/metadata/has_at_end", "false"}}},
         VerbCase{"WRITE PRT-REC FROM WS-LINE AFTER ADVANCING 2 LINES AT END-OF-PAGE ADD 1 TO P.",
                  "IOWriteStatement",
                  "WRITE",
@@ -93,7 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
         VerbCase{"UNLOCK IDX-FILE RECORDS.", "IOUnlockStatement", "UNLOCK_STATEMENT", {{"/record_scope", "\"RECORDS\""}}},
         VerbCase{"ACCEPT WS-DATE FROM DATE YYYYMMDD.", "IOAcceptStatement", "ACCEPT",
                  {{"/target", "\"WS-DATE\""}, {"/from_source", "\"DATE YYYYMMDD\""}}},
-        VerbCase{"ACCEPT WS-TIME FROM TIME.", "IOAcceptStatement", "ACCEPT", {{"/from_source", "\"TIME\""}}}));
+        VerbCase{"ACCEPT WS-TIME FROM TIME.", "IOAcceptStatement", "ACCEPT", {{"/from_source", "\"TIME\""}}},
+        VerbCase{"ACCEPT WS-VAR FROM ENVIRONMENT 'HOME' ON EXCEPTION ADD 1 TO E NOT ON EXCEPTION ADD 1 TO F "
+                 "END-ACCEPT",
+                 "IOAcceptStatement",
+                 "ACCEPT",
+                 {{"/target", "\"WS-VAR\""},
+                  {"/on_exception/0/statement_type", "\"ADD\""},
+                  {"/not_on_exception/0/statement_type", "\"ADD\""}},
+                 "\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     SortAndObjectVerbs, VerbDocuments,
@@ -115,6 +131,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"/file_name", "\"SORT-FILE\""}, {"/at_end_clause/0/statement_type", "\"ADD\""}}, "\n"},
         VerbCase{"INVOKE OBJ 'run' USING BY CONTENT A RETURNING R.", "InvokeStatement", "INVOKE",
                  {{"/object_name", "\"OBJ\""}, {"/method_name", "\"run\""}, {"/returning_target", "\"R\""}}},
+        VerbCase{"INVOKE OBJ 'run' ON EXCEPTION DISPLAY 'NO METHOD' END-INVOKE", "InvokeStatement", "INVOKE",
+                 {{"/method_name", "\"run\""}, {"/on_exception/0/statement_type", "\"DISPLAY\""}}, "\n"},
         VerbCase{"ALLOCATE 100 CHARACTERS RETURNING PTR.", "AllocateStatement", "ALLOCATE",
                  {{"/size_expr", "\"100\""}, {"/returning_target", "\"PTR\""}}},
         VerbCase{"FREE P1 P2.", "FreeStatement", "FREE", {{"/pointer_names", "[\"P1\",\"P2\"]"}}},
@@ -132,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "XmlJsonStatement",
                  "XML GENERATE",
                  {{"/primary_operand", "\"XML-DOC\""},
-                  {"/from_item", "\"WS-REC\""}},
+                  {"/from_item", "\"WS-REC\""},
+                  {"/on_exception/0/statement_type", "\"ADD\""}},
                  "\n"},
         VerbCase{"JSON PARSE JDOC INTO WS-REC END-JSON", "XmlJsonStatement", "JSON PARSE",
                  {{"/primary_operand", "\"JDOC\""}, {"/from_item", "\"WS-REC\""}}, "\n"}));
@@ -217,6 +236,19 @@ TEST(VerbParsers, XmlExceptionPhraseIsAClauseAndChild) {
     EXPECT_EQ(s->clause(Clause::not_on_exception).size(), 1u);
     EXPECT_EQ(s->clause_text.value(), "FROM REC COUNT IN N");
     EXPECT_EQ(p.next_value(), ".");
+}
+
+// The bodies of ON EXCEPTION enter the document only when written, so the
+// documents of the statements without them keep their keys.
+TEST(VerbParsers, ExceptionBodiesOnlyWhenWritten) {
+    for (const char* source : {"ACCEPT WS-TIME FROM TIME.", "INVOKE OBJ 'run'.", "XML GENERATE D FROM R."}) {
+        ParsedText p(source);
+        auto n = p.next();
+        ASSERT_NE(n, nullptr) << source;
+        const Json d = n->to_dict();
+        EXPECT_FALSE(d.contains("on_exception")) << source;
+        EXPECT_FALSE(d.contains("not_on_exception")) << source;
+    }
 }
 
 TEST(VerbParsers, AtEndWithoutAt) {

@@ -472,6 +472,7 @@ void IOAcceptStatement::write_members(JsonSink& out) const {
     write_optional(out, "timeout_value", timeout_value);
     out.member("auto_skip", auto_skip);
     out.member("upper", upper);
+    _write_clauses(out, {Clause::on_exception, Clause::not_on_exception}, true);
 }
 
 }  // namespace trellan::models::statements

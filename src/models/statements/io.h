@@ -351,7 +351,9 @@ public:
     void set_upper(bool value = true) { upper = value; }
 
 protected:
-    // base keys, then the thirteen fields in declaration order
+    // base keys, then the thirteen fields in declaration order, then
+    // "on_exception" and "not_on_exception" (the bodies of ON EXCEPTION and
+    // NOT ON EXCEPTION) only when they hold statements
     void write_members(JsonSink& out) const override;
     bool writes_own_members() const override { return is_exactly(*this); }
 };

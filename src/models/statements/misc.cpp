@@ -258,6 +258,7 @@ void XmlJsonStatement::write_members(JsonSink& out) const {
     out.member("primary_operand", primary_operand);
     out.member("from_item", from_item);
     out.member("clause_text", clause_text);
+    _write_clauses(out, {Clause::on_exception, Clause::not_on_exception}, true);
 }
 
 // UseStatement ----------------------------------------------------------------------
@@ -441,6 +442,7 @@ void InvokeStatement::write_members(JsonSink& out) const {
     }
     out.end_array();
     out.member("returning_target", returning_target);
+    _write_clauses(out, {Clause::on_exception, Clause::not_on_exception}, true);
 }
 
 // AllocateStatement / FreeStatement -----------------------------------------------------

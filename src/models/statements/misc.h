@@ -277,7 +277,9 @@ public:
     void set_clause_text(std::string text);
 
 protected:
-    // base keys, "verb", "action", "primary_operand", "from_item", "clause_text"
+    // base keys, "verb", "action", "primary_operand", "from_item",
+    // "clause_text", then "on_exception" and "not_on_exception" only when
+    // they hold statements
     void write_members(JsonSink& out) const override;
     bool writes_own_members() const override { return is_exactly(*this); }
 };
@@ -445,7 +447,8 @@ public:
 
 protected:
     // base keys, "object_name", "method_name", "method_is_literal",
-    // "using_parameters" ([{"name", "mode"}]), "returning_target"
+    // "using_parameters" ([{"name", "mode"}]), "returning_target", then
+    // "on_exception" and "not_on_exception" only when they hold statements
     void write_members(JsonSink& out) const override;
     bool writes_own_members() const override { return is_exactly(*this); }
 };

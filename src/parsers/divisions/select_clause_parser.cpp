@@ -19,9 +19,13 @@ using platform::Json;
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kClauseKeywords = {
-    "ASSIGN",  "ORGANIZATION", "ACCESS",  "RECORD", "RELATIVE", "FILE",          "ALTERNATE", "PADDING",     "RESERVE",
-    "SHARING", "LOCK",         "PASSWORD", "SELECT", "CONFIGURATION", "DATA", "PROCEDURE", "I-O-CONTROL"};
+// The words that begin a clause (FILE, ORGANIZATION and IS may be left
+// out: STATUS IS X, a bare SEQUENTIAL or INDEXED), and those that end the
+// entry.
+constexpr std::array<std::string_view, 20> kClauseKeywords = {
+    "ASSIGN",   "ORGANIZATION", "ACCESS",     "RECORD",  "RELATIVE", "FILE",          "ALTERNATE",
+    "PADDING",  "RESERVE",      "SHARING",    "LOCK",    "PASSWORD", "STATUS",        "SEQUENTIAL",
+    "INDEXED",  "SELECT",       "CONFIGURATION", "DATA", "PROCEDURE", "I-O-CONTROL"};
 
 constexpr std::array<std::string_view, 10> kDeviceWords = {"DISK",  "TAPE",  "PRINTER", "DISPLAY",  "KEYBOARD",
                                                            "CONSOLE", "SYSIN", "SYSOUT", "SYSPRINT", "SYSPUNCH"};
@@ -71,6 +75,16 @@ const Token* operand(const ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || is_blank(*t) || is_entry_end(stream)) return nullptr;
     return t;
+}
+
+// True when the first word after the next token (blanks skipped) is `word`.
+bool next_word_is(const ITokenStream& stream, std::string_view word) {
+    for (std::size_t i = 1;; ++i) {
+        const Token* t = stream.peek(i);
+        if (!t) return false;
+        if (is_blank(*t)) continue;
+        return upper_value(*t) == word;
+    }
 }
 
 bool is_set_text(const Json& v) { return v.is_string() && !v.get_ref<const std::string&>().empty(); }
@@ -176,11 +190,15 @@ std::optional<SelectEntry> SelectClauseParser::parse_select_statement(ITokenStre
         }
         const std::string v = upper_value(*t);
         if (v == "ASSIGN") _parse_assign_clause(stream, entry);
-        else if (v == "ORGANIZATION") _parse_organization_clause(stream, entry);
+        else if (v == "ORGANIZATION" || v == "SEQUENTIAL" || v == "INDEXED") _parse_organization_clause(stream, entry);
+        else if (v == "LINE" && next_word_is(stream, "SEQUENTIAL")) _parse_organization_clause(stream, entry);
         else if (v == "ACCESS") _parse_access_mode_clause(stream, entry);
         else if (v == "RECORD") _parse_record_key_clause(stream, entry);
+        // RELATIVE KEY IS k, or a bare RELATIVE (ORGANIZATION IS left out).
+        else if (v == "RELATIVE" && !next_word_is(stream, "KEY") && !next_word_is(stream, "IS"))
+            _parse_organization_clause(stream, entry);
         else if (v == "RELATIVE") _parse_relative_key_clause(stream, entry);
-        else if (v == "FILE") _parse_file_status_clause(stream, entry);
+        else if (v == "FILE" || v == "STATUS") _parse_file_status_clause(stream, entry);
         else if (v == "ALTERNATE") _parse_alternate_key_clause(stream, entry);
         else if (v == "PADDING") _parse_padding_clause(stream, entry);
         else if (v == "RESERVE") _parse_reserve_clause(stream, entry);
@@ -231,9 +249,11 @@ void SelectClauseParser::_parse_assign_clause(ITokenStream& stream, SelectEntry&
 }
 
 void SelectClauseParser::_parse_organization_clause(ITokenStream& stream, SelectEntry& select_data) const {
-    stream.consume();
-    test_word(stream, "IS");
-    skip_one_blank(stream);
+    // ORGANIZATION [IS] is optional: the clause may begin with its value.
+    if (test_word(stream, "ORGANIZATION")) {
+        test_word(stream, "IS");
+        skip_one_blank(stream);
+    }
     const Token* t = operand(stream);
     if (!t) return;
     const std::string org = upper_value(*t);
@@ -294,7 +314,9 @@ void SelectClauseParser::_parse_relative_key_clause(ITokenStream& stream, Select
 }
 
 void SelectClauseParser::_parse_file_status_clause(ITokenStream& stream, SelectEntry& select_data) const {
-    stream.consume();
+    // [FILE] STATUS [IS]
+    test_word(stream, "FILE");
+    _skip_select_blanks(stream);
     test_word(stream, "STATUS");
     test_word(stream, "IS");
     skip_one_blank(stream);

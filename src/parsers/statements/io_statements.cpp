@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <memory>
+#include <type_traits>
 
 #include "models/statements/io.h"
 #include "parsers/statements/verb_words.h"
@@ -21,13 +22,22 @@ std::optional<std::int64_t> small_integer(const std::string& text) {
 
 SourceLocation take_verb(ITokenStream& stream) { return token_location(stream.consume()); }
 
-// Stores a phrase through the typed setters of the invalid-key mixin and
-// the clause store otherwise.
+// Stores a phrase through the node's own setter wherever it has one (the
+// setters keep the markers: has_invalid_key, has_at_end), and the clause
+// store otherwise.
 template <class Node>
 void store_clause(Node& node, Clause c, OwnedNodes nodes) {
     if constexpr (std::is_base_of_v<InvalidKeyClauseMixin, Node>) {
         if (c == Clause::invalid_key_clause) return node.set_invalid_key_clause(std::move(nodes));
         if (c == Clause::not_invalid_key_clause) return node.set_not_invalid_key_clause(std::move(nodes));
+    }
+    if constexpr (std::is_same_v<IOReadStatement, Node>) {
+        if (c == Clause::at_end_clause) return node.set_at_end_clause(std::move(nodes));
+        if (c == Clause::not_at_end_clause) return node.set_not_at_end_clause(std::move(nodes));
+    }
+    if constexpr (std::is_same_v<IOWriteStatement, Node>) {
+        if (c == Clause::at_eop_clause) return node.set_at_eop_clause(std::move(nodes));
+        if (c == Clause::not_at_eop_clause) return node.set_not_at_eop_clause(std::move(nodes));
     }
     node._set_clause(c, std::move(nodes));
 }
