@@ -1,9 +1,23 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs; does nothing when all are present.
+# Installs the Debian packages of the groups named as arguments (none: the
+# program group); does nothing when all are present.
+#   program  the trellan program: compiler, CMake, Ninja and the libraries it
+#            links (what ./scripts/run.sh needs)
+#   tests    GoogleTest, GoogleMock and Google Benchmark: the suites and the
+#            benchmarks of a full build (./scripts/build.sh, test.sh)
+#   fuzz     clang and its libFuzzer runtime: the fuzz tree of scripts/test.sh
 set -euo pipefail
-pkgs=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
-      zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-      clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzz tree of scripts/test.sh
+[ $# -gt 0 ] || set -- program
+pkgs=()
+for group in "$@"; do
+  case "$group" in
+    program) pkgs+=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
+                    zlib1g-dev) ;;
+    tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+    fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown package group '$group' (program, tests, fuzz)" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

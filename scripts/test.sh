@@ -108,6 +108,7 @@ fi
 # ---- 3. fuzz tree
 if [ "${FUZZ:-1}" != 0 ]; then
   fz=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+  "$root/scripts/install-deps.sh" fuzz
   CC=clang CXX=clang++ cmake -S "$root" -B "$fz" -G Ninja -DTRELLAN_FUZZ=ON -DTRELLAN_BUILD_TESTS=OFF \
     -DTRELLAN_BUILD_BENCH=OFF >/dev/null
   targets=()
