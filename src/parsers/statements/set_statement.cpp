@@ -65,10 +65,12 @@ bool another_phrase_ahead(const parsers::framework::ITokenStream& stream, const 
                                (last.set_type == "TO" && (last.value == "ON" || last.value == "OFF"));
     if (!switch_phrase) return false;
     std::size_t idx = 0;
-    const Token* t = peek_significant(stream, &idx);
-    if (!is_name(t) || is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value) ||
-        looks_like_paragraph_boundary(stream))
+    const Token* t = stream.peek(0);
+    while (t && (is_layout_token(*t) || t->type == TokenType::COMMA)) t = stream.peek(++idx);
+    if (!is_name(t) || is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value))
         return false;
+    if (idx == 0 && looks_like_paragraph_boundary(stream)) return false;
+    if (t->location.column > 0 && t->location.column <= 11) return false;  // a header in area A
     for (std::size_t j = idx + 1;; ++j) {
         const Token* n = stream.peek(j);
         if (!n) return false;
