@@ -65,8 +65,13 @@ INSTANTIATE_TEST_SUITE_P(
                       SetCase{"IDX DOWN BY.", {"IDX"}, "DOWN_BY", "", false, ""},
                       SetCase{"I J DOWN BY -1.", {"I", "J"}, "DOWN_BY", "-1", false, ""},
                       SetCase{"PTR TO NULL", {"PTR"}, "TO", "NULL", false, ""},
-                      SetCase{"A OF B TO 1", {"A", "B"}, "TO", "1", false, ""},
-                      SetCase{"A IN B TO 1", {"A"}, "", "", false, "IN B TO 1"},
+                      // A qualified receiving item is one item, kept as MOVE keeps it.
+                      SetCase{"A OF B TO 1", {"A OF B"}, "TO", "1", false, ""},
+                      SetCase{"A IN B TO 1", {"A IN B"}, "TO", "1", false, ""},
+                      SetCase{"A OF B IN C, D TO 1", {"A OF B IN C", "D"}, "TO", "1", false, ""},
+                      SetCase{"IDX OF TBL (2) UP BY 1", {"IDX OF TBL ( 2 )"}, "UP_BY", "1", false, ""},
+                      SetCase{"COND-1 OF GRP TO TRUE", {"COND-1 OF GRP"}, "TRUE", "", false, ""},
+                      SetCase{"A OF TO 1", {"A"}, "TO", "1", false, ""},
                       // A subscript belongs to its item.
                       SetCase{"TBL-IDX (2) TO 1", {"TBL-IDX ( 2 )"}, "TO", "1", false, ""},
                       SetCase{"FLAG(I) TO TRUE", {"FLAG ( I )"}, "TRUE", "", false, ""},

@@ -6,9 +6,9 @@ namespace trellan::models::statements {
 
 namespace {
 
-void write_statements(JsonSink& out, const StatementList& statements) {
+void write_body(JsonSink& out, const NodeList& body) {
     out.begin_array();
-    for (const CobolStatement* s : statements) write_nested_document(out, *s);
+    for (const ASTNode* n : body) write_nested_document(out, *n);
     out.end_array();
 }
 
@@ -257,6 +257,20 @@ StatementList WhenClause::statements() const {
     return out;
 }
 
+NodeList WhenClause::body() const {
+    NodeList out;
+    out.reserve(children().size());
+    for (const auto& c : children()) out.push_back(c.get());
+    return out;
+}
+
+bool WhenClause::shares_next_body() const {
+    const Json value = get_metadata("shares_next_body", false);
+    return value.is_boolean() && value.get<bool>();
+}
+
+void WhenClause::set_shares_next_body() { set_metadata("shares_next_body", true); }
+
 CobolStatement* WhenClause::add_statement(std::unique_ptr<CobolStatement> statement) {
     if (!statement) return nullptr;
     CobolStatement* raw = statement.get();
@@ -281,7 +295,7 @@ void WhenClause::write_dict(JsonSink& out) const {
     for (const auto& s : selectors) s.write_dict(out);
     out.end_array();
     out.key("statements");
-    write_statements(out, statements());
+    write_body(out, body());
     out.end_object();
 }
 
@@ -391,7 +405,8 @@ std::vector<SearchWhen> SearchStatement::when_clauses() const {
     for (const Arm& arm : arms_) {
         SearchWhen w;
         w.condition = arm.condition;
-        for (ASTNode* n : _live_children(arm.nodes))
+        w.body = _live_children(arm.nodes);
+        for (ASTNode* n : w.body)
             if (auto* s = dynamic_cast<CobolStatement*>(n)) w.statements.push_back(s);
         out.push_back(std::move(w));
     }
@@ -409,7 +424,7 @@ void SearchStatement::write_members(JsonSink& out) const {
         out.begin_object();
         out.member("condition", w.condition);
         out.key("statements");
-        write_statements(out, w.statements);
+        write_body(out, w.body);
         out.end_object();
     }
     out.end_array();

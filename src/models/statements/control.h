@@ -171,7 +171,15 @@ struct WhenSelector {
 };
 
 // WHEN phrase of an EVALUATE (WHEN OTHER included): a node (node type
-// "WhenClause", not a statement) whose children are its statements.
+// "WhenClause", not a statement) whose children are its body: statements
+// and EXEC CICS / EXEC IMS blocks, in source order.
+//
+// Stacked WHENs (WHEN 1 WHEN 2 DISPLAY 'ONE OR TWO') stay one clause per
+// WHEN, each with its own selectors; every clause but the last of the stack
+// has an empty body and the metadata "shares_next_body" true: its body is
+// the body of the clause that follows it (the WHEN OTHER clause when the
+// stack ends there). A WHEN without statements that is not followed by
+// another WHEN has no such mark: it does nothing.
 class WhenClause : public ASTNode {
 public:
     explicit WhenClause(Location location);
@@ -182,11 +190,17 @@ public:
 
     // The statements in order (the children that are statements).
     StatementList statements() const;
+    // The whole body in order: statements and EXEC CICS / IMS nodes.
+    NodeList body() const;
     CobolStatement* add_statement(std::unique_ptr<CobolStatement> statement);
     void add_statements(OwnedNodes statements);
 
+    // The mark of a stacked WHEN (metadata "shares_next_body").
+    bool shares_next_body() const;
+    void set_shares_next_body();
+
     // "node_type", "location", "metadata" (when not empty), "selectors",
-    // "statements"
+    // "statements" (the body)
     Json to_dict() const override;
     void write_dict(JsonSink& out) const override;
 };
@@ -226,6 +240,7 @@ protected:
 struct SearchWhen {
     std::string condition;     // the condition text as written
     StatementList statements;  // children of the SEARCH
+    NodeList body;             // statements and EXEC CICS / IMS nodes, in order
 };
 
 // SEARCH / SEARCH ALL. statement_type "SEARCH".
@@ -253,7 +268,8 @@ public:
 
 protected:
     // base keys, "table_name", "varying_variable", "search_all",
-    // "when_clauses" ([{"condition", "statements"}]), "at_end_clause"
+    // "when_clauses" ([{"condition", "statements" (the arm's body)}]),
+    // "at_end_clause"
     void write_members(JsonSink& out) const override;
     bool writes_own_members() const override { return is_exactly(*this); }
 

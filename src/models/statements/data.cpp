@@ -63,12 +63,21 @@ void SetStatement::set_value(std::string text, bool address_of) {
     is_address_of = address_of;
 }
 
+void SetPhrase::write_dict(JsonSink& out) const {
+    out.begin_object();
+    out.member("targets", targets);
+    out.member("set_type", set_type);
+    out.member("value", value);
+    out.end_object();
+}
+
 void SetStatement::write_members(JsonSink& out) const {
     CobolStatement::write_members(out);
     out.member("targets", targets);
     out.member("set_type", set_type);
     out.member("value", value);
     out.member("is_address_of", is_address_of);
+    if (!phrases.empty()) write_records(out, "phrases", phrases);
 }
 
 // InspectStatement --------------------------------------------------------------------

@@ -56,6 +56,21 @@ protected:
 };
 
 // SET. statement_type "SET".
+// One "items TO value" phrase of a SET that has several
+// (SET SW-1 TO ON SW-2 TO OFF).
+struct SetPhrase {
+    std::vector<std::string> targets;
+    std::optional<std::string> set_type;
+    std::optional<std::string> value;
+    // {"targets", "set_type", "value"}
+    void write_dict(JsonSink& out) const;
+};
+
+// SET. A receiving item keeps its qualifiers and subscripts as written
+// ("A OF B", "FLAG ( I )"). A SET with several phrases lists the receiving
+// items of all of them in `targets`, keeps the form and value of the first
+// in `set_type` / `value`, and every phrase, the first included, in
+// `phrases`; a SET of one phrase leaves `phrases` empty.
 class SetStatement : public CobolStatement {
 public:
     explicit SetStatement(Location location);
@@ -65,6 +80,7 @@ public:
     std::optional<std::string> set_type;  // "TO", "UP_BY", "DOWN_BY", "TRUE", "FALSE"
     std::optional<std::string> value;     // the sending value (empty counts as present)
     bool is_address_of = false;
+    std::vector<SetPhrase> phrases;       // only when there are two or more
 
     // Appends a receiving item (also an operand, once).
     void add_target(const std::string& name);
@@ -73,7 +89,8 @@ public:
     void set_value(std::string text, bool address_of = false);
 
 protected:
-    // base keys, "targets", "set_type", "value", "is_address_of"
+    // base keys, "targets", "set_type", "value", "is_address_of", then
+    // "phrases" when there are any
     void write_members(JsonSink& out) const override;
     bool writes_own_members() const override { return is_exactly(*this); }
 };

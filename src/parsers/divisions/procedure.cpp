@@ -1,5 +1,7 @@
 #include "parsers/divisions/procedure.h"
 
+#include <charconv>
+
 #include "models/data_item.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -261,10 +263,25 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
                 if (!t || t->value.empty() || upper_value(t) == "SECTION") break;
                 stream.consume();
             }
-            if (!stream.is_empty()) stream.consume();
-            if (!stream.is_empty()) {
-                const Token* p = stream.peek();
-                if (p && p->value == ".") stream.consume();
+            const Token* section_word = stream.consume();
+            // The segment number: an integer after SECTION on its line,
+            // before the period (00 SECTION 00.).
+            std::optional<std::int64_t> segment_number;
+            if (const Token* n = st::peek_significant(stream);
+                section_word && n && (n->type == TokenType::LEVEL_NUMBER || n->type == TokenType::NUMERIC_LITERAL) &&
+                n->location.line == section_word->location.line) {
+                std::int64_t v = 0;
+                const std::string& text = n->value;
+                auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+                if (ec == std::errc() && end == text.data() + text.size()) {
+                    segment_number = v;
+                    st::skip_whitespace(stream);
+                    stream.consume();
+                }
+            }
+            if (const Token* p = st::peek_significant(stream); p && p->type == TokenType::PERIOD) {
+                st::skip_whitespace(stream);
+                stream.consume();
             }
             if (SectionEntry* existing = content.find_section(name)) {
                 add_warning("Section '" + name + "' at line " + std::to_string(location.line) +
@@ -275,6 +292,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
                 entry.name = name;
                 entry.location = location;
                 entry.is_declarative = in_declaratives;
+                entry.segment_number = segment_number;
                 content.sections.push_back(std::move(entry));
                 content.section_order.push_back(name);
                 current_section = content.sections.size() - 1;
@@ -297,9 +315,10 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
             para.name = value;
             para.location = token->location;
             stream.consume();
-            if (!stream.is_empty()) {
-                const Token* p = stream.peek();
-                if (p && p->value == ".") stream.consume();
+            // The period may stand on the next line.
+            if (const Token* p = st::peek_significant(stream); p && p->type == TokenType::PERIOD) {
+                st::skip_whitespace(stream);
+                stream.consume();
             }
             para.statements = _parse_paragraph_statements(stream);
             active().push_back(std::move(para));
@@ -333,6 +352,7 @@ std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::_create_ast_node
         if (!entry) continue;
         auto section = std::make_unique<models::CobolSection>(entry->name, entry->location);
         if (entry->is_declarative) section->set_metadata("declaratives", true);
+        if (entry->segment_number) section->set_metadata("segment_number", *entry->segment_number);
         for (auto& p : entry->paragraphs) section->add_paragraph(build_paragraph(p));
         division->add_section(std::move(section));
     }

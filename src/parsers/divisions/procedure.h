@@ -16,6 +16,7 @@
 // PROGRAM or at the end-of-file token.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ struct SectionEntry {
     models::SourceLocation location;
     std::vector<ParagraphEntry> paragraphs;
     bool is_declarative = false;  // stands between DECLARATIVES and END DECLARATIVES
+    // The segment number of the header (S SECTION 50.), written to the
+    // section's metadata as "segment_number".
+    std::optional<std::int64_t> segment_number;
 };
 
 // What parse_division returns.

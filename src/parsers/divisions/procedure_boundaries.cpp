@@ -28,6 +28,15 @@ bool name_token(const Token& t) {
 
 bool is_section_word(const Token* t) { return t && lexer::equals_upper(t->value, "SECTION"); }
 
+// The token after the one at the front, line ends and other layout skipped:
+// a header's period or SECTION may stand on the next line.
+const Token* next_significant(const parsers::framework::ITokenStream& stream) {
+    for (std::size_t j = 1;; ++j) {
+        const Token* t = stream.peek(j);
+        if (!t || !st::is_layout_token(*t)) return t;
+    }
+}
+
 }  // namespace
 
 bool is_statement_keyword(std::string_view word) { return st::STATEMENT_KEYWORDS().contains(word) || word == "NEXT"; }
@@ -45,7 +54,7 @@ bool is_section_marker(const parsers::framework::ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || !name_token(*t)) return false;
     if (is_statement_word(t->value)) return false;
-    return is_section_word(stream.peek(1));
+    return is_section_word(next_significant(stream));
 }
 
 bool is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream) {
@@ -54,7 +63,7 @@ bool is_paragraph_or_section_start(const parsers::framework::ITokenStream& strea
     if (t->type == TokenType::EOF_) return true;
     if (!name_token(*t)) return false;
     if (is_statement_word(t->value) || st::SCOPE_TERMINATORS().contains_word(t->value)) return false;
-    const Token* next = stream.peek(1);
+    const Token* next = next_significant(stream);
     if (!next) return false;
     if (is_section_word(next)) return true;
     if (next->type != TokenType::PERIOD) return false;

@@ -9,7 +9,7 @@
 namespace trellan::parsers::divisions {
 
 // A paragraph header (a name and a period) or a section header (a name and
-// SECTION) begins at the current position; also true at the end-of-file
+// SECTION), line ends between the two allowed, begins at the current position; also true at the end-of-file
 // token, so that the statement loop of a paragraph ends there. A verb
 // standing alone before a period (EXIT., GOBACK.) is a statement, not a
 // header; a name indented past area A (column 12 or more, where the column

@@ -72,6 +72,10 @@ public:
     ParseContext* context = nullptr;
     // The host, for parsers that report warnings without a context.
     ParserHost* host = nullptr;
+    // The paragraph header last warned about as ending an unterminated
+    // statement: a nested statement and the block around it stop at the
+    // same header, and it is reported once.
+    mutable const Token* warned_header = nullptr;
 
 private:
     std::vector<Token> tokens_;

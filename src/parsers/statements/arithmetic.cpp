@@ -110,10 +110,7 @@ void consume_target_list(ITokenStream& stream, Node& stmt, const WordSet& stops,
             _skip_newlines(stream);
         }
         if (const Token* p = stream.peek(); p && stops.contains_word(p->value)) return;
-        if (looks_like_paragraph_boundary(stream)) {
-            warn_paragraph_boundary_swallowed(stream);
-            return;
-        }
+        if (stops_at_paragraph_header(stream)) return;
         std::optional<std::string> target = _consume_arithmetic_target(stream);
         if (!target) return;
         if (giving) stmt.set_giving(*target);
@@ -173,6 +170,7 @@ std::optional<std::string> _consume_arithmetic_operand(ITokenStream& stream) {
         }
     }
     if (!ARITHMETIC_OPERAND_TOKEN_TYPES.contains(t->type) || t->value.empty()) return std::nullopt;
+    if (stops_at_paragraph_header(stream)) return std::nullopt;
     if (is_function_word(*t)) return consume_function_operand(stream);
     std::string text = t->type == TokenType::STRING_LITERAL ? operand_token_text(*t) : t->value;
     bool name = is_name(*t);
@@ -190,7 +188,7 @@ std::optional<std::string> _consume_arithmetic_operand(ITokenStream& stream) {
 std::optional<std::string> _consume_arithmetic_target(ITokenStream& stream) {
     _skip_newlines(stream);
     const Token* t = stream.peek();
-    if (!t || !is_name(*t)) return std::nullopt;
+    if (!t || !is_name(*t) || stops_at_paragraph_header(stream)) return std::nullopt;
     std::vector<std::string> parts{t->value};
     stream.consume();
     if (const Token* p = stream.peek(); p && p->type == TokenType::LEFT_PAREN) take_group(stream, &parts);
@@ -235,13 +233,37 @@ namespace {
 // The optional GIVING phrase after a TO / FROM list, or the GIVING list of
 // the GIVING form. Returns whether a GIVING field was found.
 template <class Node>
-bool parse_giving_phrase(ITokenStream& stream, Node& node) {
+bool parse_giving_phrase(ITokenStream& stream, Node& node, bool* keyword_seen = nullptr) {
+    if (keyword_seen) *keyword_seen = value_is(peek_significant(stream), "GIVING");
     std::optional<std::string> giving = consume_keyword_and_target(stream, "GIVING");
     if (!giving || giving->empty()) return false;
     node.set_giving(*giving);
     if (_consume_optional_rounded(stream)) node.set_rounded(true);
     _consume_additional_giving_targets(stream, node);
     return true;
+}
+
+// A literal, figurative constant or signed number directly followed by
+// GIVING: consumed and returned as written; otherwise none, nothing consumed.
+std::optional<std::string> literal_before_giving(ITokenStream& stream) {
+    const Token* t = stream.peek();
+    if (!t || t->value.empty()) return std::nullopt;
+    std::size_t width = 1;
+    std::string text;
+    if ((t->type == TokenType::MINUS || t->type == TokenType::PLUS) && is_number(stream.peek(1))) {
+        text = t->value + stream.peek(1)->value;
+        width = 2;
+    } else if (t->type == TokenType::NUMERIC_LITERAL || t->type == TokenType::LEVEL_NUMBER ||
+               t->type == TokenType::FIGURATIVE_CONSTANT || t->type == TokenType::STRING_LITERAL) {
+        text = t->type == TokenType::STRING_LITERAL ? operand_token_text(*t) : t->value;
+    } else {
+        return std::nullopt;
+    }
+    const Token* after = stream.peek(width);
+    for (std::size_t j = width; after && is_layout_token(*after);) after = stream.peek(++j);
+    if (!after || !value_is(*after, "GIVING")) return std::nullopt;
+    for (std::size_t k = 0; k < width; ++k) stream.consume();
+    return text;
 }
 
 template <class Node>
@@ -272,6 +294,10 @@ models::NodePtr parse_add_or_subtract(ITokenStream& stream, bool is_add) {
             _skip_newlines(stream);
             if (std::optional<std::string> target = _consume_arithmetic_target(stream); target && !target->empty()) {
                 node->set_target(*target);
+                have_target = true;
+            } else if (std::optional<std::string> literal = literal_before_giving(stream)) {
+                // ADD 1 TO 2 GIVING X: the operand after TO is a value.
+                node->set_target(*literal);
                 have_target = true;
             }
         } else {
@@ -307,7 +333,9 @@ models::NodePtr parse_add_or_subtract(ITokenStream& stream, bool is_add) {
         } else {
             report(ctx, verb + " ... " + sep + " requires a target identifier", loc);
         }
-        parse_giving_phrase(stream, *node);
+        bool giving_word = false;
+        if (!parse_giving_phrase(stream, *node, &giving_word) && giving_word)
+            report(ctx, verb + " ... GIVING requires a target identifier", loc);
     } else if (stop == "GIVING") {
         if (!parse_giving_phrase(stream, *node)) report(ctx, verb + " ... GIVING requires a target identifier", loc);
     } else {

@@ -64,7 +64,7 @@ std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStrea
                 STATEMENT_BOUNDARY_WORDS().contains_word(t->value))
                 break;
             if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
-            if (!texts.empty() && looks_like_paragraph_boundary(stream)) break;
+            if (stops_at_paragraph_header(stream)) break;
         }
         texts.push_back(condition_token_text(*t));
         stream.consume();
@@ -143,7 +143,7 @@ struct Words {
             if (value_is(*t, "ALSO") || value_is(*t, "THEN") || STATEMENT_BOUNDARY_WORDS().contains_word(t->value))
                 break;
             if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
-            if (!out.texts.empty() && looks_like_paragraph_boundary(stream)) break;
+            if (stops_at_paragraph_header(stream)) break;
         }
         if (t->type == TokenType::LEFT_PAREN) ++depth;
         else if (t->type == TokenType::RIGHT_PAREN && depth > 0) --depth;
@@ -214,6 +214,8 @@ models::NodePtr EvaluateStatementParser::parse(parsers::framework::ITokenStream&
         OwnedNodes body;
         if (next_sentence_ahead(stream)) body.push_back(consume_next_sentence(stream));
         else body = parse_statement_block(stream, body_stops);
+        // A stacked WHEN: its statements are those of the WHEN that follows.
+        if (body.empty() && word_is(peek_significant(stream), "WHEN")) clause->set_shares_next_body();
         clause->add_statements(std::move(body));
         if (other) node->set_default_when(std::move(clause));
         else node->add_when_clause(std::move(clause));
@@ -256,7 +258,8 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
     const Token* t = stream.peek();
     if (t && (t->type == TokenType::IDENTIFIER || t->type == TokenType::NUMERIC_LITERAL ||
               t->type == TokenType::LEVEL_NUMBER || t->type == TokenType::QUALIFIED_IDENTIFIER) &&
-        !is_statement_boundary(*t) && !perform_phrase_words().contains_word(t->value)) {
+        !is_statement_boundary(*t) && !perform_phrase_words().contains_word(t->value) &&
+        !stops_at_paragraph_header(stream)) {
         // PERFORM count TIMES (inline) or PERFORM procedure-name.
         std::size_t before = stream.position();
         auto count = consume_operand(stream);
@@ -282,7 +285,7 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
             if (take(stream, "THRU") || take(stream, "THROUGH")) {
                 skip_whitespace(stream);
                 const Token* thru = stream.peek();
-                if (thru && !is_statement_boundary(*thru)) {
+                if (thru && !is_statement_boundary(*thru) && !stops_at_paragraph_header(stream)) {
                     node->set_thru_paragraph(thru->value);
                     stream.consume();
                     const Token* q2 = peek_significant(stream);
@@ -371,7 +374,6 @@ models::NodePtr GoToStatementParser::parse(parsers::framework::ITokenStream& str
     const Token* start = stream.consume();
     auto node = std::make_unique<GoStatement>(token_location(start));
     take(stream, "TO");
-    bool first = true;
     while (true) {
         skip_whitespace(stream);
         const Token* t = stream.peek();
@@ -391,10 +393,9 @@ models::NodePtr GoToStatementParser::parse(parsers::framework::ITokenStream& str
         if (t->type != TokenType::IDENTIFIER && t->type != TokenType::LEVEL_NUMBER &&
             t->type != TokenType::NUMERIC_LITERAL)
             break;
-        if (!first && looks_like_paragraph_boundary(stream)) break;
+        if (stops_at_paragraph_header(stream)) break;
         node->add_target_paragraph(t->value);
         stream.consume();
-        first = false;
         const Token* q = peek_significant(stream);
         if (q && (q->type == TokenType::OF || q->type == TokenType::IN)) {
             skip_whitespace(stream);

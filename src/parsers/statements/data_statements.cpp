@@ -37,7 +37,7 @@ std::string search_condition(ITokenStream& stream) {
                 while (n && is_layout_token(*n)) n = stream.peek(++j);
                 if (n && token_value_upper(*n) == "SENTENCE") break;
             }
-            if (looks_like_paragraph_boundary(stream)) break;
+            if (stops_at_paragraph_header(stream)) break;
         }
         if (!text.empty()) text.push_back(' ');
         text += operand_token_text(*t);

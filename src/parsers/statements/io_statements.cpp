@@ -185,6 +185,26 @@ models::NodePtr parse_delete(ITokenStream& stream) {
     return node;
 }
 
+// The relation words from..to joined by blanks, the two-character
+// operators written apart ("> =", "< =", "< >") folded as conditions fold
+// them (">=", "<=", "<>").
+std::string folded_relation(const VerbWords& w, std::size_t from, std::size_t to) {
+    std::string out;
+    for (std::size_t i = from; i < to; ++i) {
+        const std::string& text = w[i].text;
+        const bool glue = !out.empty() && ((text == "=" && (out.back() == '>' || out.back() == '<')) ||
+                                           (text == ">" && out.back() == '<'));
+        const bool operator_end = out.size() == 1 || (out.size() >= 2 && out[out.size() - 2] == ' ');
+        if (glue && operator_end) {
+            out += text;
+            continue;
+        }
+        if (!out.empty()) out.push_back(' ');
+        out += text;
+    }
+    return out;
+}
+
 // START file [KEY [IS] condition name] [INVALID KEY ...] [END-START]
 models::NodePtr parse_start(ITokenStream& stream) {
     auto node = std::make_unique<IOStartStatement>(take_verb(stream));
@@ -195,7 +215,7 @@ models::NodePtr parse_start(ITokenStream& stream) {
         std::size_t from = k + 1;
         if (word_is(w, from, "IS")) ++from;
         std::size_t last = w.size() - 1;
-        if (last > from) node->set_key_condition(join_words(w, from, last));
+        if (last > from) node->set_key_condition(folded_relation(w, from, last));
         if (last >= from) node->set_key_name(w[last].text);
     }
     phrases(stream, *node, invalid_key_phrases(), "END-START");

@@ -199,6 +199,21 @@ models::NodePtr parse_rollback(ITokenStream& stream) {
 
 models::NodePtr parse_eject(ITokenStream& stream) { return std::make_unique<EjectStatement>(take_verb(stream)); }
 
+// The other listing directives: SKIP1, SKIP2, SKIP3 and TITLE 'text'. Like
+// EJECT they only shape the listing; each is a generic statement whose type
+// is the word, TITLE with its literal as operand.
+models::NodePtr parse_listing_directive(ITokenStream& stream) {
+    const Token* verb = stream.consume();
+    auto node = std::make_unique<CobolStatement>(token_value_upper(verb), token_location(verb));
+    if (node->statement_type == "TITLE") {
+        if (const Token* t = peek_significant(stream); t && t->type == TokenType::STRING_LITERAL) {
+            skip_whitespace(stream);
+            node->operands.push_back(operand_token_text(*stream.consume()));
+        }
+    }
+    return node;
+}
+
 // XML / JSON {GENERATE | PARSE} operand ... [ON EXCEPTION ...]
 // [END-XML | END-JSON]
 models::NodePtr parse_xml_json(ITokenStream& stream) {
@@ -238,6 +253,8 @@ void register_misc_parsers(parsers::framework::StatementParserRegistry& registry
     register_function_parser(registry, {"COMMIT"}, "CommitStatementParser", parse_commit);
     register_function_parser(registry, {"ROLLBACK"}, "RollbackStatementParser", parse_rollback);
     register_function_parser(registry, {"EJECT"}, "EjectStatementParser", parse_eject);
+    register_function_parser(registry, {"SKIP1", "SKIP2", "SKIP3", "TITLE"}, "ListingDirectiveParser",
+                             parse_listing_directive);
     register_function_parser(registry, {"XML", "JSON"}, "XmlJsonStatementParser", parse_xml_json);
 }
 

@@ -15,11 +15,18 @@ bool MoveStatementParser::matches(const parsers::framework::ITokenStream& stream
 models::NodePtr MoveStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     static const WordSet stops = {"TO"};
     const Token* start = stream.consume();
-    auto node = std::make_unique<MoveStatement>(token_location(start));
+    const SourceLocation loc = token_location(start);
+    auto node = std::make_unique<MoveStatement>(loc);
+    ParseContext* ctx = get_parse_context(stream);
     if (accept_word(stream, "CORRESPONDING") || accept_word(stream, "CORR")) node->set_corresponding();
+    bool have_source = false;
     if (!ends_operand_list(stream, stops)) {
-        if (auto source = consume_operand(stream)) node->set_source(*source);
+        if (auto source = consume_operand(stream)) {
+            node->set_source(*source);
+            have_source = true;
+        }
     }
+    if (!have_source) report_or_raise(ctx, "MOVE statement requires a sending operand", loc);
     if (accept_word(stream, "TO")) {
         while (!ends_operand_list(stream, {})) {
             const Token* t = stream.peek();
@@ -31,6 +38,9 @@ models::NodePtr MoveStatementParser::parse(parsers::framework::ITokenStream& str
             if (!target) break;
             node->add_target(*target);
         }
+        if (node->targets.empty()) report_or_raise(ctx, "MOVE ... TO requires a target identifier", loc);
+    } else {
+        report_or_raise(ctx, "MOVE statement missing TO clause", loc);
     }
     return node;
 }
@@ -94,7 +104,7 @@ models::NodePtr UseStatementParser::parse(parsers::framework::ITokenStream& stre
         const Token* t = stream.peek();
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
         std::string w = token_value_upper(*t);
-        if (STATEMENT_KEYWORDS().count(w) || looks_like_paragraph_boundary(stream)) break;
+        if (STATEMENT_KEYWORDS().count(w) || stops_at_paragraph_header(stream)) break;
         stream.consume();
         if (w == "GLOBAL") node->set_global();
         else if (w == "BEFORE") before = true;

@@ -58,9 +58,9 @@ const WordSet& STATEMENT_KEYWORDS() {
         "GENERATE", "GO",      "GOBACK",   "GOTO",     "IF",       "INITIALIZE", "INITIATE", "INSPECT",
         "INVOKE",  "JSON",     "MERGE",    "MOVE",     "MULTIPLY", "OPEN",      "PERFORM",   "PURGE",
         "READ",    "READY",    "RECEIVE",  "RELEASE",  "RESET",    "RETURN",    "REWRITE",   "ROLLBACK",
-        "SEARCH",  "SEND",     "SERVICE",  "SET",      "SORT",     "START",     "STOP",      "STRING",
-        "SUBTRACT", "SUPPRESS", "TERMINATE", "TRANSFORM", "UNLOCK", "UNSTRING",  "USE",       "WRITE",
-        "XML",
+        "SEARCH",  "SEND",     "SERVICE",  "SET",      "SKIP1",    "SKIP2",     "SKIP3",     "SORT",
+        "START",   "STOP",     "STRING",   "SUBTRACT", "SUPPRESS", "TERMINATE", "TITLE",     "TRANSFORM",
+        "UNLOCK",  "UNSTRING", "USE",      "WRITE",    "XML",
     });
     return set;
 }
@@ -215,10 +215,31 @@ bool is_statement_boundary(const Token& token) {
     return STATEMENT_BOUNDARY_WORDS().contains_word(token.value);
 }
 
+namespace {
+
+// The token at the front is the first of its line: a line end (or nothing)
+// stands before it, or the significant token before it lies on an earlier
+// line. Tokens without a line count as first.
+bool first_on_its_line(const ITokenStream& stream) {
+    const std::vector<Token>& tokens = stream.tokens();
+    const std::size_t pos = stream.position();
+    const Token& t = tokens[pos];
+    for (std::size_t i = pos; i-- > 0;) {
+        const Token& prev = tokens[i];
+        if (prev.type == TokenType::NEWLINE) return true;
+        if (is_layout_token(prev)) continue;
+        return prev.location.line == 0 || t.location.line == 0 || prev.location.line < t.location.line;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool looks_like_paragraph_boundary(const ITokenStream& stream) {
     const Token* t = stream.peek();
     if (!t || t->type != TokenType::IDENTIFIER) return false;
     const Token* next = stream.peek(1);
+    for (std::size_t j = 1; next && is_layout_token(*next);) next = stream.peek(++j);
     if (!next) return false;
     bool header = next->type == TokenType::PERIOD || is_word(*next, "SECTION");
     if (!header) return false;
@@ -227,14 +248,21 @@ bool looks_like_paragraph_boundary(const ITokenStream& stream) {
     if (stream.context && !stream.context->known_data_names().empty() &&
         stream.context->known_data_names().count(token_value_upper(*t)))
         return false;
-    return true;
+    return first_on_its_line(stream);
 }
 
 void warn_paragraph_boundary_swallowed(const ITokenStream& stream) {
     const Token* t = stream.peek();
-    if (!t) return;
+    if (!t || stream.warned_header == t) return;
+    stream.warned_header = t;
     add_parse_warning(stream, "Paragraph header '" + t->value + "' at line " + std::to_string(t->location.line) +
                                   " ends an unterminated statement");
+}
+
+bool stops_at_paragraph_header(const ITokenStream& stream) {
+    if (!looks_like_paragraph_boundary(stream)) return false;
+    warn_paragraph_boundary_swallowed(stream);
+    return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -338,7 +366,7 @@ std::optional<std::string> consume_operand(ITokenStream& stream) {
         if (const Token* p = stream.peek(); p && p->type == TokenType::LEFT_PAREN) append_group(stream, text);
         return text;
     }
-    if (!is_name_token(*t) || is_statement_boundary(*t)) return std::nullopt;
+    if (!is_name_token(*t) || is_statement_boundary(*t) || stops_at_paragraph_header(stream)) return std::nullopt;
     text = t->value;
     stream.consume();
     // Subscripts, reference modification and qualifiers.
@@ -381,7 +409,7 @@ std::pair<std::vector<std::string>, std::string> parse_arithmetic_operands(IToke
             continue;
         }
         if (is_statement_boundary(*t) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value) ||
-            looks_like_paragraph_boundary(stream))
+            stops_at_paragraph_header(stream))
             return {std::move(operands), token_value_upper(*t)};
         auto op = consume(stream);
         if (!op) return {std::move(operands), token_value_upper(*t)};
@@ -395,7 +423,7 @@ bool ends_operand_list(ITokenStream& stream, const WordSet& stops) {
     if (!t || is_statement_boundary(*t)) return true;
     if (t->type == TokenType::STRING_LITERAL) return false;
     if (stops.contains_word(t->value) || CONTROL_FLOW_BOUNDARIES().contains_word(t->value)) return true;
-    return looks_like_paragraph_boundary(stream);
+    return stops_at_paragraph_header(stream);
 }
 
 std::optional<std::string> consume_keyword_and_operand(ITokenStream& stream, std::string_view keyword) {
@@ -528,10 +556,7 @@ models::statements::OwnedNodes parse_statement_block(ITokenStream& stream, const
         if (t->type != TokenType::STRING_LITERAL &&
             (stop_words.contains_word(t->value) || block_end_words().contains_word(t->value)))
             break;
-        if (looks_like_paragraph_boundary(stream)) {
-            warn_paragraph_boundary_swallowed(stream);
-            break;
-        }
+        if (stops_at_paragraph_header(stream)) break;
         const parsers::framework::IStatementParser* parser = registry ? registry->find_parser(stream) : nullptr;
         if (!parser) {
             warn_unsupported_statement(stream, *t);

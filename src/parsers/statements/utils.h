@@ -113,12 +113,19 @@ void add_parse_warning(const ITokenStream& stream, const std::string& message);
 bool is_statement_boundary(const Token* token);
 bool is_statement_boundary(const Token& token);
 // The word at the front is the header of the next paragraph (a name and a
-// period, or a name and SECTION), not an operand: the name is no known data
-// or condition name of the context and, where the column is known, starts in
-// area A (column 11 or less). Consumes nothing.
+// period, or a name and SECTION, line ends between them allowed), not an
+// operand: the name is no known data or condition name of the context,
+// stands first on its line and, where the column is known, starts in area A
+// (column 11 or less). Consumes nothing.
 bool looks_like_paragraph_boundary(const ITokenStream& stream);
-// One warning about the paragraph header at the front; consumes nothing.
+// One warning about the paragraph header at the front ("Paragraph header
+// 'X' at line N ends an unterminated statement"), once per header; consumes
+// nothing.
 void warn_paragraph_boundary_swallowed(const ITokenStream& stream);
+// The test every statement parser makes where its statement could go on: a
+// paragraph header at the front ends the statement. True (with the warning
+// above) when it does; consumes nothing.
+bool stops_at_paragraph_header(const ITokenStream& stream);
 
 // ---------------------------------------------------------------------------
 // Operands.

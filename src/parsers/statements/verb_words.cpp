@@ -93,10 +93,7 @@ VerbWords collect_verb_words(ITokenStream& stream, const WordScanOptions& option
         skip_whitespace(stream);
         const Token* t = stream.peek();
         if (!t || t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || is_division_header(*t)) break;
-        if (looks_like_paragraph_boundary(stream)) {
-            warn_paragraph_boundary_swallowed(stream);
-            break;
-        }
+        if (stops_at_paragraph_header(stream)) break;
         std::string w = token_value_upper(*t);
         if (t->type != TokenType::STRING_LITERAL && t->type != TokenType::NUMERIC_LITERAL) {
             if (SCOPE_TERMINATORS().count(w) || w == "END" || w == "ELSE") break;

@@ -1,0 +1,28 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. WHENEXEC.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 WS-CHOICE PIC 9.
+       01 WS-TABLE.
+          05 WS-ENTRY PIC X(8) OCCURS 5 INDEXED BY WS-IX.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           EVALUATE TRUE
+             WHEN WS-CHOICE = 1
+               EXEC SQL COMMIT END-EXEC
+               EXEC CICS RETURN END-EXEC
+               MOVE 1 TO WS-CHOICE
+             WHEN WS-CHOICE = 2
+               MOVE 2 TO WS-CHOICE
+               EXEC CICS XCTL PROGRAM('NEXTPGM') END-EXEC
+             WHEN OTHER
+               EXEC CICS SYNCPOINT END-EXEC
+               EXEC CICS LINK PROGRAM('SUBPGM') END-EXEC
+           END-EVALUATE
+           SET WS-IX TO 1
+           SEARCH WS-ENTRY
+             WHEN WS-ENTRY (WS-IX) = 'END'
+               MOVE 9 TO WS-CHOICE
+               EXEC CICS RETURN END-EXEC
+           END-SEARCH
+           EXEC CICS RETURN END-EXEC.
