@@ -12,6 +12,7 @@
 #include "preprocess/copybook_checks.h"
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
+#include "preprocess/line_map.h"
 #include "preprocess/replacing.h"
 #include "preprocess/source_helpers.h"
 #include "preprocess/text_scan.h"
@@ -330,6 +331,17 @@ private:
     std::vector<std::unique_ptr<Frame>> stack_;
 };
 
+// The line map of an expanded text: the program text's lines carry no file,
+// a copybook's lines its path.
+std::shared_ptr<const LineMap> trace_lines(const ExpandedCopybook& x, const ExpansionContext& ctx) {
+    std::uint32_t n_files = 0;
+    for (const LineOrigin& o : x.origins) n_files = std::max(n_files, o.file + 1);
+    std::vector<models::SourceFile> files(n_files);
+    for (std::uint32_t id = 0; id < n_files; ++id)
+        if (ctx.file_name(id) != "<main>") files[id] = models::SourceFile(ctx.file_name(id));
+    return std::make_shared<const LineMap>(x.origins, std::move(files));
+}
+
 }  // namespace
 
 std::size_t JoinedText::original_offset(std::size_t offset) const {
@@ -463,6 +475,7 @@ CopybookExpansion expand_copybooks(std::string_view source_code, const std::vect
         }
         if (!x.text.empty() && x.text.back() == '\n') out.push_back('\n');
     }
+    if (options.trace_lines && r.normalized) result.line_map = trace_lines(x, ctx);
     if (options.preserve_source_locations) {
         ctx.source_maps.reserve(x.origins.size());
         for (std::size_t i = 0; i < x.origins.size(); ++i)

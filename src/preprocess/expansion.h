@@ -49,6 +49,8 @@ struct ExpansionOptions {
     std::optional<std::string> encoding;  // codec for every copybook; none detects
     std::string encoding_errors = "replace";
     bool free_form = false;  // reference format of the program and its copybooks
+    // Build the result's line map when a copybook is spliced in.
+    bool trace_lines = false;
 };
 
 CopybookExpansion expand_copybooks(std::string_view source_code, const std::vector<std::string>& copybook_paths,
