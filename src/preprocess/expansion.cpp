@@ -161,6 +161,7 @@ private:
         std::vector<JoinedText::Segment> segments = std::move(joined.segments);
         CopyStatementLexer lexer(std::move(joined.text), file);
         frame->statements = lexer.tokenize_copy_statements();
+        if (!lexer.warnings().empty()) quote_file_lines(lexer, segments, frame->stripped, line_numbers);
         add_warnings(lexer.warnings());
 
         if (line_numbers.empty()) line_numbers = identity_lines(LineTable(text).size());
@@ -187,6 +188,27 @@ private:
         ctx_.stack_push(file);
         stack_.push_back(std::move(frame));
         return std::nullopt;
+    }
+
+    // The scanner's warnings quote lines of the joined text it read; they
+    // name the lines of the file instead (joined continuation lines and
+    // lines added by REPLACING would shift them otherwise).
+    static void quote_file_lines(CopyStatementLexer& lexer, const std::vector<JoinedText::Segment>& segments,
+                                 std::string_view stripped, const std::vector<std::uint32_t>& line_numbers) {
+        JoinedText map;
+        map.segments = segments;
+        const std::string& joined = lexer.source();
+        const std::vector<std::size_t> breaks = scan::newline_positions(joined);
+        const LineTable lines(stripped);
+        auto describe = [&](std::int64_t joined_line) {
+            if (joined_line < 1) return std::to_string(joined_line);
+            const auto k = static_cast<std::size_t>(joined_line);
+            const std::size_t start = k == 1 ? 0 : (k - 2 < breaks.size() ? breaks[k - 2] + 1 : joined.size());
+            const std::size_t line = lines.line_of(map.original_offset(start));
+            const std::size_t n = line < line_numbers.size() ? line_numbers[line] : line + 1;
+            return std::to_string(n);
+        };
+        for (std::string& w : lexer.warnings()) w = rewrite_message_lines(w, describe);
     }
 
     // Takes the next statement of `f`, from the last to the first.

@@ -106,3 +106,28 @@ TEST(LineMap, BuiltOnlyWhenACopybookIsSplicedIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The expansion's own messages about a COPY statement quote the line of
+// the file it is in, also after joined continuation lines and after lines
+// that REPLACING added.
+TEST(ExpansionMessages, QuoteTheLineOfTheFile) {
+    trellan_test::ScratchDir dir;
+    dir.write("A.cpy", "       01  A PIC X.\n");
+    dir.write("R.cpy", "       01  R.\n           :MORE:\n           COPY NOPERIOD\n");
+    const std::string program = "       01  G PIC X(40) VALUE 'HELLO THERE THIS IS A LONG LITERAL THAT\n"
+                                "      -    'GOES ON'.\n"
+                                "       COPY A.\n"
+                                "       COPY NOPERIOD\n"
+                                "       COPY R REPLACING ==:MORE:== BY ==05 R1 PIC X.\n"
+                                "                  05 R2 PIC X.==.\n";
+    auto x = trellan::preprocess::expand_copybooks(program, {dir.path()});
+    std::vector<std::string> lines;
+    for (const std::string& w : x.statistics.warnings)
+        if (w.find("NOPERIOD") != std::string::npos) lines.push_back(w.substr(0, w.find(" has no")));
+    EXPECT_EQ(lines, (std::vector<std::string>{"<main>: COPY NOPERIOD at line 4",
+                                               dir.path() + "/R.cpy: COPY NOPERIOD at line 3"}));
+}
+
+}  // namespace
