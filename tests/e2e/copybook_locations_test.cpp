@@ -107,9 +107,12 @@ TEST(CopybookLocations, NodesNameTheirFileAndLine) {
             EXPECT_EQ(loc["file"], kCopy + "/" + c.file);
         }
     }
-    // "file" comes after "length" when both are there.
-    const std::string text = doc.dump();
-    EXPECT_THAT(text, ::testing::Not(HasSubstr("\"file\":\"" + kCopy + "/CUSTREC.cpy\",\"length\"")));
+}
+
+TEST(CopybookLocations, FileComesAfterLength) {
+    auto r = run_trellan({"parse", kProgram, "--copybook-path", kCopy, "--compact"});
+    EXPECT_THAT(r.out, HasSubstr(R"("location": {"line": 1, "column": 12, "length": 1, "file": ")" + kCopy +
+                                 R"(/BADSTMT.cpy"})"));
 }
 
 TEST(CopybookLocations, AnErrorInACopybookNamesItsFileAndLine) {

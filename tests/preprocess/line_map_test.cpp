@@ -131,3 +131,28 @@ TEST(ExpansionMessages, QuoteTheLineOfTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Thousands of copies of one copybook: the map keeps one run per copy and
+// one per stretch of program text between them, never one per line.
+TEST(LineMap, ManyCopiesStayCompact) {
+    trellan_test::ScratchDir dir;
+    dir.write("A.cpy", "       01  A PIC X.\n       01  B PIC X.\n       01  C PIC X.\n");
+    std::string program;
+    const int n = 3000;
+    for (int i = 0; i < n; ++i) program += "       01  X PIC X.\n       COPY A.\n";
+    trellan::preprocess::ExpansionOptions options;
+    options.trace_lines = true;
+    auto x = trellan::preprocess::expand_copybooks(program, {dir.path()}, options);
+    ASSERT_NE(x.line_map, nullptr);
+    EXPECT_EQ(x.line_map->line_count(), static_cast<std::size_t>(4 * n));
+    EXPECT_EQ(x.line_map->runs().size(), static_cast<std::size_t>(2 * n));
+    EXPECT_EQ(x.line_map->files().size(), 2u);
+    // The last copy's last line, and the program line before it.
+    EXPECT_EQ(x.line_map->origin(4 * n).line, 3);
+    EXPECT_EQ(x.line_map->origin(4 * n - 3).line, 2 * n - 1);
+    EXPECT_FALSE(x.line_map->origin(4 * n - 3).file.has_value());
+}
+
+}  // namespace
