@@ -101,6 +101,13 @@ if [ "${SANITIZE:-1}" != 0 ]; then
       printf '%s\0%s\0' "$f" "tokenize" >> "$runs"
     fi
   done
+  # The copybook fixtures with their copybooks: nested, REPLACING, errors.
+  if [ "${commands[0]}" = "parse --compact" ]; then
+    for d in copybooks origins; do
+      printf '%s\0%s\0' "$root/tests/data/$d/program.cbl" \
+        "parse --compact --errors --copybook-path $root/tests/data/$d/copy" >> "$runs"
+    done
+  fi
   xargs -0 -n 2 -P "$jobs" bash -c 'check_one "$0" "$1" "$2" $3' "$trellan_bin" "$logs" < "$runs"
   stamp "sanitizer corpus run passed ($(($(tr -cd '\0' < "$runs" | wc -c) / 2)) runs)"
 fi

@@ -33,8 +33,9 @@ parsers::ParseResult parse_text(const std::string& source, const std::string& fi
     warn_missing_copybook_directories(directories);
     return parsers::parse_with_expansion(
         source, file, directories, copybook_expansion_settings(args, symbols),
-        [&](std::string expanded, const std::string& filename) {
+        [&](std::string expanded, const std::string& filename, const preprocess::LineMap* lines) {
             options.filename = filename;
+            options.line_map = lines;
             return parsers::parse_cobol(expanded, options);
         });
 }

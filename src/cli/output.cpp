@@ -157,6 +157,7 @@ platform::Json loc_form(const models::SourceLocation* loc) {
     platform::Json j = platform::Json::object();
     j["line"] = loc->line;
     j["column"] = loc->column;
+    if (loc->file) j["file"] = *loc->file;
     return j;
 }
 

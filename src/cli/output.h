@@ -83,7 +83,8 @@ platform::Json identification(const Args& args, std::string_view program_name);
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling = nullptr,
                  std::optional<std::string_view> program_name = std::nullopt);
 
-// A location as {"line", "column"} (never its length); null without one.
+// A location as {"line", "column"} (never its length), then "file" for
+// copybook text; null without one.
 platform::Json loc_form(const models::SourceLocation* loc);
 
 namespace detail {

@@ -194,7 +194,12 @@ SourceLocation location_from(const Json& holder) {
     if (!loc.is_object()) throw platform::TypeError("'location' must be an object");
     for (const char* key : {"line", "column"})
         if (!loc.contains(key)) throw platform::ValueError(std::string("missing key '") + key + "' in 'location'");
-    return SourceLocation(json_int(loc["line"], "line"), json_int(loc["column"], "column"));
+    SourceLocation out(json_int(loc["line"], "line"), json_int(loc["column"], "column"));
+    if (auto f = loc.find("file"); f != loc.end() && !f->is_null()) {
+        if (!f->is_string()) throw platform::TypeError("'file' must be a string");
+        out.file = f->get<std::string>();
+    }
+    return out;
 }
 
 // The registered dead code analysis.

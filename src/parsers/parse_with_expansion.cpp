@@ -44,6 +44,7 @@ preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, con
     options.process_conditionals = settings.process_conditionals;
     options.defined_symbols = settings.defined_symbols;
     options.free_form = settings.free_form;
+    options.trace_lines = true;
     options.keep_missing_copybooks = settings.keep_missing_copybooks && missing != nullptr;
     if (missing) return preprocess::expand_copybooks(source_code, copybook_paths, options, *missing);
     return preprocess::expand_copybooks(source_code, copybook_paths, options);
@@ -61,7 +62,10 @@ ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::
     settings.free_form = parser_options.free_form;
     parser_options.filename = filename;
     return parse_with_expansion(source_code, filename, copybook_paths, settings,
-                                [&](std::string text, const std::string&) { return parse_cobol(text, parser_options); });
+                                [&](std::string text, const std::string&, const preprocess::LineMap* lines) {
+                                    parser_options.line_map = lines;
+                                    return parse_cobol(text, parser_options);
+                                });
 }
 
 }  // namespace trellan::parsers

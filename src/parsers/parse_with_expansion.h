@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -46,21 +47,29 @@ void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
 // already hold (the test is made against the list as it grows).
 void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vector<std::string>& expansion_warnings);
 
-// The expansion a parse with copybooks makes: no location map, content
-// checks on, the default limits, detected encodings, replacement decoding.
+// The expansion a parse with copybooks makes: no splice map but the line
+// map of where each line really is, content checks on, the default limits, detected encodings, replacement decoding.
 preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, const std::vector<std::string>& copybook_paths,
                                    const ExpansionParseSettings& settings,
                                    std::vector<preprocess::MissingCopybook>* missing = nullptr);
 
 // The road itself for any parser: `parse(expanded_text, filename)` returns
-// a result whose `warnings` member is a vector of texts.
+// a result whose `warnings` member is a vector of texts. A parser that also
+// takes `const preprocess::LineMap*` gets the expansion's line map (null
+// when no copybook was spliced in), to set as ParserOptions::line_map.
 template <class Parse>
 auto parse_with_expansion(std::string_view source_code, const std::string& filename,
                           const std::vector<std::string>& copybook_paths, const ExpansionParseSettings& settings,
                           Parse&& parse) {
     std::vector<preprocess::MissingCopybook> missing;
     preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings, &missing);
-    auto result = std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename);
+    auto result = [&] {
+        if constexpr (std::is_invocable_v<Parse, std::string, const std::string&, const preprocess::LineMap*>)
+            return std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename,
+                                              expansion.line_map.get());
+        else
+            return std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename);
+    }();
     merge_expansion_warnings(result.warnings, expansion.statistics.warnings);
     if constexpr (requires { result.errors; result.success; }) {
         if (!missing.empty()) {

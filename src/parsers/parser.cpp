@@ -14,6 +14,7 @@
 #include "parsers/divisions/environment.h"
 #include "parsers/divisions/identification.h"
 #include "parsers/divisions/procedure.h"
+#include "parsers/source_origins.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -114,7 +115,7 @@ bool next_is(ITokenStream& stream, std::string_view word) {
 }
 
 std::string line_part(const Token& t) {
-    return t.location.line ? " at line " + std::to_string(t.location.line) : std::string();
+    return t.location.line ? " at line " + t.location.line_text() : std::string();
 }
 
 // Consumes a division header at the current position: the header word, the
@@ -190,6 +191,7 @@ std::string error_text(const core::ParseError& error) {
     std::string text = error.message();
     if (error.line_number() && *error.line_number() != 0) {
         text += " at line " + std::to_string(*error.line_number());
+        if (error.file()) text += " of " + *error.file();
         if (error.column()) text += ", column " + std::to_string(*error.column());
     }
     return text;
@@ -255,6 +257,11 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
     std::erase_if(tokens, [](const Token& t) {
         return t.type == TokenType::COMMENT || t.type == TokenType::CONTINUATION;
     });
+    if (options_.line_map) {
+        relocate_tokens(tokens, *options_.line_map);
+        relocate_errors(errors_, *options_.line_map);
+        relocate_warnings(warnings_, *options_.line_map);
+    }
     return tokens;
 }
 
@@ -365,8 +372,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         } catch (const std::exception& e) {
             core::ParseError wrapped(std::string("Unexpected failure while parsing the ") + division_word(*kind) +
                                          " DIVISION: " + e.what(),
-                                     static_cast<long>(header_token.location.line),
-                                     static_cast<long>(header_token.location.column));
+                                     header_token.location);
             if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
             add_error(wrapped);
         }

@@ -40,6 +40,7 @@
 #include "models/program.h"
 #include "platform/json.h"
 #include "preprocess/comment_entries.h"
+#include "preprocess/line_map.h"
 
 namespace trellan::parsers {
 
@@ -49,6 +50,10 @@ struct ParserOptions {
     core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL;
     // Free-form reference format: no format detection, no normalisation.
     bool free_form = false;
+    // Where each line of the source really is, when it is an expanded text
+    // with copybooks spliced in (parsers/source_origins.h); the caller keeps
+    // it alive for the parse. Null: every line is the file's own.
+    const preprocess::LineMap* line_map = nullptr;
 };
 
 struct ParseStatistics {
@@ -83,7 +88,8 @@ struct ParseResult {
 };
 
 // The text form of one error record: its message, then " at line L, column
-// C" (or " at line L") when the error has a line other than 0.
+// C" (or " at line L") when the error has a line other than 0; for a line
+// of a copybook " at line L of FILE, column C".
 std::string error_text(const core::ParseError& error);
 
 // The parser host of one parse: collects warnings and errors, knows the

@@ -12,6 +12,7 @@
 #include "preprocess/copybook_checks.h"
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
+#include "preprocess/line_map.h"
 #include "preprocess/replacing.h"
 #include "preprocess/source_helpers.h"
 #include "preprocess/text_scan.h"
@@ -161,6 +162,7 @@ private:
         std::vector<JoinedText::Segment> segments = std::move(joined.segments);
         CopyStatementLexer lexer(std::move(joined.text), file);
         frame->statements = lexer.tokenize_copy_statements();
+        if (!lexer.warnings().empty()) quote_file_lines(lexer, segments, frame->stripped, line_numbers);
         add_warnings(lexer.warnings());
 
         if (line_numbers.empty()) line_numbers = identity_lines(LineTable(text).size());
@@ -187,6 +189,27 @@ private:
         ctx_.stack_push(file);
         stack_.push_back(std::move(frame));
         return std::nullopt;
+    }
+
+    // The scanner's warnings quote lines of the joined text it read; they
+    // name the lines of the file instead (joined continuation lines and
+    // lines added by REPLACING would shift them otherwise).
+    static void quote_file_lines(CopyStatementLexer& lexer, const std::vector<JoinedText::Segment>& segments,
+                                 std::string_view stripped, const std::vector<std::uint32_t>& line_numbers) {
+        JoinedText map;
+        map.segments = segments;
+        const std::string& joined = lexer.source();
+        const std::vector<std::size_t> breaks = scan::newline_positions(joined);
+        const LineTable lines(stripped);
+        auto describe = [&](std::int64_t joined_line) {
+            if (joined_line < 1) return std::to_string(joined_line);
+            const auto k = static_cast<std::size_t>(joined_line);
+            const std::size_t start = k == 1 ? 0 : (k - 2 < breaks.size() ? breaks[k - 2] + 1 : joined.size());
+            const std::size_t line = lines.line_of(map.original_offset(start));
+            const std::size_t n = line < line_numbers.size() ? line_numbers[line] : line + 1;
+            return std::to_string(n);
+        };
+        for (std::string& w : lexer.warnings()) w = rewrite_message_lines(w, describe);
     }
 
     // Takes the next statement of `f`, from the last to the first.
@@ -359,6 +382,17 @@ private:
     std::vector<std::unique_ptr<Frame>> stack_;
 };
 
+// The line map of an expanded text: the program text's lines carry no file,
+// a copybook's lines its path.
+std::shared_ptr<const LineMap> trace_lines(const ExpandedCopybook& x, const ExpansionContext& ctx) {
+    std::uint32_t n_files = 0;
+    for (const LineOrigin& o : x.origins) n_files = std::max(n_files, o.file + 1);
+    std::vector<models::SourceFile> files(n_files);
+    for (std::uint32_t id = 0; id < n_files; ++id)
+        if (ctx.file_name(id) != "<main>") files[id] = models::SourceFile(ctx.file_name(id));
+    return std::make_shared<const LineMap>(x.origins, std::move(files));
+}
+
 }  // namespace
 
 std::size_t JoinedText::original_offset(std::size_t offset) const {
@@ -498,6 +532,7 @@ CopybookExpansion expand_copybooks(std::string_view source_code, const std::vect
         }
         if (!x.text.empty() && x.text.back() == '\n') out.push_back('\n');
     }
+    if (options.trace_lines && r.normalized) result.line_map = trace_lines(x, ctx);
     if (options.preserve_source_locations) {
         ctx.source_maps.reserve(x.origins.size());
         for (std::size_t i = 0; i < x.origins.size(); ++i)

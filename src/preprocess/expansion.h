@@ -53,6 +53,8 @@ struct ExpansionOptions {
     // missing_copybooks and its COPY statement stays in the text as written
     // (for the parse to blank), instead of failing the expansion.
     bool keep_missing_copybooks = false;
+    // Build the result's line map when a copybook is spliced in.
+    bool trace_lines = false;
 };
 
 // A COPY statement whose member no directory holds (keep_missing_copybooks).

@@ -190,6 +190,8 @@ struct ExpansionStatistics {
     platform::Json to_dict() const;
 };
 
+class LineMap;  // preprocess/line_map.h
+
 // The result of expanding one program text.
 struct CopybookExpansion {
     std::string expanded_source;
@@ -197,6 +199,9 @@ struct CopybookExpansion {
     std::int64_t max_depth_reached = 0;
     std::optional<std::vector<SourceMapEntry>> source_location_map;
     ExpansionStatistics statistics;
+    // Where each line of `expanded_source` really is; set only when it was
+    // asked for and a copybook was spliced in. Not part of the document.
+    std::shared_ptr<const LineMap> line_map;
 
     // "expanded_source", "included_copybooks", "max_depth_reached",
     // "source_location_map" (a list of entries, or null), "statistics".

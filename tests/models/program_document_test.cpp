@@ -244,6 +244,29 @@ TEST(ProgramDocument, FromJsonDefaults) {
     EXPECT_EQ(doc->metadata().dump(), R"({"owner":"me"})");
 }
 
+TEST(ProgramDocument, FromJsonKeepsTheFileOfALocation) {
+    struct Case {
+        const char* location;
+        SourceLocation expected;
+    };
+    for (const Case& c : {Case{R"({"line": 4, "column": 2, "file": "copy/CUSTREC.cpy"})",
+                               SourceLocation(4, 2, std::nullopt, "copy/CUSTREC.cpy")},
+                          Case{R"({"line": 4, "column": 2, "file": null})", SourceLocation(4, 2)},
+                          Case{R"({"line": 4, "column": 2})", SourceLocation(4, 2)}}) {
+        auto doc = CobolProgram::from_json(std::string(R"({"divisions": {"DATA": {"location": )") + c.location +
+                                           "}}}");
+        ASSERT_EQ(doc->divisions().size(), 1u);
+        EXPECT_EQ(doc->divisions()[0]->location, c.expected) << c.location;
+    }
+    // The file survives a round trip through the document.
+    CobolProgram program("P", SourceLocation(3, 8, std::nullopt, "A.cpy"));
+    EXPECT_EQ(CobolProgram::from_json(program.to_json())->location, SourceLocation(3, 8, std::nullopt, "A.cpy"));
+    // A path with quotes and non-ASCII characters is escaped in the document.
+    CobolProgram odd("P", SourceLocation(3, 8, std::nullopt, "d\"ir/CAF\xC3\xA9.cpy"));
+    EXPECT_NE(odd.to_json().find(R"("file": "d\"ir/CAF\u00e9.cpy")"), std::string::npos) << odd.to_json();
+    EXPECT_EQ(*CobolProgram::from_json(odd.to_json())->location->file, "d\"ir/CAF\xC3\xA9.cpy");
+}
+
 class FromJsonRejects : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FromJsonRejects, MalformedDocuments) {
@@ -254,6 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FromJsonRejects,
                          ::testing::Values("", "{", "[]", "42", R"({"location": null})", R"({"location": [1, 2]})",
                                            R"({"location": {"line": 1}})", R"({"location": {"column": 1}})",
                                            R"({"location": {"line": "1", "column": 1}})",
+                                           R"({"location": {"line": 1, "column": 1, "file": 3}})",
                                            R"({"divisions": null})", R"({"divisions": []})",
                                            R"({"divisions": {"DATA": 3}})",
                                            R"({"divisions": {"DATA": {"location": null}}})",

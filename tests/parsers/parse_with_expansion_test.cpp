@@ -139,3 +139,46 @@ TEST(ParseCobolWithExpansion, WarningsAndFailures) {
 }
 
 }  // namespace
+
+// Tokens, nodes and messages of copybook text name the copybook and its
+// line; the program's own text keeps its lines and names no file.
+TEST(ParseCobolWithExpansion, LocationsNameTheFileAndLine) {
+    clear_file_cache();
+    trellan_test::ScratchDir dir;
+    dir.write("REC.cpy", "       01  REC.\n           05  REC-A PIC X.\n           05  REC-B PIC X(3).\n");
+    const std::string program = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. L.\n       DATA DIVISION.\n"
+                                "       WORKING-STORAGE SECTION.\n       COPY REC.\n       01  AFTER-REC PIC X.\n"
+                                "       PROCEDURE DIVISION.\n           DISPLAY AFTER-REC ~.\n";
+    ParseResult r = parse_cobol_with_expansion(program, "l.cbl", {dir.path()});
+    ASSERT_TRUE(r.ast);
+    const std::string rec = dir.path() + "/REC.cpy";
+    std::vector<std::string> seen;
+    for (const auto* item : r.ast->get_marrowby()) seen.push_back(item->name + "@" + item->location->str());
+    EXPECT_EQ(seen, (std::vector<std::string>{"REC@Line 1, Column 8 (length 1) in " + rec,
+                                              "AFTER-REC@Line 6, Column 8 (length 1)",
+                                              "REC-A@Line 2, Column 12 (length 1) in " + rec,
+                                              "REC-B@Line 3, Column 12 (length 1) in " + rec}));
+    // The lexical error of the program's own line 8 keeps its text.
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_NE(error_text(r.errors[0]).find("at line 8, column"), std::string::npos) << error_text(r.errors[0]);
+    // Without the map the same expanded text reports the expanded lines.
+    ParseResult plain = parse_cobol(expand_for_parse(program, {dir.path()}, {}).expanded_source, ParserOptions{});
+    ASSERT_TRUE(plain.ast);
+    EXPECT_EQ(plain.ast->get_marrowby()[1]->location->line, 8);
+}
+
+TEST(ParseErrorText, NamesTheCopybookOfItsLine) {
+    struct Case {
+        trellan::core::ParseError error;
+        const char* text;
+    };
+    const Case cases[] = {
+        {trellan::core::ParseError("Bad", 7L, 3L), "Bad at line 7, column 3"},
+        {trellan::core::ParseError("Bad", trellan::models::SourceLocation(7, 3, 2, "CUSTREC.cpy")),
+         "Bad at line 7 of CUSTREC.cpy, column 3"},
+        {trellan::core::ParseError("Bad", 7L), "Bad at line 7"},
+        {trellan::core::ParseError("Bad"), "Bad"},
+        {trellan::core::ParseError("Bad", trellan::models::SourceLocation(0, 3, 2, "A.cpy")), "Bad"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(error_text(c.error), c.text);
+}

@@ -233,7 +233,7 @@ const Token* DataItemClauseParser::_picture_clause_next_item_token(const ITokenS
 void DataItemClauseParser::_warn_picture_clause_missing_terminator(const Token* next_item_token) {
     std::string message = "PICTURE clause has no terminating period";
     if (next_item_token && next_item_token->location.line != 0)
-        message += " before line " + std::to_string(next_item_token->location.line);
+        message += " before line " + next_item_token->location.line_text();
     message +=
         ": stopped at what looks like the next data item's level number and name; the terminating period "
         "may have been lost to fixed-format column-72 truncation";

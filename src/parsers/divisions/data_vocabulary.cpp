@@ -131,7 +131,7 @@ std::string unparsed_token_message(const Token* token, std::string_view item_nam
 
 std::string at_line(const models::SourceLocation& location) {
     if (location.line == 0) return {};
-    return " at line " + std::to_string(location.line);
+    return " at line " + location.line_text();
 }
 
 }  // namespace trellan::parsers::divisions

@@ -45,7 +45,7 @@ void consume_optional_period(ITokenStream& stream) {
 }
 
 std::string line_part(const Token& t) {
-    return t.location.line ? " at line " + std::to_string(t.location.line) : std::string();
+    return t.location.line ? " at line " + t.location.line_text() : std::string();
 }
 
 }  // namespace

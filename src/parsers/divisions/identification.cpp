@@ -81,7 +81,7 @@ std::unique_ptr<CobolDivision> IdentificationDivisionParser::parse_division_node
         }
         const std::string u = platform::upper(t->value);
         if (u == "PROGRAM-ID") {
-            const long line = static_cast<long>(t->location.line);
+            const models::SourceLocation where = t->location;
             stream.consume();
             skip_newlines(stream);
             if (const Token* p = stream.peek(0); p && p->value == ".") stream.consume();
@@ -89,7 +89,7 @@ std::unique_ptr<CobolDivision> IdentificationDivisionParser::parse_division_node
             const Token* name = stream.peek(0);
             if (!name || name->value == "." || at_division_end(stream)) {
                 add_warning("PROGRAM-ID without a program name" +
-                            (line ? " at line " + std::to_string(line) : std::string()));
+                            (where.line ? " at line " + where.line_text() : std::string()));
                 continue;
             }
             division->set_metadata("program_id", name->value);
@@ -136,7 +136,7 @@ std::unique_ptr<CobolDivision> IdentificationDivisionParser::parse_division_node
         }
         if (!warned_stray) {
             add_warning("Unexpected token '" + t->value + "'" +
-                        (t->location.line ? " at line " + std::to_string(t->location.line) : std::string()) +
+                        (t->location.line ? " at line " + t->location.line_text() : std::string()) +
                         " in IDENTIFICATION DIVISION skipped");
             warned_stray = true;
         }

@@ -284,7 +284,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
                 stream.consume();
             }
             if (SectionEntry* existing = content.find_section(name)) {
-                add_warning("Section '" + name + "' at line " + std::to_string(location.line) +
+                add_warning("Section '" + name + "' at line " + location.line_text() +
                             " repeats an earlier section; its paragraphs are added to that section");
                 current_section = static_cast<std::size_t>(existing - content.sections.data());
             } else {

@@ -13,7 +13,7 @@ parsers::framework::ParserHost* StatementRecoveryHandler::host() const { return 
 
 void StatementRecoveryHandler::warn_unsupported_statement(const Token& token) const {
     if (auto* h = host())
-        h->add_warning("Unsupported statement '" + token.value + "' at line " + std::to_string(token.location.line) +
+        h->add_warning("Unsupported statement '" + token.value + "' at line " + token.location.line_text() +
                        ", column " + std::to_string(token.location.column) + "; skipped");
 }
 
@@ -23,7 +23,7 @@ void StatementRecoveryHandler::skip_to_next_statement(parsers::framework::IToken
 
 core::ParseError StatementRecoveryHandler::wrap_unexpected(const std::exception& exc, const Token& token) const {
     return core::ParseError("Unexpected error parsing statement '" + token.value + "': " + exc.what(),
-                            token.location.line, token.location.column);
+                            token.location);
 }
 
 void StatementRecoveryHandler::handle_statement_error(const core::ParseError& error, const Token& token,

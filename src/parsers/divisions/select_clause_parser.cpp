@@ -130,7 +130,7 @@ void SelectClauseParser::_warn_dropped_select_token(const Token* token, const Se
     const std::string_view value = platform::strip(token->value);
     if (value.empty()) return;
     std::string where;
-    if (token->location.line != 0) where = " at line " + std::to_string(token->location.line);
+    if (token->location.line != 0) where = " at line " + token->location.line_text();
     std::string file_name = "?";
     if (auto it = select_data.data.find("file_name"); it != select_data.data.end() && it->is_string())
         file_name = it->get<std::string>();
@@ -158,7 +158,7 @@ std::optional<SelectEntry> SelectClauseParser::parse_select_statement(ITokenStre
         // SELECT with no file name: leave the period or the next header in
         // place rather than taking it as the name.
         warn("SELECT without a file name" +
-             (location.line ? " at line " + std::to_string(location.line) : std::string()) + " skipped");
+             (location.line ? " at line " + location.line_text() : std::string()) + " skipped");
         return std::nullopt;
     }
     SelectEntry entry;
@@ -184,7 +184,7 @@ std::optional<SelectEntry> SelectClauseParser::parse_select_statement(ITokenStre
             // The period is missing: end the entry here so that the next
             // entry, paragraph, section or division is read as such.
             warn("SELECT " + entry.data["file_name"].get<std::string>() + " has no closing period before '" +
-                 t->value + "'" + (t->location.line ? " at line " + std::to_string(t->location.line) : std::string()) +
+                 t->value + "'" + (t->location.line ? " at line " + t->location.line_text() : std::string()) +
                  "; entry ended there");
             break;
         }

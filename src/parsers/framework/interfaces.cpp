@@ -13,12 +13,7 @@ ErrorRecoveryMode ParseContext::recovery_mode() const {
 
 void ParseContext::report(const std::string& message,
                           const std::optional<models::SourceLocation>& location) {
-    std::optional<long> line, column;
-    if (location) {
-        line = static_cast<long>(location->line);
-        column = static_cast<long>(location->column);
-    }
-    ParseError error(message, line, column);
+    ParseError error = location ? ParseError(message, *location) : ParseError(message);
     if (recovery_mode() == ErrorRecoveryMode::FAIL_FAST) throw error;
     if (host_) host_->add_error(error);
 }

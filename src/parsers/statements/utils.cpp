@@ -255,7 +255,7 @@ void warn_paragraph_boundary_swallowed(const ITokenStream& stream) {
     const Token* t = stream.peek();
     if (!t || stream.warned_header == t) return;
     stream.warned_header = t;
-    add_parse_warning(stream, "Paragraph header '" + t->value + "' at line " + std::to_string(t->location.line) +
+    add_parse_warning(stream, "Paragraph header '" + t->value + "' at line " + t->location.line_text() +
                                   " ends an unterminated statement");
 }
 
@@ -532,7 +532,7 @@ namespace {
 // Out of line: statements nest through parse_statement_block, and the
 // message temporaries must not widen every level of that recursion.
 [[gnu::noinline]] void warn_unsupported_statement(const ITokenStream& stream, const Token& t) {
-    add_parse_warning(stream, "Unsupported statement '" + t.value + "' at line " + std::to_string(t.location.line) +
+    add_parse_warning(stream, "Unsupported statement '" + t.value + "' at line " + t.location.line_text() +
                                   ", column " + std::to_string(t.location.column) + "; skipped");
 }
 
@@ -688,7 +688,7 @@ std::string collect_exec_sql_text(ITokenStream& stream, ExecTextForm form) {
         stream.consume();
     }
     if (!terminated) {
-        add_parse_warning(stream, "EXEC block at line " + std::to_string(start.line) + " has no END-EXEC");
+        add_parse_warning(stream, "EXEC block at line " + start.line_text() + " has no END-EXEC");
     }
     return out;
 }
