@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"XXX", 3, kNone, kNone, kNone}, CategoryCase{"NN", 2, kNone, kNone, kNone},
         CategoryCase{"999", 3, 3, 0, 3}, CategoryCase{"PPP999", 3, 3, 0, 3, false, true, 1},
         CategoryCase{"PP(4)9", 1, 1, 0, 1, false, true, 1}, CategoryCase{"9V9V9", 3, 1, 2, 3},
-        CategoryCase{"x(5)", 1, kNone, kNone, kNone}, CategoryCase{"", 1, kNone, kNone, kNone},
+        CategoryCase{"x(5)", 5, kNone, kNone, kNone}, CategoryCase{"", 1, kNone, kNone, kNone},
         CategoryCase{"X9", 2, 2, 0, 2}));
 
 // Pictures the one-V rule does not recognise on both sides go to the later
@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     UnrecognisedShapes, Category,
     ::testing::Values(CategoryCase{"ZZ9V99", 5, 3, 2, 5, false, false, 0, true, true},
-                      CategoryCase{"$$9V99", 5, 3, 2, 5, false, false, 0, true, true},
+                      CategoryCase{"$$9V99", 5, 2, 2, 4, false, false, 0, true, true},
                       CategoryCase{"-9V99", 4, 1, 2, 3, false, false, 0, true, true},
                       CategoryCase{"99(3)V99", 6, 4, 2, 6}, CategoryCase{"99(3)", 4, 4, 0, 4},
                       CategoryCase{"X(9)X", 10, kNone, kNone, kNone},
@@ -216,11 +216,11 @@ CategoryCase alpha_edited(std::string p, std::int64_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EditedMeasure,
     ::testing::Values(CategoryCase{"ZZ,ZZ9.99", 9, 5, 2, 7}, CategoryCase{"-ZZ,ZZ9.99", 10, 5, 2, 7},
-                      CategoryCase{"Z,ZZ9.99+", 9, 4, 2, 6}, CategoryCase{"$$$,$$9.99CR", 12, 6, 2, 8},
-                      CategoryCase{"$$,$$9.99", 9, 5, 2, 7}, CategoryCase{"*(2)9.99DB", 8, 3, 2, 5},
-                      CategoryCase{"+9(3).99", 7, 3, 2, 5}, CategoryCase{"+++9", 4, 1, 0, 1},
-                      CategoryCase{"--9.99", 6, 1, 2, 3}, CategoryCase{"9(3).9(2)", 6, 3, 2, 5},
-                      CategoryCase{"$(4)9", 5, 5, 0, 5}, CategoryCase{"Z(4)9", 5, 5, 0, 5},
+                      CategoryCase{"Z,ZZ9.99+", 9, 4, 2, 6}, CategoryCase{"$$$,$$9.99CR", 12, 5, 2, 7},
+                      CategoryCase{"$$,$$9.99", 9, 4, 2, 6}, CategoryCase{"*(2)9.99DB", 8, 3, 2, 5},
+                      CategoryCase{"+9(3).99", 7, 3, 2, 5}, CategoryCase{"+++9", 4, 3, 0, 3},
+                      CategoryCase{"--9.99", 6, 2, 2, 4}, CategoryCase{"9(3).9(2)", 6, 3, 2, 5},
+                      CategoryCase{"$(4)9", 5, 4, 0, 4}, CategoryCase{"Z(4)9", 5, 5, 0, 5},
                       CategoryCase{"9.99", 4, 1, 2, 3}, CategoryCase{"99/99/99", 8, 6, 0, 6},
                       CategoryCase{"ZZBZZ", 5, 4, 0, 4}, CategoryCase{"9(3)CR", 5, 3, 0, 3},
                       CategoryCase{"zz9v99", 5, 3, 2, 5}, CategoryCase{"SZZ9", 3, 3, 0, 3},

@@ -335,8 +335,8 @@ TEST(SqlDeclareTable, PicturesOfColumns) {
     auto node = parse("DECLARE T TABLE (N DECIMAL(0), D DECIMAL, TS TIMESTAMP(6), P BLOB(1M))");
     auto& dt = as<sql::DeclareTableStatement>(node);
     ASSERT_EQ(dt.columns.size(), 4u);
-    EXPECT_EQ(dt.columns[0].cobol_picture, "S9(9)");
-    EXPECT_EQ(dt.columns[1].cobol_picture, "S9(9)");
+    EXPECT_EQ(dt.columns[0].cobol_picture, "S9(5)");  // DB2's default DECIMAL(5,0)
+    EXPECT_EQ(dt.columns[1].cobol_picture, "S9(5)");
     EXPECT_EQ(dt.columns[2].cobol_picture, "X(26)");
     EXPECT_EQ(dt.columns[3].cobol_picture, none);
 }

@@ -271,7 +271,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OccursCase{"3 TO X.", 3, 3, "", "", "", "X"}, OccursCase{"5\n TO 9.", 5, 5, "", "", "", "TO"},
                     OccursCase{"5 DEPENDING ON\n N.", 5, 5, "", "", "", "N"},
                     OccursCase{"1 TO 5 DEPENDING N.", 1, 5, "N", "", "", "."},
-                    OccursCase{"1 TO 5 DEPENDING ON N OF GRP.", 1, 5, "N", "", "", "OF"},
+                    OccursCase{"1 TO 5 DEPENDING ON N OF GRP.", 1, 5, "N OF GRP", "", "", "."},
+                    OccursCase{"1 TO 5 DEPENDING ON N in G1 OF REC.", 1, 5, "N IN G1 OF REC", "", "", "."},
+                    OccursCase{"1 TO 5 DEPENDING ON N OF 5.", 1, 5, "N", "", "", "OF"},
                     OccursCase{"9 ASCENDING KEY IS K1 K2 DESCENDING K3.", 9, 9, "", "ASCENDING:K1,K2;DESCENDING:K3", "",
                                "."},
                     OccursCase{"9 ASCENDING KEY IS\n K1\n K2.", 9, 9, "", "ASCENDING:K1,K2", "", "."},
@@ -403,7 +405,7 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         "01 B IS FOO.\n"
         "01 C REDEFINES 'LIT'.\n"
         "01 D EXEC CICS.\n"
-        "01 E USAGE DISPLAY DISPLAY.\n",
+        "01 E USAGE DISPLAY DISPLAY.\n",  // a second usage word is a usage too
         false);
     std::vector<std::string> names;
     while (!s.is_empty()) {
@@ -426,8 +428,6 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         "Unparsed token 'EXEC' at line 4 in data item 'D' skipped: clause not fully supported; content dropped "
         "from the AST",
         "Unparsed token 'CICS' at line 4 in data item 'D' skipped: clause not fully supported; content dropped "
-        "from the AST",
-        "Unparsed token 'DISPLAY' at line 5 in data item 'E' skipped: clause not fully supported; content dropped "
         "from the AST",
     };
     EXPECT_EQ(f.host.warnings, expected);
