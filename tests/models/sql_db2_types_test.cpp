@@ -20,7 +20,7 @@ class Db2Picture : public ::testing::TestWithParam<PicCase> {};
 TEST_P(Db2Picture, MapsTypeToPictureAndUsage) {
     const auto& c = GetParam();
     EXPECT_EQ(sql::db2_type_to_cobol_pic(c.type, c.length, c.precision, c.scale), c.picture) << c.type;
-    EXPECT_EQ(sql::db2_type_to_cobol_usage(c.type), c.usage) << c.type;
+    EXPECT_EQ(sql::db2_type_to_cobol_usage(c.type, c.precision), c.usage) << c.type;
 }
 
 const auto none = std::nullopt;
@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         PicCase{"DEC", none, 7, 2, "S9(5)V9(2)", "COMP-3"}, PicCase{"NUMERIC", none, 4, 0, "S9(4)", "COMP-3"},
         PicCase{"NUM", none, 3, 1, "S9(2)V9(1)", "COMP-3"}, PicCase{"FLOAT", none, none, none, "COMP-2", "COMP-2"},
         PicCase{"REAL", none, none, none, "COMP-1", "COMP-1"},
+        PicCase{"FLOAT", none, 22, none, "COMP-2", "COMP-2"}, PicCase{"FLOAT", none, 53, none, "COMP-2", "COMP-2"},
+        PicCase{"DEC", none, none, 2, "S9(3)V9(2)", "COMP-3"},
         PicCase{"DOUBLE", none, none, none, "COMP-2", "COMP-2"},
         PicCase{"DATE", none, none, none, "X(10)", "DISPLAY"}, PicCase{"TIME", none, none, none, "X(8)", "DISPLAY"},
         PicCase{"TIMESTAMP", 6, none, none, "X(26)", "DISPLAY"},
@@ -51,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         PicCase{"DECFLOAT", none, none, none, none, "DISPLAY"}, PicCase{"XML", none, none, none, none, "DISPLAY"},
         PicCase{"DOUBLE PRECISION", none, none, none, none, "DISPLAY"},
         PicCase{" CHAR", 5, none, none, none, "DISPLAY"}));
+
+// Single precision up to FLOAT(21); REAL and DOUBLE whatever the precision.
+INSTANTIATE_TEST_SUITE_P(
+    FloatBounds, Db2Picture,
+    ::testing::Values(PicCase{"FLOAT", none, 1, none, "COMP-1", "COMP-1"},
+                      PicCase{"float", none, 21, none, "COMP-1", "COMP-1"},
+                      PicCase{"REAL", none, 40, none, "COMP-1", "COMP-1"},
+                      PicCase{"DOUBLE", none, 10, none, "COMP-2", "COMP-2"}));
 
 struct ErrorCase {
     const char* type;

@@ -181,6 +181,26 @@ TEST(DataSectionLoop, FileSectionRecordsCarryTheirFileDescription) {
     EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
 }
 
+TEST(DataSectionLoop, LayoutFaultsAreWarnedAbout) {
+    Fixture f;
+    auto content = f.parse(
+        "WORKING-STORAGE SECTION.\n"
+        "01 G COMP-3.\n"
+        "   05 A PIC S9(5).\n"
+        "   05 B PIC S9(4) COMP.\n"
+        "01 R.\n"
+        "   05 C PIC X(4).\n"
+        "   05 D REDEFINES C PIC X(6).\n"
+        "01 R2 REDEFINES R PIC X(20).\n");
+    ASSERT_NE(find(content, "working_storage"), nullptr);
+    EXPECT_EQ(f.host.warnings,
+              (std::vector<std::string>{
+                  "USAGE COMP of data item 'B' at line 4 disagrees with USAGE COMP-3 of its group 'G'; the item "
+                  "keeps its own USAGE",
+                  "Data item 'D' at line 7 redefines 'C' but is larger (6 bytes against 4); only a level-01 item may "
+                  "be larger than the item it redefines"}));
+}
+
 TEST(DataSectionLoop, FdWithoutItsPeriodLeavesTheNextSectionAlone) {
     Fixture f;
     auto content = f.parse(
