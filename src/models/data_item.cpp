@@ -453,6 +453,19 @@ std::string_view CobolDataItem::usage_in_force() const {
 // --- record layout -------------------------------------------------------------------
 
 const ItemLayout* RecordLayout::find(const CobolDataItem& item) const {
+    if (!items_.empty() && items_.front().item == &item) return &items_.front();
+    // Small records are searched; a large one gets its index on the first
+    // search that needs it.
+    constexpr std::size_t kSearched = 16;
+    if (items_.size() <= kSearched) {
+        for (const ItemLayout& e : items_)
+            if (e.item == &item) return &e;
+        return nullptr;
+    }
+    if (index_.empty()) {
+        index_.reserve(items_.size());
+        for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].item, i);
+    }
     const auto it = index_.find(&item);
     return it == index_.end() ? nullptr : &items_[it->second];
 }
@@ -552,7 +565,6 @@ RecordLayout layout_record(const CobolDataItem& record) {
     auto enter = [&](const CobolDataItem& d) {
         const std::size_t index = items.size();
         ItemLayout& e = items.emplace_back();
-        out.index_.emplace(&d, index);
         e.item = &d;
         e.occurrences = d.occurs_count();
 

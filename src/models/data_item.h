@@ -250,7 +250,7 @@ public:
 private:
     friend RecordLayout layout_record(const CobolDataItem& record);
     std::vector<ItemLayout> items_;
-    std::unordered_map<const CobolDataItem*, std::size_t> index_;
+    mutable std::unordered_map<const CobolDataItem*, std::size_t> index_;  // built by find when needed
     std::vector<std::string> messages_;
 };
 
