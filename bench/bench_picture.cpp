@@ -1,9 +1,15 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_corpus.h"
+#include "models/data_item.h"
 #include "models/picture_clause.h"
+#include "models/program.h"
+#include "parsers/parser.h"
 
 namespace {
 
@@ -45,5 +51,45 @@ BENCHMARK_CAPTURE(BM_PictureSingle, alphanumeric, "X(30)");
 BENCHMARK_CAPTURE(BM_PictureSingle, signed_decimal, "S9(7)V99");
 BENCHMARK_CAPTURE(BM_PictureSingle, numeric_edited, "$$$,$$9.99CR");
 BENCHMARK_CAPTURE(BM_PictureSingle, huge_count, "X(999999999999)");
+
+// The trees of every corpus program, parsed once, and their records (the
+// top-level data items of every data section).
+struct CorpusRecords {
+    std::vector<std::unique_ptr<trellan::models::CobolProgram>> programs;
+    std::vector<const trellan::models::CobolDataItem*> records;
+    std::size_t items = 0;
+};
+
+const CorpusRecords& corpus_records() {
+    static const CorpusRecords corpus = [] {
+        CorpusRecords c;
+        for (const auto& program : trellan_bench::corpus_programs()) {
+            auto result = trellan::parsers::parse_cobol(program.text, program.name);
+            if (!result.ast) continue;
+            if (const auto* data = result.ast->data_division())
+                for (const auto& [name, section] : data->section_map())
+                    for (const auto* record : section->marrowby()) {
+                        c.records.push_back(record);
+                        c.items += 1 + record->get_all_children().size();
+                    }
+            c.programs.push_back(std::move(result.ast));
+        }
+        return c;
+    }();
+    return corpus;
+}
+
+// The size of every record of the corpus: one layout per record.
+void BM_RecordSizesCorpus(benchmark::State& state) {
+    const CorpusRecords& corpus = corpus_records();
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (const auto* record : corpus.records) total += record->calculate_size();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(corpus.items));
+    state.counters["records"] = static_cast<double>(corpus.records.size());
+}
+BENCHMARK(BM_RecordSizesCorpus);
 
 }  // namespace

@@ -91,6 +91,45 @@ std::int64_t picture_bytes(const PictureClause& pic, UsageKind kind) {
     return sat_add(positions, wide);
 }
 
+// The boundary a SYNCHRONIZED item of this usage is aligned on: its own
+// length when that is 2, 4 or 8 bytes; 0 for usages that are not aligned.
+std::int64_t sync_alignment(UsageKind kind, std::int64_t unit_bytes) {
+    switch (kind) {
+        case UsageKind::Binary:
+        case UsageKind::Float4:
+        case UsageKind::Float8:
+        case UsageKind::Index:
+        case UsageKind::Pointer:
+            return unit_bytes == 2 || unit_bytes == 4 || unit_bytes == 8 ? unit_bytes : 0;
+        default:
+            return 0;
+    }
+}
+
+// Bytes to add to `at` to reach the next multiple of `boundary`.
+std::int64_t padding_to(std::int64_t at, std::int64_t boundary) {
+    if (boundary <= 1 || at < 0) return 0;
+    const std::int64_t rest = at % boundary;
+    return rest == 0 ? 0 : boundary - rest;
+}
+
+bool mentions_separate(std::string_view sign) {
+    return platform::upper(sign).find("SEPARATE") != std::string::npos;
+}
+
+std::string at_line_of(const CobolDataItem& d) {
+    if (!d.location || d.location->line == 0) return {};
+    return " at line " + std::to_string(d.location->line);
+}
+
+// A base-class calculate_size asked for by a layout in progress (a derived
+// item's own calculate_size calling the base one) gets the size the layout
+// worked out by the rules, instead of laying the record out again.
+thread_local const CobolDataItem* t_rule_item = nullptr;
+thread_local std::int64_t t_rule_size = 0;
+// How many layouts are in progress on this thread.
+thread_local int t_layouts_running = 0;
+
 // --- walks over the data item subtree ---------------------------------------
 //
 // The queries of a data item reach its subordinates through their virtual
@@ -114,10 +153,8 @@ struct Walk {
     }
 };
 
-struct SizeTag {};
 struct AllTag {};
 struct LeafTag {};
-using SizeWalk = Walk<SizeTag, std::int64_t>;
 using AllWalk = Walk<AllTag, std::vector<CobolDataItem*>>;
 using LeafWalk = Walk<LeafTag, std::vector<CobolDataItem*>>;
 
@@ -192,9 +229,6 @@ auto result_of(const CobolDataItem& item, Op&& op, bool keep = false) {
     }
     return op(item);
 }
-
-std::int64_t size_op(const CobolDataItem& d) { return d.calculate_size(); }
-std::int64_t size_of(const CobolDataItem& d) { return result_of<SizeWalk>(d, size_op, true); }
 
 bool has_data_children(const CobolDataItem& d) { return d.has_subordinate_items(); }
 
@@ -321,7 +355,10 @@ PictureClause* CobolDataItem::keep_picture_clause(std::unique_ptr<PictureClause>
     return picture_clause;
 }
 
-void CobolDataItem::set_usage(std::string usage_) { usage = std::move(usage_); }
+void CobolDataItem::set_usage(std::string usage_) {
+    usage = std::move(usage_);
+    usage_given = true;
+}
 
 void CobolDataItem::set_value_clause(std::string value) { value_clause = std::move(value); }
 
@@ -394,49 +431,260 @@ std::vector<CobolDataItem*> CobolDataItem::get_all_children() const {
 }
 
 std::int64_t CobolDataItem::calculate_size() const {
-    const UsageKind kind = usage_kind(usage);
-    const std::int64_t occurs = occurs_count();
-    if (kind == UsageKind::Pointer) return sat_mul(4, occurs);
-    if (is_elementary_item()) return sat_mul(picture_bytes(*picture_clause, kind), occurs);
-    if (is_group_item()) {
-        WalkScope<SizeWalk> scope;
-        prepare_walk(scope, *this, size_op);
-        std::int64_t total = 0;
-        for (const auto& c : children()) {
-            if (auto* d = dynamic_cast<const CobolDataItem*>(c.get())) {
-                const std::int64_t s = size_of(*d);
-                total = sat_add(total, s > 0 ? s : 0);
-            }
-        }
-        return sat_mul(total, occurs);
-    }
-    // No PICTURE clause and no subordinate item: the usages with a fixed
-    // size still occupy it.
-    if (picture_clause == nullptr) {
-        switch (kind) {
-            case UsageKind::Float4:
-            case UsageKind::Index:
-                return sat_mul(4, occurs);
-            case UsageKind::Float8:
-                return sat_mul(8, occurs);
-            default:
-                break;
-        }
-    }
-    return 0;
+    if (t_rule_item == this) return t_rule_size;
+    // Asked from inside a layout (a derived item's calculate_size sizing
+    // another item): that item is laid out on its own, so the record's
+    // layout is not started again.
+    if (t_layouts_running > 0) return layout_record(*this).size();
+    const CobolDataItem& record = record_of(*this);
+    const RecordLayout layout = layout_record(record);
+    const ItemLayout* entry = layout.find(*this);
+    return entry ? entry->size : 0;
 }
+
+std::string_view CobolDataItem::usage_in_force() const {
+    for (const CobolDataItem* d = this; d;) {
+        if (d->usage_given) return d->usage;
+        d = dynamic_cast<const CobolDataItem*>(d->parent());
+    }
+    return usage;
+}
+
+// --- record layout -------------------------------------------------------------------
+
+const ItemLayout* RecordLayout::find(const CobolDataItem& item) const {
+    if (!items_.empty() && items_.front().item == &item) return &items_.front();
+    // Small records are searched; a large one gets its index on the first
+    // search that needs it.
+    constexpr std::size_t kSearched = 16;
+    if (items_.size() <= kSearched) {
+        for (const ItemLayout& e : items_)
+            if (e.item == &item) return &e;
+        return nullptr;
+    }
+    if (index_.empty()) {
+        index_.reserve(items_.size());
+        for (std::size_t i = 0; i < items_.size(); ++i) index_.emplace(items_[i].item, i);
+    }
+    const auto it = index_.find(&item);
+    return it == index_.end() ? nullptr : &items_[it->second];
+}
+
+const CobolDataItem& record_of(const CobolDataItem& item) {
+    const CobolDataItem* at = &item;
+    while (const auto* up = dynamic_cast<const CobolDataItem*>(at->parent())) at = up;
+    return *at;
+}
+
+RecordLayout layout_record(const CobolDataItem& record) {
+    struct Running {
+        Running() { ++t_layouts_running; }
+        ~Running() { --t_layouts_running; }
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+    } running;
+
+    RecordLayout out;
+    std::vector<ItemLayout>& items = out.items_;
+
+    // One open item with subordinates. `cursor` is where the next
+    // subordinate starts, `extent` the end of what has been placed so far
+    // (a REDEFINES larger than what it redefines reaches past the cursor of
+    // the moment); `alignment` the largest boundary of an aligned item below.
+    // The last subordinate that redefines nothing is what a REDEFINES
+    // subordinate overlays.
+    struct Frame {
+        std::size_t index;
+        std::size_t next_child = 0;
+        std::int64_t cursor = 0;
+        std::int64_t extent = 0;
+        std::int64_t alignment = 0;
+        bool usage_given = false;  // the usage in force comes from a USAGE clause
+        std::string_view sign;     // the SIGN clause in force
+        bool has_plain = false;
+        std::int64_t plain_offset = 0;
+        std::int64_t plain_size = 0;
+        std::size_t plain_index = 0;
+    };
+    std::vector<Frame> stack;
+
+    // The item's total size from the size of one occurrence, padded so that
+    // each occurrence ends on the boundary of its aligned items.
+    auto finish = [&](std::size_t index, std::int64_t unit, std::int64_t alignment) {
+        ItemLayout& e = items[index];
+        if (e.occurrences > 1 && alignment > 1) e.occurrence_padding = padding_to(unit, alignment);
+        e.occurrence_size = sat_add(unit, e.occurrence_padding);
+        e.size = sat_mul(e.occurrence_size, e.occurrences);
+        const CobolDataItem& d = *e.item;
+        if (typeid(d) != typeid(CobolDataItem)) {
+            // A derived class sizes itself; the rules' size is what the base
+            // operation answers it.
+            const CobolDataItem* saved_item = t_rule_item;
+            const std::int64_t saved_size = t_rule_size;
+            t_rule_item = &d;
+            t_rule_size = e.size;
+            struct Restore {
+                const CobolDataItem* item;
+                std::int64_t size;
+                ~Restore() {
+                    t_rule_item = item;
+                    t_rule_size = size;
+                }
+            } restore{saved_item, saved_size};
+            const std::int64_t own = d.calculate_size();
+            items[index].size = own > 0 ? own : 0;
+        }
+    };
+
+    // Places a finished item in its enclosing group.
+    auto place_in_parent = [&](std::size_t index, std::int64_t alignment) {
+        if (stack.empty()) return;
+        Frame& p = stack.back();
+        const ItemLayout& e = items[index];
+        const std::int64_t end = sat_add(e.offset, e.size);
+        if (alignment > p.alignment) p.alignment = alignment;
+        if (e.redefining) {
+            if (e.size > p.plain_size && e.item->level != 1) {
+                const CobolDataItem& d = *e.item;
+                out.messages_.push_back("Data item '" + d.name + "'" + at_line_of(d) + " redefines '" +
+                                        items[p.plain_index].item->name + "' but is larger (" +
+                                        std::to_string(e.size) + " bytes against " + std::to_string(p.plain_size) +
+                                        "); only a level-01 item may be larger than the item it redefines");
+            }
+            if (end > p.cursor) p.cursor = end;
+        } else {
+            p.cursor = end;
+            p.has_plain = true;
+            p.plain_offset = e.offset;
+            p.plain_size = e.size;
+            p.plain_index = index;
+        }
+        if (end > p.extent) p.extent = end;
+    };
+
+    auto enter = [&](const CobolDataItem& d) {
+        const std::size_t index = items.size();
+        ItemLayout& e = items.emplace_back();
+        e.item = &d;
+        e.occurrences = d.occurs_count();
+
+        Frame* parent = stack.empty() ? nullptr : &stack.back();
+        bool usage_given = d.usage_given;
+        std::string_view sign = d.sign_clause ? std::string_view(*d.sign_clause) : std::string_view();
+        if (parent) {
+            e.parent = parent->index;
+            const std::string_view group_usage = items[parent->index].usage;
+            if (d.usage_given) {
+                if (parent->usage_given && group_usage != d.usage) {
+                    const CobolDataItem& group = *items[parent->index].item;
+                    out.messages_.push_back("USAGE " + d.usage + " of data item '" + d.name + "'" + at_line_of(d) +
+                                            " disagrees with USAGE " + std::string(group_usage) +
+                                            " of its group '" + group.name +
+                                            "'; the item keeps its own USAGE");
+                }
+                e.usage = d.usage;
+            } else if (parent->usage_given) {
+                e.usage = group_usage;
+                usage_given = true;
+            } else {
+                e.usage = d.usage;
+            }
+            if (sign.empty()) sign = parent->sign;
+        } else {
+            e.usage = d.usage;
+        }
+
+        std::int64_t start = parent ? parent->cursor : 0;
+        if (parent && d.redefines && !d.redefines->empty() && parent->has_plain) {
+            e.redefining = true;
+            start = parent->plain_offset;
+        }
+
+        const UsageKind kind = usage_kind(e.usage);
+        if (d.has_subordinate_items()) {
+            e.offset = start;
+            Frame f;
+            f.index = index;
+            f.cursor = f.extent = start;
+            f.usage_given = usage_given;
+            f.sign = sign;
+            stack.push_back(f);
+            return;
+        }
+
+        // An item without subordinates: its bytes for one occurrence.
+        std::int64_t unit = 0;
+        if (kind == UsageKind::Pointer) {
+            unit = 4;
+        } else if (const PictureClause* pic = d.picture_clause) {
+            unit = picture_bytes(*pic, kind);
+            if (pic->is_signed && !sign.empty() && mentions_separate(sign) &&
+                (kind == UsageKind::Other || kind == UsageKind::National)) {
+                e.separate_sign = true;
+                unit = sat_add(unit, kind == UsageKind::National ? 2 : 1);
+            }
+        } else if (kind == UsageKind::Float4 || kind == UsageKind::Index) {
+            unit = 4;
+        } else if (kind == UsageKind::Float8) {
+            unit = 8;
+        }
+        if (d.synchronized) e.alignment = sync_alignment(kind, unit);
+        if (e.alignment > 0 && !e.redefining) e.slack_bytes = padding_to(start, e.alignment);
+        e.offset = sat_add(start, e.slack_bytes);
+        finish(index, unit, e.alignment);
+        place_in_parent(index, e.alignment);
+    };
+
+    enter(record);
+    while (!stack.empty()) {
+        Frame& top = stack.back();
+        const auto& kids = items[top.index].item->children();
+        const CobolDataItem* next = nullptr;
+        while (top.next_child < kids.size()) {
+            next = dynamic_cast<const CobolDataItem*>(kids[top.next_child++].get());
+            if (next) break;
+        }
+        if (next) {
+            enter(*next);
+            continue;
+        }
+        // Every subordinate is placed: the group is one occurrence long from
+        // its start to the end of what lies in it.
+        const Frame done = top;
+        stack.pop_back();
+        ItemLayout& e = items[done.index];
+        const CobolDataItem& d = *e.item;
+        std::int64_t unit = done.extent - e.offset;
+        // An entry with both a PICTURE clause and subordinates is no group
+        // and has no size of its own.
+        if (d.picture_clause) unit = 0;
+        finish(done.index, unit < 0 ? 0 : unit, done.alignment);
+        place_in_parent(done.index, done.alignment);
+    }
+    return out;
+}
+
+// --- documents -------------------------------------------------------------------------
+
+namespace {
+
+// The layout of the record whose document is being written, for the nested
+// documents of derived items that write themselves.
+thread_local const RecordLayout* t_document_layout = nullptr;
+
+}  // namespace
 
 // The members of one item's document before its subordinate items: every
 // member up to "redefines".
-void CobolDataItem::write_head(platform::JsonSink& out) const {
+void CobolDataItem::write_head(platform::JsonSink& out, const ItemLayout* layout) const {
     out.member("node_type", node_type);
     out.member("name", name);
     out.member("level", level);
-    out.member("usage", usage);
+    out.member("usage", layout ? layout->usage : std::string_view(usage));
     out.member("is_filler", is_filler);
     out.member("is_group_item", is_group_item());
     out.member("is_elementary_item", is_elementary_item());
-    out.member("calculated_size", size_of(*this));
+    out.member("calculated_size", layout ? layout->size : calculate_size());
     write_location(out, location);
     write_metadata(out, *this);
     if (picture_clause) {
@@ -450,6 +698,7 @@ void CobolDataItem::write_head(platform::JsonSink& out) const {
     }
     if (set_and_not_empty(sign_clause)) out.member("sign_clause", *sign_clause);
     if (synchronized) out.member("synchronized", true);
+    if (layout && layout->slack_bytes > 0) out.member("slack_bytes", layout->slack_bytes);
     if (justified) out.member("justified", true);
     if (blank_when_zero) out.member("blank_when_zero", true);
     if (is_external) out.member("is_external", true);
@@ -477,12 +726,22 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
         out.value(to_dict());
         return;
     }
-    // Sizes are worked out bottom-up first (see the walks above); the
-    // documents are then written top-down from an explicit stack, so a deep
-    // chain of groups does not recurse. A subordinate of a derived class
-    // writes itself.
-    WalkScope<SizeWalk> sizes;
-    if (sizes.owner() && has_data_children(*this)) prepare_walk(sizes, *this, size_op);
+    // The record is laid out once (or the layout of the record being written
+    // is used); the documents are then written top-down from an explicit
+    // stack, so a deep chain of groups does not recurse. A subordinate of a
+    // derived class writes itself.
+    std::optional<RecordLayout> own_layout;
+    const RecordLayout* layout = t_document_layout;
+    if (!layout || !layout->find(*this)) {
+        own_layout.emplace(layout_record(record_of(*this)));
+        layout = &*own_layout;
+    }
+    const RecordLayout* saved_layout = t_document_layout;
+    t_document_layout = layout;
+    struct RestoreLayout {
+        const RecordLayout* saved;
+        ~RestoreLayout() { t_document_layout = saved; }
+    } restore_layout{saved_layout};
 
     struct Frame {
         const CobolDataItem* item;
@@ -491,7 +750,7 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
     };
     std::vector<Frame> stack;
     out.begin_object();
-    write_head(out);
+    write_head(out, layout->find(*this));
     stack.push_back({this, 0, false});
     while (!stack.empty()) {
         Frame& top = stack.back();
@@ -513,7 +772,7 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
         }
         if (descend) {
             out.begin_object();
-            descend->write_head(out);
+            descend->write_head(out, layout->find(*descend));
             stack.push_back({descend, 0, false});
             continue;
         }

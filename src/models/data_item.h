@@ -12,12 +12,24 @@
 // itself and its children only through the virtual operations, so a derived
 // data item class (the dialect's) is honoured everywhere: in a group's size,
 // in the elementary items and in the nested documents.
+//
+// Storage follows IBM Enterprise COBOL. layout_record is the one place that
+// sizes and places data items: every size (calculate_size, the documents'
+// "calculated_size", the record layout of the generators) comes from it.
+// It applies a group's USAGE and SIGN to the items below it, adds a byte for
+// SIGN SEPARATE, overlays REDEFINES items on the item they redefine, and
+// aligns SYNCHRONIZED binary, floating-point, index and pointer items to
+// their own length from the start of the record, padding table occurrences
+// so that every occurrence is aligned alike.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "models/ast_node.h"
@@ -107,6 +119,8 @@ public:
 
 // --- data description entry --------------------------------------------------
 
+struct ItemLayout;
+
 class CobolDataItem : public ASTNode {
 public:
     CobolDataItem(std::string name, int level, SourceLocation location);
@@ -121,6 +135,7 @@ public:
     // remove_child a clause that one of them names: the field would dangle.
     PictureClause* picture_clause = nullptr;
     std::string usage = "DISPLAY";               // as set: never upper-cased here
+    bool usage_given = false;                    // set_usage was called (a USAGE clause)
     std::optional<std::string> value_clause;
     OccursClause* occurs_clause = nullptr;
     std::optional<std::string> redefines;
@@ -142,6 +157,8 @@ public:
     // Stores the clause in `picture_clause` without making it a child: walks
     // of the tree do not reach it and its parent stays unset. The item owns it.
     PictureClause* keep_picture_clause(std::unique_ptr<PictureClause> picture);
+    // Stores the text exactly as passed and marks the usage as given: the
+    // items below this one that have no USAGE of their own take it.
     void set_usage(std::string usage);
     void set_value_clause(std::string value);
     // Stores the clause and adds it as a child; returns it.
@@ -158,14 +175,23 @@ public:
     virtual std::vector<CobolDataItem*> get_elementary_items() const;
     // Every data item below this one in pre-order, this one excluded.
     virtual std::vector<CobolDataItem*> get_all_children() const;
-    // Storage size in bytes, OCCURS included; never negative, saturating.
+    // Storage size in bytes, every occurrence and the slack bytes inside
+    // included; never negative, saturating. Taken from the layout of the
+    // record that holds this item (layout_record of the outermost data item
+    // above it), so it costs a walk of that record: a caller that needs many
+    // sizes lays the record out once instead.
     virtual std::int64_t calculate_size() const;
+    // The USAGE that applies to this item: its own when it has one, else the
+    // nearest group's above it that has one, else `usage` ("DISPLAY").
+    std::string_view usage_in_force() const;
 
-    // "node_type", "name", "level", "usage", "is_filler", "is_group_item",
-    // "is_elementary_item", "calculated_size", "location", "metadata", then,
-    // only when set: "picture_clause", "value_clause", "occurs_clause",
-    // "sign_clause", "synchronized", "justified", "blank_when_zero",
-    // "is_external", "is_global", "redefines", "children", "condition_names".
+    // "node_type", "name", "level", "usage" (the usage in force),
+    // "is_filler", "is_group_item", "is_elementary_item", "calculated_size",
+    // "location", "metadata", then, only when set: "picture_clause",
+    // "value_clause", "occurs_clause", "sign_clause", "synchronized",
+    // "slack_bytes" (alignment bytes before the item, when there are any),
+    // "justified", "blank_when_zero", "is_external", "is_global",
+    // "redefines", "children", "condition_names".
     // Written without recursion over the subordinate items; a derived class
     // that extends to_dict is written through it.
     void write_dict(platform::JsonSink& out) const override;
@@ -180,7 +206,62 @@ public:
 private:
     std::unique_ptr<PictureClause> kept_picture_;
 
-    void write_head(platform::JsonSink& out) const;
+    void write_head(platform::JsonSink& out, const ItemLayout* layout) const;
 };
+
+// --- record layout ---------------------------------------------------------------
+
+// One data item's place in its record. Offsets count bytes from the start of
+// the record (the outermost data item laid out); an item inside a table is
+// placed in the table's first occurrence.
+struct ItemLayout {
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    const CobolDataItem* item = nullptr;
+    std::size_t parent = npos;           // index of the enclosing item in RecordLayout::items()
+    std::int64_t offset = 0;             // first byte of the item (after its slack bytes)
+    std::int64_t size = 0;               // bytes of every occurrence: calculate_size()
+    std::int64_t occurrences = 1;        // the OCCURS maximum, or 1
+    std::int64_t occurrence_size = 0;    // bytes of one occurrence, its padding included
+    std::int64_t slack_bytes = 0;        // alignment bytes just before the item
+    std::int64_t occurrence_padding = 0; // alignment bytes at the end of each occurrence
+    std::int64_t alignment = 0;          // the boundary a SYNCHRONIZED item sits on (2, 4, 8), else 0
+    std::string_view usage;              // the usage in force (a view of some item's `usage`)
+    bool separate_sign = false;          // a SIGN ... SEPARATE byte (or character) is counted
+    bool redefining = false;             // overlays the item it redefines
+};
+
+// The layout of one record: every data item of it in pre-order (the record
+// first, each item before its subordinates), with what the layout found
+// wrong. The views and pointers refer to the tree, which must outlive the
+// layout and not change meanwhile.
+class RecordLayout {
+public:
+    const CobolDataItem& record() const { return *items_.front().item; }
+    const std::vector<ItemLayout>& items() const { return items_; }
+    // The entry of `item`, or nullptr when it is not a data item of this record.
+    const ItemLayout* find(const CobolDataItem& item) const;
+    // The record's size in bytes.
+    std::int64_t size() const { return items_.front().size; }
+    // Validation messages: an item whose USAGE disagrees with its group's,
+    // a REDEFINES item below level 01 that is larger than what it redefines.
+    const std::vector<std::string>& messages() const { return messages_; }
+
+private:
+    friend RecordLayout layout_record(const CobolDataItem& record);
+    std::vector<ItemLayout> items_;
+    mutable std::unordered_map<const CobolDataItem*, std::size_t> index_;  // built by find when needed
+    std::vector<std::string> messages_;
+};
+
+// Lays out `record` and every data item below it, iteratively and in one
+// pass (linear in the number of items, whatever the depth). `record` is
+// taken as the start of a record (offset 0) even when it has a parent.
+// A data item of a derived class is sized by its own calculate_size.
+RecordLayout layout_record(const CobolDataItem& record);
+
+// The outermost data item above `item` (the item itself when its parent is
+// no data item): the record whose layout places it.
+const CobolDataItem& record_of(const CobolDataItem& item);
 
 }  // namespace trellan::models

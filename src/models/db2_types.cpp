@@ -18,6 +18,11 @@ bool member(std::string_view word, std::initializer_list<std::string_view> set) 
     return false;
 }
 
+// FLOAT(n) is single precision for n from 1 to 21 and double precision
+// beyond; FLOAT without a precision is DB2's double precision.
+std::string float_usage(Db2Int precision) {
+    return precision && *precision > 0 && *precision <= 21 ? "COMP-1" : "COMP-2";
+}
 
 }  // namespace
 
@@ -27,14 +32,16 @@ std::string _db2_pic_clob(Db2Int length, Db2Int, Db2Int) { return x_pic(length);
 std::string _db2_pic_integer(Db2Int, Db2Int, Db2Int) { return "S9(9)"; }
 std::string _db2_pic_smallint(Db2Int, Db2Int, Db2Int) { return "S9(4)"; }
 std::string _db2_pic_bigint(Db2Int, Db2Int, Db2Int) { return "S9(18)"; }
-std::string _db2_pic_float(Db2Int, Db2Int, Db2Int) { return "COMP-1"; }
+std::string _db2_pic_float(Db2Int, Db2Int precision, Db2Int) { return float_usage(precision); }
+std::string _db2_pic_real(Db2Int, Db2Int, Db2Int) { return "COMP-1"; }
 std::string _db2_pic_double(Db2Int, Db2Int, Db2Int) { return "COMP-2"; }
 std::string _db2_pic_date(Db2Int, Db2Int, Db2Int) { return "X(10)"; }
 std::string _db2_pic_time(Db2Int, Db2Int, Db2Int) { return "X(8)"; }
 std::string _db2_pic_timestamp(Db2Int, Db2Int, Db2Int) { return "X(26)"; }
 
 std::string _db2_pic_decimal(Db2Int, Db2Int precision, Db2Int scale) {
-    const std::int64_t p = (precision && *precision != 0) ? *precision : 9;
+    // DB2's DECIMAL without a precision is DECIMAL(5,0).
+    const std::int64_t p = (precision && *precision != 0) ? *precision : 5;
     const std::int64_t s = scale ? *scale : 0;
     if (p <= 0) throw platform::ValueError("Invalid DECIMAL precision: " + std::to_string(p));
     if (s < 0) throw platform::ValueError("Invalid DECIMAL scale: " + std::to_string(s));
@@ -56,7 +63,7 @@ const std::vector<std::pair<std::string_view, Db2PicFn>>& db2_type_map() {
         {"BIGINT", _db2_pic_bigint},   {"DECIMAL", _db2_pic_decimal},
         {"DEC", _db2_pic_decimal},     {"NUMERIC", _db2_pic_decimal},
         {"NUM", _db2_pic_decimal},     {"FLOAT", _db2_pic_float},
-        {"REAL", _db2_pic_float},      {"DOUBLE", _db2_pic_double},
+        {"REAL", _db2_pic_real},      {"DOUBLE", _db2_pic_double},
         {"DATE", _db2_pic_date},       {"TIME", _db2_pic_time},
         {"TIMESTAMP", _db2_pic_timestamp}, {"CLOB", _db2_pic_clob}};
     return map;
@@ -77,11 +84,12 @@ std::optional<std::string> db2_type_to_cobol_pic(std::string_view db2_type, Db2I
     return std::nullopt;
 }
 
-std::string db2_type_to_cobol_usage(std::string_view db2_type) {
+std::string db2_type_to_cobol_usage(std::string_view db2_type, Db2Int precision) {
     const std::string t = platform::upper(db2_type);
     if (is_db2_comp3_type(t)) return "COMP-3";
     if (is_db2_comp_type(t)) return "COMP";
-    if (t == "FLOAT" || t == "REAL") return "COMP-1";
+    if (t == "FLOAT") return float_usage(precision);
+    if (t == "REAL") return "COMP-1";
     if (t == "DOUBLE") return "COMP-2";
     return "DISPLAY";
 }
@@ -95,7 +103,7 @@ DB2ColumnDefinition::DB2ColumnDefinition(std::string name_, std::string db2_type
       scale(scale_),
       nullable(nullable_) {
     cobol_picture = db2_type_to_cobol_pic(db2_type, length, precision, scale);
-    cobol_usage = db2_type_to_cobol_usage(db2_type);
+    cobol_usage = db2_type_to_cobol_usage(db2_type, precision);
 }
 
 void DB2ColumnDefinition::write_dict(platform::JsonSink& out) const {

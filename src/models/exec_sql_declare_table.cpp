@@ -86,6 +86,9 @@ void DeclareTableStatement::_parse_columns(std::string_view text) {
         } else if (is_db2_comp3_type(type)) {
             if (m->matched(3)) precision = digits_value(m->group(3));
             if (m->matched(4)) scale = digits_value(m->group(4));
+        } else if (type == "FLOAT") {
+            // FLOAT(n): the precision chooses single or double precision.
+            if (m->matched(3)) precision = digits_value(m->group(3));
         }
         const bool nullable = !m->matched(5);
         columns.emplace_back(std::move(name), std::move(type), length, precision, scale, nullable);

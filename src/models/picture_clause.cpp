@@ -275,7 +275,17 @@ std::vector<PictureSymbolRun> PictureClause::_expand_symbols(std::string_view p)
 // --- category analysis --------------------------------------------------------
 
 void PictureClause::_parse_pattern() {
-    const std::string_view p = pattern;
+    // PICTURE symbols are read in either case: the measures come from the
+    // picture with its ASCII letters upper-cased (no copy when there are
+    // none), so every character keeps its place; `pattern` keeps the text
+    // as written.
+    std::string upper_storage;
+    std::string_view p = pattern;
+    if (std::any_of(pattern.begin(), pattern.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        upper_storage = pattern;
+        for (char& c : upper_storage) c = platform::ascii_upper(c);
+        p = upper_storage;
+    }
     const std::size_t n = p.size();
 
     if (p.find('S') != std::string_view::npos) is_signed = true;
@@ -490,6 +500,23 @@ void PictureClause::_parse_edited_pattern(std::string_view p) {
     std::int64_t positions = 0, integer = 0, decimal = 0, wide = 0;
     bool seen_decimal = false;
     bool has_alpha = false;
+    // The first $, + or - of a picture stands for the symbol itself; in a
+    // floating insertion string every later one is a digit position, so a
+    // string of n symbols holds n - 1 digits. In an external floating-point
+    // picture nothing after the E (the exponent) counts as a digit.
+    bool seen_currency = false, seen_plus = false, seen_minus = false;
+    bool in_exponent = false;
+    auto add_digits = [&](std::int64_t count) {
+        if (count <= 0 || in_exponent) return;
+        if (seen_decimal)
+            decimal = sat_add(decimal, count);
+        else
+            integer = sat_add(integer, count);
+    };
+    auto floating = [&](bool& seen, std::int64_t count) {
+        add_digits(seen ? count : count - 1);
+        seen = true;
+    };
     for_each_run(p, [&](std::string_view sym, std::int64_t c) {
         if (c <= 0) return;
         // CR and DB (a two-byte UTF-8 character never starts with an ASCII letter).
@@ -514,11 +541,19 @@ void PictureClause::_parse_edited_pattern(std::string_view p) {
             case '9':
             case 'Z':
             case '*':
+                add_digits(c);
+                break;
             case '$':
-                if (seen_decimal)
-                    decimal = sat_add(decimal, c);
-                else
-                    integer = sat_add(integer, c);
+                floating(seen_currency, c);
+                break;
+            case '+':
+                if (!in_exponent) floating(seen_plus, c);
+                break;
+            case '-':
+                if (!in_exponent) floating(seen_minus, c);
+                break;
+            case 'E':
+                in_exponent = true;
                 break;
             case 'N':
             case 'G':

@@ -276,9 +276,9 @@ TEST(DataItemSize, GroupSumsItsSubordinatesTimesItsOccurs) {
     g->add_child(std::make_unique<ConditionNameItem>("C", kLoc));  // adds nothing
     rec->add_child(elementary("R1", "X(4)"));
     auto* r2 = rec->add_child(elementary("R2", "X(4)"));
-    r2->set_redefines("R1");  // counted in full
+    r2->set_redefines("R1");  // overlays R1: adds nothing
     EXPECT_EQ(g->calculate_size(), 12);
-    EXPECT_EQ(rec->calculate_size(), 20);
+    EXPECT_EQ(rec->calculate_size(), 16);
     EXPECT_EQ(rec->to_dict()["children"][0]["calculated_size"], 12);
 }
 

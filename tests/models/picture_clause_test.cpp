@@ -106,8 +106,17 @@ INSTANTIATE_TEST_SUITE_P(
         CategoryCase{"XXX", 3, kNone, kNone, kNone}, CategoryCase{"NN", 2, kNone, kNone, kNone},
         CategoryCase{"999", 3, 3, 0, 3}, CategoryCase{"PPP999", 3, 3, 0, 3, false, true, 1},
         CategoryCase{"PP(4)9", 1, 1, 0, 1, false, true, 1}, CategoryCase{"9V9V9", 3, 1, 2, 3},
-        CategoryCase{"x(5)", 1, kNone, kNone, kNone}, CategoryCase{"", 1, kNone, kNone, kNone},
+        CategoryCase{"x(5)", 5, kNone, kNone, kNone}, CategoryCase{"", 1, kNone, kNone, kNone},
         CategoryCase{"X9", 2, 2, 0, 2}));
+
+// PICTURE symbols are read in either case; the pattern stays as written.
+INSTANTIATE_TEST_SUITE_P(
+    LowerCase, Category,
+    ::testing::Values(CategoryCase{"x(10)", 10, kNone, kNone, kNone}, CategoryCase{"a(5)", 5, kNone, kNone, kNone},
+                      CategoryCase{"n(4)", 4, kNone, kNone, kNone}, CategoryCase{"s9(5)v99", 7, 5, 2, 7, true},
+                      CategoryCase{"s9(4)", 4, 4, 0, 4, true}, CategoryCase{"9(3)v9(2)", 5, 3, 2, 5},
+                      CategoryCase{"sp99", 2, 2, 0, 2, true, true, 1}, CategoryCase{"999p(2)", 3, 3, 0, 3, false, true, 2},
+                      CategoryCase{"s99", 2, 2, 0, 2, true}, CategoryCase{"xxx", 3, kNone, kNone, kNone}));
 
 // Pictures the one-V rule does not recognise on both sides go to the later
 // rules, and the counting rule applies repeat counts without reading the
@@ -115,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     UnrecognisedShapes, Category,
     ::testing::Values(CategoryCase{"ZZ9V99", 5, 3, 2, 5, false, false, 0, true, true},
-                      CategoryCase{"$$9V99", 5, 3, 2, 5, false, false, 0, true, true},
+                      CategoryCase{"$$9V99", 5, 2, 2, 4, false, false, 0, true, true},
                       CategoryCase{"-9V99", 4, 1, 2, 3, false, false, 0, true, true},
                       CategoryCase{"99(3)V99", 6, 4, 2, 6}, CategoryCase{"99(3)", 4, 4, 0, 4},
                       CategoryCase{"X(9)X", 10, kNone, kNone, kNone},
@@ -216,15 +225,19 @@ CategoryCase alpha_edited(std::string p, std::int64_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EditedMeasure,
     ::testing::Values(CategoryCase{"ZZ,ZZ9.99", 9, 5, 2, 7}, CategoryCase{"-ZZ,ZZ9.99", 10, 5, 2, 7},
-                      CategoryCase{"Z,ZZ9.99+", 9, 4, 2, 6}, CategoryCase{"$$$,$$9.99CR", 12, 6, 2, 8},
-                      CategoryCase{"$$,$$9.99", 9, 5, 2, 7}, CategoryCase{"*(2)9.99DB", 8, 3, 2, 5},
-                      CategoryCase{"+9(3).99", 7, 3, 2, 5}, CategoryCase{"+++9", 4, 1, 0, 1},
-                      CategoryCase{"--9.99", 6, 1, 2, 3}, CategoryCase{"9(3).9(2)", 6, 3, 2, 5},
-                      CategoryCase{"$(4)9", 5, 5, 0, 5}, CategoryCase{"Z(4)9", 5, 5, 0, 5},
+                      CategoryCase{"Z,ZZ9.99+", 9, 4, 2, 6}, CategoryCase{"$$$,$$9.99CR", 12, 5, 2, 7},
+                      CategoryCase{"$$,$$9.99", 9, 4, 2, 6}, CategoryCase{"*(2)9.99DB", 8, 3, 2, 5},
+                      CategoryCase{"+9(3).99", 7, 3, 2, 5}, CategoryCase{"+++9", 4, 3, 0, 3},
+                      CategoryCase{"--9.99", 6, 2, 2, 4}, CategoryCase{"9(3).9(2)", 6, 3, 2, 5},
+                      CategoryCase{"$(4)9", 5, 4, 0, 4}, CategoryCase{"Z(4)9", 5, 5, 0, 5},
                       CategoryCase{"9.99", 4, 1, 2, 3}, CategoryCase{"99/99/99", 8, 6, 0, 6},
                       CategoryCase{"ZZBZZ", 5, 4, 0, 4}, CategoryCase{"9(3)CR", 5, 3, 0, 3},
                       CategoryCase{"zz9v99", 5, 3, 2, 5}, CategoryCase{"SZZ9", 3, 3, 0, 3},
-                      CategoryCase{"Z(3", 3, 1, 0, 1}, alpha_edited("X(3)/X(2)", 6), alpha_edited("A(2)/9", 4),
+                      CategoryCase{"Z(3", 3, 1, 0, 1}, CategoryCase{"$ZZ9.99", 7, 3, 2, 5},
+                      CategoryCase{"$$$.$$", 6, 2, 2, 4}, CategoryCase{"++,+++.99", 9, 4, 2, 6},
+                      CategoryCase{"$(6)9.99-", 11, 6, 2, 8}, CategoryCase{"$+++9", 5, 3, 0, 3},
+                      CategoryCase{"+.9(3)E+99", 9, 0, 3, 3}, CategoryCase{"-9(2).9(4)E-99", 12, 2, 4, 6},
+                      CategoryCase{"$$$,$$9.99cr", 12, 5, 2, 7}, alpha_edited("X(3)/X(2)", 6), alpha_edited("A(2)/9", 4),
                       alpha_edited("XXXZ", 4)));
 
 TEST(EditedMeasureFlags, SignAndScalingComeFromTheWholePicture) {

@@ -20,7 +20,7 @@ class Db2Picture : public ::testing::TestWithParam<PicCase> {};
 TEST_P(Db2Picture, MapsTypeToPictureAndUsage) {
     const auto& c = GetParam();
     EXPECT_EQ(sql::db2_type_to_cobol_pic(c.type, c.length, c.precision, c.scale), c.picture) << c.type;
-    EXPECT_EQ(sql::db2_type_to_cobol_usage(c.type), c.usage) << c.type;
+    EXPECT_EQ(sql::db2_type_to_cobol_usage(c.type, c.precision), c.usage) << c.type;
 }
 
 const auto none = std::nullopt;
@@ -35,15 +35,17 @@ INSTANTIATE_TEST_SUITE_P(
         PicCase{"CLOB", 1048576, none, none, "X(1048576)", "DISPLAY"},
         PicCase{"INTEGER", none, none, none, "S9(9)", "COMP"}, PicCase{"INT", 4, none, none, "S9(9)", "COMP"},
         PicCase{"SMALLINT", 10, none, none, "S9(4)", "COMP"}, PicCase{"BIGINT", 3, 2, 1, "S9(18)", "COMP"},
-        PicCase{"DECIMAL", none, none, none, "S9(9)", "COMP-3"},
+        PicCase{"DECIMAL", none, none, none, "S9(5)", "COMP-3"},
         PicCase{"DECIMAL", none, 7, none, "S9(7)", "COMP-3"},
         PicCase{"decimal", none, 7, 2, "S9(5)V9(2)", "COMP-3"},
         PicCase{"DECIMAL", none, 5, 5, "S9(1)V9(5)", "COMP-3"},
         PicCase{"DECIMAL", none, 6, 5, "S9(1)V9(5)", "COMP-3"},
-        PicCase{"DECIMAL", none, 0, 2, "S9(7)V9(2)", "COMP-3"},
+        PicCase{"DECIMAL", none, 0, 2, "S9(3)V9(2)", "COMP-3"},
         PicCase{"DEC", none, 7, 2, "S9(5)V9(2)", "COMP-3"}, PicCase{"NUMERIC", none, 4, 0, "S9(4)", "COMP-3"},
-        PicCase{"NUM", none, 3, 1, "S9(2)V9(1)", "COMP-3"}, PicCase{"FLOAT", none, none, none, "COMP-1", "COMP-1"},
+        PicCase{"NUM", none, 3, 1, "S9(2)V9(1)", "COMP-3"}, PicCase{"FLOAT", none, none, none, "COMP-2", "COMP-2"},
         PicCase{"REAL", none, none, none, "COMP-1", "COMP-1"},
+        PicCase{"FLOAT", none, 22, none, "COMP-2", "COMP-2"}, PicCase{"FLOAT", none, 53, none, "COMP-2", "COMP-2"},
+        PicCase{"DEC", none, none, 2, "S9(3)V9(2)", "COMP-3"},
         PicCase{"DOUBLE", none, none, none, "COMP-2", "COMP-2"},
         PicCase{"DATE", none, none, none, "X(10)", "DISPLAY"}, PicCase{"TIME", none, none, none, "X(8)", "DISPLAY"},
         PicCase{"TIMESTAMP", 6, none, none, "X(26)", "DISPLAY"},
@@ -51,6 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
         PicCase{"DECFLOAT", none, none, none, none, "DISPLAY"}, PicCase{"XML", none, none, none, none, "DISPLAY"},
         PicCase{"DOUBLE PRECISION", none, none, none, none, "DISPLAY"},
         PicCase{" CHAR", 5, none, none, none, "DISPLAY"}));
+
+// Single precision up to FLOAT(21); REAL and DOUBLE whatever the precision.
+INSTANTIATE_TEST_SUITE_P(
+    FloatBounds, Db2Picture,
+    ::testing::Values(PicCase{"FLOAT", none, 1, none, "COMP-1", "COMP-1"},
+                      PicCase{"float", none, 21, none, "COMP-1", "COMP-1"},
+                      PicCase{"REAL", none, 40, none, "COMP-1", "COMP-1"},
+                      PicCase{"DOUBLE", none, 10, none, "COMP-2", "COMP-2"}));
 
 struct ErrorCase {
     const char* type;
@@ -73,7 +83,7 @@ TEST_P(Db2PictureError, InvalidPackedDecimalRaisesValueError) {
 INSTANTIATE_TEST_SUITE_P(
     Messages, Db2PictureError,
     ::testing::Values(
-        ErrorCase{"DECIMAL", none, 12, "Invalid DECIMAL definition: scale (12) cannot exceed precision (9)"},
+        ErrorCase{"DECIMAL", none, 12, "Invalid DECIMAL definition: scale (12) cannot exceed precision (5)"},
         ErrorCase{"NUMERIC", 3, 5, "Invalid DECIMAL definition: scale (5) cannot exceed precision (3)"},
         ErrorCase{"NUMERIC", -1, none, "Invalid DECIMAL precision: -1"},
         ErrorCase{"NUMERIC", -1, 7, "Invalid DECIMAL precision: -1"},

@@ -323,6 +323,8 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"Blob", "PHOTO BLOB(1M)", {"PHOTO", "BLOB", none, none, none, true}},
         ColumnCase{"CharWithScale", "CODE CHAR(10,2)", {"CODE", "CHAR", 10, none, none, true}},
         ColumnCase{"IntegerLength", "QTY INTEGER(4)", {"QTY", "INTEGER", none, none, none, true}},
+        ColumnCase{"FloatSingle", "RATE FLOAT(21)", {"RATE", "FLOAT", none, 21, none, true}},
+        ColumnCase{"FloatDouble", "RATE FLOAT(53) NOT NULL", {"RATE", "FLOAT", none, 53, none, false}},
         ColumnCase{"Timestamp", "TS TIMESTAMP(6)", {"TS", "TIMESTAMP", 6, none, none, true}},
         ColumnCase{"DecimalZero", "N DECIMAL(0)", {"N", "DECIMAL", none, 0, none, true}},
         ColumnCase{"DecimalBare", "D DECIMAL", {"D", "DECIMAL", none, none, none, true}},
@@ -335,10 +337,18 @@ TEST(SqlDeclareTable, PicturesOfColumns) {
     auto node = parse("DECLARE T TABLE (N DECIMAL(0), D DECIMAL, TS TIMESTAMP(6), P BLOB(1M))");
     auto& dt = as<sql::DeclareTableStatement>(node);
     ASSERT_EQ(dt.columns.size(), 4u);
-    EXPECT_EQ(dt.columns[0].cobol_picture, "S9(9)");
-    EXPECT_EQ(dt.columns[1].cobol_picture, "S9(9)");
+    EXPECT_EQ(dt.columns[0].cobol_picture, "S9(5)");  // DB2's default DECIMAL(5,0)
+    EXPECT_EQ(dt.columns[1].cobol_picture, "S9(5)");
     EXPECT_EQ(dt.columns[2].cobol_picture, "X(26)");
     EXPECT_EQ(dt.columns[3].cobol_picture, none);
+    auto floats = parse("DECLARE T TABLE (F1 FLOAT(21), F2 FLOAT(22), F3 FLOAT, F4 REAL, F5 DOUBLE)");
+    auto& ft = as<sql::DeclareTableStatement>(floats);
+    ASSERT_EQ(ft.columns.size(), 5u);
+    const std::vector<std::string> usages = {"COMP-1", "COMP-2", "COMP-2", "COMP-1", "COMP-2"};
+    for (std::size_t i = 0; i < usages.size(); ++i) {
+        EXPECT_EQ(ft.columns[i].cobol_usage, usages[i]) << i;
+        EXPECT_EQ(ft.columns[i].cobol_picture, usages[i]) << i;
+    }
 }
 
 TEST(SqlDeclareTable, ListShapes) {

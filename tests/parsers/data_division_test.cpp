@@ -95,7 +95,11 @@ TEST(DataHierarchy, LevelCases) {
               "REC-A(FLD-B(COND-Y)) REN-R");
     EXPECT_EQ(build(list(cond("FIRST"), item("REC-A", 1))), "FIRST REC-A");
     EXPECT_EQ(build(list(item("ITEM-X", 77), item("ITEM-Y", 77), item("REC-A", 1))), "ITEM-X ITEM-Y REC-A");
-    EXPECT_EQ(build(list(item("REC-A", 1), item("FLD-B", 5), item("ITEM-X", 77))), "REC-A(FLD-B(ITEM-X))");
+    // A level-77 item closes every open group.
+    EXPECT_EQ(build(list(item("REC-A", 1), item("FLD-B", 5), item("ITEM-X", 77))), "REC-A(FLD-B) ITEM-X");
+    EXPECT_EQ(build(list(item("REC-A", 1), item("FLD-B", 5), item("ITEM-X", 77), cond("X-ON"), item("ITEM-Y", 77),
+                         item("REC-B", 1), item("FLD-C", 5))),
+              "REC-A(FLD-B) ITEM-X(X-ON) ITEM-Y REC-B(FLD-C)");
     EXPECT_EQ(build(list(item("FIRST", 5), item("SECOND", 3))), "FIRST SECOND");
 }
 
@@ -157,23 +161,44 @@ TEST(DataSectionLoop, FileSectionRecordsCarryTheirFileDescription) {
     const DataSection* file = find(content, "file");
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->type, "file");
-    // The 77 goes under the open group, as level numbers say.
+    // The 77 is an item of the section, never under the open group; it is
+    // no record of the file.
     EXPECT_EQ(shape(file->marrowby),
-              "EARLY IN-REC-A IN-REC-B(IN-B-1(NOT-A-RECORD)) BARE-REC SORT-REC NAMELESS-REC");
-    ASSERT_EQ(file->marrowby.size(), 6U);
+              "EARLY IN-REC-A IN-REC-B(IN-B-1) NOT-A-RECORD BARE-REC SORT-REC NAMELESS-REC");
+    ASSERT_EQ(file->marrowby.size(), 7U);
     auto meta = [&](std::size_t i) { return platform::write_json_compact(file->marrowby[i]->metadata()); };
     EXPECT_EQ(meta(0), "{}");
     const std::string in_file = R"({"fd_file_name":"IN-FILE","fd_clauses":{"label_records":"STANDARD",)"
                                 R"("record":{"varying":false,"min":null,"max":80}},"fd_record_type":"FD"})";
     EXPECT_EQ(meta(1), in_file);
     EXPECT_EQ(meta(2), in_file);
-    EXPECT_TRUE(file->marrowby[2]->children()[0]->children()[1]->metadata().empty());  // level 77
-    EXPECT_EQ(meta(3), R"({"fd_file_name":"BARE","fd_record_type":"FD"})");
-    EXPECT_EQ(meta(4), R"({"fd_file_name":"SORT-FILE","fd_record_type":"SD"})");
-    EXPECT_EQ(meta(5), R"({"fd_file_name":"SORT-FILE","fd_record_type":"FD"})");  // no name: the previous one's
+    EXPECT_EQ(meta(3), "{}");  // level 77
+    EXPECT_EQ(meta(4), R"({"fd_file_name":"BARE","fd_record_type":"FD"})");
+    EXPECT_EQ(meta(5), R"({"fd_file_name":"SORT-FILE","fd_record_type":"SD"})");
+    EXPECT_EQ(meta(6), R"({"fd_file_name":"SORT-FILE","fd_record_type":"FD"})");  // no name: the previous one's
     ASSERT_NE(find(content, "working_storage"), nullptr);
     EXPECT_EQ(find(content, "working_storage")->marrowby.size(), 1U);
     EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
+}
+
+TEST(DataSectionLoop, LayoutFaultsAreWarnedAbout) {
+    Fixture f;
+    auto content = f.parse(
+        "WORKING-STORAGE SECTION.\n"
+        "01 G COMP-3.\n"
+        "   05 A PIC S9(5).\n"
+        "   05 B PIC S9(4) COMP.\n"
+        "01 R.\n"
+        "   05 C PIC X(4).\n"
+        "   05 D REDEFINES C PIC X(6).\n"
+        "01 R2 REDEFINES R PIC X(20).\n");
+    ASSERT_NE(find(content, "working_storage"), nullptr);
+    EXPECT_EQ(f.host.warnings,
+              (std::vector<std::string>{
+                  "USAGE COMP of data item 'B' at line 4 disagrees with USAGE COMP-3 of its group 'G'; the item "
+                  "keeps its own USAGE",
+                  "Data item 'D' at line 7 redefines 'C' but is larger (6 bytes against 4); only a level-01 item may "
+                  "be larger than the item it redefines"}));
 }
 
 TEST(DataSectionLoop, FdWithoutItsPeriodLeavesTheNextSectionAlone) {

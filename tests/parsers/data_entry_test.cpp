@@ -215,6 +215,53 @@ INSTANTIATE_TEST_SUITE_P(Words, UsageWords,
                                          UsageCase{"IS DISPLAY.", "DISPLAY"}, UsageCase{"IS.", ""},
                                          UsageCase{"VALUE 1.", ""}, UsageCase{"", ""}, UsageCase{"IS IS COMP.", ""}));
 
+// Every usage word is a usage without USAGE too, in any letter case.
+struct BareUsageCase {
+    const char* source;
+    const char* usage;
+};
+
+class BareUsageWords : public testing::TestWithParam<BareUsageCase> {};
+
+TEST_P(BareUsageWords, SetTheUsageWithoutAWarning) {
+    Fixture f;
+    ITokenStream s = stream_of(GetParam().source, false);
+    auto item = f.entry(s);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->usage, GetParam().usage) << GetParam().source;
+    EXPECT_TRUE(item->usage_given) << GetParam().source;
+    EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Words, BareUsageWords,
+    testing::Values(BareUsageCase{"01 A1 PIC 9(9) DISPLAY.", "DISPLAY"},
+                    BareUsageCase{"01 A2 PIC 9(9) Display.", "DISPLAY"},
+                    BareUsageCase{"01 A3 PIC G(4) display-1.", "DISPLAY-1"},
+                    BareUsageCase{"01 A4 PIC N(4) NATIONAL.", "NATIONAL"},
+                    BareUsageCase{"01 A5 PIC N(4) national VALUE SPACES.", "NATIONAL"},
+                    BareUsageCase{"01 A6 INDEX.", "INDEX"}, BareUsageCase{"01 A7 Index.", "INDEX"}));
+
+// The computational and pointer words, accepted bare all along.
+INSTANTIATE_TEST_SUITE_P(
+    Computational, BareUsageWords,
+    testing::Values(BareUsageCase{"01 A8 PIC S9(4) Comp.", "COMP"},
+                    BareUsageCase{"01 A9 PIC S9(4) computational-4.", "COMPUTATIONAL-4"},
+                    BareUsageCase{"01 B1 PIC S9(4) Binary.", "BINARY"},
+                    BareUsageCase{"01 B2 PIC S9(4) packed-decimal.", "PACKED-DECIMAL"},
+                    BareUsageCase{"01 B3 Procedure-Pointer.", "PROCEDURE-POINTER"},
+                    BareUsageCase{"01 B4 function-pointer.", "FUNCTION-POINTER"},
+                    BareUsageCase{"01 B5 pointer.", "POINTER"}, BareUsageCase{"01 B6 comp-1.", "COMP-1"}));
+
+TEST(BareUsageWords, NationalEndsThePicture) {
+    Fixture f;
+    ITokenStream s = stream_of("01 A PIC N(4) NATIONAL.", false);
+    auto item = f.entry(s);
+    ASSERT_NE(item->picture_clause, nullptr);
+    EXPECT_EQ(item->picture_clause->pattern, "N(4)");
+    EXPECT_EQ(item->calculate_size(), 8);
+}
+
 // --- OCCURS ----------------------------------------------------------------------
 
 struct OccursCase {
@@ -271,7 +318,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OccursCase{"3 TO X.", 3, 3, "", "", "", "X"}, OccursCase{"5\n TO 9.", 5, 5, "", "", "", "TO"},
                     OccursCase{"5 DEPENDING ON\n N.", 5, 5, "", "", "", "N"},
                     OccursCase{"1 TO 5 DEPENDING N.", 1, 5, "N", "", "", "."},
-                    OccursCase{"1 TO 5 DEPENDING ON N OF GRP.", 1, 5, "N", "", "", "OF"},
+                    OccursCase{"1 TO 5 DEPENDING ON N OF GRP.", 1, 5, "N OF GRP", "", "", "."},
+                    OccursCase{"1 TO 5 DEPENDING ON N in G1 OF REC.", 1, 5, "N IN G1 OF REC", "", "", "."},
+                    OccursCase{"1 TO 5 DEPENDING ON N OF 5.", 1, 5, "N", "", "", "OF"},
                     OccursCase{"9 ASCENDING KEY IS K1 K2 DESCENDING K3.", 9, 9, "", "ASCENDING:K1,K2;DESCENDING:K3", "",
                                "."},
                     OccursCase{"9 ASCENDING KEY IS\n K1\n K2.", 9, 9, "", "ASCENDING:K1,K2", "", "."},
@@ -403,7 +452,7 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         "01 B IS FOO.\n"
         "01 C REDEFINES 'LIT'.\n"
         "01 D EXEC CICS.\n"
-        "01 E USAGE DISPLAY DISPLAY.\n",
+        "01 E USAGE DISPLAY DISPLAY.\n",  // a second usage word is a usage too
         false);
     std::vector<std::string> names;
     while (!s.is_empty()) {
@@ -426,8 +475,6 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         "Unparsed token 'EXEC' at line 4 in data item 'D' skipped: clause not fully supported; content dropped "
         "from the AST",
         "Unparsed token 'CICS' at line 4 in data item 'D' skipped: clause not fully supported; content dropped "
-        "from the AST",
-        "Unparsed token 'DISPLAY' at line 5 in data item 'E' skipped: clause not fully supported; content dropped "
         "from the AST",
     };
     EXPECT_EQ(f.host.warnings, expected);

@@ -234,6 +234,13 @@ DataSection DataDivisionParser::_parse_section(ITokenStream& s, const std::strin
         s.consume();
     }
     result.marrowby = _build_data_hierarchy(std::move(entries));
+    // What the layout of each record finds wrong (a USAGE that disagrees
+    // with its group's, a REDEFINES larger than what it redefines).
+    for (const NodePtr& entry : result.marrowby)
+        if (const auto* record = dynamic_cast<const CobolDataItem*>(entry.get())) {
+            const models::RecordLayout layout = models::layout_record(*record);
+            for (const std::string& message : layout.messages()) add_warning(message);
+        }
     return result;
 }
 
@@ -278,6 +285,8 @@ std::vector<NodePtr> DataDivisionParser::_build_data_hierarchy(std::vector<NodeP
                 top.push_back(std::move(entry));
         } else if (auto* item = dynamic_cast<CobolDataItem*>(entry.get())) {
             const int level = item->level;
+            // A level-77 item is never subordinate: it closes every open group.
+            if (level == 77) stack.clear();
             while (!stack.empty() && stack.back().first >= level) stack.pop_back();
             if (stack.empty())
                 top.push_back(std::move(entry));

@@ -25,6 +25,12 @@ bool is_sql_word(const Token* t) {
     return t && (t->type == TokenType::SQL || (t->type == TokenType::IDENTIFIER && is_word(t, "SQL")));
 }
 
+// The usage words outside the computational and pointer tables, which an
+// entry may also give without USAGE.
+bool is_bare_usage_word(std::string_view kw) {
+    return kw == "DISPLAY" || kw == "DISPLAY-1" || kw == "NATIONAL" || kw == "INDEX";
+}
+
 bool is_count_token(const Token* t) {
     return t && (t->type == TokenType::NUMERIC_LITERAL || t->type == TokenType::LEVEL_NUMBER);
 }
@@ -137,7 +143,7 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
         } else if (COMP_TOKEN_TYPES.contains(t->type)) {
             item->set_usage(kw);
             token_stream.consume();
-        } else if (POINTER_KEYWORDS().count(kw)) {
+        } else if (POINTER_KEYWORDS().count(kw) || is_bare_usage_word(kw)) {
             item->set_usage(kw);
             token_stream.consume();
         } else if (kw == "SIGN") {
@@ -417,6 +423,15 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
         if (const Token* t = token_stream.peek(); t && t->type == TokenType::IDENTIFIER) {
             depending_var = t->value;
             token_stream.consume();
+            // A qualified object (N OF G1, N IN G1 OF R) is kept whole.
+            for (;;) {
+                const Token* q = token_stream.peek();
+                const Token* name = token_stream.peek(1);
+                if (!(is_word(q, "OF") || is_word(q, "IN")) || !name || name->type != TokenType::IDENTIFIER) break;
+                *depending_var += " " + keyword_text(q) + " " + name->value;
+                token_stream.consume();
+                token_stream.consume();
+            }
         }
     }
     _skip_newlines(token_stream);

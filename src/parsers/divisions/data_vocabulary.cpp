@@ -25,8 +25,10 @@ const WordSet& PICTURE_TERMINATOR_KEYWORDS() {
     static const WordSet words = [] {
         WordSet w(COMP_KEYWORDS());
         w.insert(POINTER_KEYWORDS().begin(), POINTER_KEYWORDS().end());
+        // NATIONAL arrives as a name: without it here, PIC N(4) NATIONAL
+        // would glue the usage word to the picture.
         for (std::string_view s : {"VALUE", "USAGE", "OCCURS", "REDEFINES", "SIGN", "SYNCHRONIZED", "SYNC",
-                                   "JUSTIFIED", "JUST", "BLANK", "EXTERNAL", "GLOBAL"})
+                                   "JUSTIFIED", "JUST", "BLANK", "EXTERNAL", "GLOBAL", "NATIONAL"})
             w.insert(s);
         return w;
     }();

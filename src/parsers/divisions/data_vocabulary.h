@@ -34,8 +34,8 @@ inline constexpr TokenTypeSet COMP_TOKEN_TYPES{TokenType::COMP_1, TokenType::COM
                                                TokenType::COMP_4, TokenType::COMP_5};
 // POINTER, PROCEDURE-POINTER, FUNCTION-POINTER.
 const WordSet& POINTER_KEYWORDS();
-// The words that end a PICTURE character string (29): the usage words and
-// the clause words.
+// The words that end a PICTURE character string (30): the usage words that
+// arrive as names and the clause words.
 const WordSet& PICTURE_TERMINATOR_KEYWORDS();
 inline constexpr TokenTypeSet PICTURE_PATTERN_TOKEN_TYPES{TokenType::IDENTIFIER, TokenType::NUMERIC_LITERAL,
                                                           TokenType::STRING_LITERAL, TokenType::LEVEL_NUMBER};
