@@ -218,6 +218,7 @@ void Trellan::add_error(const core::ParseError& error) { errors_.push_back(error
 std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.text_passes");
     bool free_form = options_.free_form || preprocess::declares_free_format(source);
+    bool fixed_columns = false;
     std::string text = preprocess::strip_compiler_directives(source);
     // Detection and the column rules read a fixed-format line with its tabs
     // expanded.
@@ -236,9 +237,10 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
         for (auto& w : normalize_warnings) warnings_.push_back(std::move(w));
         text = std::move(normalized);
         free_form = true;
+        fixed_columns = true;
     }
     // Comment-entries are free text: no COPY, REPLACE or lexer reads them.
-    comment_entries_ = preprocess::find_comment_entries(text);
+    comment_entries_ = preprocess::find_comment_entries(text, fixed_columns);
     preprocess::blank_comment_entries(text, comment_entries_);
     text = preprocess::strip_unexpanded_copy_statements(text, &warnings_);
     text = preprocess::apply_twindles(text, &warnings_);

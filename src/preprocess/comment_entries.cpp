@@ -10,6 +10,9 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
+// Index of column 12, where area B of a fixed-form line begins.
+constexpr std::size_t kAreaB = 11;
+
 bool word_byte(char c) { return platform::ascii_alnum(c) || c == '-' || c == '_'; }
 
 // The word at `i` (ASCII letters, digits, "-", "_"), upper case.
@@ -30,7 +33,7 @@ bool is_comment_paragraph(std::string_view w) {
 
 }  // namespace
 
-std::vector<CommentEntry> find_comment_entries(std::string_view text) {
+std::vector<CommentEntry> find_comment_entries(std::string_view text, bool fixed_columns) {
     TRELLAN_PROFILE_SCOPE("preprocess.find_comment_entries");
     std::vector<CommentEntry> entries;
     bool in_identification = false;
@@ -53,6 +56,15 @@ std::vector<CommentEntry> find_comment_entries(std::string_view text) {
         const std::string_view line = text.substr(span.begin, span.end - span.begin);
         std::size_t i = 0;
         skip_blanks(line, i);
+        // In fixed form an entry goes on over every line that starts in
+        // area B, whatever words it holds.
+        if (open && fixed_columns && i < line.size() && i >= kAreaB) {
+            const std::string_view piece = platform::strip(line);
+            if (!body.empty()) body.push_back(' ');
+            body.append(piece);
+            entries.back().end = span.end;
+            continue;
+        }
         if (!in_identification && !open && (i >= line.size() || (line[i] != 'I' && line[i] != 'i'))) continue;
         std::size_t k = i;
         const std::string first = word_at(line, k);

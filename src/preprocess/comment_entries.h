@@ -27,8 +27,11 @@ struct CommentEntry {
 // followed by its period, a word followed by DIVISION, END PROGRAM); the
 // words are read from the first non-blank character of a line, so the
 // text may be free form or fixed form with its sequence area blanked or
-// cut.
-std::vector<CommentEntry> find_comment_entries(std::string_view text);
+// cut. With `fixed_columns` (fixed-form text whose columns are kept, code
+// from column 8) an open entry also takes every line that starts in area B
+// (column 12 or later), so a header written there is part of the entry,
+// as the compiler reads it.
+std::vector<CommentEntry> find_comment_entries(std::string_view text, bool fixed_columns = false);
 
 // Blanks the text of every entry (one blank per character, line breaks
 // kept), so the line count and every column stay.

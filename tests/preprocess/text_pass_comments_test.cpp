@@ -168,6 +168,30 @@ TEST(CommentEntries, FreeTextUpToTheNextHeader) {
     EXPECT_THAT(lexer.warnings(), IsEmpty());
 }
 
+// A fixed-form entry runs on over every line that starts in area B, headers
+// included (a compiler reads them as documentation); a line in area A ends it.
+TEST(CommentEntries, FixedFormEntryTakesEveryAreaBLine) {
+    const std::string text = "       IDENTIFICATION DIVISION.\n"
+                             "       PROGRAM-ID. P1.\n"
+                             "       SECURITY.\n"
+                             "           NONE\n"
+                             "           PROCEDURE DIVISION.\n"
+                             "           PHONY-PARA.\n"
+                             "               STOP RUN.\n"
+                             "       ENVIRONMENT DIVISION.\n";
+    const std::vector<CommentEntry> fixed = find_comment_entries(text, true);
+    ASSERT_EQ(fixed.size(), 1u);
+    EXPECT_EQ(fixed[0].text, "NONE PROCEDURE DIVISION. PHONY-PARA. STOP RUN");
+    std::string blanked = text;
+    blank_comment_entries(blanked, fixed);
+    EXPECT_EQ(blanked.find("PHONY"), std::string::npos);
+    EXPECT_THAT(blanked, HasSubstr("       ENVIRONMENT DIVISION."));
+    // Without the columns, the header word ends the entry.
+    const std::vector<CommentEntry> free = find_comment_entries(text);
+    ASSERT_EQ(free.size(), 1u);
+    EXPECT_EQ(free[0].text, "NONE");
+}
+
 TEST(SourceFormatDirective, FreeIsDeclaredOnlyAheadOfTheCode) {
     struct Case {
         std::string text;
