@@ -230,6 +230,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
         for (auto& w : normalize_warnings) warnings_.push_back(std::move(w));
         text = std::move(normalized);
         free_form = true;
+        normalized_fixed_ = true;
     }
     text = preprocess::strip_unexpanded_copy_statements(text, &warnings_);
     text = preprocess::apply_twindles(text, &warnings_);
@@ -239,6 +240,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
 std::vector<Token> Trellan::lex(std::string text, bool free_form) {
     TRELLAN_PROFILE_SCOPE("parser.lex");
     lexer::CobolLexer lexer(std::move(text), options_.filename, options_.dialect, free_form);
+    if (normalized_fixed_) lexer.set_code_column(8);
     lexer.tokenize();
     std::vector<Token> tokens = lexer.take_tokens();
     for (auto& e : lexer.take_errors()) errors_.push_back(core::ParseError(e.message(), e.line_number(), e.column()));
