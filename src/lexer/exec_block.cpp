@@ -74,6 +74,14 @@ void rstrip_blanks(std::string& s) {
     s.resize(e);
 }
 
+// Appends a token built in place (no optional raw text to copy).
+void push(std::vector<Token>& out, TokenType type, std::string_view value, const SourceLocation& loc) {
+    Token& t = out.emplace_back();
+    t.type = type;
+    t.value.assign(value.data(), value.size());
+    t.location = loc;
+}
+
 bool is_division_kind(TokenType t) {
     return t == TokenType::IDENTIFICATION_DIVISION || t == TokenType::ENVIRONMENT_DIVISION ||
            t == TokenType::DATA_DIVISION || t == TokenType::PROCEDURE_DIVISION;
@@ -96,7 +104,7 @@ CobolLexer::Pos CobolLexer::open_exec_block(std::string_view text, Pos after_exe
     exec_.sql = exec_.kind == "SQL" || exec_.kind == "SQLIMS";
     exec_.exec_location = exec_location;
     exec_.kind_location = kind.location;
-    out.emplace_back(TokenType::EXEC_TEXT, std::string(), exec_.kind_location);
+    push(out, TokenType::EXEC_TEXT, {}, exec_.kind_location);
     exec_.out = &out;
     exec_.token_index = out.size() - 1;
     if (const auto end = exec_block_segment(text, word, line_num, out)) return *end;
@@ -186,8 +194,7 @@ std::optional<CobolLexer::Pos> CobolLexer::exec_block_segment(std::string_view t
     }
     const std::int64_t col = from.col + chars_in(piece);
     close_exec_block(true);
-    out.emplace_back(TokenType::END_EXEC, std::string(text.substr(end, kEndExec.size())),
-                     SourceLocation(line_num + 1, col, 1));
+    push(out, TokenType::END_EXEC, text.substr(end, kEndExec.size()), SourceLocation(line_num + 1, col, 1));
     return Pos{end + kEndExec.size(), col + static_cast<std::int64_t>(kEndExec.size())};
 }
 

@@ -95,8 +95,8 @@ void ExecCicsStatement::write_dict(platform::JsonSink& out) const {
     last.reserve(options.size());
     for (std::size_t i = 0; i < options.size(); ++i) last[options[i].first] = i;
     std::unordered_set<std::string_view> written;
-    for (const auto& [k, v] : options) {
-        (void)v;
+    for (const auto& option : options) {
+        const std::string& k = option.first;
         if (!written.insert(k).second) continue;
         out.member(k, options[last[k]].second);
     }
