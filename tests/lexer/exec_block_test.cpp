@@ -105,6 +105,14 @@ TEST(ExecBlock, MissingEndExecGivesOneErrorAndStopsAtADivision) {
                                         "EXEC", "CICS", "RETURN"}));
 }
 
+TEST(ExecBlock, EndProgramEndsAnOpenBlock) {
+    const auto r = _tokenize_source("EXEC SQL COMMIT\n  END   PROGRAM X.\n", "<test>",
+                                    trellan::core::DialectType::KESTRANE, true);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(significant(r.tokens).values,
+              (std::vector<std::string>{"EXEC", "SQL", "COMMIT", "END", "PROGRAM", "X", "."}));
+}
+
 TEST(ExecBlock, TextTokenSitsAtItsFirstCharacter) {
     const auto r = _tokenize_source("  EXEC SQL\n     COMMIT\n  END-EXEC\n", "<test>",
                                     trellan::core::DialectType::KESTRANE, true);
