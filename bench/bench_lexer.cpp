@@ -105,4 +105,22 @@ void BM_LexDirectFixed(benchmark::State& state) {
 }
 BENCHMARK(BM_LexDirectFixed)->Unit(benchmark::kMillisecond);
 
+// EXEC blocks taken as text: one SQL block of 1 MB on one line (arg 0) or
+// of 100,000 lines (arg 1), free form. Time grows with the length only.
+void BM_TokenizeLongExecBlock(benchmark::State& state) {
+    std::string text = "PROCEDURE DIVISION.\n    EXEC SQL SELECT A INTO :H FROM T WHERE K IN (";
+    if (state.range(0) == 0) {
+        while (text.size() < (std::size_t{1} << 20)) text += "'V', :H2 || 'W', ";
+    } else {
+        for (int i = 0; i < 100000; ++i) text += "\n        " + std::to_string(i) + ", 'A.B' || :H,";
+    }
+    text += " 0)\n    END-EXEC.\n";
+    for (auto _ : state) {
+        auto r = _tokenize_source(text, "<bench>", trellan::core::DialectType::KESTRANE, true);
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));
+}
+BENCHMARK(BM_TokenizeLongExecBlock)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,7 +1,9 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer. Source problems never throw, so any exception is a fault.
+// writer. Source problems never throw, so any exception is a fault. Every
+// EXEC block's text keeps every character of its source.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,12 +11,98 @@
 
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
+#include "lexer/token.h"
+#include "models/exec_sql_statement.h"
 #include "models/program.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
+#include "parsers/statements/exec_blocks.h"
 #include "platform/json.h"
+#include "platform/text.h"
 
 using namespace trellan;
+
+namespace {
+
+// The characters of `s` that are not white space, in order.
+std::string non_blank(std::string_view s) {
+    std::string out;
+    for (std::size_t b = 0; b < s.size();) {
+        const auto c = platform::decode_utf8(s, b);
+        const std::size_t len = c.len ? c.len : 1;
+        if (!platform::is_space(c.cp)) out.append(s.substr(b, len));
+        b += len;
+    }
+    return out;
+}
+
+// Byte offset of column `col` (1-based, in characters) of `line`.
+std::size_t byte_of_column(std::string_view line, std::int64_t col) {
+    std::size_t b = 0;
+    for (std::int64_t k = 1; k < col && b < line.size(); ++k) {
+        const std::size_t len = platform::decode_utf8(line, b).len;
+        b += len ? len : 1;
+    }
+    return std::min(b, line.size());
+}
+
+// No EXEC block loses a character of its source: for every block that the
+// lexer saw closed, the text it read between the kind word and END-EXEC,
+// white space aside, is the text of the block's node in the tree (for CICS
+// and DLI the command word and the text after it).
+void check_exec_texts(std::string_view source, const parsers::ParserOptions& options, models::ASTNode& ast) {
+    parsers::Trellan host(options);
+    auto [text, free_form] = host.run_text_passes(source);
+    // The fixed-column road keeps columns 1-7 and 73-80 in its lines: only
+    // the free-form lines are compared as they stand.
+    if (!free_form) return;
+    const std::vector<std::string_view> lines = platform::split_lines(text);
+    const std::vector<lexer::Token> tokens = host.lex(text, free_form);
+    std::vector<std::pair<models::SourceLocation, std::string>> nodes;
+    ast.traverse_depth_first([&](models::ASTNode& n) {
+        if (!n.location) return true;
+        if (auto* sql = dynamic_cast<models::sql::ExecSQLStatement*>(&n))
+            nodes.emplace_back(*n.location, sql->sql_text);
+        else if (auto* cics = dynamic_cast<parsers::statements::ExecCicsStatement*>(&n))
+            nodes.emplace_back(*n.location, cics->cics_command + " " + cics->cics_text);
+        else if (auto* ims = dynamic_cast<parsers::statements::ExecImsStatement*>(&n))
+            nodes.emplace_back(*n.location, ims->ims_command + " " + ims->ims_text);
+        return true;
+    });
+    for (std::size_t i = 2; i < tokens.size(); ++i) {
+        if (tokens[i].type != lexer::TokenType::EXEC_TEXT) continue;
+        const lexer::Token& exec = tokens[i - 2];
+        const lexer::Token& kind = tokens[i - 1];
+        std::size_t j = i + 1;
+        while (j < tokens.size() && tokens[j].type == lexer::TokenType::NEWLINE) ++j;
+        if (j >= tokens.size() || tokens[j].type != lexer::TokenType::END_EXEC) continue;
+        const lexer::Token& end = tokens[j];
+        // The source between the kind word and END-EXEC.
+        std::string region;
+        for (std::int64_t line = kind.location.line; line <= end.location.line; ++line) {
+            if (line < 1 || line > static_cast<std::int64_t>(lines.size())) break;
+            std::string_view l = lines[static_cast<std::size_t>(line - 1)];
+            const std::size_t to =
+                line == end.location.line ? byte_of_column(l, end.location.column) : l.size();
+            const std::size_t from =
+                line == kind.location.line
+                    ? byte_of_column(l, kind.location.column +
+                                            static_cast<std::int64_t>(platform::count_code_points(kind.value)))
+                    : 0;
+            if (from < to) region.append(l.substr(from, to - from));
+        }
+        const std::string expected = non_blank(region);
+        FUZZ_CHECK(non_blank(tokens[i].value) == expected, "EXEC text token lost characters of its block");
+        if (!platform::is_valid_utf8(expected)) continue;
+        for (const auto& [location, node_text] : nodes) {
+            if (location.line != exec.location.line || location.column != exec.location.column) continue;
+            FUZZ_CHECK(platform::upper(non_blank(node_text)) == platform::upper(expected),
+                       "EXEC node text lost characters of its block");
+        }
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view source = fuzz::as_text(data, size);
@@ -37,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());

@@ -262,6 +262,7 @@ void CobolLexer::run(std::vector<Token>* comments) {
     errors_ = {};
     warnings_ = {};
     reset_open_literal();
+    exec_ = ExecBlock{};
     // Program text averages well over five bytes a token. Reserving up front
     // saves the copies of a growing list; pages never written stay untouched.
     // Very large texts grow the list as usual.
@@ -277,7 +278,8 @@ void CobolLexer::run(std::vector<Token>* comments) {
         if (free_form_) {
             std::string_view text = line;
             while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-            scan_text(text, line_num, 1, tokens_);
+            if (!exec_.open || !exec_block_line(text, line_num, 1, false, code_column_ - 1, tokens_))
+                scan_text(text, line_num, 1, tokens_);
             if (tokens_.size() == before) continue;
         } else {
             handle_line(line, line_num, tokens_);
@@ -285,6 +287,7 @@ void CobolLexer::run(std::vector<Token>* comments) {
         }
         push_token(tokens_, TokenType::NEWLINE, "\n", SourceLocation(line_num + 1, chars_in(line) + 1, 1));
     }
+    close_exec_block(false);
     close_open_literal_at_end();
     while (next_comment < comment_count) tokens_.push_back(std::move((*comments)[next_comment++]));
     tokens_.emplace_back(TokenType::EOF_, "",
@@ -383,7 +386,8 @@ void CobolLexer::scan_text(std::string_view text, std::int64_t line_num, std::in
                 }
             }
             if (platform::ascii_alpha(static_cast<char>(c)) || c == '_') {
-                const Pos e = read_word(text, {b, col}, line_num, out);
+                Pos e = read_word(text, {b, col}, line_num, out);
+                if (out.back().type == TokenType::EXEC) e = open_exec_block(text, e, line_num, out);
                 b = e.b;
                 col = e.col;
                 continue;
@@ -803,6 +807,7 @@ void CobolLexer::handle_line(std::string_view line, std::int64_t line_num, std::
     if (ind.cp == '-') out.emplace_back(TokenType::CONTINUATION, "-", SourceLocation(line1, 7, 1));
     const std::string_view after = from_indicator.substr(ind.len);
     const std::string_view P = after.substr(0, byte_of(after, 65));
+    if (exec_.open && exec_block_line(P, line_num, 8, ind.cp == '-', 0, out)) return;
     const std::size_t lead = skip_space(P);
     const bool starts_with_quote = lead < P.size() && P[lead] == '"';
 
@@ -862,6 +867,8 @@ void CobolLexer::handle_line(std::string_view line, std::int64_t line_num, std::
 std::vector<Token> CobolLexer::handle_cobol_line_format(std::string_view line, std::int64_t line_num) {
     std::vector<Token> out;
     handle_line(line, line_num, out);
+    // An EXEC block still open ends with the line: its token is in `out`.
+    close_exec_block(true, false);
     return out;
 }
 
@@ -869,6 +876,7 @@ std::vector<Token> CobolLexer::tokenize_program_text(std::string_view text, std:
                                                      std::int64_t start_col) {
     std::vector<Token> out;
     scan_text(text, line_num, start_col, out);
+    close_exec_block(true, false);
     return out;
 }
 
@@ -1142,6 +1150,7 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
         const bool decimal_comma = declares_decimal_point_comma(normalized);
         CobolLexer lexer(std::move(normalized), std::string(filename), dialect, true);
         lexer.set_decimal_point_comma(decimal_comma);
+        lexer.set_code_column(8);
         {
             TRELLAN_PROFILE_SCOPE("lexer.tokenize");
             if (keep_comments) {

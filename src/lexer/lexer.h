@@ -129,6 +129,13 @@ public:
     const std::vector<std::string>& open_string_value() const { return open_value_; }
     const std::optional<models::SourceLocation>& open_string_location() const { return open_location_; }
 
+    // The column where each line's program text begins in free-form
+    // lexing: 8 for fixed-format text normalised with its columns kept
+    // (columns 1-7 are blanks there), 1 otherwise. An EXEC block's text
+    // takes each line from this column.
+    void set_code_column(std::int64_t column) { code_column_ = column < 1 ? 1 : column; }
+    std::int64_t code_column() const { return code_column_; }
+
 private:
     friend TokenizeResult _tokenize_source_with(const FixedFormatPasses&, std::string_view, std::string_view,
                                                 core::DialectType, bool, bool);
@@ -159,6 +166,44 @@ private:
     void reset_open_literal();
     void close_open_literal_at_end();
 
+    // ---- EXEC blocks (exec_block.cpp). From the word after EXEC to
+    // END-EXEC the text is not COBOL: it becomes one EXEC_TEXT token, as
+    // written, placed right after the kind word (SQL, CICS, DLI, ...).
+    struct ExecBlock {
+        bool open = false;
+        bool sql = false;  // "--" opens a comment that runs to the end of its line
+        std::string kind;  // the kind word, upper-cased
+        models::SourceLocation exec_location;
+        models::SourceLocation kind_location;
+        models::SourceLocation text_location;  // of the first character that is not blank
+        bool located = false;
+        std::vector<Token>* out = nullptr;  // holds the EXEC_TEXT token
+        std::size_t token_index = 0;
+        std::string text;
+        char quote = 0;       // literal open where the scan starts
+        char line_quote = 0;  // literal open at the end of the last line
+        std::int64_t last_line_chars = 0;  // program-text characters of that line
+    };
+    // Called with the position after an EXEC word of `text`: when a word
+    // follows on the line, opens the block and scans the rest of the line.
+    // Returns where the ordinary scan goes on: `after_exec` when no block
+    // opens, the end of END-EXEC when the block closes on this line, the
+    // end of the text otherwise.
+    Pos open_exec_block(std::string_view text, Pos after_exec, std::int64_t line_num, std::vector<Token>& out);
+    // One more line of the open block (its program text from `start_col`;
+    // `strip` leading blank columns that are no program text). False when
+    // the line holds a division header, which ends the block before it:
+    // the line is then the caller's to scan.
+    bool exec_block_line(std::string_view text, std::int64_t line_num, std::int64_t start_col, bool continuation,
+                         std::int64_t strip, std::vector<Token>& out);
+    // Adds the text from `from` up to END-EXEC (or the end of the line) to
+    // the block; returns the position after END-EXEC when found.
+    std::optional<Pos> exec_block_segment(std::string_view text, Pos from, std::int64_t line_num,
+                                          std::vector<Token>& out);
+    // Stores the block's text in its token; a block that END-EXEC did not
+    // close gets one error at its EXEC when `report`.
+    void close_exec_block(bool terminated, bool report = true);
+
     std::string source_;
     std::string filename_;
     core::DialectType dialect_;
@@ -175,6 +220,8 @@ private:
     char open_quote_ = 0;
     std::vector<std::string> open_value_;
     std::optional<models::SourceLocation> open_location_;
+    ExecBlock exec_;
+    std::int64_t code_column_ = 1;
 };
 
 // The three results of one tokenizing run.

@@ -12,7 +12,7 @@
 
 namespace trellan::lexer {
 
-// The 237 kinds in declaration order; X(member, name). The value of a kind is
+// The 238 kinds in declaration order; X(member, name). The value of a kind is
 // its position in this list, counted from 1. The end-of-input kind is spelled
 // EOF_ in C++ (EOF is a macro of the C library); its name is "EOF".
 #define TRELLAN_TOKEN_KINDS(X) \
@@ -252,7 +252,8 @@ namespace trellan::lexer {
     X(REPLACING, "REPLACING") \
     X(FUNCTION, "FUNCTION") \
     X(LEVEL_NUMBER, "LEVEL_NUMBER") \
-    X(INVALID_TOKEN, "INVALID_TOKEN")
+    X(INVALID_TOKEN, "INVALID_TOKEN") \
+    X(EXEC_TEXT, "EXEC_TEXT")
 
 // The kinds live in their own namespace so that their names do not crowd
 // trellan::lexer; use them as TokenType::PERIOD.
@@ -266,10 +267,10 @@ enum TokenType : std::uint8_t {
 }  // namespace token_kinds
 using token_kinds::TokenType;
 
-inline constexpr int kTokenKindCount = 237;
-static_assert(static_cast<int>(TokenType::INVALID_TOKEN) == kTokenKindCount);
+inline constexpr int kTokenKindCount = 238;
+static_assert(static_cast<int>(TokenType::EXEC_TEXT) == kTokenKindCount);
 
-// "END_OF_PAGE", "EOF", ...; "" for a value outside 1..237.
+// "END_OF_PAGE", "EOF", ...; "" for a value outside 1..238.
 std::string_view token_type_name(TokenType type);
 // The kind of a member name ("PERIOD"), or none.
 std::optional<TokenType> token_type_from_name(std::string_view name);

@@ -38,8 +38,9 @@ void TransactionControlStatement::set_sql_text(std::string_view text) {
     ExecSQLStatement::set_sql_text(valid);
     // WORK counts as a word of the statement, not as letters inside a name,
     // a literal or a comment.
-    if (_has_sql_word(_scan_sql_tokens(_strip_sql_literals_and_comments(valid)), "WORK")) is_work = true;
-    if (auto m = sql_savepoint_re().search(valid)) savepoint_name = m->str(1);
+    const std::string scrubbed = _strip_sql_literals_and_comments(valid);
+    if (_has_sql_word(_scan_sql_tokens(scrubbed), "WORK")) is_work = true;
+    if (auto m = sql_savepoint_re().search(scrubbed)) savepoint_name = m->str(1);
 }
 
 void TransactionControlStatement::set_savepoint(const std::string& savepoint) { savepoint_name = savepoint; }

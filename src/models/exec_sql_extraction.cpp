@@ -19,9 +19,11 @@ std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
     const std::size_t n = tokens.size();
 
     std::unordered_set<std::string> seen;
-    auto add = [&](const std::string& name) {
+    auto add = [&](std::string name) {
+        // A dot that ends the name (FROM T2.) is no part of it.
+        while (!name.empty() && name.back() == '.') name.pop_back();
         if (name.empty() || is_sql_table_stop_keyword(upper(name))) return;
-        if (seen.insert(name).second) tables.push_back(name);
+        if (seen.insert(name).second) tables.push_back(std::move(name));
     };
 
     auto read_table_list = [&](std::size_t index) {
@@ -78,22 +80,30 @@ std::vector<std::string> _extract_select_columns(const SqlTokenScan& tokens) {
     if (tokens.size() >= 2 && tokens[1].paren_depth == 0 &&
         (_sql_word_is(tokens[1].token, "DISTINCT") || _sql_word_is(tokens[1].token, "ALL")))
         start = 2;
-    std::vector<std::string> current;
+    // An item is the scanned text from its first token to its last, so that
+    // operators written as two characters (||, <>, !=) stay whole.
+    const SqlToken* first = nullptr;
+    const SqlToken* last = nullptr;
+    auto flush = [&] {
+        if (!first) return;
+        const char* begin = first->token.data();
+        const char* end = last->token.data() + last->token.size();
+        columns.push_back(_tidy_sql_text(std::string_view(begin, static_cast<std::size_t>(end - begin))));
+        first = last = nullptr;
+    };
     for (std::size_t k = start; k < tokens.size(); ++k) {
         const SqlToken& t = tokens[k];
         if (t.paren_depth == 0) {
             if (_sql_word_is(t.token, "INTO") || _sql_word_is(t.token, "FROM")) break;
             if (t.token == ",") {
-                if (!current.empty()) {
-                    columns.push_back(_tidy_sql_fragment(current));
-                    current.clear();
-                }
+                flush();
                 continue;
             }
         }
-        current.emplace_back(t.token);
+        if (!first) first = &t;
+        last = &t;
     }
-    if (!current.empty()) columns.push_back(_tidy_sql_fragment(current));
+    flush();
     return columns;
 }
 

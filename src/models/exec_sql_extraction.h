@@ -18,7 +18,8 @@ namespace trellan::models::sql {
 std::vector<std::string> _extract_tables_tokenized(const SqlTokenScan& tokens,
                                                    std::string_view sql_type);
 
-// The SELECT-list items of a SELECT scan, each tidied; empty for a scan that
+// The SELECT-list items of a SELECT scan (views into one scanned text), each
+// the text from its first token to its last, tidied; empty for a scan that
 // does not begin with SELECT.
 std::vector<std::string> _extract_select_columns(const SqlTokenScan& tokens);
 

@@ -61,7 +61,8 @@ std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Loca
     } else if (starts_with(head, "PREPARE") || starts_with(head, "EXECUTE")) {
         auto node = std::make_unique<DynamicSQLStatement>(std::move(location));
         node->set_sql_text(text);
-        if (auto list = sql_using_vars_search(text)) {
+        // Names in literals and comments are no USING variables.
+        if (auto list = sql_using_vars_search(scrubbed)) {
             // Same effect as add_using_variable per name, without its linear
             // search on a long list.
             std::unordered_set<std::string> seen(node->using_variables.begin(), node->using_variables.end());
@@ -75,7 +76,7 @@ std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Loca
         auto node = std::make_unique<TransactionControlStatement>(std::move(location));
         node->set_sql_text(text);
         if (_has_sql_word(_scan_sql_tokens(scrubbed), "WORK")) node->is_work = true;
-        if (auto m = sql_savepoint_re().search(text)) node->set_savepoint(m->str(1));
+        if (auto m = sql_savepoint_re().search(scrubbed)) node->set_savepoint(m->str(1));
         return node;
     }
     auto node = std::make_unique<ExecSQLStatement>(std::move(location));

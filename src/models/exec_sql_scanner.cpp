@@ -258,6 +258,11 @@ std::string _tidy_sql_fragment(const std::vector<std::string>& parts) {
         if (k) text.push_back(' ');
         text += parts[k];
     }
+    return _tidy_sql_text(text);
+}
+
+std::string _tidy_sql_text(std::string_view fragment) {
+    std::string text(fragment);
     text = replace_all(text, " (", "(");
     text = replace_all(text, "( ", "(");
     text = replace_all(text, " )", ")");

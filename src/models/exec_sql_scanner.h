@@ -65,6 +65,8 @@ std::pair<std::string, std::size_t> _read_qualified_name(const SqlTokenScan& tok
 // Joins `parts` with blanks, removes the blank before and after "(", before
 // ")" and around ".", and trims.
 std::string _tidy_sql_fragment(const std::vector<std::string>& parts);
+// The same removals and trim on a text as it stands.
+std::string _tidy_sql_text(std::string_view text);
 
 // True when `token` upper-cased equals `upper_word` (no allocation for
 // ASCII tokens).

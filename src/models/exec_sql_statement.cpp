@@ -1,5 +1,6 @@
 #include "models/exec_sql_statement.h"
 
+#include <initializer_list>
 #include <unordered_set>
 
 #include "models/exec_sql_extraction.h"
@@ -26,13 +27,43 @@ bool starts_with(std::string_view s, std::string_view prefix) {
     return s.substr(0, prefix.size()) == prefix;
 }
 
-// Words after FETCH that position the cursor and are never its name.
-bool is_fetch_position_word(const std::string& upper_word) {
-    static const std::string_view words[] = {"INTO",     "NEXT",     "PRIOR",  "FIRST", "LAST",
-                                             "ABSOLUTE", "RELATIVE", "BEFORE", "AFTER", "CURRENT"};
-    for (std::string_view w : words)
-        if (upper_word == w) return true;
+bool is_one_of(std::string_view token, std::initializer_list<std::string_view> upper_words) {
+    for (std::string_view w : upper_words)
+        if (_sql_word_is(token, w)) return true;
     return false;
+}
+
+// The cursor of a FETCH: the name after the sensitivity, the orientation
+// (NEXT, PRIOR, FIRST, LAST, CURRENT, BEFORE, AFTER, ABSOLUTE n, RELATIVE n,
+// ROWSET STARTING AT ...) and FROM, none of which is ever taken for it.
+// The name takes letters, digits, "_" and "-" from its first letter or "_".
+std::optional<std::string> fetch_cursor_name(const SqlTokenScan& tokens) {
+    if (tokens.empty() || !_sql_word_is(tokens[0].token, "FETCH")) return std::nullopt;
+    std::size_t i = 1;
+    const std::size_t n = tokens.size();
+    while (i < n) {
+        const std::string_view t = tokens[i].token;
+        if (is_one_of(t, {"INSENSITIVE", "SENSITIVE", "WITH", "CONTINUE", "NEXT", "PRIOR", "FIRST", "LAST",
+                          "CURRENT", "BEFORE", "AFTER", "ROWSET", "STARTING", "AT", "FROM"})) {
+            ++i;
+            continue;
+        }
+        if (is_one_of(t, {"ABSOLUTE", "RELATIVE"})) {
+            ++i;  // its operand: a signed number or a host variable
+            if (i < n && (tokens[i].token == "+" || tokens[i].token == "-")) ++i;
+            if (i < n) ++i;
+            continue;
+        }
+        break;
+    }
+    if (i >= n || !_is_sql_word(tokens[i].token) || is_one_of(tokens[i].token, {"INTO", "USING", "FOR"}))
+        return std::nullopt;
+    const std::string_view t = tokens[i].token;
+    const char c0 = t[0];
+    if (!(platform::ascii_alpha(c0) || c0 == '_')) return std::nullopt;
+    std::size_t e = 1;
+    while (e < t.size() && (platform::ascii_alnum(t[e]) || t[e] == '_' || t[e] == '-')) ++e;
+    return std::string(t.substr(0, e));
 }
 
 }  // namespace
@@ -181,18 +212,14 @@ void ExecSQLStatement::_extract_cursor_info(std::string_view sql) {
     const Regex* cursor_re = nullptr;
     if (t == SQLStatementType::DECLARE_CURSOR)
         cursor_re = &sql_declare_cursor_re();
-    else if (t == SQLStatementType::FETCH)
-        cursor_re = &sql_fetch_re();
     else if (t == SQLStatementType::OPEN_CURSOR)
         cursor_re = &sql_open_re();
     else if (t == SQLStatementType::CLOSE_CURSOR)
         cursor_re = &sql_close_re();
-    if (cursor_re) {
-        if (auto m = cursor_re->search(sql)) {
-            std::string name = m->str(1);
-            if (!(t == SQLStatementType::FETCH && is_fetch_position_word(upper(name))))
-                cursor_name = std::move(name);
-        }
+    if (t == SQLStatementType::FETCH) {
+        if (auto name = fetch_cursor_name(_scan_sql_tokens(sql))) cursor_name = std::move(*name);
+    } else if (cursor_re) {
+        if (auto m = cursor_re->search(sql)) cursor_name = m->str(1);
     }
     const Regex* stmt_re = nullptr;
     if (t == SQLStatementType::PREPARE)

@@ -34,10 +34,14 @@ TRELLAN_SQL_RE(sql_indicator_re, R"(:([A-Za-z][A-Za-z0-9_-]*)\s*:\s*([A-Za-z][A-
 // The indicator name takes the same characters as any host variable, so
 // INDICATOR :WS_IND names WS_IND.
 TRELLAN_SQL_RE(sql_indicator_kw_re, R"(INDICATOR\s+:([A-Za-z][A-Za-z0-9_-]*))", Regex::IGNORECASE)
-TRELLAN_SQL_RE(sql_from_table_re, R"(FROM\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
-TRELLAN_SQL_RE(sql_join_table_re, R"(JOIN\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
-TRELLAN_SQL_RE(sql_into_table_re, R"(INTO\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
-TRELLAN_SQL_RE(sql_update_table_re, R"(UPDATE\s+([A-Za-z_][A-Za-z0-9_]*))", Regex::IGNORECASE)
+// A table name may be qualified (HR.EMPLOYEE, DB.HR.EMPLOYEE): it is taken
+// whole, and a dot with no name after it is no part of it.
+#define TRELLAN_SQL_TABLE_NAME "([A-Za-z_][A-Za-z0-9_]*(?:\\.[A-Za-z_][A-Za-z0-9_]*)*)"
+TRELLAN_SQL_RE(sql_from_table_re, "FROM\\s+" TRELLAN_SQL_TABLE_NAME, Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_join_table_re, "JOIN\\s+" TRELLAN_SQL_TABLE_NAME, Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_into_table_re, "INTO\\s+" TRELLAN_SQL_TABLE_NAME, Regex::IGNORECASE)
+TRELLAN_SQL_RE(sql_update_table_re, "UPDATE\\s+" TRELLAN_SQL_TABLE_NAME, Regex::IGNORECASE)
+#undef TRELLAN_SQL_TABLE_NAME
 TRELLAN_SQL_RE(sql_declare_cursor_re, R"(DECLARE\s+([A-Za-z_][A-Za-z0-9_-]*)\s+CURSOR)",
                Regex::IGNORECASE)
 // An owner-qualified name (OWNER.EMP) is taken whole.

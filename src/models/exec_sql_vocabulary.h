@@ -55,14 +55,14 @@ struct SQLStatementInfo {
 const Regex& sql_host_var_re();        // :([A-Za-z][A-Za-z0-9_-]*)
 const Regex& sql_indicator_re();       // host variable, optional blanks, ':', indicator
 const Regex& sql_indicator_kw_re();    // INDICATOR :name (host-variable characters)
-const Regex& sql_from_table_re();      // FROM name
-const Regex& sql_join_table_re();      // JOIN name
-const Regex& sql_into_table_re();      // INTO name
-const Regex& sql_update_table_re();    // UPDATE name
+const Regex& sql_from_table_re();      // FROM [qualifier.]name
+const Regex& sql_join_table_re();      // JOIN [qualifier.]name
+const Regex& sql_into_table_re();      // INTO [qualifier.]name
+const Regex& sql_update_table_re();    // UPDATE [qualifier.]name
 const Regex& sql_declare_cursor_re();  // DECLARE name CURSOR
 const Regex& sql_declare_table_re();   // DECLARE [owner.]name TABLE
 const Regex& sql_column_def_re();      // name type [(n[, m])] [NOT NULL]
-const Regex& sql_fetch_re();           // FETCH [NEXT] [FROM] name
+const Regex& sql_fetch_re();           // FETCH [NEXT] [FROM] name (the FETCH node reads its scan instead)
 const Regex& sql_open_re();            // OPEN name
 const Regex& sql_close_re();           // CLOSE name
 const Regex& sql_prepare_re();         // PREPARE name FROM

@@ -238,6 +238,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
         text = std::move(normalized);
         free_form = true;
         fixed_columns = true;
+        normalized_fixed_ = true;
     }
     // Comment-entries are free text: no COPY, REPLACE or lexer reads them.
     comment_entries_ = preprocess::find_comment_entries(text, fixed_columns);
@@ -252,6 +253,7 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
     const bool decimal_comma = lexer::declares_decimal_point_comma(text);
     lexer::CobolLexer lexer(std::move(text), options_.filename, options_.dialect, free_form);
     lexer.set_decimal_point_comma(decimal_comma);
+    if (normalized_fixed_) lexer.set_code_column(8);
     lexer.tokenize();
     std::vector<Token> tokens = lexer.take_tokens();
     for (auto& e : lexer.take_errors()) errors_.push_back(core::ParseError(e.message(), e.line_number(), e.column()));

@@ -133,6 +133,8 @@ private:
     std::vector<std::string> warnings_;
     std::vector<core::ParseError> errors_;
     models::CobolProgram* current_program_ = nullptr;
+    // The text passes normalised fixed-format text (program text from column 8).
+    bool normalized_fixed_ = false;
 };
 
 ParseResult parse_cobol(std::string_view source, const ParserOptions& options = {});

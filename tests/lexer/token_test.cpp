@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{TokenType::EOF_, 224, "EOF"}, KindCase{TokenType::COMMENT, 226, "COMMENT"},
                       KindCase{TokenType::COPY, 233, "COPY"}, KindCase{TokenType::FUNCTION, 235, "FUNCTION"},
                       KindCase{TokenType::LEVEL_NUMBER, 236, "LEVEL_NUMBER"},
-                      KindCase{TokenType::INVALID_TOKEN, 237, "INVALID_TOKEN"}));
+                      KindCase{TokenType::INVALID_TOKEN, 237, "INVALID_TOKEN"},
+                      KindCase{TokenType::EXEC_TEXT, 238, "EXEC_TEXT"}));
 
 TEST(TokenKinds, NamesAreDistinctUpperCaseAndRoundTrip) {
     std::set<std::string_view> names;
@@ -57,9 +58,9 @@ TEST(TokenKinds, NamesAreDistinctUpperCaseAndRoundTrip) {
         EXPECT_EQ(token_type_from_name(name), kind);
         names.insert(name);
     }
-    EXPECT_EQ(names.size(), 237u);
+    EXPECT_EQ(names.size(), 238u);
     EXPECT_EQ(token_type_name(static_cast<TokenType>(0)), "");
-    EXPECT_EQ(token_type_name(static_cast<TokenType>(238)), "");
+    EXPECT_EQ(token_type_name(static_cast<TokenType>(239)), "");
     EXPECT_FALSE(token_type_from_name("END-OF-PAGE"));
     EXPECT_FALSE(token_type_from_name("period"));
 }

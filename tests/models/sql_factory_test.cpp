@@ -134,10 +134,10 @@ TEST(SqlFactoryCursor, NodeSetters) {
 TEST(SqlFactoryCursor, SelectTablesSkipFunctionFromAndStopWords) {
     sql::DeclareCursorStatement dc(SourceLocation(1, 1));
     dc.set_select_statement("SELECT EXTRACT(YEAR FROM HIRED) FROM SCHEMA.EMP JOIN where");
-    EXPECT_EQ(dc.tables, V{"SCHEMA"});
+    EXPECT_EQ(dc.tables, V{"SCHEMA.EMP"});
     // The SELECT text keeps its literals, so a FROM inside one still counts.
     dc.set_select_statement("SELECT 'FROM QUOTED' FROM T");
-    EXPECT_EQ(dc.tables, (V{"SCHEMA", "QUOTED", "T"}));
+    EXPECT_EQ(dc.tables, (V{"SCHEMA.EMP", "QUOTED", "T"}));
 }
 
 // --- FETCH ----------------------------------------------------------------------
@@ -170,7 +170,7 @@ TEST(SqlFactoryFetch, SummaryAndDictionary) {
     auto& f = as<sql::FetchStatement>(node);
     EXPECT_EQ(f.get_structured_output(), (sql::SQLStatementInfo{none, none, "FETCH :A,B FROM C1"}));
     EXPECT_EQ(parse("FETCH C1")->get_structured_output().cursor, "FETCH FROM C1");
-    EXPECT_EQ(parse("FETCH PRIOR FROM C1 INTO :A")->get_structured_output().cursor, "FETCH :A FROM UNKNOWN");
+    EXPECT_EQ(parse("FETCH PRIOR FROM C1 INTO :A")->get_structured_output().cursor, "FETCH :A FROM C1");
     const auto d = f.to_dict();
     const auto keys = keys_of(d);
     EXPECT_EQ(keys[keys.size() - 2], "fetch_direction");

@@ -187,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnsCase{"Distinct", "SELECT DISTINCT A, B FROM T", {"A", "B"}},
         ColumnsCase{"CountStar", "SELECT COUNT(*) INTO :N FROM T", {"COUNT(*)"}},
         ColumnsCase{"Star", "SELECT * FROM T", {"*"}},
-        ColumnsCase{"FunctionArguments", "SELECT SUBSTR(A, 1, 2), B FROM T", {"SUBSTR(A , 1 , 2)", "B"}},
+        ColumnsCase{"FunctionArguments", "SELECT SUBSTR(A, 1, 2), B FROM T", {"SUBSTR(A, 1, 2)", "B"}},
         ColumnsCase{"OnlySelect", "SELECT", {}}, ColumnsCase{"OnlyDistinct", "SELECT DISTINCT", {}},
         ColumnsCase{"StartsWithParen", "(SELECT A FROM T)", {}},
         ColumnsCase{"AllThenDistinct", "SELECT ALL DISTINCT A FROM T", {"DISTINCT A"}},

@@ -56,7 +56,7 @@ TEST(SqlVocabulary, IndicatorPatterns) {
 TEST(SqlVocabulary, TableNamePatterns) {
     EXPECT_EQ(group1_all(sql::sql_from_table_re(), "select a from my_table"),
               (std::vector<std::string>{"my_table"}));
-    EXPECT_EQ(group1_all(sql::sql_from_table_re(), "FROM SCHEMA.TAB"), (std::vector<std::string>{"SCHEMA"}));
+    EXPECT_EQ(group1_all(sql::sql_from_table_re(), "FROM SCHEMA.TAB"), (std::vector<std::string>{"SCHEMA.TAB"}));
     EXPECT_EQ(group1_all(sql::sql_from_table_re(), "FROM WS-TAB"), (std::vector<std::string>{"WS"}));
     auto m = sql::sql_declare_table_re().search("DECLARE owner.emp TABLE (A CHAR(1))");
     ASSERT_TRUE(m);

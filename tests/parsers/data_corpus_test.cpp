@@ -27,10 +27,12 @@ TEST(DataDivisionCorpus, EveryProgramsDataDivisionParses) {
         std::ifstream in(path, std::ios::binary);
         std::stringstream buf;
         buf << in.rdbuf();
-        // DATA DIVISION headers, also those split over two lines.
+        // DATA DIVISION headers in area A, also those split over two lines
+        // (one written in area B belongs to a comment-entry).
         std::size_t headers = 0;
         const auto tokens = lexer::_tokenize_source(buf.str(), path.filename().string()).tokens;
         for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].location.column > 11) continue;
             if (tokens[i].type == TokenType::DATA_DIVISION) ++headers;
             if (tokens[i].type != TokenType::DATA) continue;
             std::size_t j = i + 1;

@@ -462,7 +462,9 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         }
         names.push_back(f.entry(s)->name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+    // EXEC CICS opens a block that no END-EXEC closes: it runs to the end of
+    // the input, entry E included.
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "B", "C", "D"}));
     const std::vector<std::string> expected = {
         "Unparsed token 'LEFT' at line 1 in data item 'A' skipped: clause not fully supported; content dropped "
         "from the AST",
@@ -476,6 +478,8 @@ TEST(DataEntry, UnparsedTokensAreReportedOnceAndSkipped) {
         "from the AST",
         "Unparsed token 'CICS' at line 4 in data item 'D' skipped: clause not fully supported; content dropped "
         "from the AST",
+        "Unparsed token '.\n01 E USAGE DISPLAY DISPLAY.' at line 4 in data item 'D' skipped: clause not fully "
+        "supported; content dropped from the AST",
     };
     EXPECT_EQ(f.host.warnings, expected);
 }

@@ -138,7 +138,7 @@ TEST(ExecParsers, CicsBlock) {
     auto node = ExecCicsStatementParser().parse(s);
     auto& cics = dynamic_cast<ExecCicsStatement&>(*node);
     EXPECT_EQ(cics.cics_command, "SEND");
-    EXPECT_EQ(cics.cics_text, "MAP ( 'MAP1' ) MAPSET ( 'SET1' ) ERASE");
+    EXPECT_EQ(cics.cics_text, "MAP('MAP1') MAPSET('SET1') ERASE");
     EXPECT_EQ(cics.options, (Options{{"MAP", "'MAP1'"}, {"MAPSET", "'SET1'"}, {"ERASE", std::nullopt}}));
     EXPECT_EQ(cics.node_type, "EXEC_CICS");
     auto doc = cics.to_dict();

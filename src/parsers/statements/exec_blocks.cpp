@@ -1,5 +1,9 @@
 #include "parsers/statements/exec_blocks.h"
 
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
 #include "models/exec_sql_factory.h"
 #include "parsers/statements/utils.h"
 #include "platform/text.h"
@@ -37,6 +41,21 @@ void skip_blank_tokens(parsers::framework::ITokenStream& stream) {
     }
 }
 
+bool is_exec_text(const Token* t) { return t && t->type == TokenType::EXEC_TEXT; }
+
+// A block's text as the lexer read it, split into the command word (the
+// COBOL word it begins with, upper-cased; empty when it begins with no
+// word) and the text after it, leading white space removed.
+std::pair<std::string, std::string> split_command(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (!(static_cast<unsigned char>(c) >= 0x80 || platform::ascii_alnum(c) || c == '-' || c == '_')) break;
+        ++i;
+    }
+    return {platform::upper(text.substr(0, i)), std::string(platform::strip(text.substr(i)))};
+}
+
 void write_location(platform::JsonSink& out, const std::optional<models::SourceLocation>& loc) {
     out.key("location");
     if (loc) loc->write_dict(out); else out.null();
@@ -72,15 +91,14 @@ void ExecCicsStatement::write_dict(platform::JsonSink& out) const {
     out.begin_object();
     // A keyword listed twice (options filled in by hand) is written once, at
     // its first place, with its last value.
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        const std::string& k = options[i].first;
-        bool seen = false;
-        for (std::size_t j = 0; j < i && !seen; ++j) seen = options[j].first == k;
-        if (seen) continue;
-        const std::optional<std::string>* v = &options[i].second;
-        for (std::size_t j = i + 1; j < options.size(); ++j)
-            if (options[j].first == k) v = &options[j].second;
-        out.member(k, *v);
+    std::unordered_map<std::string_view, std::size_t> last;
+    last.reserve(options.size());
+    for (std::size_t i = 0; i < options.size(); ++i) last[options[i].first] = i;
+    std::unordered_set<std::string_view> written;
+    for (const auto& option : options) {
+        const std::string& k = option.first;
+        if (!written.insert(k).second) continue;
+        out.member(k, options[last[k]].second);
     }
     out.end_object();
     write_location(out, location);
@@ -176,14 +194,14 @@ std::string _normalize_arg_text(std::string_view text) {
 
 std::vector<std::pair<std::string, std::optional<std::string>>> _parse_cics_options(std::string_view text) {
     std::vector<std::pair<std::string, std::optional<std::string>>> out;
+    // Keyword -> its place in `out`, so that a long block stays linear.
+    std::unordered_map<std::string, std::size_t> place;
     auto set = [&](const std::string& k, std::optional<std::string> v) {
-        for (auto& [key, value] : out) {
-            if (key == k) {
-                value = std::move(v);
-                return;
-            }
-        }
-        out.emplace_back(k, std::move(v));
+        const auto [it, fresh] = place.emplace(k, out.size());
+        if (fresh)
+            out.emplace_back(k, std::move(v));
+        else
+            out[it->second].second = std::move(v);
     };
     const std::size_t n = text.size();
     std::size_t i = 0;
@@ -290,11 +308,15 @@ models::NodePtr ExecCicsStatementParser::parse(parsers::framework::ITokenStream&
     if (!stream.is_empty()) stream.consume();
     skip_blank_tokens(stream);
     const Token* cmd = stream.peek(0);
-    if (cmd && !cmd->value.empty() && platform::upper(cmd->value) != "END-EXEC") {
-        node->cics_command = platform::upper(cmd->value);
-        stream.consume();
+    if (is_exec_text(cmd)) {
+        std::tie(node->cics_command, node->cics_text) = split_command(collect_exec_sql_text(stream));
+    } else {
+        if (cmd && !cmd->value.empty() && platform::upper(cmd->value) != "END-EXEC") {
+            node->cics_command = platform::upper(cmd->value);
+            stream.consume();
+        }
+        node->cics_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
     }
-    node->cics_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
     node->options = _parse_cics_options(node->cics_text);
     return node;
 }
@@ -312,12 +334,16 @@ models::NodePtr ExecImsStatementParser::parse(parsers::framework::ITokenStream& 
     if (!stream.is_empty()) stream.consume();
     skip_blank_tokens(stream);
     const Token* cmd = stream.peek(0);
-    if (cmd && !cmd->value.empty() && !blank_value(*cmd) && platform::upper(cmd->value) != "END-EXEC") {
-        node->ims_command = platform::upper(cmd->value);
-        if (is_ims_call_type(node->ims_command)) node->ims_call_type = node->ims_command;
-        stream.consume();
+    if (is_exec_text(cmd)) {
+        std::tie(node->ims_command, node->ims_text) = split_command(collect_exec_sql_text(stream));
+    } else {
+        if (cmd && !cmd->value.empty() && !blank_value(*cmd) && platform::upper(cmd->value) != "END-EXEC") {
+            node->ims_command = platform::upper(cmd->value);
+            stream.consume();
+        }
+        node->ims_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
     }
-    node->ims_text = collect_exec_sql_text(stream, ExecTextForm::Plain);
+    if (is_ims_call_type(node->ims_command)) node->ims_call_type = node->ims_command;
     node->arguments = _parse_ims_arguments(node->ims_text);
     return node;
 }

@@ -639,6 +639,18 @@ void parse_size_error_clauses(ITokenStream& stream, models::statements::CobolSta
 
 // ---------------------------------------------------------------------------
 std::string collect_exec_sql_text(ITokenStream& stream, ExecTextForm form) {
+    // The lexer reads a block as its text, as written, and END-EXEC; a
+    // block it never saw closed has no END-EXEC (the lexer reported that).
+    if (const Token* body = stream.peek(); body && body->type == TokenType::EXEC_TEXT) {
+        std::string text = body->value;
+        stream.consume();
+        std::size_t j = 0;
+        const Token* next = stream.peek(j);
+        while (next && is_layout_token(*next)) next = stream.peek(++j);
+        if (next && is_end_exec(*next))
+            for (std::size_t k = 0; k <= j; ++k) stream.consume();
+        return text;
+    }
     std::string out;
     const Token* prev = nullptr;
     bool line_break = false;

@@ -223,10 +223,14 @@ enum class ExecTextForm {
 };
 
 // Called after the opening words of an EXEC block; consumes the rest of the
-// block through END-EXEC and returns its text without END-EXEC, string
-// literals in apostrophes. A period after END-EXEC is left in the stream.
-// Without END-EXEC the block ends before the end of input, a division
-// header or a paragraph header that follows a period, with one warning.
+// block through END-EXEC and returns its text without END-EXEC. A period
+// after END-EXEC is left in the stream.
+// - A block the lexer read (an EXEC_TEXT token next): the text exactly as
+//   the token holds it; a block without END-EXEC was reported by the lexer.
+// - A block given as COBOL tokens (a stream built by hand): the token values
+//   joined as `form` says, string literals in apostrophes. Without END-EXEC
+//   the block ends before the end of input, a division header or a
+//   paragraph header that follows a period, with one warning.
 std::string collect_exec_sql_text(ITokenStream& stream, ExecTextForm form = ExecTextForm::Sql);
 
 }  // namespace trellan::parsers::statements
