@@ -535,4 +535,19 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
     }
 }
 
+std::int64_t occurrence_size(std::string_view usage, const PictureClause* picture) {
+    const UsageKind kind = usage_kind(usage);
+    if (kind == UsageKind::Pointer) return 4;
+    if (picture) return picture_bytes(*picture, kind);
+    switch (kind) {
+        case UsageKind::Float4:
+        case UsageKind::Index:
+            return 4;
+        case UsageKind::Float8:
+            return 8;
+        default:
+            return 0;
+    }
+}
+
 }  // namespace trellan::models

@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "models/ast_node.h"
@@ -182,5 +183,10 @@ private:
 
     void write_head(platform::JsonSink& out) const;
 };
+
+// Bytes of one occurrence of an elementary item of this usage text (as
+// stored, compared exactly) and PICTURE clause (null: none), by the size
+// rules of calculate_size: OCCURS and subordinate items play no part.
+std::int64_t occurrence_size(std::string_view usage, const PictureClause* picture);
 
 }  // namespace trellan::models
