@@ -39,18 +39,18 @@ bool is_classified_sql_verb(std::string_view word) {
 // --- OptionMap ------------------------------------------------------------------
 
 void OptionMap::set(std::string name, std::string value) {
-    auto it = index_.find(std::string_view(name));
-    if (it != index_.end()) {
-        entries_[it->second].second = std::move(value);
+    const std::size_t at = index_.find(name, [this](std::size_t i) -> const std::string& { return entries_[i].first; });
+    if (at != TextPositions::npos) {
+        entries_[at].second = std::move(value);
         return;
     }
-    index_.emplace(name, entries_.size());
+    index_.add(name, entries_.size());
     entries_.emplace_back(std::move(name), std::move(value));
 }
 
 const std::string* OptionMap::find(std::string_view name) const {
-    auto it = index_.find(name);
-    return it == index_.end() ? nullptr : &entries_[it->second].second;
+    const std::size_t at = index_.find(name, [this](std::size_t i) -> const std::string& { return entries_[i].first; });
+    return at == TextPositions::npos ? nullptr : &entries_[at].second;
 }
 
 void OptionMap::write(platform::JsonSink& out) const {
@@ -72,8 +72,9 @@ void ExecSQLStatement::set_sql_text(std::string_view text) {
 }
 
 void ExecSQLStatement::add_host_variable(std::string_view variable) {
-    if (host_variable_index_.find(variable) != host_variable_index_.end()) return;
-    host_variable_index_.emplace(variable);
+    const auto text_at = [this](std::size_t i) -> const std::string& { return host_variables_[i]; };
+    if (host_variable_index_.find(variable, text_at) != TextPositions::npos) return;
+    host_variable_index_.add(variable, host_variables_.size());
     host_variables_.emplace_back(variable);
 }
 

@@ -41,7 +41,7 @@ public:
 
 private:
     std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t, TextHash, std::equal_to<>> index_;
+    TextPositions index_;  // of the names
 };
 
 // EXEC SQL block. statement_type "EXEC-SQL".
@@ -72,7 +72,7 @@ private:
     std::string sql_text_;
     std::string sql_type_ = "UNKNOWN";
     std::vector<std::string> host_variables_;
-    TextSet host_variable_index_;
+    TextPositions host_variable_index_;
 };
 
 // EXEC CICS command. statement_type "EXEC-CICS".

@@ -1,5 +1,6 @@
 #include "analysis/program_flow/condition_text.h"
 
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -49,27 +50,76 @@ bool raw_condition_present(const platform::Json& v) {
     return true;
 }
 
-// Writes the text of a tree into `out`. Pieces of text are written in
-// order; a node whose text is trimmed at both ends (AND/OR and relations)
-// opens a region: white space written while the region is still empty is
-// dropped, and when the region closes its trailing white space is removed.
-// That gives exactly the text of trimming each node's assembled text, with
-// no re-copying.
+// The renderer's class test, made once per dynamic type: a subclass takes
+// its parent's branch. The types are few, so a short list per thread serves
+// as the cache (no locking, no name comparison per node).
+enum class ExprKind : unsigned char { Logical, Function, Conditional, Other };
+
+ExprKind expr_kind(const CobolExpression& e) {
+    struct Seen {
+        const std::type_info* type;
+        ExprKind kind;
+    };
+    thread_local std::vector<Seen> seen;
+    const std::type_info* type = &typeid(e);
+    for (const Seen& s : seen)
+        if (s.type == type) return s.kind;
+    const ExprKind kind = dynamic_cast<const LogicalExpression*>(&e)       ? ExprKind::Logical
+                          : dynamic_cast<const FunctionCall*>(&e)          ? ExprKind::Function
+                          : dynamic_cast<const ConditionalExpression*>(&e) ? ExprKind::Conditional
+                                                                           : ExprKind::Other;
+    seen.push_back({type, kind});
+    return kind;
+}
+
+bool is_logical(const CobolExpression* e) { return e && expr_kind(*e) == ExprKind::Logical; }
+
+// Writes the text of a tree into `out`, left to right. A node whose text is
+// trimmed at both ends (AND/OR and relations) opens a region: white space
+// written while the region is still empty is dropped, and when the region
+// closes its trailing white space is removed. That gives exactly the text of
+// trimming each node's assembled text, with no re-copying.
+//
+// Expanding a node writes what comes first at once, pushes what follows its
+// leftmost child on the work stack, and goes on with that child; the stack
+// holds a few entries per level of the tree, never the call stack.
 class Renderer {
 public:
-    explicit Renderer(std::string& out) : out_(out) {}
+    // The work stacks of the thread are reused from call to call (a render
+    // never starts another one), keeping their room unless it grew large.
+    explicit Renderer(std::string& out) : out_(out), tasks_(scratch().tasks), regions_(scratch().regions) {
+        tasks_.clear();
+        regions_.clear();
+    }
+    ~Renderer() {
+        constexpr std::size_t kKeep = 1 << 14;
+        if (tasks_.capacity() > kKeep) std::vector<Task>().swap(tasks_);
+        if (regions_.capacity() > kKeep) std::vector<std::size_t>().swap(regions_);
+    }
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
 
     void render(const CobolExpression* root) {
-        push_node(root);
-        while (!tasks_.empty()) {
+        const CobolExpression* next = root;
+        for (;;) {
+            if (next) {
+                next = expand(*next);
+                continue;
+            }
+            if (tasks_.empty()) return;
             const Task task = tasks_.back();
             tasks_.pop_back();
             switch (task.kind) {
                 case Task::Text:
                     emit(task.text);
                     break;
+                case Task::Operator:
+                    emit(" ");
+                    emit(task.text);
+                    emit(" ");
+                    break;
                 case Task::Node:
-                    expand(*task.node);
+                    next = task.node;
                     break;
                 case Task::CloseRegion:
                     close_region();
@@ -80,14 +130,23 @@ public:
 
 private:
     struct Task {
-        enum Kind { Text, Node, CloseRegion } kind;
+        enum Kind : unsigned char { Text, Operator, Node, CloseRegion } kind;
         const CobolExpression* node = nullptr;
         std::string_view text;
     };
 
+    struct Scratch {
+        std::vector<Task> tasks;
+        std::vector<std::size_t> regions;
+    };
+    static Scratch& scratch() {
+        thread_local Scratch s;
+        return s;
+    }
+
     std::string& out_;
-    std::vector<Task> tasks_;
-    std::vector<std::size_t> regions_;  // start offsets of the open trimmed regions
+    std::vector<Task>& tasks_;
+    std::vector<std::size_t>& regions_;  // start offsets of the open trimmed regions
 
     void emit(std::string_view text) {
         if (!regions_.empty() && out_.size() == regions_.back()) text = platform::lstrip(text);
@@ -103,8 +162,9 @@ private:
         out_.resize(start + platform::rstrip(region).size());
     }
 
-    // Tasks run last-pushed first, so every push list is written in reverse.
+    // Tasks run last-pushed first, so what follows is pushed in reverse.
     void push_text(std::string_view text) { tasks_.push_back({Task::Text, nullptr, text}); }
+    void push_operator(std::string_view text) { tasks_.push_back({Task::Operator, nullptr, text}); }
     void push_node(const CobolExpression* node) {
         if (node) tasks_.push_back({Task::Node, node, {}});
     }
@@ -117,7 +177,7 @@ private:
     }
     // A child AND/OR is parenthesised; any other child is not.
     void push_condition(const CobolExpression* child) {
-        if (dynamic_cast<const LogicalExpression*>(child)) {
+        if (is_logical(child)) {
             push_text(")");
             push_node(child);
             push_text("(");
@@ -125,54 +185,70 @@ private:
             push_node(child);
         }
     }
+    // Writes a value that comes next: a text now; a node is returned to be
+    // expanded next.
+    const CobolExpression* value_now(const ExprOperand& cell) {
+        if (const std::string* text = models::statements::operand_text(cell)) {
+            emit(*text);
+            return nullptr;
+        }
+        return models::statements::operand_node(cell);
+    }
 
-    void expand(const CobolExpression& node) {
-        if (const auto* logical = dynamic_cast<const LogicalExpression*>(&node)) {
-            open_region();
-            push_close();
-            push_condition(logical->right_condition());
-            push_text(" ");
-            push_text(logical->op);
-            push_text(" ");
-            push_condition(logical->left_condition());
-            return;
-        }
-        if (const auto* call = dynamic_cast<const FunctionCall*>(&node)) {
-            const auto& args = call->arguments();
-            push_text(")");
-            for (std::size_t i = args.size(); i-- > 0;) {
-                push_value(args[i]);
-                if (i > 0) push_text(", ");
+    // Writes the start of the node's text; returns the node to expand next.
+    const CobolExpression* expand(const CobolExpression& node) {
+        switch (expr_kind(node)) {
+            case ExprKind::Logical: {
+                const auto& logical = static_cast<const LogicalExpression&>(node);
+                open_region();
+                push_close();
+                push_condition(logical.right_condition());
+                push_operator(logical.op);
+                const CobolExpression* left = logical.left_condition();
+                if (is_logical(left)) {
+                    push_text(")");
+                    emit("(");
+                }
+                return left;
             }
-            push_text("(");
-            push_text(call->function_name);
-            return;
-        }
-        if (const auto* cond = dynamic_cast<const ConditionalExpression*>(&node)) {
-            const ConditionalShape shape = conditional_shape(*cond);
-            switch (shape.form) {
-                case ConditionalForm::Relation:
-                    open_region();
-                    push_close();
-                    if (!is_null_operand(cond->right_operand())) push_value(cond->right_operand());
-                    push_text(" ");
-                    push_text(shape.symbol);
-                    push_text(" ");
-                    push_value(cond->left_operand());
-                    return;
-                case ConditionalForm::ConditionName:
-                    push_value(cond->left_operand());
-                    return;
-                case ConditionalForm::ClassOrSignTest:
-                    push_text(cond->op);
-                    push_text(" ");
-                    push_value(cond->left_operand());
-                    return;
-                case ConditionalForm::None:
-                    break;
+            case ExprKind::Function: {
+                const auto& call = static_cast<const FunctionCall&>(node);
+                const auto& args = call.arguments();
+                emit(call.function_name);
+                emit("(");
+                push_text(")");
+                for (std::size_t i = args.size(); i-- > 0;) {
+                    push_value(args[i]);
+                    if (i > 0) push_text(", ");
+                }
+                return nullptr;
             }
+            case ExprKind::Conditional: {
+                const auto& cond = static_cast<const ConditionalExpression&>(node);
+                const ConditionalShape shape = conditional_shape(cond);
+                switch (shape.form) {
+                    case ConditionalForm::Relation:
+                        open_region();
+                        push_close();
+                        if (!is_null_operand(cond.right_operand())) push_value(cond.right_operand());
+                        push_operator(shape.symbol);
+                        return value_now(cond.left_operand());
+                    case ConditionalForm::ConditionName:
+                        return value_now(cond.left_operand());
+                    case ConditionalForm::ClassOrSignTest:
+                        push_text(cond.op);
+                        push_text(" ");
+                        return value_now(cond.left_operand());
+                    case ConditionalForm::None:
+                        break;
+                }
+                break;
+            }
+            case ExprKind::Other:
+                break;
         }
         fallback(node);
+        return nullptr;
     }
 
     void fallback(const CobolExpression& node) {
