@@ -613,20 +613,12 @@ RecordLayout layout_record(const CobolDataItem& record) {
         }
 
         // An item without subordinates: its bytes for one occurrence.
-        std::int64_t unit = 0;
-        if (kind == UsageKind::Pointer) {
-            unit = 4;
-        } else if (const PictureClause* pic = d.picture_clause) {
-            unit = picture_bytes(*pic, kind);
-            if (pic->is_signed && !sign.empty() && mentions_separate(sign) &&
-                (kind == UsageKind::Other || kind == UsageKind::National)) {
-                e.separate_sign = true;
-                unit = sat_add(unit, kind == UsageKind::National ? 2 : 1);
-            }
-        } else if (kind == UsageKind::Float4 || kind == UsageKind::Index) {
-            unit = 4;
-        } else if (kind == UsageKind::Float8) {
-            unit = 8;
+        std::int64_t unit = occurrence_size(e.usage, d.picture_clause);
+        if (const PictureClause* pic = d.picture_clause;
+            pic && kind != UsageKind::Pointer && pic->is_signed && !sign.empty() && mentions_separate(sign) &&
+            (kind == UsageKind::Other || kind == UsageKind::National)) {
+            e.separate_sign = true;
+            unit = sat_add(unit, kind == UsageKind::National ? 2 : 1);
         }
         if (d.synchronized) e.alignment = sync_alignment(kind, unit);
         if (e.alignment > 0 && !e.redefining) e.slack_bytes = padding_to(start, e.alignment);
@@ -791,6 +783,21 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
         if (conditions_open) out.end_array();
         out.end_object();
         stack.pop_back();
+    }
+}
+
+std::int64_t occurrence_size(std::string_view usage, const PictureClause* picture) {
+    const UsageKind kind = usage_kind(usage);
+    if (kind == UsageKind::Pointer) return 4;
+    if (picture) return picture_bytes(*picture, kind);
+    switch (kind) {
+        case UsageKind::Float4:
+        case UsageKind::Index:
+            return 4;
+        case UsageKind::Float8:
+            return 8;
+        default:
+            return 0;
     }
 }
 

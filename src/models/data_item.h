@@ -264,4 +264,10 @@ RecordLayout layout_record(const CobolDataItem& record);
 // no data item): the record whose layout places it.
 const CobolDataItem& record_of(const CobolDataItem& item);
 
+// Bytes of one occurrence of an elementary item of this usage text (as
+// stored, compared exactly) and PICTURE clause (null: none), before any
+// SIGN SEPARATE byte: the one rule layout_record sizes elementary items by.
+// OCCURS, alignment and subordinate items play no part.
+std::int64_t occurrence_size(std::string_view usage, const PictureClause* picture);
+
 }  // namespace trellan::models

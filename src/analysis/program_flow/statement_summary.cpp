@@ -1,0 +1,289 @@
+#include "analysis/program_flow/statement_summary.h"
+
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
+#include <variant>
+
+#include "analysis/program_flow/condition_text.h"
+#include "models/statements/arithmetic.h"
+#include "models/statements/call.h"
+#include "models/statements/control.h"
+#include "models/statements/data.h"
+#include "models/statements/misc.h"
+#include "platform/text.h"
+
+namespace trellan::analysis::program_flow {
+
+namespace {
+
+namespace st = models::statements;
+
+bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+void append_joined(std::string& out, const std::vector<std::string>& items, std::string_view sep) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) out.append(sep);
+        out.append(items[i]);
+    }
+}
+
+// Cuts `text` in place as _truncate does.
+void truncate_in_place(std::string& text) {
+    if (text.size() <= _MAX_SUMMARY_LEN) return;  // never more code points than bytes
+    if (platform::count_code_points(text) <= _MAX_SUMMARY_LEN) return;
+    const std::size_t cut = platform::byte_offset_of(text, _MAX_SUMMARY_LEN - 3);
+    text.resize(platform::rstrip(std::string_view(text).substr(0, cut)).size());
+    text.append("...");
+}
+
+std::string shortened(std::string text) {
+    truncate_in_place(text);
+    return text;
+}
+
+// The operands that are no receiving item, in order.
+std::vector<std::string> add_subtract_sources(const st::CobolStatement& stmt, const std::vector<std::string>& targets) {
+    std::vector<std::string> sources;
+    if (targets.size() <= 4) {
+        for (const std::string& op : stmt.operands) {
+            bool is_target = false;
+            for (const std::string& t : targets)
+                if (t == op) {
+                    is_target = true;
+                    break;
+                }
+            if (!is_target) sources.push_back(op);
+        }
+        return sources;
+    }
+    std::unordered_set<std::string_view> receivers(targets.begin(), targets.end());
+    for (const std::string& op : stmt.operands)
+        if (!receivers.contains(op)) sources.push_back(op);
+    return sources;
+}
+
+std::string evaluate_subject_text(const st::EvaluateStatement& eval) {
+    std::string text;
+    for (std::size_t i = 0; i < eval.subjects.size(); ++i) {
+        if (i) text.append(", ");
+        const st::EvaluateSubject& subject = eval.subjects[i];
+        if (const auto* s = std::get_if<std::string>(&subject))
+            text.append(*s);
+        else
+            render_quorvel_into(text, std::get<std::unique_ptr<st::CobolExpression>>(subject).get());
+    }
+    return text;
+}
+
+// The classes of the rows, as bits. A statement's bits depend on its
+// dynamic type alone (a subclass has its parent's), so they are worked out
+// once per type and kept per thread: no name comparisons per statement.
+enum RowClass : std::uint32_t {
+    kMove = 1u << 0,
+    kPerform = 1u << 1,
+    kGo = 1u << 2,
+    kCall = 1u << 3,
+    kSet = 1u << 4,
+    kCompute = 1u << 5,
+    kAdd = 1u << 6,
+    kSubtract = 1u << 7,
+    kMultiply = 1u << 8,
+    kDivide = 1u << 9,
+    kDisplay = 1u << 10,
+    kIf = 1u << 11,
+    kEvaluate = 1u << 12,
+    kStop = 1u << 13,
+    kGoback = 1u << 14,
+    kExit = 1u << 15,
+};
+
+template <class T>
+std::uint32_t bit_if(const CobolStatement& stmt, std::uint32_t bit) {
+    return dynamic_cast<const T*>(&stmt) ? bit : 0;
+}
+
+std::uint32_t row_classes(const CobolStatement& stmt) {
+    thread_local std::unordered_map<const std::type_info*, std::uint32_t> known;
+    const std::type_info* type = &typeid(stmt);
+    auto it = known.find(type);
+    if (it != known.end()) return it->second;
+    const std::uint32_t bits =
+        bit_if<st::MoveStatement>(stmt, kMove) | bit_if<st::PerformStatement>(stmt, kPerform) |
+        bit_if<st::GoStatement>(stmt, kGo) | bit_if<st::CallStatement>(stmt, kCall) |
+        bit_if<st::SetStatement>(stmt, kSet) | bit_if<st::ComputeStatement>(stmt, kCompute) |
+        bit_if<st::AddStatement>(stmt, kAdd) | bit_if<st::SubtractStatement>(stmt, kSubtract) |
+        bit_if<st::MultiplyStatement>(stmt, kMultiply) | bit_if<st::DivideStatement>(stmt, kDivide) |
+        bit_if<st::DisplayStatement>(stmt, kDisplay) | bit_if<st::IfStatement>(stmt, kIf) |
+        bit_if<st::EvaluateStatement>(stmt, kEvaluate) | bit_if<st::StopStatement>(stmt, kStop) |
+        bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit);
+    known.emplace(type, bits);
+    return bits;
+}
+
+// Rows for the classes with a wording of their own, tried in order; none
+// when the node's fields leave it to the generic form. The bits say which
+// class tests the node passes, so each cast below is to a class of the
+// node's own.
+std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32_t classes) {
+    std::string s;
+    s.reserve(64);
+    if (classes & kMove) {
+        const auto& move = static_cast<const st::MoveStatement&>(stmt);
+        if (!move.source.empty() && !move.targets.empty()) {
+            s.append("MOVE ").append(move.source).append(" TO ");
+            append_joined(s, move.targets, ", ");
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kPerform) {
+        const auto& perform = static_cast<const st::PerformStatement&>(stmt);
+        if (non_empty(perform.target_paragraph)) {
+            s.append("PERFORM ").append(*perform.target_paragraph);
+            if (non_empty(perform.thru_paragraph)) s.append(" THRU ").append(*perform.thru_paragraph);
+            return shortened(std::move(s));
+        }
+        if (!perform.inline_statements().empty()) return std::string("PERFORM (inline)");
+        return std::string("PERFORM");
+    }
+    if (classes & kGo) {
+        const auto& go = static_cast<const st::GoStatement&>(stmt);
+        s.append("GO TO");
+        if (!go.target_paragraphs.empty()) {
+            s += ' ';
+            append_joined(s, go.target_paragraphs, ", ");
+        } else if (non_empty(go.target_paragraph)) {
+            s += ' ';
+            s.append(*go.target_paragraph);
+        } else {
+            return s;
+        }
+        if (non_empty(go.depending_on_variable)) s.append(" DEPENDING ON ").append(*go.depending_on_variable);
+        return shortened(std::move(s));
+    }
+    if (classes & kCall) {
+        const auto& call = static_cast<const st::CallStatement&>(stmt);
+        if (non_empty(call.called_program)) {
+            s.append("CALL ").append(*call.called_program);
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kSet) {
+        const auto& set = static_cast<const st::SetStatement&>(stmt);
+        if (!set.targets.empty()) {
+            s.append("SET ");
+            append_joined(s, set.targets, ", ");
+            if (set.set_type && *set.set_type == "TRUE")
+                s.append(" TO TRUE");
+            else if (set.value)
+                s.append(" TO ").append(*set.value);
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kCompute) {
+        const auto& compute = static_cast<const st::ComputeStatement&>(stmt);
+        if (!compute.targets.empty()) {
+            s.append("COMPUTE ").append(compute.targets.front());
+            if (!compute.expression.empty()) s.append(" = ").append(compute.expression);
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & (kAdd | kSubtract)) {
+        const bool add = classes & kAdd;
+        const auto& either = static_cast<const st::AddSubtractBase&>(stmt);
+        if (!either.targets.empty()) {
+            const std::vector<std::string> sources = add_subtract_sources(stmt, either.targets);
+            if (!sources.empty()) {
+                s.append(add ? "ADD " : "SUBTRACT ");
+                append_joined(s, sources, ", ");
+                s.append(add ? " TO " : " FROM ");
+                append_joined(s, either.targets, ", ");
+                return shortened(std::move(s));
+            }
+        }
+    }
+    if (classes & kMultiply) {
+        const auto& multiply = static_cast<const st::MultiplyStatement&>(stmt);
+        if (!multiply.operands.empty() && non_empty(multiply.target)) {
+            s.append("MULTIPLY ").append(multiply.operands.front()).append(" BY ").append(*multiply.target);
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kDivide) {
+        const auto& divide = static_cast<const st::DivideStatement&>(stmt);
+        if (!divide.operands.empty() && non_empty(divide.target)) {
+            const std::string_view mode = non_empty(divide.division_mode) ? std::string_view(*divide.division_mode) : "INTO";
+            s.append("DIVIDE ").append(divide.operands.front()).append(" ").append(mode).append(" ").append(*divide.target);
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kDisplay) {
+        const auto& display = static_cast<const st::DisplayStatement&>(stmt);
+        if (!display.display_items.empty()) {
+            s.append("DISPLAY ");
+            append_joined(s, display.display_items, " ");
+            return shortened(std::move(s));
+        }
+    }
+    if (classes & kIf) {
+        const auto& branch = static_cast<const st::IfStatement&>(stmt);
+        if (!branch.condition) return std::string("IF");
+        s.append("IF ");
+        render_quorvel_into(s, branch.condition.get());
+        return shortened(std::move(s));
+    }
+    if (classes & kEvaluate) {
+        const std::string subjects = evaluate_subject_text(static_cast<const st::EvaluateStatement&>(stmt));
+        if (subjects.empty()) return std::string("EVALUATE");
+        s.append("EVALUATE ").append(subjects);
+        return shortened(std::move(s));
+    }
+    if (classes & kStop) {
+        const auto& stop = static_cast<const st::StopStatement&>(stmt);
+        return std::string(stop.stop_type && *stop.stop_type == "RUN" ? "STOP RUN" : "STOP");
+    }
+    if (classes & kGoback) return std::string("GOBACK");
+    if (classes & kExit) {
+        const auto& exit = static_cast<const st::ExitStatement&>(stmt);
+        if (non_empty(exit.exit_type)) {
+            s.append("EXIT ").append(*exit.exit_type);
+            return s;
+        }
+        return std::string("EXIT");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string _truncate(std::string_view text) { return shortened(std::string(text)); }
+
+std::string _join(const std::vector<std::string>& items) {
+    std::string out;
+    append_joined(out, items, ", ");
+    return out;
+}
+
+std::string summarize_statement(const CobolStatement& stmt) {
+    if (const std::uint32_t classes = row_classes(stmt))
+        if (std::optional<std::string> own = class_summary(stmt, classes)) return std::move(*own);
+    std::string s = stmt.statement_type.empty() ? stmt.class_name() : stmt.statement_type;
+    if (!stmt.operands.empty()) {
+        s += ' ';
+        append_joined(s, stmt.operands, " ");
+    }
+    return shortened(std::move(s));
+}
+
+std::optional<std::string> summarize_arm(const StatementList& statements) {
+    if (statements.empty() || statements.front() == nullptr) return std::nullopt;
+    return summarize_statement(*statements.front());
+}
+
+std::optional<std::string> summarize_arm(const std::optional<StatementList>& statements) {
+    if (!statements) return std::nullopt;
+    return summarize_arm(*statements);
+}
+
+}  // namespace trellan::analysis::program_flow
