@@ -10,6 +10,7 @@
 #include "platform/text.h"
 #include "preprocess/compiler_directives.h"
 #include "preprocess/fixed_format.h"
+#include "preprocess/text_scan.h"
 #include "profiling/scope.h"
 
 namespace trellan::lexer {
@@ -1179,18 +1180,9 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
 bool declares_decimal_point_comma(std::string_view text) {
     static constexpr std::string_view kWord = "DECIMAL-POINT";
     const std::size_t n = text.size();
-    // The scan stops only at a D or d; the next of each is kept, so the
-    // text is searched once for each.
-    auto next_of = [&](char c, std::size_t from) {
-        const void* p = from < n ? std::memchr(text.data() + from, c, n - from) : nullptr;
-        return p ? static_cast<std::size_t>(static_cast<const char*>(p) - text.data()) : n;
-    };
-    std::size_t lower = next_of('d', 0), upper = next_of('D', 0);
     for (std::size_t i = 0; i + kWord.size() <= n; ++i) {
-        if (lower < i) lower = next_of('d', i);
-        if (upper < i) upper = next_of('D', i);
-        i = std::min(lower, upper);
-        if (i + kWord.size() > n) return false;
+        i = preprocess::scan::find_icase(text, i, kWord);
+        if (i == std::string_view::npos) return false;
         if (!starts_with_icase_ascii(text.substr(i), kWord)) continue;
         if (i > 0 && (platform::ascii_alnum(text[i - 1]) || text[i - 1] == '-')) continue;
         // Not inside a floating comment of its line, nor on a fixed-format

@@ -26,6 +26,22 @@ void skip_blanks(std::string_view s, std::size_t& i) {
     while (i < s.size() && is_blank(s[i])) ++i;
 }
 
+// The start of the line that holds byte `i`, not before `floor` (a line
+// start): just after the nearest line break before `i`, with the breaks
+// that line_at knows (the ASCII ones, U+0085, U+2028 and U+2029).
+std::size_t line_begin_before(std::string_view s, std::size_t i, std::size_t floor) {
+    while (i > floor) {
+        const unsigned char c = static_cast<unsigned char>(s[i - 1]);
+        if (c == '\n' || c == '\r' || c == '\v' || c == '\f' || (c >= 0x1C && c <= 0x1E)) return i;
+        if (c == 0x85 && i >= floor + 2 && static_cast<unsigned char>(s[i - 2]) == 0xC2) return i;
+        if ((c == 0xA8 || c == 0xA9) && i >= floor + 3 && static_cast<unsigned char>(s[i - 2]) == 0x80 &&
+            static_cast<unsigned char>(s[i - 3]) == 0xE2)
+            return i;
+        --i;
+    }
+    return floor;
+}
+
 bool is_comment_paragraph(std::string_view w) {
     return w == "AUTHOR" || w == "INSTALLATION" || w == "DATE-WRITTEN" || w == "DATE-COMPILED" ||
            w == "SECURITY" || w == "REMARKS";
@@ -48,11 +64,24 @@ std::vector<CommentEntry> find_comment_entries(std::string_view text, bool fixed
         entries.back().text = std::string(t);
         body.clear();
     };
-    std::size_t line_no = 0;
+    // Line numbers are counted only up to where they are asked for: each
+    // byte once, and most of a program is never looked at line by line.
+    std::size_t known_pos = 0, known_lines = 0;
+    auto line_number_at = [&](std::size_t line_begin) {
+        known_lines += scan::count_line_breaks(text.substr(known_pos, line_begin - known_pos));
+        known_pos = line_begin;
+        return known_lines + 1;
+    };
     for (std::size_t pos = 0; pos < text.size();) {
+        if (!in_identification && !open) {
+            // Outside an IDENTIFICATION DIVISION only a division header can
+            // matter: go straight to the line of the next "DIVISION".
+            const std::size_t d = scan::find_icase(text, pos, "DIVISION");
+            if (d == std::string_view::npos) break;
+            pos = line_begin_before(text, d, pos);
+        }
         const platform::LineSpan span = platform::line_at(text, pos);
         pos = span.next;
-        ++line_no;
         const std::string_view line = text.substr(span.begin, span.end - span.begin);
         std::size_t i = 0;
         skip_blanks(line, i);
@@ -75,7 +104,7 @@ std::vector<CommentEntry> find_comment_entries(std::string_view text, bool fixed
         if (!first.empty() && (second == "DIVISION" || (first == "END" && second == "PROGRAM"))) {
             close();
             in_identification = second == "DIVISION" && (first == "IDENTIFICATION" || first == "ID");
-            division_line = line_no;
+            division_line = line_number_at(span.begin);
             continue;
         }
         if (!in_identification) continue;
@@ -86,7 +115,7 @@ std::vector<CommentEntry> find_comment_entries(std::string_view text, bool fixed
             if (!is_comment_paragraph(first)) continue;
             CommentEntry e;
             e.paragraph = first;
-            e.line = line_no;
+            e.line = line_number_at(span.begin);
             e.division_line = division_line;
             e.begin = span.begin + after + 1;
             e.end = span.end;

@@ -140,12 +140,12 @@ std::size_t match_keyword_icase(std::string_view s, std::size_t i, std::string_v
     return platform::upper(s.substr(i, j - i)) == keyword ? j - i : 0;
 }
 
-bool contains_icase(std::string_view s, std::string_view needle) {
-    if (needle.empty()) return true;
+std::size_t find_icase(std::string_view s, std::size_t from, std::string_view needle) {
+    if (needle.empty()) return from <= s.size() ? from : std::string_view::npos;
     const char first = needle[0];
     const char first_lower = static_cast<char>(first + ('a' - 'A'));
     const std::size_t n = s.size();
-    std::size_t i = 0;
+    std::size_t i = from;
 #if defined(__SSE2__)
     if (needle.size() >= 2) {
         // Sixteen places at a time: a possible first letter followed by a
@@ -164,7 +164,8 @@ bool contains_icase(std::string_view s, std::string_view needle) {
                 _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v1, s1), _mm_cmpeq_epi8(v1, s2)), _mm_cmplt_epi8(v1, zero));
             unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(m0, m1)));
             while (mask != 0) {
-                if (match_keyword_icase(s, i + static_cast<std::size_t>(__builtin_ctz(mask)), needle) != 0) return true;
+                const std::size_t at = i + static_cast<std::size_t>(__builtin_ctz(mask));
+                if (match_keyword_icase(s, at, needle) != 0) return at;
                 mask &= mask - 1;
             }
         }
@@ -182,10 +183,14 @@ bool contains_icase(std::string_view s, std::string_view needle) {
         }
         for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
             const char c = s[i];
-            if ((c == first || c == first_lower) && match_keyword_icase(s, i, needle) != 0) return true;
+            if ((c == first || c == first_lower) && match_keyword_icase(s, i, needle) != 0) return i;
         }
     }
-    return false;
+    return std::string_view::npos;
+}
+
+bool contains_icase(std::string_view s, std::string_view needle) {
+    return find_icase(s, 0, needle) != std::string_view::npos;
 }
 
 std::size_t count_chars(std::string_view s, std::size_t from, std::size_t to) {

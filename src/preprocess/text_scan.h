@@ -56,6 +56,10 @@ std::size_t match_keyword_icase(std::string_view s, std::size_t i, std::string_v
 // letters upper-case to (true of C and R, not of S or I).
 bool contains_icase(std::string_view s, std::string_view needle);
 
+// The first byte at or after `from` where `needle` (as for contains_icase)
+// occurs in `s`, compared without regard to case; npos when it does not.
+std::size_t find_icase(std::string_view s, std::size_t from, std::string_view needle);
+
 // Number of code points in s[from, to).
 std::size_t count_chars(std::string_view s, std::size_t from, std::size_t to);
 
