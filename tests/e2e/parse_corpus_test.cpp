@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include "corpus.h"
 
 namespace {
 
@@ -44,11 +45,8 @@ pid_t spawn_parse(const std::string& file) {
 }
 
 TEST(ParseCorpus, EveryProgramEndsWithStatus0Or2) {
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(TRELLAN_CORPUS_DIR))
-        if (e.is_regular_file()) files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
 
     std::vector<std::string> faults;
     std::vector<Running> running;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "parsers/parser.h"
+#include "corpus.h"
 
 using namespace trellan;
 
@@ -47,11 +48,8 @@ const std::map<std::string, std::string>& known_outside() {
 }
 
 TEST(VerbsCorpus, NistProgramsParseWithoutErrors) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& e : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR))
-        if (e.is_regular_file()) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::filesystem::path> files = trellan_test::corpus_paths();
+    TRELLAN_REQUIRE_CORPUS(files);
     std::size_t clean = 0;
     for (const auto& f : files) {
         ProgramResult r = parse_program(f);

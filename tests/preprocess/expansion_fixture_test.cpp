@@ -10,6 +10,7 @@
 #include "preprocess/copybook_reader.h"
 #include "preprocess/expansion.h"
 #include "preprocess/source_helpers.h"
+#include "corpus.h"
 
 using namespace trellan::preprocess;
 using trellan::platform::split_lines;
@@ -110,16 +111,17 @@ TEST(ExpansionFixture, SpliceMapNamesTheLineOfEveryExpandedLine) {
 // merge of the COPY pass makes, on every corpus program.
 TEST(ExpansionFixture, JoinedTextMatchesTheContinuationMerge) {
     std::size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string raw = trellan::platform::read_file(entry.path().string());
+    const std::vector<std::string> corpus = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(corpus);
+    for (const std::string& path : corpus) {
+        const std::string raw = trellan::platform::read_file(path);
         const std::string text = trellan::platform::sanitize_utf8(raw);
         const std::string stripped = strip_sequence_area(remove_comment_lines(text));
         const JoinedText joined = join_continuation_lines(stripped);
-        ASSERT_EQ(joined.text, normalize_continuation_lines(stripped, 0)) << entry.path();
+        ASSERT_EQ(joined.text, normalize_continuation_lines(stripped, 0)) << path;
         // Every byte maps back to the same byte.
         for (std::size_t i = 0; i < joined.text.size(); i += 97)
-            ASSERT_EQ(stripped[joined.original_offset(i)], joined.text[i]) << entry.path() << " @" << i;
+            ASSERT_EQ(stripped[joined.original_offset(i)], joined.text[i]) << path << " @" << i;
         ++files;
     }
     EXPECT_GT(files, 100u);

@@ -12,6 +12,7 @@
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
 #include "preprocess/expansion.h"
+#include "corpus.h"
 
 using namespace trellan::preprocess;
 
@@ -24,9 +25,10 @@ TEST(ExpansionCorpus, EveryProgramExpands) {
     trellan_test::ScratchDir dir;
     std::unordered_set<std::string> written;
     std::size_t with_copy = 0, files = 0, rejected = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(TRELLAN_CORPUS_DIR)) {
-        if (!entry.is_regular_file()) continue;
-        const std::string text = trellan::platform::sanitize_utf8(trellan::platform::read_file(entry.path().string()));
+    const std::vector<std::string> corpus = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(corpus);
+    for (const std::string& path : corpus) {
+        const std::string text = trellan::platform::sanitize_utf8(trellan::platform::read_file(path));
         for (const CopyStatement& st : extract_copy_statements(text)) {
             if (st.member_name.find('/') != std::string::npos || !written.insert(st.member_name).second) continue;
             dir.write(st.member_name, "       01  STUB-" + std::to_string(written.size()) + " PIC X.\n");
@@ -37,19 +39,19 @@ TEST(ExpansionCorpus, EveryProgramExpands) {
             r = expand_copybooks(text, {dir.path()});
         } catch (const CopybookPathRejectedError& e) {
             // SM207A names the library "../copyalt", outside the directories.
-            EXPECT_NE(std::string(e.what()).find("../copyalt"), std::string::npos) << entry.path() << e.what();
+            EXPECT_NE(std::string(e.what()).find("../copyalt"), std::string::npos) << path << e.what();
             ++rejected;
             continue;
         }
         if (r.included_copybooks.empty() && r.max_depth_reached == 0) {
-            EXPECT_EQ(r.expanded_source, text) << entry.path();
+            EXPECT_EQ(r.expanded_source, text) << path;
             continue;
         }
         ++with_copy;
         for (std::string_view line : trellan::platform::split_lines(r.expanded_source)) {
-            ASSERT_LE(trellan::platform::count_code_points(line), 72u) << entry.path() << ": " << line;
+            ASSERT_LE(trellan::platform::count_code_points(line), 72u) << path << ": " << line;
             if (!line.empty()) {
-                ASSERT_EQ(line.substr(0, 6), "      ") << entry.path();
+                ASSERT_EQ(line.substr(0, 6), "      ") << path;
             }
         }
     }
