@@ -12,6 +12,7 @@
 #include "lexer/lexer.h"
 #include "platform/errors.h"
 #include "platform/text.h"
+#include "preprocess/compiler_directives.h"
 #include "preprocess/fixed_format.h"
 
 using namespace trellan;
@@ -55,10 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto physical = platform::split_lines(source);
     std::string normalized;
     std::vector<std::string_view> logical;
-    if (preprocess::_detect_fixed_format(source)) {
+    // The fixed-format road as the tokenizer takes it: tabs expanded before
+    // the format is detected and the lines normalised, and no fixed road at
+    // all under a >>SOURCE FREE directive.
+    std::string expanded;
+    std::string_view fixed_text = source;
+    if (fixed_text.find('\t') != std::string_view::npos) {
+        expanded = preprocess::expand_tabs_in_lines(source);
+        fixed_text = expanded;
+    }
+    if (!preprocess::declares_free_format(source) && preprocess::_detect_fixed_format(fixed_text)) {
         std::vector<std::string> warnings;
         try {
-            normalized = preprocess::normalize_fixed_format(physical, warnings);
+            normalized = preprocess::normalize_fixed_format(platform::split_lines(fixed_text), warnings);
             logical = platform::split_lines(normalized);
         } catch (const platform::ValueError&) {
         }
