@@ -243,7 +243,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     // Comment-entries are free text: no COPY, REPLACE or lexer reads them.
     comment_entries_ = preprocess::find_comment_entries(text, fixed_columns);
     preprocess::blank_comment_entries(text, comment_entries_);
-    text = preprocess::strip_unexpanded_copy_statements(text, &warnings_);
+    text = preprocess::strip_unexpanded_copy_statements(text, &warnings_, /*comment_entries_blanked=*/true);
     text = preprocess::apply_twindles(text, &warnings_);
     return {std::move(text), free_form};
 }

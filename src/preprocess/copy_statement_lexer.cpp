@@ -341,7 +341,8 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     std::vector<CopyStatement> statements;
     const std::string_view s = source_;
     // The comment-entries of an IDENTIFICATION DIVISION hold no statement.
-    const std::vector<CommentEntry> entries = find_comment_entries(s);
+    const std::vector<CommentEntry> entries =
+        comment_entries_blanked_ ? std::vector<CommentEntry>{} : find_comment_entries(s);
     std::size_t next_entry = 0;
     while ((pos_ = next_quote_or_c(s, pos_)) < s.size()) {
         while (next_entry < entries.size() && entries[next_entry].end <= pos_) ++next_entry;

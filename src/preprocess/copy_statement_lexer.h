@@ -42,6 +42,10 @@ public:
     };
     const std::vector<Abandoned>& abandoned() const { return abandoned_; }
 
+    // The caller has blanked the comment-entries of the text already (the
+    // parser's text passes do): the scan then does not look for them again.
+    void set_comment_entries_blanked() { comment_entries_blanked_ = true; }
+
     const std::vector<std::string>& warnings() const { return warnings_; }
     std::vector<std::string>& warnings() { return warnings_; }
     const std::string& source() const { return source_; }
@@ -88,6 +92,7 @@ private:
 
     std::string source_;
     std::string source_file_;
+    bool comment_entries_blanked_ = false;
     std::size_t pos_ = 0;
     std::vector<std::string> warnings_;
     std::vector<Abandoned> abandoned_;

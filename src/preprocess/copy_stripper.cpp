@@ -64,11 +64,13 @@ std::size_t unreadable_copy_end(std::string_view s, std::size_t start) {
     return n;
 }
 
-std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings) {
+std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings,
+                                             bool comment_entries_blanked) {
     TRELLAN_PROFILE_SCOPE("preprocess.strip_unexpanded_copy_statements");
     if (!scan::contains_icase(source, "COPY")) return std::string(source);
 
     CopyStatementLexer lexer{std::string(source), "<main>"};
+    if (comment_entries_blanked) lexer.set_comment_entries_blanked();
     std::vector<CopyStatement> records = lexer.tokenize_copy_statements();
     const auto forward_lexer_warnings = [&] {
         if (!warnings) return;

@@ -20,7 +20,10 @@ namespace trellan::preprocess {
 // its keyword up to its terminating period (a period followed by white
 // space or the end, outside literals, closed pseudo-text and floating
 // comments), or up to the next COPY keyword, with a warning of its own.
-std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings = nullptr);
+// `comment_entries_blanked` tells that the IDENTIFICATION DIVISION's
+// comment-entries are blanked already, so they are not searched for again.
+std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings = nullptr,
+                                             bool comment_entries_blanked = false);
 
 // Where the unreadable COPY statement whose keyword starts at byte `start`
 // ends, as strip_unexpanded_copy_statements blanks it.
