@@ -378,6 +378,14 @@ std::string_view rstrip(std::string_view s) {
 
 std::string_view strip(std::string_view s) { return rstrip(lstrip(s)); }
 
+std::string_view strip_literal_quotes(std::string_view s) {
+    std::string_view t = strip(s);
+    if (t.size() >= 2 && t.front() == t.back() && (t.front() == '"' || t.front() == '\'')) {
+        return t.substr(1, t.size() - 2);
+    }
+    return t;
+}
+
 std::vector<std::string_view> split_ws(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;

@@ -68,6 +68,13 @@ std::vector<std::string_view> split_ws(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, std::string_view sep);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
+// A COBOL literal without its one enclosing pair of quotes: the text is
+// trimmed (strip), and when it is at least two characters long and begins and
+// ends with the same quote character (double quote or apostrophe), those two
+// go. Nothing inside is touched, so doubled quotes stay doubled; text that is
+// not so enclosed comes back trimmed. The result views `s`.
+std::string_view strip_literal_quotes(std::string_view s);
+
 // Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);

@@ -84,6 +84,23 @@ TEST(WhiteSpace, UnicodeSetStripAndSplit) {
     EXPECT_EQ(join({"a", "b", "c"}, ", "), "a, b, c");
 }
 
+TEST(WhiteSpace, StripLiteralQuotesRemovesOneEnclosingPair) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"  'ROOT    '  ", "ROOT    "},   // blanks inside the quotes stay
+        {"\"GU\"", "GU"},
+        {"'A\"", "'A\""},                 // mismatched pair: unchanged
+        {"''", ""},                       // empty literal is a value
+        {"'", "'"},                       // a lone quote is no pair
+        {"  GU ", "GU"},                  // unquoted text comes back trimmed
+        {"'IT''S'", "IT''S"},             // doubled quotes inside stay doubled
+        {"X'41'", "X'41'"},               // a prefixed literal keeps its quotes
+        {"\"\"\"\"", "\"\""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(strip_literal_quotes(c.in), c.out) << c.in;
+}
+
 TEST(CaseMapping, FullMappingWithAsciiFastPath) {
     EXPECT_EQ(upper("move a-1 to b"), "MOVE A-1 TO B");
     EXPECT_EQ(upper("stra\xc3\x9f" "e"), "STRASSE");
