@@ -8,6 +8,7 @@
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
+#include "cli/cmd_unused_variables.h"
 #include "cli/output.h"
 
 namespace trellan::cli {
@@ -34,7 +35,7 @@ const Subcommand kSubcommands[] = {
     {"gen-fixtures", nullptr},
     {"analyze", nullptr},
     {"dead-code", nullptr},
-    {"unused-variables", nullptr},
+    {"unused-variables", build_hollin_parser},
     {"program-flow", nullptr},
     {"recursion-check", nullptr},
     {"complexity", nullptr},
