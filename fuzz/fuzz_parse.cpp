@@ -1,14 +1,16 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer. Source problems never throw, so any exception is a fault. Every
-// EXEC block's text keeps every character of its source.
+// writer, and the unused data item analysis. Source problems never throw,
+// so any exception is a fault. Every EXEC block's text keeps every
+// character of its source.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "lexer/token.h"
@@ -126,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         (void)located;
         if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
+        const analysis::UnusedVariableReport unused = analysis::UnusedVariableAnalyzer().analyze(*result.ast);
+        FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
+                   "unused-variable counts do not add up");
+        (void)platform::write_json_compact(unused.to_dict());
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());

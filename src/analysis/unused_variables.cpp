@@ -397,32 +397,100 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
+// What a child of a data item is. The item's own PICTURE and OCCURS
+// clauses are known by address (no read of the clause node), other exact
+// classes by their type alone; only a class derived from one of them takes
+// a dynamic_cast.
+enum class ChildKind : unsigned char { DataItem, ConditionName, Other };
+
+ChildKind child_kind(const CobolDataItem& item, const models::ASTNode* child) {
+    if (child == item.picture_clause || child == item.occurs_clause) return ChildKind::Other;
+    const std::type_info& type = typeid(*child);
+    if (type == typeid(CobolDataItem)) return ChildKind::DataItem;
+    if (type == typeid(models::ConditionNameItem)) return ChildKind::ConditionName;
+    if (type == typeid(models::PictureClause) || type == typeid(models::OccursClause)) return ChildKind::Other;
+    if (dynamic_cast<const CobolDataItem*>(child)) return ChildKind::DataItem;
+    if (dynamic_cast<const models::ConditionNameItem*>(child)) return ChildKind::ConditionName;
+    return ChildKind::Other;
+}
+
+bool is_declared(const CobolDataItem& item);
+
+// What the analysis needs of one item, taken while the walk visits it, so
+// that the tree is read once. The texts lie in DataWalk::text.
+struct ItemFacts {
+    std::size_t upper_begin = 0;  // the name upper-cased
+    std::size_t upper_size = 0;
+    std::size_t redefines_begin = 0;  // the REDEFINES name upper-cased; empty without one
+    std::size_t redefines_size = 0;
+    bool declared = false;
+};
+
 // Every data item of the sections in scope, FILLER and unnamed entries
 // included, in the order of the declared-item walk (each item before its
-// subordinates), with the enclosing item of each.
+// subordinates), with the enclosing item and the section of each. With
+// `details`, also the facts of each item, its level-88 condition names
+// upper-cased, and the names of the OCCURS ... DEPENDING ON clauses.
 struct DataWalk {
     std::vector<const CobolDataItem*> items;
     std::vector<std::size_t> parent;
     std::vector<std::size_t> section;           // index into `sections`
     std::vector<const CobolSection*> sections;  // in scope, division order
+    // With details only:
+    std::vector<ItemFacts> facts;
+    std::string text;
+    // The condition names of item i are condition_names[condition_begin[i]
+    // .. condition_begin[i + 1]).
+    std::vector<std::string> condition_names;
+    std::vector<std::size_t> condition_begin;
+    NameSet depending_on;
+
+    std::string_view upper(std::size_t i) const { return {text.data() + facts[i].upper_begin, facts[i].upper_size}; }
+    std::string_view redefines(std::size_t i) const {
+        return {text.data() + facts[i].redefines_begin, facts[i].redefines_size};
+    }
 };
+
+// Appends `name` upper-cased to `text`.
+void append_upper(std::string& text, std::string_view name) {
+    if (platform::all_ascii(name)) {
+        for (const char c : name) text.push_back(platform::ascii_upper(c));
+    } else {
+        text += platform::upper(name);
+    }
+}
+
+// The walk reads a few fields of every item, and a large DATA DIVISION
+// does not stay in the caches: the fields of the items about to be visited
+// are fetched ahead, so that their loads overlap.
+constexpr std::size_t kPrefetchAhead = 4;
+
+void prefetch_item(const CobolDataItem& item) {
+    __builtin_prefetch(&item.children());
+    __builtin_prefetch(&item.name);
+    __builtin_prefetch(&item.redefines);
+    __builtin_prefetch(&item.occurs_clause);
+}
 
 bool in_scope(const CobolSection& section) {
     const std::optional<std::string> name = section.section_name();
     return name && !name->empty() && is_data_section_name(platform::upper(*name));
 }
 
-DataWalk walk_data_items(const CobolProgram& ast) {
+DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
     DataWalk walk;
     const models::CobolDivision* division = ast.data_division();
     if (!division) return walk;
     std::vector<std::pair<const CobolDataItem*, std::size_t>> stack;
+    std::vector<const CobolDataItem*> subordinates;
     for (const auto& entry : division->section_map()) {
         const CobolSection* section = entry.second;
         if (!section || !in_scope(*section)) continue;
         walk.sections.push_back(section);
-        for (const CobolDataItem* top : section->marrowby()) {
-            stack.emplace_back(top, kNone);
+        const std::vector<CobolDataItem*>& tops = section->marrowby();
+        for (std::size_t t = 0; t < tops.size(); ++t) {
+            if (t + kPrefetchAhead < tops.size()) prefetch_item(*tops[t + kPrefetchAhead]);
+            stack.emplace_back(tops[t], kNone);
             while (!stack.empty()) {
                 const auto [item, parent] = stack.back();
                 stack.pop_back();
@@ -430,25 +498,59 @@ DataWalk walk_data_items(const CobolProgram& ast) {
                 walk.items.push_back(item);
                 walk.parent.push_back(parent);
                 walk.section.push_back(walk.sections.size() - 1);
-                const auto& children = item->children();
-                for (auto it = children.rbegin(); it != children.rend(); ++it)
-                    if (const auto* sub = dynamic_cast<const CobolDataItem*>(it->get())) stack.emplace_back(sub, index);
+                if (details) {
+                    ItemFacts& facts = walk.facts.emplace_back();
+                    facts.upper_begin = walk.text.size();
+                    append_upper(walk.text, item->name);
+                    facts.upper_size = walk.text.size() - facts.upper_begin;
+                    facts.declared = is_declared(*item);
+                    if (facts.declared && item->redefines && !item->redefines->empty()) {
+                        facts.redefines_begin = walk.text.size();
+                        append_upper(walk.text, *item->redefines);
+                        facts.redefines_size = walk.text.size() - facts.redefines_begin;
+                    }
+                    if (item->occurs_clause) add_text(item->occurs_clause->depending_on, walk.depending_on);
+                    walk.condition_begin.push_back(walk.condition_names.size());
+                }
+                subordinates.clear();
+                for (const auto& child : item->children()) {
+                    switch (child_kind(*item, child.get())) {
+                        case ChildKind::DataItem:
+                            subordinates.push_back(static_cast<const CobolDataItem*>(child.get()));
+                            break;
+                        case ChildKind::ConditionName:
+                            if (details)
+                                walk.condition_names.push_back(platform::upper(
+                                    dynamic_cast<const models::ConditionNameItem&>(*child).name));
+                            break;
+                        case ChildKind::Other:
+                            break;
+                    }
+                }
+                for (auto it = subordinates.rbegin(); it != subordinates.rend(); ++it) {
+                    prefetch_item(**it);
+                    stack.emplace_back(*it, index);
+                }
             }
         }
     }
+    if (details) walk.condition_begin.push_back(walk.condition_names.size());
     return walk;
 }
 
 bool is_declared(const CobolDataItem& item) {
     if (item.is_filler) return false;
-    const std::string up = platform::upper(item.name);
-    return !up.starts_with("ANONYMOUS-");
+    constexpr std::string_view kGenerated = "ANONYMOUS-";
+    const std::string_view name = item.name;
+    if (!platform::all_ascii(name)) return !platform::upper(name).starts_with(kGenerated);
+    if (name.size() < kGenerated.size()) return true;
+    for (std::size_t i = 0; i < kGenerated.size(); ++i)
+        if (platform::ascii_upper(name[i]) != kGenerated[i]) return true;
+    return false;
 }
 
-void add_data_division_references(const DataWalk& walk, NameSet& out) {
-    for (const CobolDataItem* item : walk.items) {
-        if (item->occurs_clause) add_text(item->occurs_clause->depending_on, out);
-    }
+// The level-66 RENAMES entries of the sections in scope: both ends.
+void add_renames_references(const DataWalk& walk, NameSet& out) {
     for (const CobolSection* section : walk.sections) {
         for (const auto& child : section->children()) {
             if (child->node_type != "RenamesItem") continue;
@@ -628,8 +730,9 @@ NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& as
 }
 
 NameSet UnusedVariableAnalyzer::_collect_data_division_references(const CobolProgram& ast) const {
-    NameSet out;
-    add_data_division_references(walk_data_items(ast), out);
+    DataWalk walk = walk_data_items(ast, /*details=*/true);
+    NameSet out = std::move(walk.depending_on);
+    add_renames_references(walk, out);
     return out;
 }
 
@@ -645,83 +748,94 @@ std::string UnusedVariableAnalyzer::_section_of(const CobolDataItem& item) {
 
 UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
                                                      const UnusedVariableOptions& options) const {
-    const DataWalk walk = walk_data_items(ast);
+    DataWalk walk = walk_data_items(ast, /*details=*/true);
     const std::size_t n = walk.items.size();
-    std::vector<char> declared(n, 0);
+    const std::vector<ItemFacts>& facts = walk.facts;
     std::size_t declared_count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        declared[i] = is_declared(*walk.items[i]) ? 1 : 0;
-        declared_count += static_cast<std::size_t>(declared[i]);
-    }
+    for (const ItemFacts& f : facts) declared_count += f.declared ? 1 : 0;
     if (declared_count == 0) return UnusedVariableReport{};
 
     NameSet referenced = _collect_referenced_names(ast);
-    add_data_division_references(walk, referenced);
+    referenced.merge(walk.depending_on);
+    add_renames_references(walk, referenced);
+    auto is_referenced = [&](std::string_view upper_name) { return referenced.find(upper_name) != referenced.end(); };
 
     // Usage flows upward: an item is used when its name or one of its
     // condition names is referenced, or when an item below it is used.
     // Every item follows the items above it, so one backward sweep carries
     // usage from each item to its enclosing item.
-    std::vector<std::string> upper_names(n);
     std::vector<char> used(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const CobolDataItem& item = *walk.items[i];
-        upper_names[i] = platform::upper(item.name);
-        bool own = referenced.find(std::string_view(upper_names[i])) != referenced.end();
-        if (!own) {
-            for (const auto& child : item.children()) {
-                const auto* condition = dynamic_cast<const models::ConditionNameItem*>(child.get());
-                if (condition && referenced.find(std::string_view(platform::upper(condition->name))) != referenced.end()) {
-                    own = true;
-                    break;
-                }
-            }
-        }
+        bool own = is_referenced(walk.upper(i));
+        for (std::size_t c = walk.condition_begin[i]; !own && c < walk.condition_begin[i + 1]; ++c)
+            own = is_referenced(walk.condition_names[c]);
         used[i] = own ? 1 : 0;
     }
     for (std::size_t i = n; i-- > 0;)
         if (used[i] && walk.parent[i] != kNone) used[walk.parent[i]] = 1;
 
-    // REDEFINES: a used item makes every declared item of the name it
-    // redefines used, and so on along chains. Each redefined name's items
-    // are marked once, whatever the order of declaration.
-    std::unordered_map<std::string_view, std::vector<std::size_t>> by_name;
-    std::vector<std::string> redefined(n);
+    // REDEFINES: a used item makes every declared item that bears the name
+    // it redefines used, and so on along chains. The items of each
+    // redefined name are marked once, whatever the order of declaration.
+    struct NameItems {
+        std::size_t first = kNone;  // the first declared item of the name; next_of links the others
+        std::size_t last = kNone;
+        bool done = false;
+    };
+    std::unordered_map<std::string_view, NameItems> by_name;
     std::vector<std::size_t> pending;
     for (std::size_t i = 0; i < n; ++i) {
-        if (!declared[i]) continue;
-        by_name[upper_names[i]].push_back(i);
-        const CobolDataItem& item = *walk.items[i];
-        if (item.redefines && !item.redefines->empty()) {
-            redefined[i] = platform::upper(*item.redefines);
-            if (used[i]) pending.push_back(i);
-        }
+        if (facts[i].redefines_size == 0) continue;
+        by_name.try_emplace(walk.redefines(i));
+        if (used[i]) pending.push_back(i);
     }
-    std::unordered_set<std::string_view> names_done;
-    while (!pending.empty()) {
-        const std::size_t i = pending.back();
-        pending.pop_back();
-        if (!names_done.insert(redefined[i]).second) continue;
-        auto it = by_name.find(redefined[i]);
-        if (it == by_name.end()) continue;
-        for (const std::size_t j : it->second) {
-            if (used[j]) continue;
-            used[j] = 1;
-            if (!redefined[j].empty()) pending.push_back(j);
+    if (!pending.empty()) {
+        // Only the names that something redefines are indexed, each item
+        // linked to the next declared item of its name, in declaration order.
+        std::vector<std::size_t> next_of(n, kNone);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!facts[i].declared) continue;
+            auto it = by_name.find(walk.upper(i));
+            if (it == by_name.end()) continue;
+            NameItems& items = it->second;
+            if (items.first == kNone) items.first = i; else next_of[items.last] = i;
+            items.last = i;
+        }
+        while (!pending.empty()) {
+            const std::size_t i = pending.back();
+            pending.pop_back();
+            NameItems& items = by_name.find(walk.redefines(i))->second;
+            if (items.done) continue;
+            items.done = true;
+            for (std::size_t j = items.first; j != kNone; j = next_of[j]) {
+                if (used[j]) continue;
+                used[j] = 1;
+                if (facts[j].redefines_size != 0) pending.push_back(j);
+            }
         }
     }
 
     const bool marks = options.copybook_item_names && !options.copybook_item_names->empty();
     UnusedVariableReport report;
     report.total_variables = static_cast<std::int64_t>(declared_count);
+    std::size_t unused_count = 0;
+    for (std::size_t i = 0; i < n; ++i) unused_count += facts[i].declared && !used[i] ? 1 : 0;
+    report.unused_items.reserve(unused_count);
+    // The nearest section above an item is the one the walk found it in.
+    std::vector<std::string> section_names;
+    section_names.reserve(walk.sections.size());
+    for (const CobolSection* section : walk.sections) {
+        const std::optional<std::string> name = section->section_name();
+        section_names.push_back(name && !name->empty() ? *name : std::string("UNKNOWN"));
+    }
     for (std::size_t i = 0; i < n; ++i) {
-        if (!declared[i]) continue;
+        if (!facts[i].declared) continue;
         if (used[i]) {
             ++report.referenced_variables;
             continue;
         }
         const CobolDataItem& item = *walk.items[i];
-        const bool from_copybook = marks && options.copybook_item_names->contains(upper_names[i]);
+        const bool from_copybook = marks && options.copybook_item_names->contains(walk.upper(i));
         if (from_copybook && !options.include_copybook_variables) {
             ++report.skipped_copybook_count;
             continue;
@@ -729,10 +843,7 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
         UnusedVariableItem entry;
         entry.name = item.name;
         entry.level = item.level;
-        // The nearest section above the item is the one the walk found it
-        // in (asked once per item, without walking up the hierarchy).
-        const std::optional<std::string> section = walk.sections[walk.section[i]]->section_name();
-        entry.section = section && !section->empty() ? *section : std::string("UNKNOWN");
+        entry.section = section_names[walk.section[i]];
         entry.location = item.location.value_or(models::SourceLocation{});
         entry.from_copybook = from_copybook;
         report.unused_items.push_back(std::move(entry));
