@@ -472,6 +472,12 @@ void prefetch_item(const CobolDataItem& item) {
     __builtin_prefetch(&item.occurs_clause);
 }
 
+void prefetch_report_fields(const CobolDataItem& item) {
+    __builtin_prefetch(&item.name);
+    __builtin_prefetch(&item.level);
+    __builtin_prefetch(&item.location);
+}
+
 bool in_scope(const CobolSection& section) {
     const std::optional<std::string> name = section.section_name();
     return name && !name->empty() && is_data_section_name(platform::upper(*name));
@@ -489,7 +495,9 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
         walk.sections.push_back(section);
         const std::vector<CobolDataItem*>& tops = section->marrowby();
         for (std::size_t t = 0; t < tops.size(); ++t) {
-            if (t + kPrefetchAhead < tops.size()) prefetch_item(*tops[t + kPrefetchAhead]);
+            // The node first, then (once it has come) its list of children.
+            if (t + 2 * kPrefetchAhead < tops.size()) prefetch_item(*tops[t + 2 * kPrefetchAhead]);
+            if (t + kPrefetchAhead < tops.size()) __builtin_prefetch(tops[t + kPrefetchAhead]->children().data());
             stack.emplace_back(tops[t], kNone);
             while (!stack.empty()) {
                 const auto [item, parent] = stack.back();
@@ -829,6 +837,8 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
         section_names.push_back(name && !name->empty() ? *name : std::string("UNKNOWN"));
     }
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n && facts[i + kPrefetchAhead].declared && !used[i + kPrefetchAhead])
+            prefetch_report_fields(*walk.items[i + kPrefetchAhead]);
         if (!facts[i].declared) continue;
         if (used[i]) {
             ++report.referenced_variables;

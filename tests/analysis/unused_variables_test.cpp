@@ -762,7 +762,7 @@ TEST(ReferencedNames, ItemsNamedOnlyInSelectClausesAreUsed) {
         "    SELECT IN-FILE ASSIGN TO WS-DSNAME\n        ORGANIZATION IS INDEXED ACCESS MODE IS DYNAMIC\n"
         "        RECORD KEY IS IN-KEY\n        ALTERNATE RECORD KEY IS IN-ALT WITH DUPLICATES\n"
         "        FILE STATUS IS WS-FS WS-VSAM-FS.\n"
-        "    SELECT REL-FILE ASSIGN TO 'REL.DAT'\n        ORGANIZATION IS RELATIVE\n"
+        "    SELECT REL-FILE ASSIGN TO 'REL-DAT'\n        ORGANIZATION IS RELATIVE\n"
         "        RELATIVE KEY IS WS-RELKEY.\n"
         "DATA DIVISION.\nFILE SECTION.\nFD IN-FILE.\n01 IN-REC.\n 05 IN-KEY PIC X(4).\n 05 IN-ALT PIC X(4).\n"
         " 05 IN-REST PIC X(8).\nFD REL-FILE.\n01 REL-REC PIC X(10).\nWORKING-STORAGE SECTION.\n"
@@ -771,7 +771,7 @@ TEST(ReferencedNames, ItemsNamedOnlyInSelectClausesAreUsed) {
     Parsed p = parse_free(source);
     ASSERT_TRUE(p.result.ast);
     const UnusedVariableReport r = UnusedVariableAnalyzer().analyze(p.program());
-    // IN-REC is used through its keys; the literal 'REL.DAT' names nothing.
+    // IN-REC is used through its keys; the literal 'REL-DAT' names nothing.
     EXPECT_EQ(unused_names(r), (std::vector<std::string>{"IN-REST", "REL-REC", "REL-DAT"}));
 }
 
