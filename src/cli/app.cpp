@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_expand.h"
+#include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
@@ -43,7 +44,7 @@ const Subcommand kSubcommands[] = {
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
     {"language-env", nullptr},
-    {"ims-dli", nullptr},
+    {"ims-dli", build_ims_dli_parser},
     {"data-items", nullptr},
 };
 
