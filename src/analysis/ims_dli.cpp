@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <typeinfo>
 
 #include "models/data_item.h"
 #include "models/program.h"
 #include "models/statements/call.h"
 #include "models/statements/data.h"
+#include "analysis/tree_walk.h"
 #include "platform/text.h"
 
 namespace trellan::analysis {
@@ -70,54 +70,33 @@ std::string joined_sorted(std::vector<std::string> names) {
     return out;
 }
 
-// What the walk looks for, told from the node's dynamic type; the answer is
-// kept per type, so most nodes cost one look at their type.
 enum class NodeKind : unsigned char { DataItem, Move, Other };
+struct ImsNodes;
 
 NodeKind kind_of(const models::ASTNode& node) {
-    struct Seen {
-        const std::type_info* type;
-        NodeKind kind;
-    };
-    thread_local std::vector<Seen> seen;
-    const std::type_info* type = &typeid(node);
-    for (const Seen& s : seen)
-        if (s.type == type) return s.kind;
-    const NodeKind kind = dynamic_cast<const models::CobolDataItem*>(&node) ? NodeKind::DataItem
-                          : dynamic_cast<const st::MoveStatement*>(&node)   ? NodeKind::Move
-                                                                            : NodeKind::Other;
-    seen.push_back({type, kind});
-    return kind;
+    return tree_walk::kind_of<ImsNodes, NodeKind>(node, [](const models::ASTNode& n) {
+        return dynamic_cast<const models::CobolDataItem*>(&n)  ? NodeKind::DataItem
+               : dynamic_cast<const st::MoveStatement*>(&n)    ? NodeKind::Move
+                                                               : NodeKind::Other;
+    });
 }
 
-// Pre-order over children, the node before its children, on an explicit
-// stack: the data items and the MOVE statements, each list in walk order.
+// The data items and the MOVE statements below `root`, each list in the
+// order of a pre-order walk over children.
 void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolDataItem*>& items,
                    std::vector<const st::MoveStatement*>& moves) {
-    std::vector<const models::ASTNode*> stack{&root};
-    while (!stack.empty()) {
-        const models::ASTNode* node = stack.back();
-        stack.pop_back();
-        switch (kind_of(*node)) {
+    tree_walk::preorder(root, [&](const models::ASTNode& node) {
+        switch (kind_of(node)) {
             case NodeKind::DataItem:
-                items.push_back(static_cast<const models::CobolDataItem*>(node));
+                items.push_back(static_cast<const models::CobolDataItem*>(&node));
                 break;
             case NodeKind::Move:
-                moves.push_back(static_cast<const st::MoveStatement*>(node));
+                moves.push_back(static_cast<const st::MoveStatement*>(&node));
                 break;
             case NodeKind::Other:
                 break;
         }
-        // The children are asked for now: the walk reaches them soon, and
-        // otherwise waits on memory for each in turn.
-        const auto& kids = node->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (*it) {
-                __builtin_prefetch(it->get());
-                __builtin_prefetch(&(*it)->children());
-                stack.push_back(it->get());
-            }
-    }
+    });
 }
 
 }  // namespace

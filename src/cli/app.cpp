@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_analyze.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
@@ -33,7 +34,7 @@ const Subcommand kSubcommands[] = {
     {"expand", build_expand_parser},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
-    {"analyze", nullptr},
+    {"analyze", build_analyze_parser},
     {"dead-code", nullptr},
     {"unused-variables", nullptr},
     {"program-flow", nullptr},
