@@ -10,12 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/dynamic_calls.h"
+#include "analysis/ims_dli.h"
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "lexer/token.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
+#include "models/statements/call.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
 #include "parsers/statements/exec_blocks.h"
@@ -104,6 +107,26 @@ void check_exec_texts(std::string_view source, const parsers::ParserOptions& opt
     }
 }
 
+// The analyses that read (and, for the CALL targets, write) the tree.
+void run_analyses(models::CobolProgram& program) {
+    analysis::DynamicCallAnalyzer().analyze(program);
+    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+        if (!call) continue;
+        const auto& values = call->possible_values;
+        FUZZ_CHECK(std::adjacent_find(values.begin(), values.end(),
+                                      [](const std::string& a, const std::string& b) { return !(a < b); }) ==
+                       values.end(),
+                   "possible CALL targets not distinct and in order");
+    }
+    analysis::IMSSegmentAnalyzer ims;
+    const auto calls = ims.analyze(program);
+    for (const auto& c : calls)
+        FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
+    (void)ims.get_all_segment_names(calls);
+    (void)ims.get_entry_points(program);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -135,6 +158,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());
+        run_analyses(*result.ast);
     }
     return 0;
 }

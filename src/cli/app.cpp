@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_analyze.h"
 #include "cli/cmd_expand.h"
+#include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
@@ -33,7 +35,7 @@ const Subcommand kSubcommands[] = {
     {"expand", build_expand_parser},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
-    {"analyze", nullptr},
+    {"analyze", build_analyze_parser},
     {"dead-code", nullptr},
     {"unused-variables", build_hollin_parser},
     {"program-flow", nullptr},
@@ -44,7 +46,7 @@ const Subcommand kSubcommands[] = {
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
     {"language-env", nullptr},
-    {"ims-dli", nullptr},
+    {"ims-dli", build_ims_dli_parser},
     {"data-items", nullptr},
 };
 

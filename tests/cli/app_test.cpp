@@ -60,11 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TopLevelParser, HelpNamesProgramAndDescription) {
     auto p = build_parser("9.9");
     std::string help = p->format_help();
-    // The subcommand choices follow, on the same line or, once they no
-    // longer fit there, on the next.
-    ASSERT_EQ(help.rfind("usage: trellan [-h] [--version]", 0), 0u) << help;
-    const std::size_t choices = help.find_first_not_of(" \n", std::string("usage: trellan [-h] [--version]").size());
-    EXPECT_EQ(help.compare(choices, 7, "{parse,"), 0) << help;
+    // The subcommand choices follow on the usage line, or on the next one
+    // once the list is too long for one line.
+    EXPECT_EQ(help.rfind("usage: trellan [-h] [--version]", 0), 0u) << help;
+    EXPECT_NE(help.substr(0, help.find("\n\n")).find("{parse,batch,tokenize,"), std::string::npos) << help;
     EXPECT_NE(help.find("\n\nParse, tokenize, preprocess, and analyze COBOL source files.\n\n"), std::string::npos);
     auto v = p->parse({"--version"});
     EXPECT_TRUE(v.exit);
