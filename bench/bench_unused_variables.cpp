@@ -20,32 +20,19 @@ namespace {
 
 using namespace trellan;
 
-struct ParsedCorpus {
-    std::size_t bytes = 0;
-    std::size_t items = 0;
-    std::vector<std::unique_ptr<models::CobolProgram>> programs;
-};
-
-const ParsedCorpus& parsed_corpus() {
-    static const ParsedCorpus corpus = [] {
-        ParsedCorpus out;
-        for (const auto& f : trellan_bench::corpus_programs()) {
-            parsers::ParserOptions options;
-            options.filename = f.name;
-            auto result = parsers::parse_cobol(f.text, options);
-            if (!result.ast) continue;
-            result.ast->get_all_statements();  // the walk is kept: not timed below
-            out.bytes += f.text.size();
-            out.items += analysis::collect_declared_items(*result.ast).size();
-            out.programs.push_back(std::move(result.ast));
-        }
-        return out;
+// The declared items of the parsed corpus, counted once.
+std::size_t corpus_items() {
+    static const std::size_t items = [] {
+        std::size_t n = 0;
+        for (const auto& program : trellan_bench::parsed_corpus().programs)
+            n += analysis::collect_declared_items(*program).size();
+        return n;
     }();
-    return corpus;
+    return items;
 }
 
 void BM_UnusedVariablesCorpus(benchmark::State& state) {
-    const ParsedCorpus& corpus = parsed_corpus();
+    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
     if (corpus.programs.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -56,7 +43,7 @@ void BM_UnusedVariablesCorpus(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(corpus.bytes));
     state.counters["items/s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * static_cast<double>(corpus.items), benchmark::Counter::kIsRate);
+        static_cast<double>(state.iterations()) * static_cast<double>(corpus_items()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_UnusedVariablesCorpus)->Unit(benchmark::kMillisecond);
 
