@@ -113,6 +113,16 @@ TEST(UnusedVariables, AnUnexpandedParseWithoutTreeDisablesDetection) {
     }
 }
 
+TEST(UnusedVariables, WithoutCopyStatementsNothingComesFromACopybook) {
+    auto r = run_trellan({"unused-variables", kData + "/plain.cbl", "--copybook-path", kCopy,
+                          "--exclude-copybook-variables"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json d = Json::parse(r.out);
+    EXPECT_EQ(listed(d), std::vector<std::string>{"WS-IDLE:local"});
+    EXPECT_EQ(d["summary"], summary(2, 1, 1, 0));
+}
+
 TEST(UnusedVariables, ProfilingComesLast) {
     auto r = run_trellan({"unused-variables", kProgram, "--copybook-path", kCopy, "--profile"});
     ASSERT_EQ(r.status, 0) << r.err;
