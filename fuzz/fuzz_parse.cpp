@@ -14,6 +14,7 @@
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
+#include "analysis/recursion_risk.h"
 #include "analysis/program_flow/program_flow.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
@@ -127,6 +128,11 @@ void run_analyses(models::CobolProgram& program) {
         FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
     (void)ims.get_all_segment_names(calls);
     (void)ims.get_entry_points(program);
+    const analysis::RecursionRiskReport risks = analysis::RecursionRiskAnalyzer().analyze(program);
+    for (const auto& risk : risks.risks)
+        FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),
+                   "a recursion risk without its procedures");
+    (void)risks.to_dict();
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every
