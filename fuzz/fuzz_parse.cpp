@@ -1,17 +1,21 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer, and the unused data item analysis. Source problems never throw,
-// so any exception is a fault. Every EXEC block's text keeps every
-// character of its source.
+// writer, then the analyses. Source problems never throw, so any exception
+// is a fault. Every EXEC block's text keeps every character of its source.
+// The program-flow analysis runs over each tree: every edge starts at a
+// procedure, a decision or an arm, and its report document is written.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
+#include "analysis/program_flow/program_flow.h"
+#include "analysis/recursion_risk.h"
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
@@ -125,6 +129,33 @@ void run_analyses(models::CobolProgram& program) {
         FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
     (void)ims.get_all_segment_names(calls);
     (void)ims.get_entry_points(program);
+    const analysis::RecursionRiskReport risks = analysis::RecursionRiskAnalyzer().analyze(program);
+    for (const auto& risk : risks.risks)
+        FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),
+                   "a recursion risk without its procedures");
+    (void)risks.to_dict();
+}
+
+// The flow analysis of the tree: no exception, no empty name, and every
+// edge leaves a vertex of the report.
+void check_program_flow(const models::CobolProgram& program) {
+    const analysis::program_flow::ProgramFlowReport report =
+        analysis::program_flow::ProgramFlowAnalyzer().analyze(program);
+    std::unordered_set<std::string> vertices;
+    for (const auto& node : report.nodes) {
+        FUZZ_CHECK(!node->name.empty(), "a flow node without a name");
+        vertices.insert(node->name);
+    }
+    for (const auto& decision : report.branch_nodes) {
+        vertices.insert(decision->node_id);
+        for (const auto& arm : decision->arms) vertices.insert(arm->arm_id);
+    }
+    for (const auto& edge : report.edges) {
+        FUZZ_CHECK(vertices.count(edge.source) != 0, "a flow edge from no vertex");
+        FUZZ_CHECK(!edge.target.empty(), "a flow edge to the empty name");
+    }
+    FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
+    FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
 }
 
 }  // namespace
@@ -150,7 +181,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
-        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) {
+            check_exec_texts(source, options, *result.ast);
+            check_program_flow(*result.ast);
+        }
         const analysis::UnusedVariableReport unused = analysis::UnusedVariableAnalyzer().analyze(*result.ast);
         FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
                    "unused-variable counts do not add up");
