@@ -494,11 +494,16 @@ TEST(ScannerIf, RecordNodeArmsAndEdges) {
 
 TEST(ScannerIf, WithoutConditionOrWithAnEmptyOne) {
     Tree t;
-    add_all(t.paragraph("P", 10), if_stmt(list(), list(), ""), if_stmt(list(), list(plain("X")), " "));
+    auto empty_text = std::make_unique<st::IfStatement>(at(51));
+    empty_text->set_condition(condition(""));
+    empty_text->set_else_statements(owned(list(plain("X"))));
+    add_all(t.paragraph("P", 10), if_stmt(list(), list(), ""), std::move(empty_text));
     const ProgramFlowReport r = analyze(t);
     const FlowNode& n = *node(r, "P");
     EXPECT_FALSE(n.decisions.at(0).contains("condition"));
     EXPECT_EQ(r.branch_nodes.at(0)->quorvel, "IF");
+    EXPECT_EQ(n.decisions.at(1)["condition"], "");
+    EXPECT_EQ(r.branch_nodes.at(1)->quorvel, "");
     EXPECT_EQ(n.decisions.at(1)["has_else"], true);
 }
 
