@@ -1,0 +1,78 @@
+// The coverage program's `status` command over a generated artifact of
+// 10,000 variations, as a table and as the JSON view, with standard output
+// sent to /dev/null.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "cli/coverage/coverage_app.h"
+#include "cli/coverage/status.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string& artifact_path() {
+    static const std::string path = [] {
+        const char* verbs[] = {"OPEN", "READ", "WRITE", "REWRITE", "DELETE", "START", "CLOSE", "ACCEPT"};
+        const char* statuses[] = {"covered", "partial", "gap", "unsupported"};
+        std::string text = "{\n  \"schema_version\": 1,\n  \"variations\": [\n";
+        for (int i = 0; i < 10000; ++i) {
+            if (i) text += ",\n";
+            text += "    {\"id\": \"VAR-" + std::to_string(9999 - i) + "\", \"verb\": \"" + verbs[i % 8] +
+                    "\", \"qualifiers\": \"AT END INVALID KEY\", \"status\": \"" + statuses[i % 4] +
+                    "\", \"tests\": [\"test_" + std::to_string(i) + "\", \"test_" + std::to_string(i + 1) +
+                    "\"], \"notes\": \"a note on variation " + std::to_string(i) + " that is cut\"}";
+        }
+        text += "\n  ]\n}\n";
+        const fs::path p = fs::temp_directory_path() / ("bench-coverage-" + std::to_string(getpid()) + ".json");
+        std::ofstream(p, std::ios::binary) << text;
+        return p.string();
+    }();
+    return path;
+}
+
+// Standard output goes to /dev/null for the life of the guard.
+class DiscardStdout {
+public:
+    DiscardStdout() {
+        std::fflush(stdout);
+        saved_ = dup(1);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        close(null);
+    }
+    ~DiscardStdout() {
+        std::fflush(stdout);
+        dup2(saved_, 1);
+        close(saved_);
+    }
+
+private:
+    int saved_;
+};
+
+void run_status(benchmark::State& state, const char* format) {
+    const auto parser = trellan::cli::coverage::create_parser();
+    const auto outcome = parser->parse({"status", "--artifact", artifact_path(), "--format", format});
+    int status = 0;
+    {
+        DiscardStdout discard;
+        for (auto _ : state) status |= trellan::cli::coverage::cmd_status(outcome.args);
+    }
+    if (status != 0) state.SkipWithError("status failed");
+}
+
+void BM_CoverageStatusTable(benchmark::State& state) { run_status(state, "table"); }
+BENCHMARK(BM_CoverageStatusTable)->Unit(benchmark::kMillisecond);
+
+void BM_CoverageStatusJson(benchmark::State& state) { run_status(state, "json"); }
+BENCHMARK(BM_CoverageStatusJson)->Unit(benchmark::kMillisecond);
+
+}  // namespace
