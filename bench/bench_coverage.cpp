@@ -1,6 +1,6 @@
-// The coverage program's `status` command over a generated artifact of
-// 10,000 variations, as a table and as the JSON view, with standard output
-// sent to /dev/null.
+// The coverage program's `status` and `render` commands over a generated
+// artifact of 10,000 variations: `status` as a table and as the JSON view,
+// `render` in each format, with standard output sent to /dev/null.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "cli/coverage/coverage_app.h"
+#include "cli/coverage/render.h"
 #include "cli/coverage/status.h"
 
 namespace {
@@ -35,6 +36,13 @@ const std::string& artifact_path() {
         std::ofstream(p, std::ios::binary) << text;
         return p.string();
     }();
+    // Removed again when the benchmarks end.
+    static const struct Remove {
+        ~Remove() {
+            std::error_code ec;
+            fs::remove(path, ec);
+        }
+    } remove;
     return path;
 }
 
@@ -68,6 +76,26 @@ void run_status(benchmark::State& state, const char* format) {
     }
     if (status != 0) state.SkipWithError("status failed");
 }
+
+void run_render(benchmark::State& state, const char* format) {
+    const auto parser = trellan::cli::coverage::create_parser();
+    const auto outcome = parser->parse({"render", "--input", artifact_path(), "--format", format});
+    int status = 0;
+    {
+        DiscardStdout discard;
+        for (auto _ : state) status |= trellan::cli::coverage::cmd_render(outcome.args);
+    }
+    if (status != 0) state.SkipWithError("render failed");
+}
+
+void BM_CoverageRenderMarkdown(benchmark::State& state) { run_render(state, "markdown"); }
+BENCHMARK(BM_CoverageRenderMarkdown)->Unit(benchmark::kMillisecond);
+
+void BM_CoverageRenderCsv(benchmark::State& state) { run_render(state, "csv"); }
+BENCHMARK(BM_CoverageRenderCsv)->Unit(benchmark::kMillisecond);
+
+void BM_CoverageRenderSummary(benchmark::State& state) { run_render(state, "summary"); }
+BENCHMARK(BM_CoverageRenderSummary)->Unit(benchmark::kMillisecond);
 
 void BM_CoverageStatusTable(benchmark::State& state) { run_status(state, "table"); }
 BENCHMARK(BM_CoverageStatusTable)->Unit(benchmark::kMillisecond);

@@ -94,6 +94,17 @@ TEST(CoverageParser, StatusValuesAreTakenAsTyped) {
     EXPECT_EQ(o.args.text("format"), "json");
 }
 
+TEST(CoverageParser, RenderWithOnlyItsInput) {
+    const ParseOutcome o = parse({"render", "--input", "a.json"});
+    ASSERT_FALSE(o.exit) << o.err;
+    EXPECT_EQ(o.args.command(), "render");
+    EXPECT_EQ(o.args.text("input"), "a.json");
+    EXPECT_TRUE(o.args.has("output"));
+    EXPECT_EQ(o.args.text("output"), std::nullopt);
+    EXPECT_EQ(o.args.text("format"), "markdown");
+    EXPECT_FALSE(o.args.has("artifact"));
+}
+
 TEST(CoverageParser, NoCommandIsAcceptedByTheParser) {
     const ParseOutcome o = parse({});
     EXPECT_FALSE(o.exit);
@@ -107,9 +118,12 @@ TEST(CoverageParser, UsageErrors) {
     };
     const std::vector<Case> cases = {
         {{"status", "--format", "xml"}, "argument --format: invalid choice: 'xml' (choose from 'table', 'json')"},
-        {{"generate"}, "invalid choice: 'generate' (choose from 'status')"},
+        {{"generate"}, "invalid choice: 'generate' (choose from 'status', 'render')"},
         {{"validate", "--artifact", "a.json"}, "invalid choice: 'validate'"},
-        {{"render", "--input", "a.json"}, "invalid choice: 'render'"},
+        {{"render"}, "the following arguments are required: --input"},
+        {{"render", "--input", "a.json", "--format", "html"},
+         "argument --format: invalid choice: 'html' (choose from 'markdown', 'csv', 'summary')"},
+        {{"render", "--input", "a.json", "--artifact", "b.json"}, "unrecognized arguments: --artifact b.json"},
         {{"status", "--artifact"}, "argument --artifact: expected one argument"},
         {{"status", "--output", "x"}, "unrecognized arguments: --output x"},
         {{"status", "-a", "x"}, "unrecognized arguments: -a x"},
@@ -128,7 +142,13 @@ TEST(CoverageMain, NoArgumentsPrintsTheHelpAndReturnsOne) {
     const Ran r = run({});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, create_parser()->format_help());
-    EXPECT_NE(r.out.find("    status    Show IO coverage status\n"), std::string::npos) << r.out;
+    // The command list, in registration order.
+    const std::size_t status = r.out.find("\n    status ");
+    const std::size_t render = r.out.find("\n    render ");
+    EXPECT_NE(status, std::string::npos) << r.out;
+    EXPECT_LT(status, render) << r.out;
+    EXPECT_NE(r.out.find(" Show IO coverage status\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Render coverage artifact\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Examples:"), std::string::npos);
     EXPECT_EQ(r.err, "");
 }

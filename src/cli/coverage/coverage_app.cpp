@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "cli/coverage/render.h"
 #include "cli/coverage/status.h"
 #include "platform/files.h"
 
@@ -22,6 +23,7 @@ struct Command {
 // function that runs it.
 const Command kCommands[] = {
     {"status", "Show IO coverage status", add_status_options, cmd_status},
+    {"render", "Render coverage artifact", add_render_options, cmd_render},
 };
 
 std::string epilog(const std::string& prog) {
