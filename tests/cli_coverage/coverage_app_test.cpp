@@ -94,6 +94,14 @@ TEST(CoverageParser, StatusValuesAreTakenAsTyped) {
     EXPECT_EQ(o.args.text("format"), "json");
 }
 
+TEST(CoverageParser, ValidateWithItsArtifact) {
+    const ParseOutcome o = parse({"validate", "--artifact", "a.json"});
+    ASSERT_FALSE(o.exit) << o.err;
+    EXPECT_EQ(o.args.command(), "validate");
+    EXPECT_EQ(o.args.text("artifact"), "a.json");
+    EXPECT_FALSE(o.args.has("format"));
+}
+
 TEST(CoverageParser, RenderWithOnlyItsInput) {
     const ParseOutcome o = parse({"render", "--input", "a.json"});
     ASSERT_FALSE(o.exit) << o.err;
@@ -118,8 +126,9 @@ TEST(CoverageParser, UsageErrors) {
     };
     const std::vector<Case> cases = {
         {{"status", "--format", "xml"}, "argument --format: invalid choice: 'xml' (choose from 'table', 'json')"},
-        {{"generate"}, "invalid choice: 'generate' (choose from 'status', 'render')"},
-        {{"validate", "--artifact", "a.json"}, "invalid choice: 'validate'"},
+        {{"generate"}, "invalid choice: 'generate' (choose from 'status', 'validate', 'render')"},
+        {{"validate"}, "the following arguments are required: --artifact"},
+        {{"validate", "--artifact"}, "argument --artifact: expected one argument"},
         {{"render"}, "the following arguments are required: --input"},
         {{"render", "--input", "a.json", "--format", "html"},
          "argument --format: invalid choice: 'html' (choose from 'markdown', 'csv', 'summary')"},
@@ -144,9 +153,11 @@ TEST(CoverageMain, NoArgumentsPrintsTheHelpAndReturnsOne) {
     EXPECT_EQ(r.out, create_parser()->format_help());
     // The command list, in registration order.
     const std::size_t status = r.out.find("\n    status ");
+    const std::size_t validate = r.out.find("\n    validate ");
     const std::size_t render = r.out.find("\n    render ");
     EXPECT_NE(status, std::string::npos) << r.out;
-    EXPECT_LT(status, render) << r.out;
+    EXPECT_LT(status, validate) << r.out;
+    EXPECT_LT(validate, render) << r.out;
     EXPECT_NE(r.out.find(" Show IO coverage status\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" Render coverage artifact\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Examples:"), std::string::npos);

@@ -62,7 +62,7 @@ const char* kTable =
 TEST_F(CoverageProgram, NoArgumentsPrintsTheHelpWithStatusOne) {
     const RunResult r = run({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("usage: trellan-coverage [-h] {status,render} ...\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("usage: trellan-coverage [-h] {status,validate,render} ...\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("Trellan IO Coverage Tools"), std::string::npos);
     EXPECT_NE(r.out.find("  # Render as Markdown\n  trellan-coverage render --input io-coverage.json --output "
                          "report.md\n"),

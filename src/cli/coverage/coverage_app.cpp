@@ -6,6 +6,7 @@
 
 #include "cli/coverage/render.h"
 #include "cli/coverage/status.h"
+#include "cli/coverage/validate.h"
 #include "platform/files.h"
 
 namespace trellan::cli::coverage {
@@ -23,6 +24,7 @@ struct Command {
 // function that runs it.
 const Command kCommands[] = {
     {"status", "Show IO coverage status", add_status_options, cmd_status},
+    {"validate", "Validate coverage artifact", add_validate_options, cmd_validate},
     {"render", "Render coverage artifact", add_render_options, cmd_render},
 };
 
