@@ -1,6 +1,7 @@
-// The coverage program's `status` and `render` commands over a generated
-// artifact of 10,000 variations: `status` as a table and as the JSON view,
-// `render` in each format, with standard output sent to /dev/null.
+// The coverage program's commands: `generate` from a catalog of 10,000
+// variations and a results file of 100,000 tests, and `status` and `render`
+// over an artifact of 10,000 variations (`status` as a table and as the JSON
+// view, `render` in each format), with standard output sent to /dev/null.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "cli/coverage/coverage_app.h"
+#include "cli/coverage/generate.h"
 #include "cli/coverage/render.h"
 #include "cli/coverage/status.h"
 
@@ -76,6 +78,51 @@ void run_status(benchmark::State& state, const char* format) {
     }
     if (status != 0) state.SkipWithError("status failed");
 }
+
+// A catalog of 10,000 variations and 100,000 tests, each naming three of them.
+struct GenerateInput {
+    std::string catalog, results, output;
+    GenerateInput() {
+        const fs::path dir = fs::temp_directory_path();
+        const std::string tag = std::to_string(getpid());
+        catalog = (dir / ("bench-catalog-" + tag + ".csv")).string();
+        results = (dir / ("bench-results-" + tag + ".json")).string();
+        output = (dir / ("bench-artifact-" + tag + ".json")).string();
+        std::string csv = "id,verb,qualifiers,supported,notes\r\n";
+        for (int i = 0; i < 10000; ++i)
+            csv += "VAR-" + std::to_string(i) + ",VERB" + std::to_string(i % 13) + ",AT END," +
+                   (i % 17 ? "yes" : "no") + ",note " + std::to_string(i) + "\r\n";
+        std::ofstream(catalog, std::ios::binary) << csv;
+        const char* statuses[] = {"passed", "failed", "skipped", "passed"};
+        std::string json = "{\"tests\": [\n";
+        for (int i = 0; i < 100000; ++i) {
+            if (i) json += ",\n";
+            json += "{\"name\": \"test_" + std::to_string(i) + "\", \"status\": \"" + statuses[i % 4] +
+                    "\", \"variations\": [\"VAR-" + std::to_string(i % 7919) + "\", \"VAR-" +
+                    std::to_string((i * 7) % 9000) + "\", \"VAR-" + std::to_string(i % 10000) + "\"]}";
+        }
+        json += "\n]}\n";
+        std::ofstream(results, std::ios::binary) << json;
+    }
+    ~GenerateInput() {
+        std::error_code ec;
+        for (const std::string& p : {catalog, results, output}) fs::remove(p, ec);
+    }
+};
+
+void BM_CoverageGenerate(benchmark::State& state) {
+    static const GenerateInput input;
+    const auto parser = trellan::cli::coverage::create_parser();
+    const auto outcome = parser->parse(
+        {"generate", "--test-results", input.results, "--catalog", input.catalog, "--output", input.output});
+    int status = 0;
+    {
+        DiscardStdout discard;
+        for (auto _ : state) status |= trellan::cli::coverage::cmd_generate(outcome.args);
+    }
+    if (status != 0) state.SkipWithError("generate failed");
+}
+BENCHMARK(BM_CoverageGenerate)->Unit(benchmark::kMillisecond);
 
 void run_render(benchmark::State& state, const char* format) {
     const auto parser = trellan::cli::coverage::create_parser();

@@ -94,6 +94,18 @@ TEST(CoverageParser, StatusValuesAreTakenAsTyped) {
     EXPECT_EQ(o.args.text("format"), "json");
 }
 
+TEST(CoverageParser, GenerateWithOnlyItsTestResults) {
+    const ParseOutcome o = parse({"generate", "--test-results", "r.json"});
+    ASSERT_FALSE(o.exit) << o.err;
+    EXPECT_EQ(o.args.command(), "generate");
+    EXPECT_EQ(o.args.text("test_results"), "r.json");
+    EXPECT_EQ(o.args.text("output"), "io-coverage.json");
+    EXPECT_TRUE(o.args.has("catalog"));
+    EXPECT_EQ(o.args.text("catalog"), std::nullopt);
+    EXPECT_TRUE(o.args.has("schema"));
+    EXPECT_EQ(o.args.text("schema"), std::nullopt);
+}
+
 TEST(CoverageParser, ValidateWithItsArtifact) {
     const ParseOutcome o = parse({"validate", "--artifact", "a.json"});
     ASSERT_FALSE(o.exit) << o.err;
@@ -126,7 +138,9 @@ TEST(CoverageParser, UsageErrors) {
     };
     const std::vector<Case> cases = {
         {{"status", "--format", "xml"}, "argument --format: invalid choice: 'xml' (choose from 'table', 'json')"},
-        {{"generate"}, "invalid choice: 'generate' (choose from 'status', 'validate', 'render')"},
+        {{"generate"}, "the following arguments are required: --test-results"},
+        {{"generate", "--output", "a.json"}, "the following arguments are required: --test-results"},
+        {{"check"}, "invalid choice: 'check' (choose from 'status', 'generate', 'validate', 'render')"},
         {{"validate"}, "the following arguments are required: --artifact"},
         {{"validate", "--artifact"}, "argument --artifact: expected one argument"},
         {{"render"}, "the following arguments are required: --input"},
@@ -156,9 +170,13 @@ TEST(CoverageMain, NoArgumentsPrintsTheHelpAndReturnsOne) {
     const std::size_t validate = r.out.find("\n    validate ");
     const std::size_t render = r.out.find("\n    render ");
     EXPECT_NE(status, std::string::npos) << r.out;
-    EXPECT_LT(status, validate) << r.out;
+    const std::size_t generate = r.out.find("\n    generate ");
+    EXPECT_LT(status, generate) << r.out;
+    EXPECT_LT(generate, validate) << r.out;
     EXPECT_LT(validate, render) << r.out;
     EXPECT_NE(r.out.find(" Show IO coverage status\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Generate coverage artifact\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" Validate coverage artifact\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" Render coverage artifact\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Examples:"), std::string::npos);
     EXPECT_EQ(r.err, "");

@@ -62,7 +62,7 @@ const char* kTable =
 TEST_F(CoverageProgram, NoArgumentsPrintsTheHelpWithStatusOne) {
     const RunResult r = run({});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out.rfind("usage: trellan-coverage [-h] {status,validate,render} ...\n", 0), 0u) << r.out;
+    EXPECT_EQ(r.out.rfind("usage: trellan-coverage [-h] {status,generate,validate,render} ...\n", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("Trellan IO Coverage Tools"), std::string::npos);
     EXPECT_NE(r.out.find("  # Render as Markdown\n  trellan-coverage render --input io-coverage.json --output "
                          "report.md\n"),
@@ -79,7 +79,7 @@ TEST_F(CoverageProgram, HelpHasStatusZero) {
 
 TEST_F(CoverageProgram, UsageErrorsHaveStatusTwoAndNothingOnStandardOutput) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"status", "--format", "xml"}, {"generate", "--test-results", "r.json"},
+         {std::vector<std::string>{"status", "--format", "xml"}, {"generate", "--catalog", "c.csv"},
           {"status", "--bogus"}}) {
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 2) << args[0];

@@ -4,6 +4,7 @@
 #include <exception>
 #include <string_view>
 
+#include "cli/coverage/generate.h"
 #include "cli/coverage/render.h"
 #include "cli/coverage/status.h"
 #include "cli/coverage/validate.h"
@@ -24,6 +25,7 @@ struct Command {
 // function that runs it.
 const Command kCommands[] = {
     {"status", "Show IO coverage status", add_status_options, cmd_status},
+    {"generate", "Generate coverage artifact", add_generate_options, cmd_generate},
     {"validate", "Validate coverage artifact", add_validate_options, cmd_validate},
     {"render", "Render coverage artifact", add_render_options, cmd_render},
 };
