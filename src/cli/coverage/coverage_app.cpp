@@ -53,6 +53,8 @@ std::string epilog(const std::string& prog) {
     return text;
 }
 
+bool exits_after = false;
+
 void write_stderr(std::string_view text) {
     if (text.empty()) return;
     std::fwrite(text.data(), 1, text.size(), stderr);
@@ -60,6 +62,9 @@ void write_stderr(std::string_view text) {
 }
 
 }  // namespace
+
+void set_exits_after_command() { exits_after = true; }
+bool exits_after_command() { return exits_after; }
 
 std::unique_ptr<ArgumentParser> create_parser(const std::string& prog) {
     auto parser = std::make_unique<ArgumentParser>(prog);

@@ -21,4 +21,9 @@ std::unique_ptr<ArgumentParser> create_parser(const std::string& prog = "trellan
 // output included, ends with one line on standard error and status 1.
 int main(const std::vector<std::string>& arguments, const std::string& prog = "trellan-coverage");
 
+// Called by a program that ends its process when main returns: commands may
+// then leave large documents to the system instead of taking them apart.
+void set_exits_after_command();
+bool exits_after_command();
+
 }  // namespace trellan::cli::coverage

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/coverage/coverage_app.h"
 #include "cli/coverage/paths.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -19,6 +20,19 @@ using platform::Json;
 constexpr std::size_t kRuleWidth = 80;
 constexpr std::size_t kNotesWidth = 30;
 constexpr std::size_t kNotesKept = 27;
+
+// A large artifact is tens of thousands of small allocations; taking them
+// apart one by one costs a fifth of a run, and the process ends right after
+// the command. So the variations are left to the system, except in builds
+// with AddressSanitizer, where leak reports keep their meaning.
+void keep_until_exit(Json&& variations) {
+#if defined(__SANITIZE_ADDRESS__)
+    (void)variations;
+#else
+    if (exits_after_command()) new Json(std::move(variations));
+#endif
+}
+
 
 // A member of a variation read as text; absent, or of another type, is "".
 std::string_view text_member(const Json& variation, const char* name) {
@@ -134,6 +148,7 @@ void write_json_view(std::string& out, std::vector<Json*>& kept) {
     doc["gap"] = c.gap;
     platform::write_json_to(out, doc, 2);
     out += '\n';
+    keep_until_exit(std::move(doc));
 }
 
 }  // namespace
@@ -215,6 +230,7 @@ int status_to(const Args& args, std::string& out) {
     } else {
         write_table(out, std::vector<const Json*>(kept.begin(), kept.end()));
     }
+    keep_until_exit(std::move(variations));
     return 0;
 }
 

@@ -1,4 +1,6 @@
 // The trellan-coverage command line.
+#include <malloc.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -6,6 +8,11 @@
 #include "cli/coverage/coverage_app.h"
 
 int main(int argc, char** argv) {
+    // One process runs one command; see exits_after_command. The heap keeps
+    // 16 MB of slack, so that a large artifact does not fault its pages in
+    // again each time the heap shrinks and grows.
+    trellan::cli::coverage::set_exits_after_command();
+    mallopt(M_TOP_PAD, 16 << 20);
     int status = 1;
     try {
         std::string prog = "trellan-coverage";
