@@ -1,10 +1,11 @@
 #include "platform/csv.h"
-#include "platform/errors.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/errors.h"
 
 namespace trellan::platform {
 namespace {
