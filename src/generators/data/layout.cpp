@@ -1,0 +1,593 @@
+#include "generators/data/layout.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "generators/data/errors.h"
+#include "platform/regex.h"
+#include "platform/text.h"
+
+namespace trellan::generators::data {
+
+using models::CobolDataItem;
+using models::ConditionNameItem;
+using models::PictureClause;
+
+// --- field categories --------------------------------------------------------------
+
+std::string_view field_category_text(FieldCategory category) {
+    switch (category) {
+        case FieldCategory::ALPHANUMERIC: return "alphanumeric";
+        case FieldCategory::ALPHABETIC: return "alphabetic";
+        case FieldCategory::NATIONAL: return "national";
+        case FieldCategory::NUMERIC: return "numeric";
+        case FieldCategory::NUMERIC_EDITED: return "numeric-edited";
+        case FieldCategory::ALPHANUMERIC_EDITED: return "alphanumeric-edited";
+        case FieldCategory::FLOAT: return "float";
+    }
+    return "alphanumeric";
+}
+
+std::optional<FieldCategory> field_category_from_text(std::string_view text) {
+    for (FieldCategory c : kFieldCategories)
+        if (field_category_text(c) == text) return c;
+    return std::nullopt;
+}
+
+std::ostream& operator<<(std::ostream& os, FieldCategory category) { return os << field_category_text(category); }
+
+// --- field specification -----------------------------------------------------------
+
+std::string FieldSpec::qualified_name() const {
+    std::string out;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i) out += '.';
+        out += path[i];
+    }
+    return out;
+}
+
+platform::Json FieldSpec::to_dict() const {
+    platform::Json d = platform::Json::object();
+    d["name"] = name;
+    d["column"] = column;
+    d["qualified_name"] = qualified_name();
+    d["level"] = level;
+    d["picture"] = picture ? platform::Json(*picture) : platform::Json(nullptr);
+    d["usage"] = usage;
+    d["category"] = std::string(field_category_text(category));
+    d["size"] = size;
+    d["integer_digits"] = integer_digits;
+    d["decimal_digits"] = decimal_digits;
+    d["is_signed"] = is_signed;
+    d["value_clause"] = value_clause ? platform::Json(*value_clause) : platform::Json(nullptr);
+    d["condition_values"] = platform::Json::array();
+    for (const std::string& v : condition_values) d["condition_values"].push_back(v);
+    d["subscripts"] = platform::Json::array();
+    for (std::int64_t s : subscripts) d["subscripts"].push_back(s);
+    d["redefines"] = redefines ? platform::Json(*redefines) : platform::Json(nullptr);
+    return d;
+}
+
+std::ostream& operator<<(std::ostream& os, const FieldSpec& spec) {
+    return os << platform::write_json_compact(spec.to_dict());
+}
+
+// --- classification ----------------------------------------------------------------
+
+namespace {
+
+const platform::Regex& repeat_count_re() {
+    static const platform::Regex re(kRepeatCountPattern);
+    return re;
+}
+
+const platform::Regex& through_re() {
+    static const platform::Regex re(kThroughPattern, platform::Regex::IGNORECASE);
+    return re;
+}
+
+const platform::Regex& integer_literal_re() {
+    static const platform::Regex re(kIntegerLiteralPattern);
+    return re;
+}
+
+bool is_float_usage(std::string_view upper_usage) {
+    return upper_usage == "COMP-1" || upper_usage == "COMPUTATIONAL-1" || upper_usage == "COMP-2" ||
+           upper_usage == "COMPUTATIONAL-2";
+}
+
+// The usage as a field records it: upper-cased, "DISPLAY" when empty.
+std::string field_usage(std::string_view usage) {
+    return usage.empty() ? std::string("DISPLAY") : platform::upper(usage);
+}
+
+FieldCategory classify_upper(std::string_view upper_usage, const PictureClause* picture) {
+    if (is_float_usage(upper_usage)) return FieldCategory::FLOAT;
+    if (!picture) return FieldCategory::NUMERIC;
+    if (picture->is_numeric_edited) return FieldCategory::NUMERIC_EDITED;
+    if (picture->is_alphanumeric_edited) return FieldCategory::ALPHANUMERIC_EDITED;
+    const std::string core = _picture_core(picture->pattern);
+    bool any = false, has_a = false, has_n = false, has_9 = false, has_x = false, only_ab = true;
+    for (std::size_t b = 0; b < core.size();) {
+        const platform::Utf8Char c = platform::decode_utf8(core, b);
+        b += c.len ? c.len : 1;
+        any = true;
+        switch (c.cp) {
+            case U'A': has_a = true; break;
+            case U'B': break;
+            case U'N': has_n = true; only_ab = false; break;
+            case U'9': has_9 = true; only_ab = false; break;
+            case U'X': has_x = true; only_ab = false; break;
+            default: only_ab = false; break;
+        }
+    }
+    if (any && only_ab) return FieldCategory::ALPHABETIC;
+    if (has_n && !has_9 && !has_x && !has_a) return FieldCategory::NATIONAL;
+    if (has_9 && !has_x && !has_a) return FieldCategory::NUMERIC;
+    return FieldCategory::ALPHANUMERIC;
+}
+
+std::int64_t sat_sub(std::int64_t a, std::int64_t b) {
+    std::int64_t r;
+    if (__builtin_sub_overflow(a, b, &r))
+        return b < 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return r;
+}
+
+}  // namespace
+
+std::string _picture_core(std::string_view pattern) {
+    std::string core = platform::upper(pattern);
+    if (core.find('(') == std::string::npos) return core;
+    return repeat_count_re().replace_all(core, std::string_view());
+}
+
+FieldCategory _classify(std::string_view usage, const PictureClause* picture) {
+    return classify_upper(field_usage(usage), picture);
+}
+
+FieldCategory _classify(const CobolDataItem& item, const PictureClause* picture) {
+    return _classify(item.usage_in_force(), picture);
+}
+
+DigitCounts _digit_counts(const PictureClause* picture) {
+    if (!picture) return {9, 0};
+    const std::int64_t decimal = picture->decimal_digits.value_or(0);
+    std::int64_t integer = 0;
+    if (picture->integer_digits)
+        integer = *picture->integer_digits;
+    else if (picture->total_digits && *picture->total_digits != 0)
+        integer = sat_sub(*picture->total_digits, decimal);
+    return {std::max<std::int64_t>(integer, 0), std::max<std::int64_t>(decimal, 0)};
+}
+
+bool _is_signed(const PictureClause* picture) {
+    if (!picture) return false;
+    if (picture->is_signed) return true;
+    if (!picture->is_numeric_edited) return false;
+    const std::string core = _picture_core(picture->pattern);
+    for (std::string_view symbol : {"-", "+", "CR", "DB"})
+        if (core.find(symbol) != std::string::npos) return true;
+    return false;
+}
+
+// --- level-88 values --------------------------------------------------------------
+
+namespace {
+
+// A whole number of any size, from a text that kIntegerLiteralPattern
+// matches: compared and counted exactly, whatever its length.
+struct RangeInteger {
+    bool negative = false;
+    std::string magnitude = "0";  // ASCII digits without leading zeros
+
+    static RangeInteger parse(std::string_view literal) {
+        RangeInteger n;
+        std::size_t b = 0;
+        bool minus = false;
+        if (!literal.empty() && (literal[0] == '+' || literal[0] == '-')) {
+            minus = literal[0] == '-';
+            b = 1;
+        }
+        std::string digits;
+        digits.reserve(literal.size());
+        while (b < literal.size()) {
+            const platform::Utf8Char c = platform::decode_utf8(literal, b);
+            b += c.len ? c.len : 1;
+            // Any decimal digit counts by its value, as \d matched it.
+            int d = c.cp < 0x80 ? static_cast<int>(c.cp) - '0' : u_charDigitValue(static_cast<UChar32>(c.cp));
+            if (d < 0 || d > 9) d = 0;
+            if (digits.empty() && d == 0) continue;
+            digits.push_back(static_cast<char>('0' + d));
+        }
+        if (!digits.empty()) {
+            n.magnitude = std::move(digits);
+            n.negative = minus;
+        }
+        return n;
+    }
+
+    // The canonical decimal text: no plus sign, no leading zeros.
+    std::string text() const { return negative ? "-" + magnitude : magnitude; }
+
+    void increment() {
+        if (!negative) {
+            std::size_t i = magnitude.size();
+            while (i > 0 && magnitude[i - 1] == '9') magnitude[--i] = '0';
+            if (i == 0)
+                magnitude.insert(magnitude.begin(), '1');
+            else
+                ++magnitude[i - 1];
+            return;
+        }
+        // -m + 1 = -(m - 1); m >= 1.
+        std::size_t i = magnitude.size();
+        while (i > 0 && magnitude[i - 1] == '0') magnitude[--i] = '9';
+        --magnitude[i - 1];
+        const std::size_t first = magnitude.find_first_not_of('0');
+        if (first == std::string::npos) {
+            magnitude = "0";
+            negative = false;
+        } else if (first > 0) {
+            magnitude.erase(0, first);
+        }
+    }
+};
+
+int compare_magnitudes(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int compare(const RangeInteger& a, const RangeInteger& b) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    const int c = compare_magnitudes(a.magnitude, b.magnitude);
+    return a.negative ? -c : c;
+}
+
+bool is_integer_literal(std::string_view text) { return integer_literal_re().search(text).has_value(); }
+
+// Appends low..high (either order), at most kMaxRangeExpansion above the
+// smaller bound.
+void append_integer_range(std::string_view from, std::string_view to, std::vector<std::string>& out) {
+    RangeInteger low = RangeInteger::parse(from);
+    RangeInteger high = RangeInteger::parse(to);
+    if (compare(low, high) > 0) std::swap(low, high);
+    for (std::int64_t k = 0; k <= kMaxRangeExpansion; ++k) {
+        out.push_back(low.text());
+        if (compare(low, high) >= 0) break;
+        low.increment();
+    }
+}
+
+// `values` without empty texts and without later repeats, in place.
+void drop_empty_and_repeats(std::vector<std::string>& values) {
+    std::unordered_set<std::string> seen;
+    seen.reserve(values.size());
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i].empty() || !seen.insert(values[i]).second) continue;
+        if (kept != i) values[kept] = std::move(values[i]);
+        ++kept;
+    }
+    values.resize(kept);
+}
+
+}  // namespace
+
+std::vector<std::string> expand_condition_values(const std::vector<std::string>& raw_values) {
+    std::vector<std::string> values;
+    values.reserve(raw_values.size());
+    std::optional<std::string> previous;
+    for (const std::string& raw : raw_values) {
+        if (const auto m = through_re().search(raw)) {
+            std::string end(platform::strip_literal_quotes(m->group(1)));
+            if (previous && is_integer_literal(*previous) && is_integer_literal(end))
+                append_integer_range(*previous, end, values);
+            else if (!end.empty())
+                values.push_back(end);
+            previous = std::move(end);
+        } else {
+            std::string cleaned(platform::strip_literal_quotes(raw));
+            values.push_back(cleaned);
+            previous = std::move(cleaned);
+        }
+    }
+    drop_empty_and_repeats(values);
+    return values;
+}
+
+std::vector<std::string> _condition_values(const CobolDataItem& item) {
+    std::vector<std::string> values;
+    for (const auto& child : item.children()) {
+        const auto* condition = dynamic_cast<const ConditionNameItem*>(child.get());
+        if (!condition) continue;
+        std::vector<std::string> expanded = expand_condition_values(condition->values);
+        values.insert(values.end(), std::make_move_iterator(expanded.begin()),
+                      std::make_move_iterator(expanded.end()));
+    }
+    drop_empty_and_repeats(values);
+    return values;
+}
+
+// --- flattening -------------------------------------------------------------------
+
+namespace {
+
+// A data item that takes part as a child: a data item, but no level-77
+// entry (a hand-built tree may hang one below another item).
+const CobolDataItem* child_item(const models::ASTNode* node) {
+    const auto* item = dynamic_cast<const CobolDataItem*>(node);
+    return item && item->level != 77 ? item : nullptr;
+}
+
+// The occurrence count of an item with an OCCURS clause.
+std::int64_t occurrence_count(const models::OccursClause& occurs, const DataGeneratorOptions& opts) {
+    std::int64_t count = 1;
+    if (occurs.max_times && *occurs.max_times != 0)
+        count = *occurs.max_times;
+    else if (occurs.min_times && *occurs.min_times != 0)
+        count = *occurs.min_times;
+    if (opts.expand_occurs) {
+        if (opts.max_occurs) count = std::min(count, *opts.max_occurs);
+        count = std::min(count, kMaxOccursHardCap);
+    } else {
+        count = 1;
+    }
+    return std::max<std::int64_t>(count, 1);
+}
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// One item of the record that yields fields, in pre-order.
+struct FlatItem {
+    const CobolDataItem* item = nullptr;
+    std::size_t parent = kNone;
+    std::size_t first_child = kNone;
+    std::size_t last_child = kNone;
+    std::size_t next_sibling = kNone;
+    const std::optional<std::string>* redefines = nullptr;  // the inherited target
+    std::string_view usage;                                 // the usage in force
+    std::int64_t occurrences = 1;
+    bool has_occurs = false;
+    bool group = false;     // has subordinate data items, whether they yield fields or not
+    std::int64_t fields = 0;  // fields of every occurrence of the subtree (saturating)
+};
+
+bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
+
+// The items of the walk that are not left out, each linked to its parent
+// and siblings.
+std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::optional<std::string>& redefines,
+                                    const DataGeneratorOptions& opts) {
+    std::vector<FlatItem> items;
+    struct Pending {
+        const CobolDataItem* item;
+        std::size_t parent;
+        const std::optional<std::string>* redefines;
+        std::string_view usage;
+    };
+    std::vector<Pending> stack{{&root, kNone, &redefines, root.usage_in_force()}};
+    std::vector<const CobolDataItem*> children;
+    while (!stack.empty()) {
+        const Pending p = stack.back();
+        stack.pop_back();
+        const CobolDataItem& item = *p.item;
+        const std::optional<std::string>* target = has_target(p.redefines) ? p.redefines : &item.redefines;
+        if (has_target(target) && !opts.include_redefines) continue;
+        if (item.is_filler && !opts.include_filler) continue;
+        if (item.level == 66 || item.level == 88) continue;
+
+        const std::size_t index = items.size();
+        FlatItem& flat = items.emplace_back();
+        flat.item = &item;
+        flat.parent = p.parent;
+        flat.redefines = target;
+        flat.usage = p.usage;
+        if (item.occurs_clause) {
+            flat.has_occurs = true;
+            flat.occurrences = occurrence_count(*item.occurs_clause, opts);
+        }
+        if (p.parent != kNone) {
+            FlatItem& parent = items[p.parent];
+            if (parent.last_child == kNone)
+                parent.first_child = index;
+            else
+                items[parent.last_child].next_sibling = index;
+            parent.last_child = index;
+        }
+
+        children.clear();
+        for (const auto& child : item.children())
+            if (const CobolDataItem* c = child_item(child.get())) children.push_back(c);
+        flat.group = !children.empty();
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.push_back({*it, index, target, (*it)->usage_given ? std::string_view((*it)->usage) : p.usage});
+    }
+    // Children come after their parent in pre-order: summed from the end.
+    for (std::size_t i = items.size(); i-- > 0;) {
+        FlatItem& flat = items[i];
+        flat.fields = flat.group ? platform::sat_mul(flat.occurrences, flat.fields) : flat.occurrences;
+        if (flat.parent != kNone) items[flat.parent].fields = platform::sat_add(items[flat.parent].fields, flat.fields);
+    }
+    return items;
+}
+
+FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>& path) {
+    const CobolDataItem& item = *flat.item;
+    const PictureClause* picture = item.picture_clause;
+    FieldSpec spec;
+    spec.name = item.name;
+    spec.path = path;
+    spec.column = item.name;
+    spec.level = item.level;
+    if (picture) spec.picture = picture->pattern;
+    spec.usage = field_usage(flat.usage);
+    spec.category = classify_upper(spec.usage, picture);
+    const DigitCounts digits = _digit_counts(picture);
+    spec.integer_digits = digits.integer_digits;
+    spec.decimal_digits = digits.decimal_digits;
+    if (picture && picture->size && *picture->size > 0)
+        spec.size = *picture->size;
+    else
+        spec.size = std::max<std::int64_t>(platform::sat_add(digits.integer_digits, digits.decimal_digits), 1);
+    spec.is_signed = _is_signed(picture);
+    spec.value_clause = item.value_clause;
+    spec.condition_values = _condition_values(item);
+    if (flat.redefines) spec.redefines = *flat.redefines;
+    spec.is_filler = item.is_filler;
+    return spec;
+}
+
+}  // namespace
+
+void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& path,
+                   const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
+                   const DataGeneratorOptions& opts, std::vector<FieldSpec>& out) {
+    const std::vector<FlatItem> items = collect_items(item, redefines, opts);
+    if (items.empty() || items.front().fields == 0) return;
+    if (items.front().fields > kMaxRecordFields) {
+        const std::string& record = path.empty() ? item.name : path.front();
+        throw LayoutError(record + ": the record yields more than " + std::to_string(kMaxRecordFields) +
+                          " fields, the most one record may have");
+    }
+    out.reserve(out.size() + static_cast<std::size_t>(items.front().fields));
+
+    // Each elementary item's field, built when the walk first reaches it:
+    // all its occurrences, also those of enclosing tables, differ only in
+    // their subscripts.
+    std::vector<std::optional<FieldSpec>> built(items.size());
+    std::vector<std::string> cur_path = path;
+    std::vector<std::int64_t> cur_subscripts = subscripts;
+    struct Frame {
+        std::size_t index;
+        std::int64_t occurrence;
+        std::size_t next_child;
+    };
+    std::vector<Frame> stack;
+    auto enter = [&](std::size_t i) {
+        cur_path.push_back(items[i].item->name);
+        if (items[i].has_occurs) cur_subscripts.push_back(1);
+        stack.push_back({i, 1, items[i].first_child});
+    };
+    enter(0);
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        const FlatItem& flat = items[frame.index];
+        if (flat.group) {
+            while (frame.next_child != kNone && items[frame.next_child].fields == 0)
+                frame.next_child = items[frame.next_child].next_sibling;
+            if (frame.next_child != kNone) {
+                const std::size_t child = frame.next_child;
+                frame.next_child = items[child].next_sibling;
+                enter(child);  // `frame` is not used after this
+                continue;
+            }
+            if (frame.occurrence < flat.occurrences) {
+                ++frame.occurrence;
+                cur_subscripts.back() = frame.occurrence;
+                frame.next_child = flat.first_child;
+                continue;
+            }
+        } else {
+            std::optional<FieldSpec>& field = built[frame.index];
+            if (!field) field = elementary_field(flat, cur_path);
+            for (std::int64_t occurrence = 1; occurrence <= flat.occurrences; ++occurrence) {
+                if (flat.has_occurs) cur_subscripts.back() = occurrence;
+                FieldSpec& spec = out.emplace_back(*field);
+                spec.subscripts = cur_subscripts;
+            }
+        }
+        cur_path.pop_back();
+        if (flat.has_occurs) cur_subscripts.pop_back();
+        stack.pop_back();
+    }
+}
+
+std::vector<const CobolDataItem*> _child_items(const CobolDataItem& item) {
+    std::vector<const CobolDataItem*> out;
+    for (const auto& child : item.children())
+        if (const CobolDataItem* c = child_item(child.get())) out.push_back(c);
+    return out;
+}
+
+std::vector<std::optional<std::int64_t>> _occurrence_indexes(const CobolDataItem& item,
+                                                             const DataGeneratorOptions& opts) {
+    if (!item.occurs_clause) return {std::nullopt};
+    const std::int64_t count = occurrence_count(*item.occurs_clause, opts);
+    std::vector<std::optional<std::int64_t>> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (std::int64_t i = 1; i <= count; ++i) out.emplace_back(i);
+    return out;
+}
+
+void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& opts) {
+    std::vector<std::string> qualified;
+    qualified.reserve(specs.size());
+    for (const FieldSpec& spec : specs) qualified.push_back(spec.qualified_name());
+
+    // Per name: the first qualified name met, and whether another one was.
+    struct NamePaths {
+        std::string_view first;
+        bool ambiguous = false;
+    };
+    std::unordered_map<std::string_view, NamePaths> paths_by_name;
+    paths_by_name.reserve(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        auto [it, added] = paths_by_name.try_emplace(specs[i].name, NamePaths{qualified[i]});
+        if (!added && it->second.first != qualified[i]) it->second.ambiguous = true;
+    }
+
+    const bool path_style = opts.header_style == "path";
+    std::unordered_set<std::string> used;
+    used.reserve(specs.size());
+    // Per base, the last suffix handed out: every suffix below it is taken
+    // for good, so the search goes on from there.
+    std::unordered_map<std::string, std::int64_t> last_suffix;
+    std::vector<std::string> columns;
+    columns.reserve(specs.size());
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        const FieldSpec& spec = specs[i];
+        const bool ambiguous = paths_by_name.find(spec.name)->second.ambiguous;
+        std::string base = (path_style || ambiguous) ? qualified[i] : spec.name;
+        if (!spec.subscripts.empty()) {
+            base += '(';
+            for (std::size_t k = 0; k < spec.subscripts.size(); ++k) {
+                if (k) base += ',';
+                base += std::to_string(spec.subscripts[k]);
+            }
+            base += ')';
+        }
+        std::string candidate = base;
+        if (used.contains(candidate)) {
+            std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
+            do {
+                ++suffix;
+                candidate = base + "_" + std::to_string(suffix);
+            } while (used.contains(candidate));
+        }
+        used.insert(candidate);
+        columns.push_back(std::move(candidate));
+    }
+    // The names that paths_by_name views stay unchanged until here.
+    for (std::size_t i = 0; i < specs.size(); ++i) specs[i].column = std::move(columns[i]);
+}
+
+std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGeneratorOptions* options) {
+    const DataGeneratorOptions defaults;
+    const DataGeneratorOptions& opts = options ? *options : defaults;
+    std::vector<FieldSpec> out;
+    _flatten_into(record, {}, {}, std::nullopt, opts, out);
+    _assign_columns(out, opts);
+    return out;
+}
+
+}  // namespace trellan::generators::data
