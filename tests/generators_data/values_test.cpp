@@ -185,6 +185,9 @@ TEST(FromValueClause, FigurativeConstantsLiteralsAndIgnoredClauses) {
     for (const char* ignored : {"SPACES", "space", "LOW-VALUES", "high-value", "Null", "NULLS", "   ", ""})
         EXPECT_EQ(f._from_value_clause(with(t5, ignored)), std::nullopt) << ignored;
     EXPECT_EQ(f._from_value_clause(text("T", 5)), std::nullopt);
+    // upper-casing decides the word: the long s and the dotless i map to S and I
+    EXPECT_EQ(f._from_value_clause(with(t5, "\xc5\xbfpaces")), std::nullopt);
+    EXPECT_EQ(f._from_value_clause(with(t5, "h\xc4\xb1gh-values")), std::nullopt);
     EXPECT_EQ(f._from_value_clause(with(n3, "ALL ZEROS")), "ALL");
     EXPECT_EQ(f._from_value_clause(with(text("T", 3), "'ABCDE'")), "ABC");
     EXPECT_EQ(f._from_value_clause(with(t5, "''")), "");

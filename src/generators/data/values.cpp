@@ -272,7 +272,7 @@ std::string ValueFactory::render(const FieldSpec& spec, double value) const {
 std::optional<std::string> ValueFactory::_from_value_clause(const FieldSpec& spec) const {
     const std::string_view raw = platform::strip(spec.value_clause ? std::string_view(*spec.value_clause) : "");
     if (raw.empty()) return std::nullopt;
-    if (raw.size() <= 11) {  // the longest figurative constant word
+    if (raw.size() <= 44) {  // the longest word has 11 characters, of at most 4 bytes each
         const std::string up = platform::upper(raw);
         for (const FigurativeConstant& f : kFigurativeConstants) {
             if (f.word == up) {
