@@ -1,19 +1,28 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer. Source problems never throw, so any exception is a fault. Every
-// EXEC block's text keeps every character of its source.
+// writer, and the flattening of every top-level record with the default
+// options. Source problems never throw, so any exception is a fault (a
+// record too large to flatten is the one layout error allowed). Every EXEC
+// block's text keeps every character of its source.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
+#include "generators/data/errors.h"
+#include "generators/data/layout.h"
 #include "lexer/token.h"
+#include "models/data_item.h"
+#include "models/division.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
+#include "models/section.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
 #include "parsers/statements/exec_blocks.h"
@@ -102,6 +111,31 @@ void check_exec_texts(std::string_view source, const parsers::ParserOptions& opt
     }
 }
 
+// Every top-level record of the program's DATA sections flattens, or fails
+// with a layout error alone; the fields it yields keep the guarantees of the
+// list (a path from the record to the field, unique headers, a size).
+void check_flattening(const models::CobolProgram& program) {
+    const models::CobolDivision* data = program.data_division();
+    if (!data) return;
+    for (const auto& [name, section] : data->section_map()) {
+        for (const models::CobolDataItem* record : section->marrowby()) {
+            std::vector<generators::data::FieldSpec> fields;
+            try {
+                fields = generators::data::flatten_record(*record);
+            } catch (const generators::data::LayoutError&) {
+                continue;
+            }
+            std::unordered_set<std::string> columns;
+            for (const auto& f : fields) {
+                FUZZ_CHECK(!f.path.empty() && f.path.front() == record->name && f.path.back() == f.name,
+                           "a field path that does not run from the record to the field");
+                FUZZ_CHECK(f.size >= 1, "a field of size 0");
+                FUZZ_CHECK(columns.insert(f.column).second, "two fields of one record with one header");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,7 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
-        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) {
+            check_exec_texts(source, options, *result.ast);
+            check_flattening(*result.ast);
+        }
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());

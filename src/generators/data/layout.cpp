@@ -359,7 +359,9 @@ struct FlatItem {
     std::int64_t occurrences = 1;
     bool has_occurs = false;
     bool group = false;     // has subordinate data items, whether they yield fields or not
+    bool repeated = false;  // an enclosing table has more than one occurrence
     std::int64_t fields = 0;  // fields of every occurrence of the subtree (saturating)
+    std::size_t built = kNone;  // a repeated elementary item: its field, once built
 };
 
 bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
@@ -392,6 +394,7 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         flat.parent = p.parent;
         flat.redefines = target;
         flat.usage = p.usage;
+        if (p.parent != kNone) flat.repeated = items[p.parent].repeated || items[p.parent].occurrences > 1;
         if (item.occurs_clause) {
             flat.has_occurs = true;
             flat.occurrences = occurrence_count(*item.occurs_clause, opts);
@@ -452,7 +455,7 @@ FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>&
 void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& path,
                    const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
                    const DataGeneratorOptions& opts, std::vector<FieldSpec>& out) {
-    const std::vector<FlatItem> items = collect_items(item, redefines, opts);
+    std::vector<FlatItem> items = collect_items(item, redefines, opts);
     if (items.empty() || items.front().fields == 0) return;
     if (items.front().fields > kMaxRecordFields) {
         const std::string& record = path.empty() ? item.name : path.front();
@@ -461,10 +464,10 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
     }
     out.reserve(out.size() + static_cast<std::size_t>(items.front().fields));
 
-    // Each elementary item's field, built when the walk first reaches it:
-    // all its occurrences, also those of enclosing tables, differ only in
-    // their subscripts.
-    std::vector<std::optional<FieldSpec>> built(items.size());
+    // The field of an elementary item inside a table, built when the walk
+    // first reaches it: all its occurrences, also those of enclosing
+    // tables, differ only in their subscripts.
+    std::vector<FieldSpec> built;
     std::vector<std::string> cur_path = path;
     std::vector<std::int64_t> cur_subscripts = subscripts;
     struct Frame {
@@ -481,7 +484,7 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
     enter(0);
     while (!stack.empty()) {
         Frame& frame = stack.back();
-        const FlatItem& flat = items[frame.index];
+        FlatItem& flat = items[frame.index];
         if (flat.group) {
             while (frame.next_child != kNone && items[frame.next_child].fields == 0)
                 frame.next_child = items[frame.next_child].next_sibling;
@@ -498,12 +501,23 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
                 continue;
             }
         } else {
-            std::optional<FieldSpec>& field = built[frame.index];
-            if (!field) field = elementary_field(flat, cur_path);
+            FieldSpec local;
+            if (flat.repeated) {
+                if (flat.built == kNone) {
+                    flat.built = built.size();
+                    built.push_back(elementary_field(flat, cur_path));
+                }
+            } else {
+                local = elementary_field(flat, cur_path);
+            }
+            const FieldSpec& field = flat.repeated ? built[flat.built] : local;
             for (std::int64_t occurrence = 1; occurrence <= flat.occurrences; ++occurrence) {
                 if (flat.has_occurs) cur_subscripts.back() = occurrence;
-                FieldSpec& spec = out.emplace_back(*field);
-                spec.subscripts = cur_subscripts;
+                if (!flat.repeated && occurrence == flat.occurrences)
+                    out.push_back(std::move(local));  // the last copy takes the field itself
+                else
+                    out.push_back(field);
+                out.back().subscripts = cur_subscripts;
             }
         }
         cur_path.pop_back();
@@ -530,34 +544,33 @@ std::vector<std::optional<std::int64_t>> _occurrence_indexes(const CobolDataItem
 }
 
 void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& opts) {
-    std::vector<std::string> qualified;
-    qualified.reserve(specs.size());
-    for (const FieldSpec& spec : specs) qualified.push_back(spec.qualified_name());
-
-    // Per name: the first qualified name met, and whether another one was.
+    // Per name: the path of its first field, and whether a field of another
+    // qualified name has it too. Equal paths have equal qualified names, so
+    // the names are joined only where the paths differ.
     struct NamePaths {
-        std::string_view first;
+        const std::vector<std::string>* first;
         bool ambiguous = false;
     };
     std::unordered_map<std::string_view, NamePaths> paths_by_name;
-    paths_by_name.reserve(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        auto [it, added] = paths_by_name.try_emplace(specs[i].name, NamePaths{qualified[i]});
-        if (!added && it->second.first != qualified[i]) it->second.ambiguous = true;
+    for (const FieldSpec& spec : specs) {
+        auto [it, added] = paths_by_name.try_emplace(spec.name, NamePaths{&spec.path});
+        NamePaths& entry = it->second;
+        if (!added && !entry.ambiguous && *entry.first != spec.path &&
+            platform::join(*entry.first, ".") != spec.qualified_name())
+            entry.ambiguous = true;
     }
 
     const bool path_style = opts.header_style == "path";
-    std::unordered_set<std::string> used;
+    std::vector<std::string> columns;
+    columns.reserve(specs.size());
+    std::unordered_set<std::string_view> used;  // views of `columns`, which never reallocates
     used.reserve(specs.size());
     // Per base, the last suffix handed out: every suffix below it is taken
     // for good, so the search goes on from there.
     std::unordered_map<std::string, std::int64_t> last_suffix;
-    std::vector<std::string> columns;
-    columns.reserve(specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const FieldSpec& spec = specs[i];
+    for (const FieldSpec& spec : specs) {
         const bool ambiguous = paths_by_name.find(spec.name)->second.ambiguous;
-        std::string base = (path_style || ambiguous) ? qualified[i] : spec.name;
+        std::string base = (path_style || ambiguous) ? spec.qualified_name() : spec.name;
         if (!spec.subscripts.empty()) {
             base += '(';
             for (std::size_t k = 0; k < spec.subscripts.size(); ++k) {
@@ -566,16 +579,14 @@ void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& 
             }
             base += ')';
         }
-        std::string candidate = base;
-        if (used.contains(candidate)) {
+        columns.push_back(base);
+        if (!used.insert(columns.back()).second) {
             std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
             do {
                 ++suffix;
-                candidate = base + "_" + std::to_string(suffix);
-            } while (used.contains(candidate));
+                columns.back() = base + "_" + std::to_string(suffix);
+            } while (!used.insert(columns.back()).second);
         }
-        used.insert(candidate);
-        columns.push_back(std::move(candidate));
     }
     // The names that paths_by_name views stay unchanged until here.
     for (std::size_t i = 0; i < specs.size(); ++i) specs[i].column = std::move(columns[i]);

@@ -70,22 +70,22 @@ std::ostream& operator<<(std::ostream& os, FieldCategory category);
 // is ever changed. Built positionally or by designator; the last five fields
 // may be left out.
 struct FieldSpec {
-    std::string name;                       // the field's own data name ("FILLER" for a filler)
-    std::vector<std::string> path;          // record name first, then each enclosing group, then name
-    std::string column;                     // the CSV header, unique in the record's list
-    int level = 0;                          // level number
-    std::optional<std::string> picture;     // the PICTURE string as written; none without PICTURE
-    std::string usage;                      // USAGE in force, upper-cased ("DISPLAY" when none)
+    std::string name{};                         // the field's own data name ("FILLER" for a filler)
+    std::vector<std::string> path{};            // record name first, then each enclosing group, then name
+    std::string column{};                       // the CSV header, unique in the record's list
+    int level = 0;                              // level number
+    std::optional<std::string> picture{};       // the PICTURE string as written; none without PICTURE
+    std::string usage{};                        // USAGE in force, upper-cased ("DISPLAY" when none)
     FieldCategory category = FieldCategory::ALPHANUMERIC;
-    std::int64_t size = 0;                  // character positions in DISPLAY form, at least 1
-    std::int64_t integer_digits = 0;        // digits left of the decimal point, never negative
-    std::int64_t decimal_digits = 0;        // digits right of it, never negative
-    bool is_signed = false;                 // can hold a negative value (S, or + - CR DB when edited)
-    std::optional<std::string> value_clause;      // the raw VALUE literal, if any
-    std::vector<std::string> condition_values;    // the merged level-88 values
-    std::vector<std::int64_t> subscripts;         // occurrence numbers from 1, outermost table first
-    std::optional<std::string> redefines;         // REDEFINES target of the outermost redefining item
-    bool is_filler = false;                       // the item itself is FILLER
+    std::int64_t size = 0;                      // character positions in DISPLAY form, at least 1
+    std::int64_t integer_digits = 0;            // digits left of the decimal point, never negative
+    std::int64_t decimal_digits = 0;            // digits right of it, never negative
+    bool is_signed = false;                     // can hold a negative value (S, or + - CR DB when edited)
+    std::optional<std::string> value_clause{};  // the raw VALUE literal, if any
+    std::vector<std::string> condition_values{};  // the merged level-88 values
+    std::vector<std::int64_t> subscripts{};     // occurrence numbers from 1, outermost table first
+    std::optional<std::string> redefines{};     // REDEFINES target of the outermost redefining item
+    bool is_filler = false;                     // the item itself is FILLER
 
     bool operator==(const FieldSpec&) const = default;
 

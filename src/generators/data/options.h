@@ -17,13 +17,13 @@ namespace trellan::generators::data {
 // them by designator.
 struct DataGeneratorOptionValues {
     std::int64_t rows = 10;                   // records to generate
-    std::optional<std::int64_t> seed;         // none: a seed is drawn
+    std::optional<std::int64_t> seed{};         // none: a seed is drawn
     bool include_filler = false;              // FILLER items yield fields
     bool include_redefines = false;           // items under a REDEFINES clause yield fields
     bool expand_occurs = true;                // OCCURS tables yield all their occurrences
-    std::optional<std::int64_t> max_occurs;   // cap on the occurrences of each table
+    std::optional<std::int64_t> max_occurs{};   // cap on the occurrences of each table
     std::string header_style = "short";       // "path": headers from the qualified name
-    std::vector<std::string> unique_fields;   // names or headers of columns with distinct cells
+    std::vector<std::string> unique_fields{};   // names or headers of columns with distinct cells
     double blank_rate = 0.0;                  // chance of an empty cell
     bool respect_values = true;               // VALUE clauses are used
     bool use_condition_values = true;         // level-88 values are used
