@@ -360,11 +360,11 @@ struct FlatItem {
     std::string_view usage;                                 // the usage in force
     std::int64_t occurrences = 1;
     bool has_occurs = false;
-    bool group = false;     // has subordinate data items, whether they yield fields or not
-    bool repeated = false;  // an enclosing table has more than one occurrence
+    bool group = false;           // has subordinate data items, whether they yield fields or not
+    bool repeated = false;        // an enclosing table has more than one occurrence
     bool has_conditions = false;  // level-88 entries among its children
-    std::int64_t fields = 0;  // fields of every occurrence of the subtree (saturating)
-    std::size_t built = kNone;  // a repeated elementary item: its field, once built
+    std::int64_t fields = 0;      // fields of every occurrence of the subtree (saturating)
+    std::size_t built = kNone;    // a repeated elementary item: where its field is kept
 };
 
 bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
