@@ -649,27 +649,23 @@ void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& 
         if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, spec)) entry.ambiguous = true;
     }
 
-    std::vector<std::string> columns;
-    columns.reserve(specs.size());
-    std::unordered_set<std::string_view> used;  // views of `columns`, which never reallocates
+    // Views of the columns already given, which stay as they are.
+    std::unordered_set<std::string_view> used;
     used.reserve(specs.size());
     // Per base, the last suffix handed out: every suffix below it is taken
     // for good, so the search goes on from there.
     std::unordered_map<std::string, std::int64_t> last_suffix;
-    for (const FieldSpec& spec : specs) {
+    for (FieldSpec& spec : specs) {
         const bool ambiguous = paths_by_name.find(spec.name)->second.ambiguous;
-        std::string base = header_base(spec, path_style || ambiguous);
-        columns.push_back(base);
-        if (!used.insert(columns.back()).second) {
-            std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
-            do {
-                ++suffix;
-                columns.back() = base + "_" + std::to_string(suffix);
-            } while (!used.insert(columns.back()).second);
-        }
+        spec.column = header_base(spec, path_style || ambiguous);
+        if (used.insert(spec.column).second) continue;
+        const std::string base = spec.column;
+        std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
+        do {
+            ++suffix;
+            spec.column = base + "_" + std::to_string(suffix);
+        } while (!used.insert(spec.column).second);
     }
-    // The names that paths_by_name views stay unchanged until here.
-    for (std::size_t i = 0; i < specs.size(); ++i) specs[i].column = std::move(columns[i]);
 }
 
 std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGeneratorOptions* options) {
