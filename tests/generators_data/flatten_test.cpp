@@ -184,6 +184,41 @@ TEST(AssignColumns, SuffixesSkipHeadersAlreadyTaken) {
     EXPECT_EQ(columns(table), (Strings{"AMT(1)", "AMT(1)_2", "AMT(2)"}));
 }
 
+TEST(AssignColumns, ShortAndLongListsGiveTheSameHeaders) {
+    // Lists of a few fields are headed by scans, longer ones through hash
+    // tables: padded with fields of their own names, a list keeps its headers.
+    const std::vector<std::vector<FieldSpec>> lists = {
+        {named("A", {"R", "A"}), named("A_2", {"R", "A_2"}), named("A", {"R", "A"}), named("A_2", {"R", "A_2"}),
+         named("A", {"R", "A"})},
+        {named("AMT", {"R", "AMT"}, {1}), named("AMT", {"R", "AMT"}, {1}), named("AMT", {"R", "AMT"}, {2})},
+        {named("STATUS", {"R", "G1", "STATUS"}), named("STATUS", {"R", "G2", "STATUS"}), named("X", {"R", "X"}),
+         named("STATUS", {"R", "G1", "STATUS"})},
+        {named("F", {"R", "F"}), named("F", {"R", "F"}), named("F_2", {"R", "F_2"}), named("F", {"R", "F"})},
+        // Paths that join to one qualified name are one path.
+        {named("B", {"R.G", "B"}), named("B", {"R", "G.B"}), named("B", {"R", "G", "B"})},
+        {named("C", {"R", "X", "C"}), named("C", {"R", "Y", "C"}, {1}), named("R.X.C", {"R.X.C"})},
+    };
+    for (const char* style : {"short", "path"}) {
+        DataGeneratorOptions o;
+        o.header_style = style;
+        for (const auto& list : lists) {
+            std::vector<FieldSpec> few = list;
+            _assign_columns(few, o);
+            std::vector<FieldSpec> many = list;
+            for (int i = 0; i < 20; ++i) many.push_back(named("PAD-" + std::to_string(i), {"R", "PAD-" + std::to_string(i)}));
+            _assign_columns(many, o);
+            many.resize(few.size());
+            EXPECT_EQ(columns(few), columns(many)) << style << " " << list.front().name;
+        }
+    }
+    std::vector<FieldSpec> joined = lists[4];
+    _assign_columns(joined, DataGeneratorOptions());
+    EXPECT_EQ(columns(joined), (Strings{"B", "B_2", "B_3"}));
+    std::vector<FieldSpec> mixed = lists[5];
+    _assign_columns(mixed, DataGeneratorOptions());
+    EXPECT_EQ(columns(mixed), (Strings{"R.X.C", "R.Y.C(1)", "R.X.C_2"}));
+}
+
 TEST(AssignColumns, ManyFillersOfOneBaseAreNumberedInOrder) {
     std::vector<FieldSpec> specs;
     for (int i = 0; i < 2000; ++i) specs.push_back(named("FILLER", {"R", "FILLER"}));

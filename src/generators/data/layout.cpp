@@ -3,7 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <typeinfo>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -358,10 +360,11 @@ struct FlatItem {
     std::string_view usage;                                 // the usage in force
     std::int64_t occurrences = 1;
     bool has_occurs = false;
-    bool group = false;     // has subordinate data items, whether they yield fields or not
-    bool repeated = false;  // an enclosing table has more than one occurrence
-    std::int64_t fields = 0;  // fields of every occurrence of the subtree (saturating)
-    std::size_t built = kNone;  // a repeated elementary item: its field, once built
+    bool group = false;           // has subordinate data items, whether they yield fields or not
+    bool repeated = false;        // an enclosing table has more than one occurrence
+    bool has_conditions = false;  // level-88 entries among its children
+    std::int64_t fields = 0;      // fields of every occurrence of the subtree (saturating)
+    std::size_t built = kNone;    // a repeated elementary item: where its field is kept
 };
 
 bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
@@ -378,7 +381,6 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         std::string_view usage;
     };
     std::vector<Pending> stack{{&root, kNone, &redefines, root.usage_in_force()}};
-    std::vector<const CobolDataItem*> children;
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
@@ -408,12 +410,29 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             parent.last_child = index;
         }
 
-        children.clear();
-        for (const auto& child : item.children())
-            if (const CobolDataItem* c = child_item(child.get())) children.push_back(c);
-        flat.group = !children.empty();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back({*it, index, target, (*it)->usage_given ? std::string_view((*it)->usage) : p.usage});
+        // Pushed last to first, so that they come off the stack in order.
+        const auto& children = item.children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            // The item's own clauses are known without a look at them.
+            if (it->get() == item.picture_clause || it->get() == item.occurs_clause) continue;
+            // The common classes by their exact type first; a derived class
+            // of either is found by the cast.
+            const models::ASTNode* node = it->get();
+            const std::type_info& type = typeid(*node);
+            const CobolDataItem* c = nullptr;
+            if (type == typeid(CobolDataItem)) {
+                c = static_cast<const CobolDataItem*>(node);
+            } else if (type == typeid(ConditionNameItem) || dynamic_cast<const ConditionNameItem*>(node)) {
+                flat.has_conditions = true;
+                continue;
+            } else {
+                c = dynamic_cast<const CobolDataItem*>(node);
+            }
+            if (c && c->level != 77) {
+                flat.group = true;
+                stack.push_back({c, index, target, c->usage_given ? std::string_view(c->usage) : p.usage});
+            }
+        }
     }
     // Children come after their parent in pre-order: summed from the end.
     for (std::size_t i = items.size(); i-- > 0;) {
@@ -424,13 +443,15 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
     return items;
 }
 
-FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>& path) {
+// The field of an elementary item; its column is its name when
+// `name_column`, else left empty for the headers to fill.
+FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>& path, bool name_column) {
     const CobolDataItem& item = *flat.item;
     const PictureClause* picture = item.picture_clause;
     FieldSpec spec;
     spec.name = item.name;
     spec.path = path;
-    spec.column = item.name;
+    if (name_column) spec.column = item.name;
     spec.level = item.level;
     if (picture) spec.picture = picture->pattern;
     spec.usage = field_usage(flat.usage);
@@ -444,17 +465,15 @@ FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>&
         spec.size = std::max<std::int64_t>(platform::sat_add(digits.integer_digits, digits.decimal_digits), 1);
     spec.is_signed = _is_signed(picture);
     spec.value_clause = item.value_clause;
-    spec.condition_values = _condition_values(item);
+    if (flat.has_conditions) spec.condition_values = _condition_values(item);
     if (flat.redefines) spec.redefines = *flat.redefines;
     spec.is_filler = item.is_filler;
     return spec;
 }
 
-}  // namespace
-
-void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& path,
+void flatten_items(const CobolDataItem& item, const std::vector<std::string>& path,
                    const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
-                   const DataGeneratorOptions& opts, std::vector<FieldSpec>& out) {
+                   const DataGeneratorOptions& opts, std::vector<FieldSpec>& out, bool name_columns) {
     std::vector<FlatItem> items = collect_items(item, redefines, opts);
     if (items.empty() || items.front().fields == 0) return;
     if (items.front().fields > kMaxRecordFields) {
@@ -505,10 +524,10 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
             if (flat.repeated) {
                 if (flat.built == kNone) {
                     flat.built = built.size();
-                    built.push_back(elementary_field(flat, cur_path));
+                    built.push_back(elementary_field(flat, cur_path, name_columns));
                 }
             } else {
-                local = elementary_field(flat, cur_path);
+                local = elementary_field(flat, cur_path, name_columns);
             }
             const FieldSpec& field = flat.repeated ? built[flat.built] : local;
             for (std::int64_t occurrence = 1; occurrence <= flat.occurrences; ++occurrence) {
@@ -524,6 +543,14 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
         if (flat.has_occurs) cur_subscripts.pop_back();
         stack.pop_back();
     }
+}
+
+}  // namespace
+
+void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& path,
+                   const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
+                   const DataGeneratorOptions& opts, std::vector<FieldSpec>& out) {
+    flatten_items(item, path, subscripts, redefines, opts, out, true);
 }
 
 std::vector<const CobolDataItem*> _child_items(const CobolDataItem& item) {
@@ -543,60 +570,109 @@ std::vector<std::optional<std::int64_t>> _occurrence_indexes(const CobolDataItem
     return out;
 }
 
+namespace {
+
+// Whether two fields have the same qualified name: equal paths do, and
+// only differing paths are joined to compare.
+bool same_qualified_name(const FieldSpec& a, const FieldSpec& b) {
+    return a.path == b.path || a.qualified_name() == b.qualified_name();
+}
+
+// The header base of a field: its name, or its qualified name under the
+// "path" style or when the name is ambiguous; then its subscripts.
+std::string header_base(const FieldSpec& spec, bool qualified) {
+    std::string base = qualified ? spec.qualified_name() : spec.name;
+    if (!spec.subscripts.empty()) {
+        base += '(';
+        for (std::size_t k = 0; k < spec.subscripts.size(); ++k) {
+            if (k) base += ',';
+            base += std::to_string(spec.subscripts[k]);
+        }
+        base += ')';
+    }
+    return base;
+}
+
+// Most records have a handful of fields: for them plain scans cost less
+// than building hash tables, and give the same headers.
+constexpr std::size_t kFewFields = 16;
+
+void assign_few_columns(std::vector<FieldSpec>& specs, bool path_style) {
+    const std::size_t n = specs.size();
+    std::array<std::string, kFewFields> columns;
+    std::array<std::pair<std::string_view, std::int64_t>, kFewFields> last_suffix;  // base (a view of `bases`), suffix
+    std::array<std::string, kFewFields> bases;
+    std::size_t suffixed = 0;
+    auto used = [&](std::string_view header, std::size_t count) {
+        for (std::size_t k = 0; k < count; ++k)
+            if (columns[k] == header) return true;
+        return false;
+    };
+    for (std::size_t i = 0; i < n; ++i) {
+        bool ambiguous = false;
+        for (std::size_t j = 0; j < n && !ambiguous; ++j)
+            ambiguous = j != i && specs[j].name == specs[i].name && !same_qualified_name(specs[j], specs[i]);
+        columns[i] = header_base(specs[i], path_style || ambiguous);
+        if (!used(columns[i], i)) continue;
+        bases[i] = columns[i];
+        std::size_t slot = 0;
+        while (slot < suffixed && last_suffix[slot].first != bases[i]) ++slot;
+        if (slot == suffixed) last_suffix[suffixed++] = {bases[i], 1};
+        std::int64_t& suffix = last_suffix[slot].second;
+        do {
+            ++suffix;
+            columns[i] = bases[i] + "_" + std::to_string(suffix);
+        } while (used(columns[i], i));
+    }
+    for (std::size_t i = 0; i < n; ++i) specs[i].column = std::move(columns[i]);
+}
+
+}  // namespace
+
 void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& opts) {
+    const bool path_style = opts.header_style == "path";
+    if (specs.size() <= kFewFields) {
+        assign_few_columns(specs, path_style);
+        return;
+    }
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
     // the names are joined only where the paths differ.
     struct NamePaths {
-        const std::vector<std::string>* first;
+        const FieldSpec* first;
         bool ambiguous = false;
     };
     std::unordered_map<std::string_view, NamePaths> paths_by_name;
     for (const FieldSpec& spec : specs) {
-        auto [it, added] = paths_by_name.try_emplace(spec.name, NamePaths{&spec.path});
+        auto [it, added] = paths_by_name.try_emplace(spec.name, NamePaths{&spec});
         NamePaths& entry = it->second;
-        if (!added && !entry.ambiguous && *entry.first != spec.path &&
-            platform::join(*entry.first, ".") != spec.qualified_name())
-            entry.ambiguous = true;
+        if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, spec)) entry.ambiguous = true;
     }
 
-    const bool path_style = opts.header_style == "path";
-    std::vector<std::string> columns;
-    columns.reserve(specs.size());
-    std::unordered_set<std::string_view> used;  // views of `columns`, which never reallocates
+    // Views of the columns already given, which stay as they are.
+    std::unordered_set<std::string_view> used;
     used.reserve(specs.size());
     // Per base, the last suffix handed out: every suffix below it is taken
     // for good, so the search goes on from there.
     std::unordered_map<std::string, std::int64_t> last_suffix;
-    for (const FieldSpec& spec : specs) {
+    for (FieldSpec& spec : specs) {
         const bool ambiguous = paths_by_name.find(spec.name)->second.ambiguous;
-        std::string base = (path_style || ambiguous) ? spec.qualified_name() : spec.name;
-        if (!spec.subscripts.empty()) {
-            base += '(';
-            for (std::size_t k = 0; k < spec.subscripts.size(); ++k) {
-                if (k) base += ',';
-                base += std::to_string(spec.subscripts[k]);
-            }
-            base += ')';
-        }
-        columns.push_back(base);
-        if (!used.insert(columns.back()).second) {
-            std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
-            do {
-                ++suffix;
-                columns.back() = base + "_" + std::to_string(suffix);
-            } while (!used.insert(columns.back()).second);
-        }
+        spec.column = header_base(spec, path_style || ambiguous);
+        if (used.insert(spec.column).second) continue;
+        const std::string base = spec.column;
+        std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
+        do {
+            ++suffix;
+            spec.column = base + "_" + std::to_string(suffix);
+        } while (!used.insert(spec.column).second);
     }
-    // The names that paths_by_name views stay unchanged until here.
-    for (std::size_t i = 0; i < specs.size(); ++i) specs[i].column = std::move(columns[i]);
 }
 
 std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGeneratorOptions* options) {
     const DataGeneratorOptions defaults;
     const DataGeneratorOptions& opts = options ? *options : defaults;
     std::vector<FieldSpec> out;
-    _flatten_into(record, {}, {}, std::nullopt, opts, out);
+    flatten_items(record, {}, {}, std::nullopt, opts, out, false);  // the headers come next
     _assign_columns(out, opts);
     return out;
 }
