@@ -1,8 +1,10 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer, then the analyses. Source problems never throw, so any exception
-// is a fault. Every EXEC block's text keeps every character of its source.
+// writer, the flattening of every top-level record with the default
+// options, then the analyses. Source problems never throw, so any exception
+// is a fault (a record too large to flatten is the one layout error
+// allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
 // procedure, a decision or an arm, and its report document is written.
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
@@ -19,10 +22,15 @@
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
+#include "generators/data/errors.h"
+#include "generators/data/layout.h"
 #include "lexer/token.h"
+#include "models/data_item.h"
+#include "models/division.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
 #include "models/statements/call.h"
+#include "models/section.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
 #include "parsers/statements/exec_blocks.h"
@@ -158,6 +166,31 @@ void check_program_flow(const models::CobolProgram& program) {
     FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
 }
 
+// Every top-level record of the program's DATA sections flattens, or fails
+// with a layout error alone; the fields it yields keep the guarantees of the
+// list (a path from the record to the field, unique headers, a size).
+void check_flattening(const models::CobolProgram& program) {
+    const models::CobolDivision* data = program.data_division();
+    if (!data) return;
+    for (const auto& [name, section] : data->section_map()) {
+        for (const models::CobolDataItem* record : section->marrowby()) {
+            std::vector<generators::data::FieldSpec> fields;
+            try {
+                fields = generators::data::flatten_record(*record);
+            } catch (const generators::data::LayoutError&) {
+                continue;
+            }
+            std::unordered_set<std::string> columns;
+            for (const auto& f : fields) {
+                FUZZ_CHECK(!f.path.empty() && f.path.front() == record->name && f.path.back() == f.name,
+                           "a field path that does not run from the record to the field");
+                FUZZ_CHECK(f.size >= 1, "a field of size 0");
+                FUZZ_CHECK(columns.insert(f.column).second, "two fields of one record with one header");
+            }
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -189,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
                    "unused-variable counts do not add up");
         (void)platform::write_json_compact(unused.to_dict());
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_flattening(*result.ast);
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());
