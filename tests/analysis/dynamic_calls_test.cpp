@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cobol_text.h"
 #include "analysis/dynamic_calls.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -24,24 +25,19 @@ using Values = std::vector<std::string>;
 const std::string kHigh = "\xC3\xBF";
 const std::string kLow(1, '\0');
 
-std::string program(const std::vector<std::string>& storage, const std::vector<std::string>& statements) {
-    std::string s =
-        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. DYNPROG.\n       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n           SELECT IN-FILE ASSIGN TO 'IN.DAT'.\n"
-        "       DATA DIVISION.\n       FILE SECTION.\n       FD  IN-FILE.\n       01  IN-REC PIC X(80).\n"
-        "       WORKING-STORAGE SECTION.\n";
-    for (const auto& line : storage) s += "       " + line + "\n";
-    s += "       PROCEDURE DIVISION.\n       MAIN-PARA.\n";
-    for (const auto& line : statements) s += "           " + line + "\n";
-    s += "           GOBACK.\n";
-    return s;
+// A program with one file and the given WORKING-STORAGE entries and
+// statements, in one paragraph ending in GOBACK.
+std::string program(const std::vector<std::string>& storage, std::vector<std::string> statements) {
+    statements.insert(statements.begin(), "P-MAIN.");
+    statements.push_back("GOBACK.");
+    return analysis_test::fixed_program(
+        "DYNPROG", storage.empty() ? std::vector<std::string>{"01 WS-UNUSED PIC X."} : storage, statements,
+        "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n"
+        "           SELECT IN-FILE ASSIGN TO 'IN.DAT'.\n       DATA DIVISION.\n       FILE SECTION.\n"
+        "       FD  IN-FILE.\n       01  IN-REC PIC X(80).\n");
 }
 
-std::unique_ptr<models::CobolProgram> parse(const std::string& text) {
-    auto result = parsers::parse_cobol(text, std::string("DYNPROG.cbl"));
-    EXPECT_TRUE(result.errors.empty()) << result.errors_text() << "\n" << text;
-    return std::move(result.ast);
-}
+std::unique_ptr<models::CobolProgram> parse(const std::string& text) { return analysis_test::parse_clean(text); }
 
 std::vector<st::CallStatement*> calls_of(models::CobolProgram& prog) {
     std::vector<st::CallStatement*> out;

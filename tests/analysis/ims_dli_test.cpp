@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cobol_text.h"
 #include "analysis/ims_dli.h"
 #include "models/data_item.h"
 #include "models/division.h"
@@ -25,24 +26,16 @@ using Names = std::vector<Opt>;
 
 const std::string kHigh = "\xC3\xBF";
 
-// A fixed-format program with the given WORKING-STORAGE entries and
-// procedure statements (each line written from column 12).
-std::string program(const std::vector<std::string>& storage, const std::vector<std::string>& statements,
+// A program with the given WORKING-STORAGE entries and statements, in one
+// paragraph ending in GOBACK.
+std::string program(const std::vector<std::string>& storage, std::vector<std::string> statements,
                     const std::string& name = "IMSPROG") {
-    std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. " + name +
-                    ".\n       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n";
-    for (const auto& line : storage) s += "       " + line + "\n";
-    s += "       PROCEDURE DIVISION.\n       MAIN-PARA.\n";
-    for (const auto& line : statements) s += "           " + line + "\n";
-    s += "           GOBACK.\n";
-    return s;
+    statements.insert(statements.begin(), "P-MAIN.");
+    statements.push_back("GOBACK.");
+    return analysis_test::fixed_program(name, storage, statements);
 }
 
-std::unique_ptr<models::CobolProgram> parse(const std::string& text) {
-    auto result = parsers::parse_cobol(text, std::string("IMSPROG.cbl"));
-    EXPECT_TRUE(result.errors.empty()) << result.errors_text() << "\n" << text;
-    return std::move(result.ast);
-}
+std::unique_ptr<models::CobolProgram> parse(const std::string& text) { return analysis_test::parse_clean(text); }
 
 TEST(ImsLiterals, StripQuotesTrimsAndRemovesOneMatchingPair) {
     struct Case {
@@ -216,7 +209,7 @@ TEST(ImsCalls, ArgumentPositionsAndInterfaces) {
     EXPECT_TRUE(calls[0].ssa_names.empty());
     EXPECT_TRUE(calls[0].segment_names.empty());
     ASSERT_TRUE(calls[0].location);
-    EXPECT_EQ(calls[0].location->line, 7);
+    EXPECT_EQ(calls[0].location->line, 5);  // after PROCEDURE DIVISION and P-MAIN
 
     EXPECT_EQ(calls[1].function_code_var, "'GU'");
     EXPECT_EQ(calls[1].pcb_name, "P");

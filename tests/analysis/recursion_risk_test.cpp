@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cobol_text.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "models/program.h"
@@ -36,23 +37,8 @@ const std::string kStaticCallSentence =
     "calling yourself, directly or via a dynamic value that can resolve to your own name, either abends on "
     "re-entry or recurses without a runtime-enforced bound.";
 
-std::unique_ptr<models::CobolProgram> parse(const std::string& text) {
-    auto result = parsers::parse_cobol(text, std::string("RISK.cbl"));
-    EXPECT_TRUE(result.errors.empty()) << result.errors_text();
-    return std::move(result.ast);
-}
-
-std::string program(const std::string& name, const std::vector<std::string>& storage,
-                    const std::vector<std::string>& procedure) {
-    std::string s = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. " + name + ".\n";
-    if (!storage.empty()) {
-        s += "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n";
-        for (const auto& l : storage) s += "       " + l + "\n";
-    }
-    s += "       PROCEDURE DIVISION.\n";
-    for (const auto& l : procedure) s += (l.rfind("P-", 0) == 0 ? "       " : "           ") + l + "\n";
-    return s;
-}
+std::unique_ptr<models::CobolProgram> parse(const std::string& text) { return analysis_test::parse_clean(text); }
+using analysis_test::fixed_program;
 
 // A flow report with one cycle and the given nodes and edges.
 struct ReportBuilder {
@@ -174,7 +160,7 @@ TEST(RecursionReport, DictionaryFormAndSummary) {
 }
 
 TEST(RecursionPrograms, CyclesOfParsedPrograms) {
-    auto prog = parse(program("LOOPS", {"01 WS-X PIC 9."},
+    auto prog = parse(fixed_program("LOOPS", {"01 WS-X PIC 9."},
                               {"P-MAIN.", "PERFORM P-SELF.", "GO TO P-G1.", "P-SELF.", "PERFORM P-SELF.",
                                "P-G1.", "GO TO P-G2.", "P-G2.", "IF WS-X = 1 GO TO P-END END-IF.", "GO TO P-G1.",
                                "P-END.", "STOP RUN."}));
@@ -200,7 +186,7 @@ TEST(RecursionPrograms, CyclesOfParsedPrograms) {
 }
 
 TEST(RecursionPrograms, CallsOfTheProgramsOwnName) {
-    auto prog = parse(program("SELFPGM", {"01 WS-PGM PIC X(8) VALUE 'other'.", "01 WS-SELF PIC X(8).",
+    auto prog = parse(fixed_program("SELFPGM", {"01 WS-PGM PIC X(8) VALUE 'other'.", "01 WS-SELF PIC X(8).",
                                           "01 SELFPGM PIC X(8) VALUE 'NOTME'."},
                               {"P-MAIN.", "CALL 'selfpgm'.", "MOVE '\"SelfPgm\"' TO WS-SELF.", "CALL WS-SELF.",
                                "CALL WS-PGM.", "CALL SELFPGM.", "GOBACK."}));
@@ -216,7 +202,7 @@ TEST(RecursionPrograms, CallsOfTheProgramsOwnName) {
     // the name of its data item.
 
     // An empty program name: no risk, and the tracker does not run.
-    auto unnamed = parse(program("UNNAMED", {"01 WS-PGM PIC X(8) VALUE 'A'."}, {"P-MAIN.", "CALL WS-PGM."}));
+    auto unnamed = parse(fixed_program("UNNAMED", {"01 WS-PGM PIC X(8) VALUE 'A'."}, {"P-MAIN.", "CALL WS-PGM."}));
     ASSERT_TRUE(unnamed);
     unnamed->program_name = "";
     EXPECT_TRUE(RecursionRiskAnalyzer::_call_cyrnels(*unnamed).empty());
@@ -245,7 +231,7 @@ TEST(RecursionPrograms, LongCycle) {
         procedure.push_back("P-" + std::to_string(i) + ".");
         procedure.push_back("GO TO P-" + std::to_string((i + 1) % 10000) + ".");
     }
-    auto prog = parse(program("LONG", {}, procedure));
+    auto prog = parse(fixed_program("LONG", {}, procedure));
     ASSERT_TRUE(prog);
     const auto report = RecursionRiskAnalyzer().analyze(*prog);
     ASSERT_EQ(report.risks.size(), 1u);
