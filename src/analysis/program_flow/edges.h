@@ -27,6 +27,8 @@ public:
         return n;
     }
     constexpr bool empty() const { return bits_ == 0; }
+    // Whether the two sets have a member in common.
+    constexpr bool intersects(FlowEdgeTypeSet other) const { return (bits_ & other.bits_) != 0; }
     // The members in declaration order.
     std::vector<FlowEdgeType> members() const {
         std::vector<FlowEdgeType> out;

@@ -143,7 +143,7 @@ struct FlowNode {
     bool has_exit_perform = false;
     bool is_entry_point = false;
     bool is_exit_point = false;
-    // The first exit statement met ("STOP_RUN", "GOBACK", "EXIT_PROGRAM");
+    // The first exit statement met ("STOP RUN", "GOBACK", "EXIT PROGRAM");
     // none until one is.
     std::optional<std::string> exit_statement_kind;
     std::optional<models::SourceLocation> exit_statement_location;

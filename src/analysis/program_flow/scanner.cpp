@@ -1,0 +1,504 @@
+#include "analysis/program_flow/scanner.h"
+
+#include <algorithm>
+#include <utility>
+#include <variant>
+
+#include "analysis/program_flow/condition_text.h"
+#include "analysis/program_flow/statement_summary.h"
+#include "models/statements/call.h"
+#include "models/statements/control.h"
+#include "models/statements/misc.h"
+#include "platform/errors.h"
+#include "platform/text.h"
+
+namespace trellan::analysis::program_flow {
+
+namespace st = models::statements;
+using models::ASTNode;
+using models::NodeList;
+using models::SourceLocation;
+
+namespace {
+
+bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+Json location_document(const std::optional<SourceLocation>& loc) {
+    if (!loc) return nullptr;
+    return loc->to_dict();
+}
+
+bool is_declarative(const models::CobolSection& section) {
+    const Json flag = section.get_metadata("declaratives", false);
+    return flag.is_boolean() && flag.get<bool>();
+}
+
+// A WHEN label's entry: a missing one is the empty text.
+std::string selector_entry(const st::WhenSelector& sel, std::string_view key) { return sel.get(key); }
+
+std::string when_label(const st::WhenClause& clause, std::size_t position) {
+    if (!clause.selectors.empty()) {
+        const st::WhenSelector& sel = clause.selectors.front();
+        const std::string type = sel.type.value_or("");
+        if (type == "Any") return "WHEN ANY";
+        if (type == "Literal" || type == "Identifier") return "WHEN " + selector_entry(sel, "value");
+        if (type == "Range") return "WHEN " + selector_entry(sel, "start") + ".." + selector_entry(sel, "end");
+        if (type == "Condition") return "WHEN " + selector_entry(sel, "text");
+    }
+    return "WHEN " + std::to_string(position);
+}
+
+}  // namespace
+
+bool is_valid_procedure_name(std::string_view name) { return !name.empty() && name != "."; }
+
+bool is_valid_procedure_name(const std::optional<std::string>& name) {
+    return name && is_valid_procedure_name(std::string_view(*name));
+}
+
+ProcedureScanner::ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures,
+                                   std::vector<FlowEdge>& edges, std::vector<std::string>& entry_points,
+                                   NameSet& exit_points, std::vector<std::unique_ptr<BranchNode>>& branch_nodes,
+                                   EdgeCollector& collector, NameSet& terminating_paragraphs)
+    : _nodes(nodes),
+      _ordered_procedures(ordered_procedures),
+      _edges(edges),
+      _entry_points(entry_points),
+      _exit_points(exit_points),
+      _branch_nodes(branch_nodes),
+      _collector(collector),
+      _terminating_paragraphs(terminating_paragraphs) {}
+
+bool ProcedureScanner::add_node(const std::string& key, std::string_view type,
+                                const std::optional<SourceLocation>& loc) {
+    if (_nodes.count(key)) return false;
+    _nodes.emplace(key, std::make_shared<FlowNode>(key, std::string(type), loc));
+    _ordered_procedures.push_back(key);
+    return true;
+}
+
+std::optional<std::string> ProcedureScanner::paragraph_key(const models::CobolParagraph& para,
+                                                           const models::CobolSection* section) {
+    if (para.paragraph_name.empty()) {
+        // The statements right after a header continue that procedure.
+        if (!section) return std::string(kDivisionHeadKey);
+        const std::string name = section->procedure_name();
+        if (name.empty()) return std::nullopt;
+        return platform::upper(name);
+    }
+    if (!is_valid_procedure_name(std::string_view(para.paragraph_name))) return std::nullopt;
+    return platform::upper(para.paragraph_name);
+}
+
+void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_division) {
+    struct Item {
+        const models::CobolSection* section;
+        const models::CobolParagraph* paragraph;
+        std::int64_t line;
+    };
+    std::vector<Item> items;
+    items.reserve(proc_division.section_map().size() + proc_division.paragraphs().size());
+    for (const auto& [name, section] : proc_division.section_map()) {
+        if (!section->location)
+            throw platform::ValueError("Section '" + name + "' has no location: the procedures cannot be ordered");
+        items.push_back({section, nullptr, section->location->line});
+    }
+    for (const models::CobolParagraph* para : proc_division.paragraphs()) {
+        if (!para->location)
+            throw platform::ValueError("Paragraph '" + para->paragraph_name +
+                                       "' has no location: the procedures cannot be ordered");
+        items.push_back({nullptr, para, para->location->line});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.line < b.line; });
+
+    auto add_paragraph = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
+        // A paragraph without a name makes a node only at the head of the
+        // division; in a section it continues the section's node.
+        if (para.paragraph_name.empty() && section) return;
+        const std::optional<std::string> key = paragraph_key(para, section);
+        if (!key) return;
+        add_node(*key, "PARAGRAPH", para.location);
+    };
+    for (const Item& item : items) {
+        if (!item.section) {
+            add_paragraph(*item.paragraph, nullptr);
+            continue;
+        }
+        const models::CobolSection& section = *item.section;
+        const std::size_t first = _ordered_procedures.size();
+        const std::string name = section.procedure_name();
+        std::optional<std::string> section_key;
+        if (!name.empty()) {
+            section_key = platform::upper(name);
+            add_node(*section_key, "SECTION", section.location);
+        }
+        for (const models::CobolParagraph* para : section.paragraphs()) add_paragraph(*para, &section);
+        if (is_declarative(section)) {
+            if (section_key) {
+                declarative_sections_.push_back(*section_key);
+                declarative_procedures_.insert(*section_key);
+            }
+            for (std::size_t i = first; i < _ordered_procedures.size(); ++i)
+                declarative_procedures_.insert(_ordered_procedures[i]);
+            if (_ordered_procedures.size() > first) declarative_ends_.insert(_ordered_procedures.back());
+            else if (section_key) declarative_ends_.insert(*section_key);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The walk of one paragraph.
+
+struct ProcedureScanner::WorkItem {
+    // A visit item: the statement, its source id and its arm.
+    const ASTNode* stmt = nullptr;
+    const std::string* source_id = nullptr;
+    BranchArm* arm = nullptr;
+    // A deferred EVALUATE step: the arm it adds to `decision` and the clause
+    // whose statements it then pushes.
+    BranchNode* decision = nullptr;
+    std::unique_ptr<BranchArm> pending_arm;
+    const st::WhenClause* clause = nullptr;
+    bool when_other = false;
+};
+
+class ProcedureScanner::ParagraphWalk {
+public:
+    ParagraphWalk(ProcedureScanner& scanner, const std::string& proc_name, FlowNode& node)
+        : s_(scanner), proc_name_(proc_name), node_(node) {}
+
+    void run(const models::CobolParagraph& para) {
+        push_many(para.statements(), &proc_name_, nullptr);
+        while (!work_.empty()) {
+            WorkItem item = std::move(work_.back());
+            work_.pop_back();
+            if (item.decision) run_step(item);
+            else visit(item.stmt, *item.source_id, item.arm);
+        }
+    }
+
+private:
+    void push_one(const ASTNode* stmt, const std::string* source_id, BranchArm* arm) {
+        WorkItem item;
+        item.stmt = stmt;
+        item.source_id = source_id;
+        item.arm = arm;
+        work_.push_back(std::move(item));
+    }
+    template <class List>
+    void push_many(const List& stmts, const std::string* source_id, BranchArm* arm) {
+        for (auto it = stmts.rbegin(); it != stmts.rend(); ++it) push_one(*it, source_id, arm);
+    }
+
+    void visit(const ASTNode* stmt, const std::string& source_id, BranchArm* arm);
+    void visit_if(const st::IfStatement& stmt, const std::string& source_id);
+    void visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id);
+    void visit_search(const st::SearchStatement& stmt, const std::string& source_id, BranchArm* arm);
+    void run_step(WorkItem& item);
+    void record_target(BranchArm* arm, const std::optional<std::string>& target) {
+        if (arm && has_text(target)) arm->add_nested_call_target(platform::upper(*target));
+    }
+
+    ProcedureScanner& s_;
+    const std::string& proc_name_;
+    FlowNode& node_;
+    std::unordered_set<const ASTNode*> visited_;
+    std::vector<WorkItem> work_;
+};
+
+void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::string& source_id, BranchArm* arm) {
+    if (!node) return;
+    if (!visited_.insert(node).second) return;
+    ++node_.statement_count;
+    const auto* stmt = dynamic_cast<const st::CobolStatement*>(node);
+    if (!stmt) return;  // an EXEC block: counted, no type, no bodies
+    if (!stmt->statement_type.empty()) node_.count_statement_type(stmt->statement_type);
+
+    if (const auto* perform = dynamic_cast<const st::PerformStatement*>(stmt)) {
+        ++node_.perform_count;
+        s_._collector.process_perform(*perform, proc_name_);
+        record_target(arm, perform->target_paragraph);
+        push_many(perform->clause(st::Clause::inline_statements), &source_id, arm);
+        return;
+    }
+    if (const auto* go = dynamic_cast<const st::GoStatement*>(stmt)) {
+        ++node_.goto_count;
+        s_._collector.process_goto(*go, proc_name_);
+        record_target(arm, go->target_paragraph);
+        return;
+    }
+    if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) {
+        ++node_.call_count;
+        s_._collector.process_call(*call, proc_name_);
+        // The NOT ON OVERFLOW body is not walked.
+        push_many(call->clause(st::Clause::not_on_exception), &source_id, arm);
+        push_many(call->clause(st::Clause::on_exception), &source_id, arm);
+        push_many(call->clause(st::Clause::on_overflow), &source_id, arm);
+        return;
+    }
+    if (const auto* branch = dynamic_cast<const st::IfStatement*>(stmt)) {
+        visit_if(*branch, source_id);
+        return;
+    }
+    if (const auto* eval = dynamic_cast<const st::EvaluateStatement*>(stmt)) {
+        visit_evaluate(*eval, source_id);
+        return;
+    }
+    if (const auto* search = dynamic_cast<const st::SearchStatement*>(stmt)) {
+        visit_search(*search, source_id, arm);
+        return;
+    }
+    if (const auto* sort = dynamic_cast<const st::SortStatement*>(stmt)) {
+        s_._collector.process_sort(*sort, proc_name_);
+        return;
+    }
+    if (const auto* merge = dynamic_cast<const st::MergeStatement*>(stmt)) {
+        s_._collector.process_merge(*merge, proc_name_);
+        return;
+    }
+    if (const auto* alter = dynamic_cast<const st::AlterStatement*>(stmt)) {
+        // From the paragraph that holds it, also inside an arm.
+        s_._collector.process_alter(*alter, proc_name_);
+        return;
+    }
+    if (const auto* cancel = dynamic_cast<const st::CancelStatement*>(stmt)) {
+        s_._collector.process_cancel(*cancel, proc_name_);
+        return;
+    }
+    if (const auto* ret = dynamic_cast<const st::ReturnStatement*>(stmt)) {
+        node_.has_return = true;
+        // The bodies hang from the paragraph, wherever the RETURN stands.
+        push_many(ret->clause(st::Clause::not_at_end_clause), &proc_name_, arm);
+        push_many(ret->clause(st::Clause::at_end_clause), &proc_name_, arm);
+        return;
+    }
+    if (const auto* stop = dynamic_cast<const st::StopStatement*>(stmt)) {
+        if (stop->stop_type && *stop->stop_type == "RUN") {
+            node_.has_stop_run = true;
+            s_._exit_points.insert(proc_name_);
+            _record_exit_statement(node_, "STOP RUN", stop->location);
+        }
+        return;
+    }
+    if (dynamic_cast<const st::GobackStatement*>(stmt)) {
+        node_.has_goback = true;
+        s_._exit_points.insert(proc_name_);
+        _record_exit_statement(node_, "GOBACK", stmt->location);
+        return;
+    }
+    if (const auto* exit = dynamic_cast<const st::ExitStatement*>(stmt)) {
+        const std::string type = exit->exit_type.value_or("");
+        if (type == "PROGRAM") {
+            node_.has_exit_program = true;
+            s_._exit_points.insert(proc_name_);
+            _record_exit_statement(node_, "EXIT PROGRAM", exit->location);
+        } else if (type == "SECTION") {
+            node_.has_exit_section = true;
+        } else if (type == "PARAGRAPH") {
+            node_.has_exit_paragraph = true;
+        } else if (type.rfind("PERFORM", 0) == 0) {
+            node_.has_exit_perform = true;
+        }
+        return;
+    }
+    // Any other statement: its conditional phrases, in the order of the
+    // table (pushed last first).
+    for (auto it = _CLAUSE_BODY_ATTRS.rbegin(); it != _CLAUSE_BODY_ATTRS.rend(); ++it) {
+        if (stmt->has_clause(*it)) push_many(stmt->clause(*it), &source_id, arm);
+    }
+}
+
+void ProcedureScanner::ParagraphWalk::visit_if(const st::IfStatement& stmt, const std::string& source_id) {
+    ++node_.if_count;
+    const std::string cond_text = stmt.condition ? render_quorvel(stmt.condition.get()) : std::string("IF");
+    const NodeList then_body = stmt.clause(st::Clause::then_statements);
+    const NodeList else_body = stmt.clause(st::Clause::else_statements);
+    Json decision = Json::object();
+    decision["type"] = "IF";
+    decision["location"] = location_document(stmt.location);
+    decision["has_else"] = !else_body.empty();
+    if (stmt.condition) decision["condition"] = cond_text;
+    node_.decisions.push_back(std::move(decision));
+
+    ++s_._branch_seq;
+    std::string bn_id = proc_name_ + "__IF_" + std::to_string(s_._branch_seq);
+    std::vector<std::unique_ptr<BranchArm>> arms;
+    arms.push_back(std::make_unique<BranchArm>(bn_id + "__THEN", "THEN", "THEN",
+                                               static_cast<std::int64_t>(then_body.size()),
+                                               summarize_arm(stmt.then_statements())));
+    arms.push_back(std::make_unique<BranchArm>(bn_id + "__ELSE", "ELSE", "ELSE",
+                                               static_cast<std::int64_t>(else_body.size()),
+                                               summarize_arm(stmt.else_statements())));
+    BranchArm* then_arm = arms[0].get();
+    BranchArm* else_arm = arms[1].get();
+    auto bn = std::make_unique<BranchNode>(bn_id, "IF", proc_name_, stmt.location, cond_text, std::move(arms));
+    s_._edges.emplace_back(source_id, bn_id, FlowEdgeType::IF_BRANCH, stmt.location);
+    s_._edges.emplace_back(bn_id, then_arm->arm_id, FlowEdgeType::IF_THEN, stmt.location);
+    s_._edges.emplace_back(bn_id, else_arm->arm_id, FlowEdgeType::IF_ELSE, stmt.location);
+    s_._branch_nodes.push_back(std::move(bn));
+    push_many(else_body, &else_arm->arm_id, else_arm);
+    push_many(then_body, &then_arm->arm_id, then_arm);
+}
+
+void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id) {
+    ++node_.evaluate_count;
+    Json subjects = Json::array();
+    std::string subj_text;
+    bool first = true;
+    for (const st::EvaluateSubject& subject : stmt.subjects) {
+        if (!first) subj_text += ", ";
+        first = false;
+        if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject)) {
+            if (*expr) {
+                subjects.push_back(st::nested_document(**expr));
+                render_quorvel_into(subj_text, expr->get());
+            } else {
+                subjects.push_back(nullptr);
+            }
+        } else {
+            const std::string& text = std::get<std::string>(subject);
+            subjects.push_back(text);
+            subj_text += text;
+        }
+    }
+    if (subj_text.empty()) subj_text = "EVALUATE";
+    const std::vector<st::WhenClause*> whens = stmt.when_clauses();
+    const st::WhenClause* other = stmt.default_when();
+    Json decision = Json::object();
+    decision["type"] = "EVALUATE";
+    decision["location"] = location_document(stmt.location);
+    decision["subjects"] = std::move(subjects);
+    decision["when_count"] = static_cast<std::int64_t>(whens.size());
+    decision["has_default"] = other != nullptr;
+    node_.decisions.push_back(std::move(decision));
+
+    ++s_._branch_seq;
+    const std::string bn_id = proc_name_ + "__EVAL_" + std::to_string(s_._branch_seq);
+    auto owned = std::make_unique<BranchNode>(bn_id, "EVALUATE", proc_name_, stmt.location, std::move(subj_text));
+    BranchNode* bn = owned.get();
+    s_._branch_nodes.push_back(std::move(owned));
+    s_._edges.emplace_back(source_id, bn_id, FlowEdgeType::EVALUATE_BRANCH, stmt.location);
+
+    // The steps, WHEN OTHER deepest, the first WHEN on top.
+    auto make_step = [&](const st::WhenClause& clause, std::string arm_id, std::string arm_type, std::string label,
+                         bool is_other) {
+        WorkItem item;
+        item.decision = bn;
+        item.clause = &clause;
+        item.when_other = is_other;
+        item.pending_arm = std::make_unique<BranchArm>(std::move(arm_id), std::move(arm_type), std::move(label),
+                                                       static_cast<std::int64_t>(clause.body().size()),
+                                                       summarize_arm(clause.statements()));
+        return item;
+    };
+    std::vector<WorkItem> steps;
+    steps.reserve(whens.size() + 1);
+    for (std::size_t k = 0; k < whens.size(); ++k) {
+        steps.push_back(make_step(*whens[k], bn_id + "__WHEN_" + std::to_string(k + 1), "WHEN",
+                                  when_label(*whens[k], k + 1), false));
+    }
+    if (other) steps.push_back(make_step(*other, bn_id + "__WHEN_OTHER", "WHEN_OTHER", "WHEN OTHER", true));
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) work_.push_back(std::move(*it));
+}
+
+void ProcedureScanner::ParagraphWalk::run_step(WorkItem& item) {
+    BranchNode& bn = *item.decision;
+    bn.arms.push_back(std::move(item.pending_arm));
+    BranchArm* arm = bn.arms.back().get();
+    s_._edges.emplace_back(bn.node_id, arm->arm_id,
+                           item.when_other ? FlowEdgeType::EVALUATE_WHEN_OTHER : FlowEdgeType::EVALUATE_WHEN,
+                           bn.location, arm->label);
+    push_many(item.clause->body(), &arm->arm_id, arm);
+}
+
+void ProcedureScanner::ParagraphWalk::visit_search(const st::SearchStatement& stmt, const std::string& source_id,
+                                                   BranchArm* arm) {
+    ++node_.search_count;
+    const std::vector<st::SearchWhen> whens = stmt.when_clauses();
+    const NodeList at_end = stmt.clause(st::Clause::at_end_clause);
+    Json decision = Json::object();
+    decision["type"] = "SEARCH";
+    decision["location"] = location_document(stmt.location);
+    decision["table_name"] = stmt.table_name ? Json(*stmt.table_name) : Json(nullptr);
+    decision["when_count"] = static_cast<std::int64_t>(whens.size());
+    decision["has_at_end"] = !at_end.empty();
+    node_.decisions.push_back(std::move(decision));
+    push_many(at_end, &source_id, arm);
+    for (auto it = whens.rbegin(); it != whens.rend(); ++it) push_many(it->body, &source_id, arm);
+}
+
+void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& para) {
+    if (!_current_procedure || _current_procedure->empty()) return;
+    auto found = _nodes.find(*_current_procedure);
+    if (found == _nodes.end()) return;
+    const std::string proc_name = *_current_procedure;
+    ParagraphWalk walk(*this, proc_name, *found->second);
+    walk.run(para);
+    for (const ASTNode* stmt : para.statements()) {
+        if (_is_terminator(stmt)) {
+            _terminating_paragraphs.insert(proc_name);
+            break;
+        }
+    }
+}
+
+void ProcedureScanner::scan_statements(const models::CobolDivision& proc_division) {
+    auto scan = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
+        std::optional<std::string> key = paragraph_key(para, section);
+        if (!key) return;
+        scanned_keys_.emplace(&para, *key);
+        _current_procedure = std::move(key);
+        _scan_paragraph_statements(para);
+    };
+    for (const auto& [name, section] : proc_division.section_map()) {
+        for (const models::CobolParagraph* para : section->paragraphs()) scan(*para, section);
+    }
+    for (const models::CobolParagraph* para : proc_division.paragraphs()) scan(*para, nullptr);
+}
+
+void ProcedureScanner::collect_entry_points(const models::CobolProgram& ast) {
+    NameSet listed(_entry_points.begin(), _entry_points.end());
+    for (const st::CobolStatement* stmt : *ast.get_all_statements()) {
+        const auto* entry = dynamic_cast<const st::EntryStatement*>(stmt);
+        if (!entry || !has_text(entry->entry_name)) continue;
+        std::string_view name = *entry->entry_name;
+        while (!name.empty() && (name.front() == '\'' || name.front() == '"')) name.remove_prefix(1);
+        while (!name.empty() && (name.back() == '\'' || name.back() == '"')) name.remove_suffix(1);
+        if (platform::strip(name).empty()) continue;
+        // The procedure that holds it: the key its paragraph was scanned
+        // under, else (a contained program) the paragraph's own name.
+        std::optional<std::string> key;
+        const ASTNode* up = entry->parent();
+        while (up && !dynamic_cast<const models::CobolParagraph*>(up)) up = up->parent();
+        if (const auto* para = dynamic_cast<const models::CobolParagraph*>(up)) {
+            if (auto it = scanned_keys_.find(para); it != scanned_keys_.end()) key = it->second;
+        }
+        if (!key) {
+            const std::optional<std::string> holder = entry->section_name();
+            if (!holder) continue;
+            key = platform::upper(platform::strip(*holder));
+        }
+        if (key->empty()) continue;
+        if (listed.insert(*key).second) _entry_points.push_back(*key);
+    }
+}
+
+void ProcedureScanner::_record_exit_statement(FlowNode& node, std::string_view kind,
+                                              const std::optional<SourceLocation>& location) {
+    if (node.exit_statement_kind) return;
+    node.exit_statement_kind = std::string(kind);
+    node.exit_statement_location = location;
+}
+
+bool ProcedureScanner::_is_terminator(const ASTNode* stmt) {
+    if (dynamic_cast<const st::GobackStatement*>(stmt)) return true;
+    if (const auto* stop = dynamic_cast<const st::StopStatement*>(stmt)) return stop->stop_type == "RUN";
+    if (const auto* exit = dynamic_cast<const st::ExitStatement*>(stmt)) return exit->exit_type == "PROGRAM";
+    if (const auto* go = dynamic_cast<const st::GoStatement*>(stmt)) {
+        if (!has_text(go->target_paragraph)) return false;
+        return !has_text(go->depending_on_variable);
+    }
+    return false;
+}
+
+}  // namespace trellan::analysis::program_flow
