@@ -64,6 +64,10 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   # The parse subcommand is there once the parser facade is.
   if "$trellan_bin" parse --help >/dev/null 2>&1; then commands+=("parse --compact"); fi
   commands+=("tokenize --compact" "preprocess")
+  # The flow analysis and both flowcharts of every program.
+  if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
+    commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
+  fi
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then

@@ -7,6 +7,7 @@
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
+#include "cli/cmd_program_flow.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/output.h"
 
@@ -35,7 +36,7 @@ const Subcommand kSubcommands[] = {
     {"analyze", nullptr},
     {"dead-code", nullptr},
     {"unused-variables", nullptr},
-    {"program-flow", nullptr},
+    {"program-flow", build_program_flow_parser},
     {"recursion-check", nullptr},
     {"complexity", nullptr},
     {"health", nullptr},

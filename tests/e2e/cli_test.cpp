@@ -58,7 +58,8 @@ TEST(CliEntry, VersionAndHelpEndWithStatus0) {
 
     auto h = run_trellan({"-h"});
     EXPECT_EQ(h.status, 0);
-    EXPECT_THAT(h.out, StartsWith("usage: trellan [-h] [--version] {"));
+    EXPECT_THAT(h.out, StartsWith("usage: trellan [-h] [--version]"));
+    EXPECT_THAT(h.out, HasSubstr("{parse,batch,tokenize,preprocess,expand,"));
     EXPECT_THAT(h.out, HasSubstr("\nParse, tokenize, preprocess, and analyze COBOL source files.\n"));
     EXPECT_THAT(h.out, HasSubstr("  -h, --help"));
 }

@@ -42,27 +42,49 @@ std::string temp_path(const char* suffix) {
     return std::string(buf.data());
 }
 
+// dot lays the graph out even for -Tcanon; the layout's iteration limits
+// are cut short, since only the reading matters here.
+const char* const kDotCommand = "dot -Tcanon -Gmclimit=0.01 -Gnslimit=0.01 -Gnslimit1=0.01 ";
+
+std::string slurp_and_remove(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    in.close();
+    std::remove(path.c_str());
+    return ss.str();
+}
+
+std::vector<std::string> dot_canon_problems_of(const std::vector<std::string>& texts) {
+    std::vector<std::string> problems(texts.size());
+    std::vector<std::string> inputs, errs, statuses;
+    std::string command;
+    for (const std::string& text : texts) {
+        inputs.push_back(temp_path(".dot"));
+        errs.push_back(temp_path(".err"));
+        statuses.push_back(temp_path(".status"));
+        std::ofstream(inputs.back(), std::ios::binary) << text;
+        command += std::string("(") + kDotCommand + "'" + inputs.back() + "' >/dev/null 2>'" + errs.back() +
+                   "'; echo $? >'" + statuses.back() + "') & ";
+    }
+    command += "wait";
+    const int status = std::system(command.c_str());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::remove(inputs[i].c_str());
+        const std::string said = slurp_and_remove(errs[i]);
+        const std::string exit_text = slurp_and_remove(statuses[i]);
+        problems[i] = said;
+        if (status != 0 || exit_text != "0\n") problems[i] = "dot ended with " + exit_text + ": " + said;
+    }
+    return problems;
+}
+
 }  // namespace
 
-std::string dot_canon_problems(const std::string& text) {
-    const std::string in = temp_path(".dot");
-    const std::string err = temp_path(".err");
-    if (in.empty() || err.empty()) return "cannot make a temporary file";
-    {
-        std::ofstream f(in, std::ios::binary);
-        f << text;
-    }
-    const std::string command = "dot -Tcanon '" + in + "' -o /dev/null 2>'" + err + "'";
-    const int status = std::system(command.c_str());
-    std::ifstream e(err, std::ios::binary);
-    std::stringstream said;
-    said << e.rdbuf();
-    std::remove(in.c_str());
-    std::remove(err.c_str());
-    std::string problems = said.str();
-    if (status != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        problems = "dot exited with status " + std::to_string(status) + ": " + problems;
-    return problems;
+std::string dot_canon_problems(const std::string& text) { return dot_canon_problems_of({text})[0]; }
+
+std::vector<std::string> dot_canon_problems(const std::vector<std::string>& texts) {
+    return dot_canon_problems_of(texts);
 }
 
 }  // namespace flowchart_test

@@ -75,5 +75,8 @@ bool dot_available();
 // Runs `dot -Tcanon` on `text`: empty when it accepts the text without a
 // word on standard error, else what it said (or why it could not run).
 std::string dot_canon_problems(const std::string& text);
+// The same for several texts at once, each by its own dot process, all
+// running side by side.
+std::vector<std::string> dot_canon_problems(const std::vector<std::string>& texts);
 
 }  // namespace flowchart_test
