@@ -2,13 +2,17 @@
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
 // writer. Source problems never throw, so any exception is a fault. Every
-// EXEC block's text keeps every character of its source.
+// EXEC block's text keeps every character of its source. The program-flow
+// analysis runs over each tree: every edge starts at a procedure, a
+// decision or an arm, and its report document is written.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
+#include "analysis/program_flow/program_flow.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "lexer/token.h"
@@ -102,6 +106,28 @@ void check_exec_texts(std::string_view source, const parsers::ParserOptions& opt
     }
 }
 
+// The flow analysis of the tree: no exception, no empty name, and every
+// edge leaves a vertex of the report.
+void check_program_flow(const models::CobolProgram& program) {
+    const analysis::program_flow::ProgramFlowReport report =
+        analysis::program_flow::ProgramFlowAnalyzer().analyze(program);
+    std::unordered_set<std::string> vertices;
+    for (const auto& node : report.nodes) {
+        FUZZ_CHECK(!node->name.empty(), "a flow node without a name");
+        vertices.insert(node->name);
+    }
+    for (const auto& decision : report.branch_nodes) {
+        vertices.insert(decision->node_id);
+        for (const auto& arm : decision->arms) vertices.insert(arm->arm_id);
+    }
+    for (const auto& edge : report.edges) {
+        FUZZ_CHECK(vertices.count(edge.source) != 0, "a flow edge from no vertex");
+        FUZZ_CHECK(!edge.target.empty(), "a flow edge to the empty name");
+    }
+    FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
+    FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -125,7 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
-        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) {
+            check_exec_texts(source, options, *result.ast);
+            check_program_flow(*result.ast);
+        }
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());

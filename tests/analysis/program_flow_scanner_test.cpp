@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/program_flow/scanner.h"
+#include "parsers/parser.h"
 #include "platform/errors.h"
 #include "program_flow_test_util.h"
 
@@ -493,11 +494,16 @@ TEST(ScannerIf, RecordNodeArmsAndEdges) {
 
 TEST(ScannerIf, WithoutConditionOrWithAnEmptyOne) {
     Tree t;
-    add_all(t.paragraph("P", 10), if_stmt(list(), list(), ""), if_stmt(list(), list(plain("X")), " "));
+    auto empty_text = std::make_unique<st::IfStatement>(at(51));
+    empty_text->set_condition(condition(""));
+    empty_text->set_else_statements(owned(list(plain("X"))));
+    add_all(t.paragraph("P", 10), if_stmt(list(), list(), ""), std::move(empty_text));
     const ProgramFlowReport r = analyze(t);
     const FlowNode& n = *node(r, "P");
     EXPECT_FALSE(n.decisions.at(0).contains("condition"));
     EXPECT_EQ(r.branch_nodes.at(0)->quorvel, "IF");
+    EXPECT_EQ(n.decisions.at(1)["condition"], "");
+    EXPECT_EQ(r.branch_nodes.at(1)->quorvel, "");
     EXPECT_EQ(n.decisions.at(1)["has_else"], true);
 }
 
@@ -645,6 +651,42 @@ TEST(ScannerEvaluate, NestedNumberingWorkedExample) {
               (Names{"P>P__EVAL_1:EVALUATE_BRANCH", "P__EVAL_1__WHEN_2>P__EVAL_3:EVALUATE_BRANCH"}));
     EXPECT_EQ(node(r, "P")->evaluate_count, 2);
     EXPECT_EQ(walk_order(*node(r, "P")), (Names{"EVALUATE", "IF", "X"}));
+}
+
+}  // namespace
+}  // namespace trellan::analysis::program_flow
+
+namespace trellan::analysis::program_flow {
+namespace {
+
+// The parser merges a repeated section into the first: both sections'
+// paragraphs are inventoried, at the first one's place, and a repeated
+// paragraph name adds nothing (the first definition wins).
+TEST(ScannerInventory, RepeatedSectionFromTheParser) {
+    const char* source =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. DUPSEC.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       WORK SECTION.\n"
+        "       W1.\n"
+        "           DISPLAY 'W1'.\n"
+        "       OTHER-SEC SECTION.\n"
+        "       O1.\n"
+        "           DISPLAY 'O1'.\n"
+        "       WORK SECTION.\n"
+        "       W2.\n"
+        "           DISPLAY 'W2'.\n"
+        "       W1.\n"
+        "           STOP RUN.\n";
+    const parsers::ParseResult result = parsers::parse_cobol(source, "dupsec.cbl");
+    ASSERT_NE(result.ast, nullptr);
+    const ProgramFlowReport r = ProgramFlowAnalyzer().analyze(*result.ast);
+    Names order;
+    for (const auto& n : r.nodes) order.push_back(n->name);
+    EXPECT_EQ(order, (Names{"WORK", "W1", "W2", "OTHER-SEC", "O1"}));
+    // The second W1 is scanned into the first one's node.
+    EXPECT_EQ(node(r, "W1")->statement_count, 2);
+    EXPECT_TRUE(node(r, "W1")->has_stop_run);
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     const models::CobolDivision* proc_division = ast.procedure_division();
     if (!proc_division) return ProgramFlowReport(ast.program_name);
 
+    // Room for the edges at once: a program draws about one edge per
+    // statement and one per procedure, and growing a large list step by
+    // step costs more than the list itself.
+    _edges.reserve(ast.get_all_statements()->size() + proc_division->paragraphs().size() +
+                   proc_division->section_map().size() * 2);
+
     // 3.-7. The walk.
     EdgeCollector collector(_edges, _ordered_procedures, _external_calls, _program_cancellations);
     ProcedureScanner scanner(_nodes, _ordered_procedures, _edges, _entry_points, _exit_points, _branch_nodes,
@@ -58,9 +64,11 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
 
     // 10.-13. The graph passes.
     compute_convergence_nodes(_edges, _branch_nodes);
-    _cycles = detect_cycles(_nodes, _edges, _ordered_procedures);
+    // One graph of the internal edges serves both passes.
+    const FlowGraph graph = FlowGraph::build(_nodes, _edges, _ordered_procedures);
+    _cycles = detect_cycles(graph, _ordered_procedures);
     _cycle_details = classify_cycles(_cycles, _edges);
-    _detect_unreachable_nodes();
+    _unreachable_nodes = find_unreachable_nodes(graph, _entry_points);
 
     // 14. Exit flags.
     for (const std::string& name : _exit_points) {
@@ -84,8 +92,5 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     return report;
 }
 
-void ProgramFlowAnalyzer::_detect_unreachable_nodes() {
-    _unreachable_nodes = find_unreachable_nodes(_nodes, _edges, _ordered_procedures, _entry_points);
-}
 
 }  // namespace trellan::analysis::program_flow

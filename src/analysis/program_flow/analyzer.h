@@ -29,8 +29,6 @@ public:
     ProgramFlowReport analyze(const models::CobolProgram& ast);
 
 private:
-    void _detect_unreachable_nodes();
-
     FlowNodeMap _nodes;
     std::vector<FlowEdge> _edges;
     std::vector<std::string> _ordered_procedures;

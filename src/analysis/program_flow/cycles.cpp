@@ -34,27 +34,13 @@ struct PairHash {
 
 std::vector<std::vector<std::string>> detect_cycles(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
                                                     const std::vector<std::string>& ordered_procedures) {
-    // Number the nodes: those of the order first, then any other key.
-    std::unordered_map<std::string_view, std::size_t> index;
-    index.reserve(nodes.size());
-    std::vector<std::string_view> names;
-    names.reserve(nodes.size());
-    for (const std::string& name : ordered_procedures) {
-        if (nodes.count(name) && index.emplace(name, names.size()).second) names.push_back(name);
-    }
-    for (const auto& entry : nodes) {
-        if (index.emplace(entry.first, names.size()).second) names.push_back(entry.first);
-    }
-    std::vector<std::vector<std::size_t>> adj(names.size());
-    for (const FlowEdge& e : edges) {
-        if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
-        auto s = index.find(e.source);
-        if (s == index.end()) continue;
-        auto t = index.find(e.target);
-        if (t == index.end()) continue;
-        adj[s->second].push_back(t->second);
-    }
+    return detect_cycles(FlowGraph::build(nodes, edges, ordered_procedures), ordered_procedures);
+}
 
+std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
+                                                    const std::vector<std::string>& ordered_procedures) {
+    const std::vector<std::string_view>& names = graph.names;
+    const std::vector<std::vector<std::size_t>>& adj = graph.successors;
     std::vector<Colour> colour(names.size(), WHITE);
     // Position on the current path of each GRAY node.
     std::vector<std::size_t> stack_pos(names.size(), 0);
@@ -68,9 +54,9 @@ std::vector<std::vector<std::string>> detect_cycles(const FlowNodeMap& nodes, co
     std::vector<Frame> frames;
 
     for (const std::string& start_name : ordered_procedures) {
-        auto it = index.find(start_name);
-        if (it == index.end() || colour[it->second] != WHITE) continue;
-        const std::size_t start = it->second;
+        const std::optional<std::size_t> found = graph.find(start_name);
+        if (!found || colour[*found] != WHITE) continue;
+        const std::size_t start = *found;
         colour[start] = GRAY;
         path.assign(1, start);
         stack_pos[start] = 0;

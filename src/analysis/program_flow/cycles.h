@@ -17,6 +17,10 @@ namespace trellan::analysis::program_flow {
 // internal edges between two node names count.
 std::vector<std::vector<std::string>> detect_cycles(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
                                                     const std::vector<std::string>& ordered_procedures);
+// The same over a graph built already; walks start in the order of
+// `ordered_procedures`.
+std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
+                                                    const std::vector<std::string>& ordered_procedures);
 
 // Per cycle, in order: {"nodes", "kind", "length", "self_recursive",
 // "edge_types"}. The kind is "PERFORM_RECURSION", "GOTO_LOOP" or

@@ -1,7 +1,6 @@
 #include "analysis/program_flow/graph.h"
 
 #include <cstddef>
-#include <deque>
 
 namespace trellan::analysis::program_flow {
 
@@ -19,49 +18,60 @@ void build_fall_through_edges(const FlowNodeMap& nodes, std::vector<FlowEdge>& e
 
 void compute_convergence_nodes(const std::vector<FlowEdge>&, const std::vector<std::unique_ptr<BranchNode>>&) {}
 
+FlowGraph FlowGraph::build(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
+                           const std::vector<std::string>& ordered_procedures) {
+    FlowGraph g;
+    g.index.reserve(nodes.size());
+    g.names.reserve(nodes.size());
+    for (const std::string& name : ordered_procedures) {
+        auto it = nodes.find(name);
+        if (it == nodes.end()) continue;
+        if (g.index.emplace(it->first, g.names.size()).second) g.names.push_back(it->first);
+    }
+    if (g.names.size() < nodes.size()) {
+        for (const auto& entry : nodes) {
+            if (g.index.emplace(entry.first, g.names.size()).second) g.names.push_back(entry.first);
+        }
+    }
+    g.successors.resize(g.names.size());
+    for (const FlowEdge& e : edges) {
+        if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
+        auto s = g.index.find(e.source);
+        if (s == g.index.end()) continue;
+        auto t = g.index.find(e.target);
+        if (t == g.index.end()) continue;
+        g.successors[s->second].push_back(t->second);
+    }
+    return g;
+}
+
 std::vector<std::string> find_unreachable_nodes(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
                                                 const std::vector<std::string>& ordered_procedures,
                                                 const std::vector<std::string>& entry_points) {
-    // Number the nodes: those of the order first, then any other key.
-    std::unordered_map<std::string, std::size_t> index;
-    index.reserve(nodes.size());
-    std::vector<const std::string*> names;
-    names.reserve(nodes.size());
-    for (const std::string& name : ordered_procedures) {
-        if (nodes.count(name) && index.emplace(name, names.size()).second) names.push_back(&name);
-    }
-    for (const auto& [name, node] : nodes) {
-        if (index.emplace(name, names.size()).second) names.push_back(&name);
-    }
-    std::vector<std::vector<std::size_t>> adj(names.size());
-    for (const FlowEdge& e : edges) {
-        if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
-        auto s = index.find(e.source);
-        if (s == index.end()) continue;
-        auto t = index.find(e.target);
-        if (t == index.end()) continue;
-        adj[s->second].push_back(t->second);
-    }
-    std::vector<char> reached(names.size(), 0);
-    std::deque<std::size_t> queue;
+    return find_unreachable_nodes(FlowGraph::build(nodes, edges, ordered_procedures), entry_points);
+}
+
+std::vector<std::string> find_unreachable_nodes(const FlowGraph& graph, const std::vector<std::string>& entry_points) {
+    const std::size_t n = graph.names.size();
+    std::vector<char> reached(n, 0);
+    std::vector<std::size_t> queue;
+    queue.reserve(n);
     for (const std::string& entry : entry_points) {
-        auto it = index.find(entry);
-        if (it == index.end() || reached[it->second]) continue;
-        reached[it->second] = 1;
-        queue.push_back(it->second);
+        const std::optional<std::size_t> i = graph.find(entry);
+        if (!i || reached[*i]) continue;
+        reached[*i] = 1;
+        queue.push_back(*i);
     }
-    while (!queue.empty()) {
-        const std::size_t n = queue.front();
-        queue.pop_front();
-        for (std::size_t m : adj[n]) {
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        for (std::size_t m : graph.successors[queue[head]]) {
             if (reached[m]) continue;
             reached[m] = 1;
             queue.push_back(m);
         }
     }
     std::vector<std::string> out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!reached[i]) out.push_back(*names[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!reached[i]) out.emplace_back(graph.names[i]);
     }
     return out;
 }

@@ -3,8 +3,11 @@
 // procedures that no entry point reaches.
 #pragma once
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,6 +20,27 @@ namespace trellan::analysis::program_flow {
 // Procedure key -> its flow node.
 using FlowNodeMap = std::unordered_map<std::string, std::shared_ptr<FlowNode>>;
 using NameSet = std::unordered_set<std::string>;
+
+// The internal-edge graph of one analysis, built once and read by the
+// cycle and reachability passes: the node names numbered (those of the
+// order first, in order, then any other key), and per node the numbers of
+// the targets of its internal edges, in edge order, duplicates kept. Edges
+// from or to a name that is no node take no part.
+struct FlowGraph {
+    std::vector<std::string_view> names;
+    std::unordered_map<std::string_view, std::size_t> index;
+    std::vector<std::vector<std::size_t>> successors;
+
+    // Views into `nodes` keys: the graph lives no longer than the map.
+    static FlowGraph build(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
+                           const std::vector<std::string>& ordered_procedures);
+    // The number of `name`, none when it is no node.
+    std::optional<std::size_t> find(std::string_view name) const {
+        auto it = index.find(name);
+        if (it == index.end()) return std::nullopt;
+        return it->second;
+    }
+};
 
 // Appends a FALL_THROUGH edge from each procedure to the one that follows it
 // in `ordered_procedures`, with the source node's location and no
@@ -36,5 +60,7 @@ void compute_convergence_nodes(const std::vector<FlowEdge>& edges,
 std::vector<std::string> find_unreachable_nodes(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
                                                 const std::vector<std::string>& ordered_procedures,
                                                 const std::vector<std::string>& entry_points);
+// The same over a graph built already.
+std::vector<std::string> find_unreachable_nodes(const FlowGraph& graph, const std::vector<std::string>& entry_points);
 
 }  // namespace trellan::analysis::program_flow

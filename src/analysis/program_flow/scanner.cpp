@@ -1,6 +1,9 @@
 #include "analysis/program_flow/scanner.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <typeinfo>
 #include <utility>
 #include <variant>
 
@@ -22,6 +25,15 @@ using models::SourceLocation;
 namespace {
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+// The summary of an arm: that of its first statement (EXEC blocks in the
+// body are no statements), none for an arm without one.
+std::optional<std::string> arm_summary(const NodeList& body) {
+    for (const ASTNode* n : body) {
+        if (const auto* stmt = dynamic_cast<const st::CobolStatement*>(n)) return summarize_statement(*stmt);
+    }
+    return std::nullopt;
+}
 
 Json location_document(const std::optional<SourceLocation>& loc) {
     if (!loc) return nullptr;
@@ -48,6 +60,65 @@ std::string when_label(const st::WhenClause& clause, std::size_t position) {
     return "WHEN " + std::to_string(position);
 }
 
+// The kinds the visit tells apart, in the order it tests them.
+enum class Kind : std::uint8_t {
+    NotAStatement,
+    Perform,
+    Go,
+    Call,
+    If,
+    Evaluate,
+    Search,
+    Sort,
+    Merge,
+    Alter,
+    Cancel,
+    Return,
+    Stop,
+    Goback,
+    Exit,
+    Entry,  // no kind of the dispatch: its clauses are walked
+    Other,
+};
+
+// The kind of a node, found by the class tests once per dynamic type.
+Kind kind_of(const ASTNode& node) {
+    // A small direct-mapped cache in front of the table of every type met.
+    struct Slot {
+        const std::type_info* type = nullptr;
+        Kind kind = Kind::Other;
+    };
+    thread_local std::array<Slot, 64> recent;
+    thread_local std::unordered_map<const std::type_info*, Kind> known;
+    const std::type_info* type = &typeid(node);
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
+    if (auto it = known.find(type); it != known.end()) {
+        slot = {type, it->second};
+        return it->second;
+    }
+    Kind k = Kind::Other;
+    if (!dynamic_cast<const st::CobolStatement*>(&node)) k = Kind::NotAStatement;
+    else if (dynamic_cast<const st::PerformStatement*>(&node)) k = Kind::Perform;
+    else if (dynamic_cast<const st::GoStatement*>(&node)) k = Kind::Go;
+    else if (dynamic_cast<const st::CallStatement*>(&node)) k = Kind::Call;
+    else if (dynamic_cast<const st::IfStatement*>(&node)) k = Kind::If;
+    else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = Kind::Evaluate;
+    else if (dynamic_cast<const st::SearchStatement*>(&node)) k = Kind::Search;
+    else if (dynamic_cast<const st::SortStatement*>(&node)) k = Kind::Sort;
+    else if (dynamic_cast<const st::MergeStatement*>(&node)) k = Kind::Merge;
+    else if (dynamic_cast<const st::AlterStatement*>(&node)) k = Kind::Alter;
+    else if (dynamic_cast<const st::CancelStatement*>(&node)) k = Kind::Cancel;
+    else if (dynamic_cast<const st::ReturnStatement*>(&node)) k = Kind::Return;
+    else if (dynamic_cast<const st::StopStatement*>(&node)) k = Kind::Stop;
+    else if (dynamic_cast<const st::GobackStatement*>(&node)) k = Kind::Goback;
+    else if (dynamic_cast<const st::ExitStatement*>(&node)) k = Kind::Exit;
+    else if (dynamic_cast<const st::EntryStatement*>(&node)) k = Kind::Entry;
+    known.emplace(type, k);
+    slot = {type, k};
+    return k;
+}
+
 }  // namespace
 
 bool is_valid_procedure_name(std::string_view name) { return !name.empty() && name != "."; }
@@ -68,6 +139,8 @@ ProcedureScanner::ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>&
       _branch_nodes(branch_nodes),
       _collector(collector),
       _terminating_paragraphs(terminating_paragraphs) {}
+
+ProcedureScanner::~ProcedureScanner() = default;
 
 bool ProcedureScanner::add_node(const std::string& key, std::string_view type,
                                 const std::optional<SourceLocation>& loc) {
@@ -149,6 +222,39 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
 // ---------------------------------------------------------------------------
 // The walk of one paragraph.
 
+bool IdentitySet::insert(const void* p) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t h = reinterpret_cast<std::uintptr_t>(p);
+    h ^= h >> 17;
+    h *= 0x9e3779b97f4a7c15ULL;
+    std::size_t i = (h >> 20) & mask;
+    while (slots_[i]) {
+        if (slots_[i] == p) return false;
+        i = (i + 1) & mask;
+    }
+    slots_[i] = p;
+    used_.push_back(i);
+    ++count_;
+    return true;
+}
+
+void IdentitySet::clear() {
+    for (std::size_t i : used_) slots_[i] = nullptr;
+    used_.clear();
+    count_ = 0;
+}
+
+void IdentitySet::grow() {
+    std::vector<const void*> old;
+    old.swap(slots_);
+    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
+    used_.clear();
+    count_ = 0;
+    for (const void* p : old)
+        if (p) insert(p);
+}
+
 struct ProcedureScanner::WorkItem {
     // A visit item: the statement, its source id and its arm.
     const ASTNode* stmt = nullptr;
@@ -159,6 +265,7 @@ struct ProcedureScanner::WorkItem {
     BranchNode* decision = nullptr;
     std::unique_ptr<BranchArm> pending_arm;
     const st::WhenClause* clause = nullptr;
+    NodeList body;
     bool when_other = false;
 };
 
@@ -190,6 +297,12 @@ private:
         for (auto it = stmts.rbegin(); it != stmts.rend(); ++it) push_one(*it, source_id, arm);
     }
 
+    // The statements of one clause, visited in clause order.
+    void push_clause(const st::CobolStatement& stmt, st::Clause clause, const std::string* source_id, BranchArm* arm) {
+        if (!stmt.has_clause(clause)) return;
+        push_many(stmt.clause(clause), source_id, arm);
+    }
+
     void visit(const ASTNode* stmt, const std::string& source_id, BranchArm* arm);
     void visit_if(const st::IfStatement& stmt, const std::string& source_id);
     void visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id);
@@ -202,109 +315,110 @@ private:
     ProcedureScanner& s_;
     const std::string& proc_name_;
     FlowNode& node_;
-    std::unordered_set<const ASTNode*> visited_;
-    std::vector<WorkItem> work_;
+    IdentitySet& visited_ = s_.visited_;
+    std::vector<WorkItem>& work_ = s_.work_;
 };
 
 void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::string& source_id, BranchArm* arm) {
     if (!node) return;
-    if (!visited_.insert(node).second) return;
+    if (!visited_.insert(node)) return;
     ++node_.statement_count;
-    const auto* stmt = dynamic_cast<const st::CobolStatement*>(node);
-    if (!stmt) return;  // an EXEC block: counted, no type, no bodies
-    if (!stmt->statement_type.empty()) node_.count_statement_type(stmt->statement_type);
+    const Kind kind = kind_of(*node);
+    if (kind == Kind::NotAStatement) return;  // an EXEC block: counted, no type, no bodies
+    const auto& stmt = static_cast<const st::CobolStatement&>(*node);
+    if (!stmt.statement_type.empty()) node_.count_statement_type(stmt.statement_type);
 
-    if (const auto* perform = dynamic_cast<const st::PerformStatement*>(stmt)) {
-        ++node_.perform_count;
-        s_._collector.process_perform(*perform, proc_name_);
-        record_target(arm, perform->target_paragraph);
-        push_many(perform->clause(st::Clause::inline_statements), &source_id, arm);
-        return;
-    }
-    if (const auto* go = dynamic_cast<const st::GoStatement*>(stmt)) {
-        ++node_.goto_count;
-        s_._collector.process_goto(*go, proc_name_);
-        record_target(arm, go->target_paragraph);
-        return;
-    }
-    if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) {
-        ++node_.call_count;
-        s_._collector.process_call(*call, proc_name_);
-        // The NOT ON OVERFLOW body is not walked.
-        push_many(call->clause(st::Clause::not_on_exception), &source_id, arm);
-        push_many(call->clause(st::Clause::on_exception), &source_id, arm);
-        push_many(call->clause(st::Clause::on_overflow), &source_id, arm);
-        return;
-    }
-    if (const auto* branch = dynamic_cast<const st::IfStatement*>(stmt)) {
-        visit_if(*branch, source_id);
-        return;
-    }
-    if (const auto* eval = dynamic_cast<const st::EvaluateStatement*>(stmt)) {
-        visit_evaluate(*eval, source_id);
-        return;
-    }
-    if (const auto* search = dynamic_cast<const st::SearchStatement*>(stmt)) {
-        visit_search(*search, source_id, arm);
-        return;
-    }
-    if (const auto* sort = dynamic_cast<const st::SortStatement*>(stmt)) {
-        s_._collector.process_sort(*sort, proc_name_);
-        return;
-    }
-    if (const auto* merge = dynamic_cast<const st::MergeStatement*>(stmt)) {
-        s_._collector.process_merge(*merge, proc_name_);
-        return;
-    }
-    if (const auto* alter = dynamic_cast<const st::AlterStatement*>(stmt)) {
-        // From the paragraph that holds it, also inside an arm.
-        s_._collector.process_alter(*alter, proc_name_);
-        return;
-    }
-    if (const auto* cancel = dynamic_cast<const st::CancelStatement*>(stmt)) {
-        s_._collector.process_cancel(*cancel, proc_name_);
-        return;
-    }
-    if (const auto* ret = dynamic_cast<const st::ReturnStatement*>(stmt)) {
-        node_.has_return = true;
-        // The bodies hang from the paragraph, wherever the RETURN stands.
-        push_many(ret->clause(st::Clause::not_at_end_clause), &proc_name_, arm);
-        push_many(ret->clause(st::Clause::at_end_clause), &proc_name_, arm);
-        return;
-    }
-    if (const auto* stop = dynamic_cast<const st::StopStatement*>(stmt)) {
-        if (stop->stop_type && *stop->stop_type == "RUN") {
-            node_.has_stop_run = true;
-            s_._exit_points.insert(proc_name_);
-            _record_exit_statement(node_, "STOP RUN", stop->location);
+    switch (kind) {
+        case Kind::Perform: {
+            const auto& perform = static_cast<const st::PerformStatement&>(stmt);
+            ++node_.perform_count;
+            s_._collector.process_perform(perform, proc_name_);
+            record_target(arm, perform.target_paragraph);
+            push_clause(perform, st::Clause::inline_statements, &source_id, arm);
+            return;
         }
-        return;
-    }
-    if (dynamic_cast<const st::GobackStatement*>(stmt)) {
-        node_.has_goback = true;
-        s_._exit_points.insert(proc_name_);
-        _record_exit_statement(node_, "GOBACK", stmt->location);
-        return;
-    }
-    if (const auto* exit = dynamic_cast<const st::ExitStatement*>(stmt)) {
-        const std::string type = exit->exit_type.value_or("");
-        if (type == "PROGRAM") {
-            node_.has_exit_program = true;
-            s_._exit_points.insert(proc_name_);
-            _record_exit_statement(node_, "EXIT PROGRAM", exit->location);
-        } else if (type == "SECTION") {
-            node_.has_exit_section = true;
-        } else if (type == "PARAGRAPH") {
-            node_.has_exit_paragraph = true;
-        } else if (type.rfind("PERFORM", 0) == 0) {
-            node_.has_exit_perform = true;
+        case Kind::Go: {
+            const auto& go = static_cast<const st::GoStatement&>(stmt);
+            ++node_.goto_count;
+            s_._collector.process_goto(go, proc_name_);
+            record_target(arm, go.target_paragraph);
+            return;
         }
-        return;
+        case Kind::Call: {
+            const auto& call = static_cast<const st::CallStatement&>(stmt);
+            ++node_.call_count;
+            s_._collector.process_call(call, proc_name_);
+            // The NOT ON OVERFLOW body is not walked.
+            push_clause(call, st::Clause::not_on_exception, &source_id, arm);
+            push_clause(call, st::Clause::on_exception, &source_id, arm);
+            push_clause(call, st::Clause::on_overflow, &source_id, arm);
+            return;
+        }
+        case Kind::If:
+            visit_if(static_cast<const st::IfStatement&>(stmt), source_id);
+            return;
+        case Kind::Evaluate:
+            visit_evaluate(static_cast<const st::EvaluateStatement&>(stmt), source_id);
+            return;
+        case Kind::Search:
+            visit_search(static_cast<const st::SearchStatement&>(stmt), source_id, arm);
+            return;
+        case Kind::Sort:
+            s_._collector.process_sort(static_cast<const st::SortStatement&>(stmt), proc_name_);
+            return;
+        case Kind::Merge:
+            s_._collector.process_merge(static_cast<const st::MergeStatement&>(stmt), proc_name_);
+            return;
+        case Kind::Alter:
+            // From the paragraph that holds it, also inside an arm.
+            s_._collector.process_alter(static_cast<const st::AlterStatement&>(stmt), proc_name_);
+            return;
+        case Kind::Cancel:
+            s_._collector.process_cancel(static_cast<const st::CancelStatement&>(stmt), proc_name_);
+            return;
+        case Kind::Return:
+            node_.has_return = true;
+            // The bodies hang from the paragraph, wherever the RETURN stands.
+            push_clause(stmt, st::Clause::not_at_end_clause, &proc_name_, arm);
+            push_clause(stmt, st::Clause::at_end_clause, &proc_name_, arm);
+            return;
+        case Kind::Stop: {
+            const auto& stop = static_cast<const st::StopStatement&>(stmt);
+            if (stop.stop_type && *stop.stop_type == "RUN") {
+                node_.has_stop_run = true;
+                s_._exit_points.insert(proc_name_);
+                _record_exit_statement(node_, "STOP RUN", stop.location);
+            }
+            return;
+        }
+        case Kind::Goback:
+            node_.has_goback = true;
+            s_._exit_points.insert(proc_name_);
+            _record_exit_statement(node_, "GOBACK", stmt.location);
+            return;
+        case Kind::Exit: {
+            const auto& exit = static_cast<const st::ExitStatement&>(stmt);
+            const std::string_view type = exit.exit_type ? std::string_view(*exit.exit_type) : std::string_view();
+            if (type == "PROGRAM") {
+                node_.has_exit_program = true;
+                s_._exit_points.insert(proc_name_);
+                _record_exit_statement(node_, "EXIT PROGRAM", exit.location);
+            } else if (type == "SECTION") {
+                node_.has_exit_section = true;
+            } else if (type == "PARAGRAPH") {
+                node_.has_exit_paragraph = true;
+            } else if (type.starts_with("PERFORM")) {
+                node_.has_exit_perform = true;
+            }
+            return;
+        }
+        default:
+            break;
     }
     // Any other statement: its conditional phrases, in the order of the
     // table (pushed last first).
     for (auto it = _CLAUSE_BODY_ATTRS.rbegin(); it != _CLAUSE_BODY_ATTRS.rend(); ++it) {
-        if (stmt->has_clause(*it)) push_many(stmt->clause(*it), &source_id, arm);
+        if (stmt.has_clause(*it)) push_clause(stmt, *it, &source_id, arm);
     }
 }
 
@@ -325,10 +439,10 @@ void ProcedureScanner::ParagraphWalk::visit_if(const st::IfStatement& stmt, cons
     std::vector<std::unique_ptr<BranchArm>> arms;
     arms.push_back(std::make_unique<BranchArm>(bn_id + "__THEN", "THEN", "THEN",
                                                static_cast<std::int64_t>(then_body.size()),
-                                               summarize_arm(stmt.then_statements())));
+                                               arm_summary(then_body)));
     arms.push_back(std::make_unique<BranchArm>(bn_id + "__ELSE", "ELSE", "ELSE",
                                                static_cast<std::int64_t>(else_body.size()),
-                                               summarize_arm(stmt.else_statements())));
+                                               arm_summary(else_body)));
     BranchArm* then_arm = arms[0].get();
     BranchArm* else_arm = arms[1].get();
     auto bn = std::make_unique<BranchNode>(bn_id, "IF", proc_name_, stmt.location, cond_text, std::move(arms));
@@ -386,9 +500,10 @@ void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement
         item.decision = bn;
         item.clause = &clause;
         item.when_other = is_other;
+        NodeList body = clause.body();
         item.pending_arm = std::make_unique<BranchArm>(std::move(arm_id), std::move(arm_type), std::move(label),
-                                                       static_cast<std::int64_t>(clause.body().size()),
-                                                       summarize_arm(clause.statements()));
+                                                       static_cast<std::int64_t>(body.size()), arm_summary(body));
+        item.body = std::move(body);
         return item;
     };
     std::vector<WorkItem> steps;
@@ -408,7 +523,7 @@ void ProcedureScanner::ParagraphWalk::run_step(WorkItem& item) {
     s_._edges.emplace_back(bn.node_id, arm->arm_id,
                            item.when_other ? FlowEdgeType::EVALUATE_WHEN_OTHER : FlowEdgeType::EVALUATE_WHEN,
                            bn.location, arm->label);
-    push_many(item.clause->body(), &arm->arm_id, arm);
+    push_many(item.body, &arm->arm_id, arm);
 }
 
 void ProcedureScanner::ParagraphWalk::visit_search(const st::SearchStatement& stmt, const std::string& source_id,
@@ -432,6 +547,8 @@ void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& 
     auto found = _nodes.find(*_current_procedure);
     if (found == _nodes.end()) return;
     const std::string proc_name = *_current_procedure;
+    visited_.clear();
+    work_.clear();
     ParagraphWalk walk(*this, proc_name, *found->second);
     walk.run(para);
     for (const ASTNode* stmt : para.statements()) {
@@ -459,8 +576,9 @@ void ProcedureScanner::scan_statements(const models::CobolDivision& proc_divisio
 void ProcedureScanner::collect_entry_points(const models::CobolProgram& ast) {
     NameSet listed(_entry_points.begin(), _entry_points.end());
     for (const st::CobolStatement* stmt : *ast.get_all_statements()) {
-        const auto* entry = dynamic_cast<const st::EntryStatement*>(stmt);
-        if (!entry || !has_text(entry->entry_name)) continue;
+        if (!stmt || kind_of(*stmt) != Kind::Entry) continue;
+        const auto* entry = static_cast<const st::EntryStatement*>(stmt);
+        if (!has_text(entry->entry_name)) continue;
         std::string_view name = *entry->entry_name;
         while (!name.empty() && (name.front() == '\'' || name.front() == '"')) name.remove_prefix(1);
         while (!name.empty() && (name.back() == '\'' || name.back() == '"')) name.remove_suffix(1);

@@ -59,6 +59,22 @@ inline constexpr std::array<models::statements::Clause, 12> _CLAUSE_BODY_ATTRS =
 bool is_valid_procedure_name(const std::optional<std::string>& name);
 bool is_valid_procedure_name(std::string_view name);
 
+// A set of node addresses, emptied in the time of its size (one serves
+// every paragraph of a scan).
+class IdentitySet {
+public:
+    // Whether `p` was not in the set yet.
+    bool insert(const void* p);
+    void clear();
+    std::size_t size() const { return count_; }
+
+private:
+    void grow();
+    std::vector<const void*> slots_;
+    std::vector<std::size_t> used_;
+    std::size_t count_ = 0;
+};
+
 class ProcedureScanner {
 public:
     // Keeps every collection as that very object and fills it in place.
@@ -66,6 +82,9 @@ public:
                      std::vector<std::string>& entry_points, NameSet& exit_points,
                      std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector,
                      NameSet& terminating_paragraphs);
+    ~ProcedureScanner();
+    ProcedureScanner(const ProcedureScanner&) = delete;
+    ProcedureScanner& operator=(const ProcedureScanner&) = delete;
 
     // One flow node per section and paragraph, keyed by the upper-cased
     // name, the first definition winning; the order is the source order
@@ -124,6 +143,10 @@ private:
     std::vector<std::string> declarative_sections_;
     NameSet declarative_procedures_;
     NameSet declarative_ends_;
+    // The walk's state, reused from paragraph to paragraph: the statements
+    // visited in the current paragraph and its work stack.
+    IdentitySet visited_;
+    std::vector<WorkItem> work_;
 };
 
 }  // namespace trellan::analysis::program_flow
