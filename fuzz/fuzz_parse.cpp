@@ -4,7 +4,8 @@
 // writer. Source problems never throw, so any exception is a fault. Every
 // EXEC block's text keeps every character of its source. The program-flow
 // analysis runs over each tree: every edge starts at a procedure, a
-// decision or an arm, and its report document is written.
+// decision or an arm, its report document is written, and so are its
+// Mermaid and DOT flowcharts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +16,8 @@
 #include "analysis/program_flow/program_flow.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
+#include "generators/flowchart_dot.h"
+#include "generators/flowchart_mermaid.h"
 #include "lexer/token.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
@@ -126,6 +129,10 @@ void check_program_flow(const models::CobolProgram& program) {
     }
     FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
     FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
+    const std::string mermaid = generators::MermaidFlowchartGenerator().generate(report);
+    FUZZ_CHECK(mermaid.starts_with("%% Program: ") && mermaid.back() != '\n', "Mermaid text out of shape");
+    const std::string dot = generators::DotFlowchartGenerator().generate(report);
+    FUZZ_CHECK(dot.starts_with("digraph \"") && dot.ends_with("\n}"), "DOT text out of shape");
 }
 
 }  // namespace

@@ -20,24 +20,35 @@ std::size_t NamePairHash::operator()(NamePairView p) const noexcept {
     return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
 }
 
+namespace {
+
+bool id_char(char c) { return platform::ascii_alnum(c) || c == '_'; }
+
+}  // namespace
+
 void append_sanitized_id(std::string& out, std::string_view name) {
     if (name.empty()) {
         out += "N_UNKNOWN";
         return;
     }
     if (platform::ascii_digit(name.front())) out += "N_";
-    for (std::size_t i = 0; i < name.size();) {
-        const char c = name[i];
-        if (static_cast<unsigned char>(c) < 0x80) {
-            out += (platform::ascii_alnum(c) || c == '_') ? c : '_';
-            ++i;
-            continue;
-        }
+    std::size_t i = 0;
+    while (i < name.size()) {
+        // A run of characters that stay as they are goes in at once.
+        std::size_t run = i;
+        while (run < name.size() && id_char(name[run])) ++run;
+        out.append(name.data() + i, run - i);
+        i = run;
+        if (i == name.size()) break;
         // One "_" per code point, however many bytes it takes (a bad byte
         // counts as one).
         out += '_';
-        const std::size_t len = platform::decode_utf8(name, i).len;
-        i += len == 0 ? 1 : len;
+        if (static_cast<unsigned char>(name[i]) < 0x80) {
+            ++i;
+        } else {
+            const std::size_t len = platform::decode_utf8(name, i).len;
+            i += len == 0 ? 1 : len;
+        }
     }
 }
 

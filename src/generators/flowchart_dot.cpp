@@ -16,14 +16,16 @@ bool is_condition_labelled(std::string_view etype) {
 }
 
 void append_dot_escaped(std::string& out, std::string_view text) {
-    for (char c : text) {
-        if (c == '\\')
-            out += "\\\\";
-        else if (c == '"')
-            out += "\\\"";
-        else
-            out += c;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\\' && c != '"') continue;
+        out.append(text.data() + start, i - start);
+        out += '\\';
+        out += c;
+        start = i + 1;
     }
+    out.append(text.data() + start, text.size() - start);
 }
 
 void append_dot_str(std::string& out, std::string_view text) {
@@ -294,10 +296,10 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
         } else {
             if (hidden(edge.target)) continue;
             append_dot_node_id(target_id, edge.target);
-            if (skipped_arm_ids.contains(target_id)) continue;
+            if (!skipped_arm_ids.empty() && skipped_arm_ids.contains(target_id)) continue;
         }
         DotAttrs attrs = _edge_attrs(etype, edge, options);
-        if (PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
+        if (!recursion_pairs.empty() && PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
             recursion_pairs.contains(NamePairView(edge.source, edge.target))) {
             attrs.set("color", std::string(RECURSION_COLOR));
             attrs.set("style", "dashed");

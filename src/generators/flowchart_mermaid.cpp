@@ -8,14 +8,15 @@ namespace trellan::generators {
 namespace {
 
 void append_escaped_label(std::string& out, std::string_view text) {
-    for (char c : text) {
-        switch (c) {
-            case '"': out += '\''; break;
-            case '<': out += "#lt;"; break;
-            case '>': out += "#gt;"; break;
-            default: out += c;
-        }
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '"' && c != '<' && c != '>') continue;
+        out.append(text.data() + start, i - start);
+        out += c == '"' ? "'" : c == '<' ? "#lt;" : "#gt;";
+        start = i + 1;
     }
+    out.append(text.data() + start, text.size() - start);
 }
 
 bool is_condition_labelled(FlowEdgeType type) {
@@ -271,7 +272,7 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
         } else {
             if (hidden(edge.target)) continue;
             append_sanitized_id(target_id, edge.target);
-            if (skipped_arm_ids.contains(target_id)) continue;
+            if (!skipped_arm_ids.empty() && skipped_arm_ids.contains(target_id)) continue;
         }
         const std::string_view arrow = arrow_of(etype);
         edge_label_parts(parts, etype, edge, options);
@@ -293,7 +294,7 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
         }
         out += target_id;
         end_line();
-        if (PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
+        if (!recursion_pairs.empty() && PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
             recursion_pairs.contains(NamePairView(edge.source, edge.target)))
             link_styles.emplace_back(link_index, RECURSION_LINK_STYLE);
         else if (GOTO_EDGE_TYPE_VALUES.contains(etype))
