@@ -2,6 +2,8 @@
 // (parsing not timed), and over generated programs of 1,000, 10,000 and
 // 100,000 paragraphs chained by PERFORM and GO TO, each paragraph with a
 // nested IF and an EVALUATE, to show the time per statement stays flat.
+// Then the Mermaid and DOT flowcharts of those reports (the analysis not
+// timed), to hold the drawing below the analysis that built the report.
 #include <benchmark/benchmark.h>
 
 #include "bench_corpus.h"
@@ -12,6 +14,8 @@
 #include <vector>
 
 #include "analysis/program_flow/program_flow.h"
+#include "generators/flowchart_dot.h"
+#include "generators/flowchart_mermaid.h"
 #include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -151,5 +155,62 @@ void BM_ProgramFlowGenerated(benchmark::State& state) {
         static_cast<double>(g.statements), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ProgramFlowGenerated)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The flow reports of the corpus programs, built once.
+const std::vector<pf::ProgramFlowReport>& corpus_reports() {
+    static const std::vector<pf::ProgramFlowReport> reports = [] {
+        std::vector<pf::ProgramFlowReport> out;
+        for (const auto& program : parsed_corpus().programs) out.push_back(pf::ProgramFlowAnalyzer().analyze(*program));
+        return out;
+    }();
+    return reports;
+}
+
+// Every report drawn once; the bytes of the texts.
+template <class Generator>
+std::size_t draw_all(const std::vector<pf::ProgramFlowReport>& reports) {
+    std::size_t bytes = 0;
+    const Generator generator;
+    for (const auto& report : reports) {
+        std::string text = generator.generate(report);
+        bytes += text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    return bytes;
+}
+
+// Arg 0: Mermaid, 1: DOT.
+void BM_FlowchartCorpus(benchmark::State& state) {
+    const auto& reports = corpus_reports();
+    if (reports.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = state.range(0) == 0 ? draw_all<generators::MermaidFlowchartGenerator>(reports)
+                                    : draw_all<generators::DotFlowchartGenerator>(reports);
+    state.SetLabel(state.range(0) == 0 ? "mermaid" : "dot");
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_FlowchartCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The report of the generated program of 100,000 paragraphs: 100,000 flow
+// nodes, 200,000 decisions and their arms, and the edges between them.
+void BM_FlowchartGenerated(benchmark::State& state) {
+    static const std::vector<pf::ProgramFlowReport> report = [] {
+        std::vector<pf::ProgramFlowReport> out;
+        out.push_back(pf::ProgramFlowAnalyzer().analyze(*generated(100000).program));
+        return out;
+    }();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = state.range(0) == 0 ? draw_all<generators::MermaidFlowchartGenerator>(report)
+                                    : draw_all<generators::DotFlowchartGenerator>(report);
+    state.SetLabel(state.range(0) == 0 ? "mermaid" : "dot");
+    state.counters["nodes"] = static_cast<double>(report[0].nodes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+}
+BENCHMARK(BM_FlowchartGenerated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

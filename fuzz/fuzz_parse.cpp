@@ -6,7 +6,8 @@
 // is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
-// procedure, a decision or an arm, and its report document is written.
+// procedure, a decision or an arm, its report document is written, and so
+// are its Mermaid and DOT flowcharts.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,8 @@
 #include "fuzz/fuzz_check.h"
 #include "generators/data/errors.h"
 #include "generators/data/layout.h"
+#include "generators/flowchart_dot.h"
+#include "generators/flowchart_mermaid.h"
 #include "lexer/token.h"
 #include "models/data_item.h"
 #include "models/division.h"
@@ -164,6 +167,10 @@ void check_program_flow(const models::CobolProgram& program) {
     }
     FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
     FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
+    const std::string mermaid = generators::MermaidFlowchartGenerator().generate(report);
+    FUZZ_CHECK(mermaid.starts_with("%% Program: ") && mermaid.back() != '\n', "Mermaid text out of shape");
+    const std::string dot = generators::DotFlowchartGenerator().generate(report);
+    FUZZ_CHECK(dot.starts_with("digraph \"") && dot.ends_with("\n}"), "DOT text out of shape");
 }
 
 // Every top-level record of the program's DATA sections flattens, or fails

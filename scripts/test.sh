@@ -68,6 +68,10 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("recursion-check --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
+  # The flow analysis and both flowcharts of every program.
+  if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
+    commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
+  fi
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then

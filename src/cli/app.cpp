@@ -9,6 +9,7 @@
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
+#include "cli/cmd_program_flow.h"
 #include "cli/cmd_recursion_check.h"
 #include "cli/cmd_tokenize.h"
 #include "cli/cmd_unused_variables.h"
@@ -39,7 +40,7 @@ const Subcommand kSubcommands[] = {
     {"analyze", build_analyze_parser},
     {"dead-code", nullptr},
     {"unused-variables", build_hollin_parser},
-    {"program-flow", nullptr},
+    {"program-flow", build_program_flow_parser},
     {"recursion-check", build_recursion_check_parser},
     {"complexity", nullptr},
     {"health", nullptr},

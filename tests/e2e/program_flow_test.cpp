@@ -1,0 +1,261 @@
+// The program-flow subcommand on real COBOL text: the JSON report, the
+// Mermaid and DOT flowcharts (byte for byte against the golden texts of the
+// flow fixture), output files, profiling and the failures.
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run.h"
+#include "platform/json.h"
+
+namespace {
+
+using ::testing::EndsWith;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using trellan_test::run_trellan;
+using Json = trellan::platform::Json;
+
+const std::string kFlowData = std::string(TRELLAN_TEST_DATA_DIR) + "/program_flow/";
+const std::string kFixture = kFlowData + "flowdemo.cbl";
+const std::string kCliData = std::string(TRELLAN_TEST_DATA_DIR) + "/cli/";
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> keys_of(const Json& j) {
+    std::vector<std::string> k;
+    for (auto it = j.begin(); it != j.end(); ++it) k.push_back(it.key());
+    return k;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The golden texts carry no line end after their last line, as the
+// generators write them; standard output adds one.
+const std::string& golden_mermaid() {
+    static const std::string text = slurp(kFlowData + "flowdemo.flow.mmd");
+    return text;
+}
+const std::string& golden_dot() {
+    static const std::string text = slurp(kFlowData + "flowdemo.flow.dot");
+    return text;
+}
+
+class ProgramFlowFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("trellan_flow_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::filesystem::path dir_;
+};
+
+TEST(ProgramFlow, JsonReportLedByTheIdentification) {
+    auto r = run_trellan({"program-flow", kFixture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json doc = trellan::platform::read_json(r.out);
+    const std::vector<std::string> keys = keys_of(doc);
+    ASSERT_GE(keys.size(), 3u);
+    EXPECT_EQ(keys[0], "source_file");
+    EXPECT_EQ(keys[1], "program_id");
+    EXPECT_EQ(doc["source_file"], kFixture);
+    EXPECT_EQ(doc["program_id"], "FLOWDEMO");
+    EXPECT_EQ(std::count(keys.begin(), keys.end(), "profiling"), 0);
+    // The report's own keys follow in its order; indented by 2.
+    EXPECT_EQ(keys[2], "program_name");
+    EXPECT_THAT(r.out, StartsWith("{\n  \"source_file\": "));
+    // The same document as --format json, and on one line with --compact.
+    EXPECT_EQ(run_trellan({"program-flow", kFixture, "--format", "json"}).out, r.out);
+    auto compact = run_trellan({"program-flow", "--compact", kFixture});
+    EXPECT_EQ(std::count(compact.out.begin(), compact.out.end(), '\n'), 1);
+    EXPECT_EQ(trellan::platform::read_json(compact.out), doc);
+}
+
+TEST(ProgramFlow, JsonProfileComesLast) {
+    auto r = run_trellan({"program-flow", kFixture, "--profile", "--compact"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json doc = trellan::platform::read_json(r.out);
+    const std::vector<std::string> keys = keys_of(doc);
+    EXPECT_EQ(keys.front(), "source_file");
+    EXPECT_EQ(keys.back(), "profiling");
+    EXPECT_TRUE(doc["profiling"].contains("wall_clock_s"));
+}
+
+TEST(ProgramFlow, MermaidAndDotTextsMatchTheGoldenTexts) {
+    ASSERT_FALSE(golden_mermaid().empty());
+    ASSERT_FALSE(golden_dot().empty());
+    auto mermaid = run_trellan({"program-flow", kFixture, "--format", "mermaid"});
+    ASSERT_EQ(mermaid.status, 0) << mermaid.err;
+    EXPECT_EQ(mermaid.err, "");
+    EXPECT_EQ(mermaid.out, golden_mermaid() + "\n");
+    auto dot = run_trellan({"program-flow", kFixture, "--format", "dot"});
+    ASSERT_EQ(dot.status, 0) << dot.err;
+    EXPECT_EQ(dot.err, "");
+    EXPECT_EQ(dot.out, golden_dot() + "\n");
+}
+
+// What the golden texts must show with the default options.
+TEST(ProgramFlow, GoldenTextsShowWhatTheFixtureHolds) {
+    const std::vector<std::string> mermaid = lines_of(golden_mermaid());
+    const auto has = [&](const std::string& piece) {
+        return std::any_of(mermaid.begin(), mermaid.end(),
+                           [&](const std::string& l) { return l.find(piece) != std::string::npos; });
+    };
+    // Every edge type the default options draw, by its arrow and label.
+    for (const char* label : {"|\"GO TO\"|", "|\"GO TO ... DEPENDING\"|", "|\"CALL\"|", "|\"CALL (dynamic)\"|",
+                              "|\"SORT INPUT", "|\"SORT OUTPUT\"|", "|\"MERGE OUTPUT\"|", "|\"ALTER\"|",
+                              "|\"PERFORM UNTIL ", "[THRU ", "|\"WHEN OTHER\"|"})
+        EXPECT_TRUE(has(label)) << label;
+    EXPECT_TRUE(has("class ORPHAN_PARA unreachable"));
+    EXPECT_TRUE(has("stroke:#e0a800"));  // the PERFORM recursion
+    EXPECT_TRUE(has("stroke:#d6336c"));  // GO TO
+    // Two CALL "SUBPROG" records give one external node.
+    EXPECT_EQ(std::count_if(mermaid.begin(), mermaid.end(),
+                            [](const std::string& l) { return l.starts_with("    EXT_SUBPROG(["); }),
+              1);
+    // An IF without ELSE has its empty ELSE arm left out.
+    const Json report =
+        trellan::platform::read_json(run_trellan({"program-flow", kFixture, "--compact"}).out);
+    int empty_if_arms = 0;
+    for (const Json& b : report["branch_nodes"]) {
+        if (b["branch_type"] != "IF") continue;
+        for (const Json& a : b["arms"]) {
+            if (a["statement_count"] != 0 || !a["nested_call_targets"].empty()) continue;
+            ++empty_if_arms;
+            EXPECT_FALSE(has(a["arm_id"].get<std::string>() + "[")) << a.dump();
+        }
+    }
+    EXPECT_GT(empty_if_arms, 0);
+}
+
+TEST_F(ProgramFlowFiles, OutputFileHoldsTheTextAndOneLineEnd) {
+    for (const char* format : {"mermaid", "dot"}) {
+        const std::string out = path(std::string("flow.") + format);
+        auto r = run_trellan({"program-flow", kFixture, "--format", format, "-o", out});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(slurp(out), (std::string(format) == "dot" ? golden_dot() : golden_mermaid()) + "\n") << format;
+    }
+    const std::string json = path("flow.json");
+    auto r = run_trellan({"program-flow", kFixture, "--output", json});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(json), run_trellan({"program-flow", kFixture}).out);
+}
+
+TEST_F(ProgramFlowFiles, UnwritableOutputFails) {
+    auto r = run_trellan({"program-flow", kFixture, "--format", "dot", "-o", path("missing/dir/flow.dot")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, StartsWith("error: Cannot write output file: "));
+}
+
+TEST(ProgramFlow, ProfileWithAFlowchartWarnsOnce) {
+    for (const char* format : {"mermaid", "dot"}) {
+        auto r = run_trellan({"program-flow", kFixture, "--format", format, "--profile"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, std::string("warning: --profile metrics are only included in --format json output; "
+                                     "ignoring for --format ") +
+                             format + "\n");
+        EXPECT_EQ(r.out, (std::string(format) == "dot" ? golden_dot() : golden_mermaid()) + "\n") << format;
+    }
+}
+
+TEST(ProgramFlow, CompactLeavesTheDotTextAlone) {
+    auto plain = run_trellan({"program-flow", kFixture, "--format", "dot"});
+    auto compact = run_trellan({"program-flow", kFixture, "--format", "dot", "--compact"});
+    ASSERT_EQ(compact.status, 0) << compact.err;
+    EXPECT_EQ(compact.out, plain.out);
+}
+
+TEST(ProgramFlow, UnknownFormatIsAUsageError) {
+    auto r = run_trellan({"program-flow", kFixture, "--format", "csv-dir"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("csv-dir"));
+}
+
+TEST(ProgramFlow, HelpListsFormatBeforeTheCommonOptions) {
+    auto r = run_trellan({"program-flow", "--help"});
+    ASSERT_EQ(r.status, 0);
+    const std::size_t format = r.out.find("--format FORMAT");
+    const std::size_t compact = r.out.find("--compact");
+    ASSERT_NE(format, std::string::npos) << r.out;
+    EXPECT_LT(format, compact);
+    EXPECT_THAT(r.out, HasSubstr("Output format: json (default), mermaid (Mermaid"));
+    EXPECT_THAT(r.out, HasSubstr("--profile-output"));
+}
+
+TEST(ProgramFlow, ProgramWithoutProcedureDivisionGivesTheEmptyReport) {
+    const std::string file = kCliData + "no_procedure.cbl";
+    auto json = run_trellan({"program-flow", file, "--compact"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    const Json doc = trellan::platform::read_json(json.out);
+    EXPECT_EQ(doc["program_id"], "NOPROC");
+    EXPECT_TRUE(doc["nodes"].empty());
+    EXPECT_TRUE(doc["edges"].empty());
+
+    auto mermaid = run_trellan({"program-flow", file, "--format", "mermaid"});
+    ASSERT_EQ(mermaid.status, 0) << mermaid.err;
+    const std::vector<std::string> m = lines_of(mermaid.out);
+    ASSERT_EQ(m.size(), 11u);  // ten lines and the line end of standard output
+    EXPECT_EQ(m[0], "%% Program: NOPROC");
+    EXPECT_EQ(m[9], "    EMPTY[No procedures found]");
+    EXPECT_EQ(m[10], "");
+
+    auto dot = run_trellan({"program-flow", file, "--format", "dot"});
+    ASSERT_EQ(dot.status, 0) << dot.err;
+    EXPECT_EQ(dot.out,
+              "digraph \"NOPROC\" {\n"
+              "    rankdir=TB;\n"
+              "    node [fontname=\"Courier New\", fontsize=10, style=filled];\n"
+              "    edge [fontname=\"Courier New\", fontsize=9];\n"
+              "\n"
+              "    EMPTY [label=\"No procedures found\"];\n"
+              "}\n");
+}
+
+TEST(ProgramFlow, ParseErrorsWarnAndStillDraw) {
+    for (const char* format : {"json", "mermaid", "dot"}) {
+        auto r = run_trellan({"program-flow", kCliData + "parse_errors.cbl", "--format", format});
+        EXPECT_EQ(r.status, 0) << format;
+        const std::vector<std::string> err = lines_of(r.err);
+        ASSERT_EQ(err.size(), 2u) << r.err;
+        EXPECT_THAT(err[0], StartsWith("warning: ")) << format;
+        EXPECT_THAT(r.out, HasSubstr("MAIN")) << format;
+    }
+}
+
+TEST(ProgramFlow, UnreadableFileFails) {
+    auto r = run_trellan({"program-flow", kCliData + "no_such_file.cbl", "--format", "mermaid"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, StartsWith("error: "));
+    EXPECT_THAT(r.err, EndsWith("\n"));
+}
+
+}  // namespace
