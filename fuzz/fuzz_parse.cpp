@@ -1,14 +1,16 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
-// form), then the statement walk and the program document through the JSON
-// writer. Source problems never throw, so any exception is a fault. Every
-// EXEC block's text keeps every character of its source.
+// form), then the statement walk, the I/O operation inventory and the
+// program document through the JSON writer. Source problems never throw, so
+// any exception is a fault. Every EXEC block's text keeps every character of
+// its source.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "analysis/io_inventory.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "lexer/token.h"
@@ -125,6 +127,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
+        const analysis::IOLogReport inventory = analysis::Ledwick().analyze(*result.ast);
+        const platform::Json summary = inventory.to_dict()["summary"];
+        FUZZ_CHECK(summary["total"].get<std::size_t>() == inventory.operations.size(),
+                   "inventory total disagrees with its records");
+        (void)inventory.to_json();
         if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
