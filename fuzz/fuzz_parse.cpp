@@ -1,21 +1,25 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
-// form), then the statement walk, the I/O operation inventory and the
-// program document through the JSON writer. Source problems never throw, so
-// any exception is a fault. Every EXEC block's text keeps every character of
-// its source.
+// form), then the statement walk and the program document through the JSON
+// writer, the unused data item analysis, and the CALL target, IMS and I/O
+// inventory analyses. Source problems never throw, so any exception is a
+// fault. Every EXEC block's text keeps every character of its source.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "analysis/dynamic_calls.h"
+#include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
+#include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "lexer/token.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
+#include "models/statements/call.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
 #include "parsers/statements/exec_blocks.h"
@@ -104,6 +108,32 @@ void check_exec_texts(std::string_view source, const parsers::ParserOptions& opt
     }
 }
 
+// The analyses that read (and, for the CALL targets, write) the tree.
+void run_analyses(models::CobolProgram& program) {
+    analysis::DynamicCallAnalyzer().analyze(program);
+    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+        if (!call) continue;
+        const auto& values = call->possible_values;
+        FUZZ_CHECK(std::adjacent_find(values.begin(), values.end(),
+                                      [](const std::string& a, const std::string& b) { return !(a < b); }) ==
+                       values.end(),
+                   "possible CALL targets not distinct and in order");
+    }
+    analysis::IMSSegmentAnalyzer ims;
+    const auto calls = ims.analyze(program);
+    for (const auto& c : calls)
+        FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
+    (void)ims.get_all_segment_names(calls);
+    (void)ims.get_entry_points(program);
+    // After the CALL targets, so that dynamic CALLs carry their values.
+    const analysis::IOLogReport inventory = analysis::Ledwick().analyze(program);
+    const platform::Json summary = inventory.to_dict()["summary"];
+    FUZZ_CHECK(summary["total"].get<std::size_t>() == inventory.operations.size(),
+               "inventory total disagrees with its records");
+    (void)inventory.to_json();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -127,15 +157,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
-        const analysis::IOLogReport inventory = analysis::Ledwick().analyze(*result.ast);
-        const platform::Json summary = inventory.to_dict()["summary"];
-        FUZZ_CHECK(summary["total"].get<std::size_t>() == inventory.operations.size(),
-                   "inventory total disagrees with its records");
-        (void)inventory.to_json();
         if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_exec_texts(source, options, *result.ast);
+        const analysis::UnusedVariableReport unused = analysis::UnusedVariableAnalyzer().analyze(*result.ast);
+        FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
+                   "unused-variable counts do not add up");
+        (void)platform::write_json_compact(unused.to_dict());
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());
+        run_analyses(*result.ast);
     }
     return 0;
 }

@@ -12,7 +12,7 @@ pkgs=()
 for group in "$@"; do
   case "$group" in
     program) pkgs+=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
-                    zlib1g-dev) ;;
+                    zlib1g-dev libmimalloc-dev) ;;
     tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown package group '$group' (program, tests, fuzz)" >&2; exit 2 ;;

@@ -3,11 +3,14 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_analyze.h"
 #include "cli/cmd_expand.h"
+#include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
 #include "cli/cmd_tokenize.h"
+#include "cli/cmd_unused_variables.h"
 #include "cli/output.h"
 
 namespace trellan::cli {
@@ -32,9 +35,9 @@ const Subcommand kSubcommands[] = {
     {"expand", build_expand_parser},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
-    {"analyze", nullptr},
+    {"analyze", build_analyze_parser},
     {"dead-code", nullptr},
-    {"unused-variables", nullptr},
+    {"unused-variables", build_hollin_parser},
     {"program-flow", nullptr},
     {"recursion-check", nullptr},
     {"complexity", nullptr},
@@ -43,7 +46,7 @@ const Subcommand kSubcommands[] = {
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
     {"language-env", nullptr},
-    {"ims-dli", nullptr},
+    {"ims-dli", build_ims_dli_parser},
     {"data-items", nullptr},
 };
 

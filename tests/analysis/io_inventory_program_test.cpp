@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/dynamic_calls.h"
 #include "analysis/io_inventory.h"
 #include "corpus.h"
 #include "models/statements/call.h"
@@ -44,21 +45,10 @@ TEST(IOInventoryFixtureTest, GoldenDocument) {
     EXPECT_EQ(document, expected);
 }
 
-// The possible targets that the dynamic-CALL analysis leaves on the node
-// appear on that CALL's records only, right after "is_dynamic".
-TEST(IOInventoryFixtureTest, PossibleValuesOfTheDynamicCall) {
-    const parsers::ParseResult result = parse_fixture();
-    ASSERT_TRUE(result.ast);
-    const Json without = Ledwick().analyze(*result.ast).to_dict();
-    std::size_t dynamic_calls = 0;
-    for (st::CobolStatement* stmt : *result.ast->get_all_statements())
-        if (auto* call = dynamic_cast<st::CallStatement*>(stmt); call && call->is_dynamic) {
-            call->set_possible_values({"SUBPGM2", "SUBPGM3"});
-            ++dynamic_calls;
-        }
-    ASSERT_EQ(dynamic_calls, 1u);
-    const Json with = Ledwick().analyze(*result.ast).to_dict();
-
+// The document of the fixture with `values` as the possible targets of its
+// dynamic CALL: "possible_values" on that CALL's records only, right after
+// "is_dynamic", and everything else as without them.
+Json with_possible_values(const Json& without, const Json& values) {
     Json expected = without;
     std::size_t changed = 0;
     for (Json& op : expected["operations"]) {
@@ -69,13 +59,40 @@ TEST(IOInventoryFixtureTest, PossibleValuesOfTheDynamicCall) {
         Json details = Json::object();
         for (auto it = op["details"].begin(); it != op["details"].end(); ++it) {
             details[it.key()] = it.value();
-            if (it.key() == "is_dynamic") details["possible_values"] = {"SUBPGM2", "SUBPGM3"};
+            if (it.key() == "is_dynamic") details["possible_values"] = values;
         }
         op["details"] = std::move(details);
         ++changed;
     }
     EXPECT_EQ(changed, 2u);
-    EXPECT_EQ(platform::write_json(with, 2), platform::write_json(expected, 2));
+    return expected;
+}
+
+// The inventory reads the values that the CALL target analysis leaves on the
+// node, and never runs that analysis itself.
+TEST(IOInventoryFixtureTest, PossibleValuesFromTheCallTargetAnalysis) {
+    const parsers::ParseResult result = parse_fixture();
+    ASSERT_TRUE(result.ast);
+    const Json without = Ledwick().analyze(*result.ast).to_dict();
+    analysis::DynamicCallAnalyzer().analyze(*result.ast);
+    const Json with = Ledwick().analyze(*result.ast).to_dict();
+    EXPECT_EQ(platform::write_json(with, 2), platform::write_json(with_possible_values(without, {"SUBPGM2"}), 2));
+}
+
+TEST(IOInventoryFixtureTest, PossibleValuesSetOnTheNode) {
+    const parsers::ParseResult result = parse_fixture();
+    ASSERT_TRUE(result.ast);
+    const Json without = Ledwick().analyze(*result.ast).to_dict();
+    std::size_t dynamic_calls = 0;
+    for (st::CobolStatement* stmt : *result.ast->get_all_statements())
+        if (auto* call = dynamic_cast<st::CallStatement*>(stmt); call && call->is_dynamic) {
+            call->set_possible_values({"SUBPGM3", "SUBPGM2"});
+            ++dynamic_calls;
+        }
+    ASSERT_EQ(dynamic_calls, 1u);
+    const Json with = Ledwick().analyze(*result.ast).to_dict();
+    EXPECT_EQ(platform::write_json(with, 2),
+              platform::write_json(with_possible_values(without, {"SUBPGM3", "SUBPGM2"}), 2));
 }
 
 TEST(IOInventoryCorpusTest, EveryProgramOfTheCorpus) {
