@@ -2,7 +2,8 @@
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
-// options, then the analyses. Source problems never throw, so any exception
+// options, then the analyses (CALL targets, IMS, the I/O inventory,
+// recursion risks, unused data items). Source problems never throw, so any exception
 // is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
@@ -18,6 +19,7 @@
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
+#include "analysis/io_inventory.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/unused_variables.h"
@@ -140,6 +142,12 @@ void run_analyses(models::CobolProgram& program) {
         FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
     (void)ims.get_all_segment_names(calls);
     (void)ims.get_entry_points(program);
+    // After the CALL targets, so that dynamic CALLs carry their values.
+    const analysis::IOLogReport inventory = analysis::Ledwick().analyze(program);
+    const platform::Json summary = inventory.to_dict()["summary"];
+    FUZZ_CHECK(summary["total"].get<std::size_t>() == inventory.operations.size(),
+               "inventory total disagrees with its records");
+    (void)inventory.to_json();
     const analysis::RecursionRiskReport risks = analysis::RecursionRiskAnalyzer().analyze(program);
     for (const auto& risk : risks.risks)
         FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),

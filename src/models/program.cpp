@@ -1,6 +1,8 @@
 #include "models/program.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_set>
 #include <utility>
@@ -77,6 +79,21 @@ private:
     }
 };
 
+// The node as a statement, or null. Whether a node is a statement depends
+// on its class alone, so the class test runs once per class met (a small
+// direct-mapped table per thread) rather than once per node.
+CobolStatement* statement_of(ASTNode& node) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool is_statement = false;
+    };
+    thread_local std::array<Slot, 128> slots{};
+    const std::type_info* type = &typeid(node);
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % slots.size()];
+    if (slot.type != type) slot = {type, dynamic_cast<CobolStatement*>(&node) != nullptr};
+    return slot.is_statement ? static_cast<CobolStatement*>(&node) : nullptr;
+}
+
 // The statement walk of one PROCEDURE division: every node reachable from it
 // through children, a paragraph's statements and the clause lists, each once
 // (by identity), a node before the nodes reached from it.
@@ -96,7 +113,7 @@ void walk_procedure_division(const CobolDivision& division, F&& visit) {
             if (const auto* paragraph = dynamic_cast<const CobolParagraph*>(node))
                 next.insert(next.end(), paragraph->statements().begin(), paragraph->statements().end());
         }
-        if (const auto* stmt = dynamic_cast<const CobolStatement*>(node)) {
+        if (const CobolStatement* stmt = statement_of(*node)) {
             for (statements::Clause clause : statements::kAllClauses) {
                 if (!stmt->has_clause(clause)) continue;
                 NodeList entries = stmt->clause(clause);
@@ -295,7 +312,7 @@ StatementList CobolProgram::walk_own_statements() const {
     StatementList out;
     if (const CobolDivision* procedure = get_division("PROCEDURE")) {
         walk_procedure_division(*procedure, [&](ASTNode& node) {
-            if (auto* stmt = dynamic_cast<CobolStatement*>(&node)) out.push_back(stmt);
+            if (CobolStatement* stmt = statement_of(node)) out.push_back(stmt);
         });
     }
     return out;
@@ -482,7 +499,7 @@ NodeList CobolProgram::exec_block_nodes(std::string_view statement_type, std::st
         walk_procedure_division(*procedure, [&](ASTNode& node) {
             bool hit = node.node_type == block_node_type;
             if (!hit) {
-                auto* stmt = dynamic_cast<CobolStatement*>(&node);
+                const CobolStatement* stmt = statement_of(node);
                 hit = stmt && stmt->statement_type == statement_type;
             }
             if (hit && listed.insert(&node).second) out.push_back(&node);
