@@ -373,14 +373,20 @@ bool has_target(const std::optional<std::string>* target) { return target && *ta
 // and siblings.
 std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::optional<std::string>& redefines,
                                     const DataGeneratorOptions& opts) {
+    // Room for an ordinary record from the start, so that the lists do not
+    // grow step by step.
+    constexpr std::size_t kTypicalItems = 32;
     std::vector<FlatItem> items;
+    items.reserve(kTypicalItems);
     struct Pending {
         const CobolDataItem* item;
         std::size_t parent;
         const std::optional<std::string>* redefines;
         std::string_view usage;
     };
-    std::vector<Pending> stack{{&root, kNone, &redefines, root.usage_in_force()}};
+    std::vector<Pending> stack;
+    stack.reserve(kTypicalItems);
+    stack.push_back({&root, kNone, &redefines, root.usage_in_force()});
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
@@ -487,7 +493,10 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
     // first reaches it: all its occurrences, also those of enclosing
     // tables, differ only in their subscripts.
     std::vector<FieldSpec> built;
-    std::vector<std::string> cur_path = path;
+    constexpr std::size_t kTypicalDepth = 16;
+    std::vector<std::string> cur_path;
+    cur_path.reserve(path.size() + kTypicalDepth);
+    cur_path.assign(path.begin(), path.end());
     std::vector<std::int64_t> cur_subscripts = subscripts;
     struct Frame {
         std::size_t index;
@@ -495,6 +504,7 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
         std::size_t next_child;
     };
     std::vector<Frame> stack;
+    stack.reserve(kTypicalDepth);
     auto enter = [&](std::size_t i) {
         cur_path.push_back(items[i].item->name);
         if (items[i].has_occurs) cur_subscripts.push_back(1);
@@ -669,8 +679,9 @@ void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& 
 }
 
 std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGeneratorOptions* options) {
-    const DataGeneratorOptions defaults;
-    const DataGeneratorOptions& opts = options ? *options : defaults;
+    std::optional<DataGeneratorOptions> defaults;
+    if (!options) defaults.emplace();
+    const DataGeneratorOptions& opts = options ? *options : *defaults;
     std::vector<FieldSpec> out;
     flatten_items(record, {}, {}, std::nullopt, opts, out, false);  // the headers come next
     _assign_columns(out, opts);
