@@ -8,7 +8,11 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <memory>
 #include <vector>
+
+#include "models/program.h"
+#include "parsers/parser.h"
 
 namespace trellan_bench {
 
@@ -46,6 +50,33 @@ inline const std::vector<std::string>& corpus_texts() {
         return out;
     }();
     return texts;
+}
+
+// The programs that parse to a tree, parsed once for all the benchmarks that
+// time an analysis over the corpus (the parse itself is not timed there).
+// Each program's statement walk is made here too, as the parse road's
+// callers find it already kept.
+struct ParsedCorpus {
+    std::size_t bytes = 0;       // source bytes of the programs below
+    std::size_t statements = 0;  // statements of the programs below
+    std::vector<std::unique_ptr<trellan::models::CobolProgram>> programs;
+};
+
+inline const ParsedCorpus& parsed_corpus() {
+    static const ParsedCorpus corpus = [] {
+        ParsedCorpus out;
+        for (const CorpusProgram& f : corpus_programs()) {
+            trellan::parsers::ParserOptions options;
+            options.filename = f.name;
+            auto result = trellan::parsers::parse_cobol(f.text, options);
+            if (!result.ast) continue;
+            out.statements += result.ast->get_all_statements()->size();
+            out.bytes += f.text.size();
+            out.programs.push_back(std::move(result.ast));
+        }
+        return out;
+    }();
+    return corpus;
 }
 
 }  // namespace trellan_bench

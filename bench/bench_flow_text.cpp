@@ -22,27 +22,8 @@ namespace {
 using namespace trellan;
 namespace st = models::statements;
 
-struct ParsedCorpus {
-    std::size_t bytes = 0;
-    std::vector<std::unique_ptr<models::CobolProgram>> programs;
-};
-
-const ParsedCorpus& parsed_corpus() {
-    static const ParsedCorpus corpus = [] {
-        ParsedCorpus out;
-        for (const auto& f : trellan_bench::corpus_programs()) {
-            parsers::ParserOptions options;
-            options.filename = f.name;
-            auto result = parsers::parse_cobol(f.text, options);
-            if (!result.ast) continue;
-            result.ast->get_all_statements();  // the walk is kept: not timed below
-            out.bytes += f.text.size();
-            out.programs.push_back(std::move(result.ast));
-        }
-        return out;
-    }();
-    return corpus;
-}
+using trellan_bench::parsed_corpus;
+using trellan_bench::ParsedCorpus;
 
 // Every IF condition rendered and every statement summarised, as the flow
 // analysis does per program.

@@ -1,10 +1,12 @@
 // Fuzz target of the parser facade: parse_cobol in both recovery modes, in
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
-// writer, and the flattening of every top-level record with the default
-// options. Source problems never throw, so any exception is a fault (a
-// record too large to flatten is the one layout error allowed). Every EXEC
-// block's text keeps every character of its source.
+// writer, the flattening of every top-level record with the default
+// options, then the analyses. Source problems never throw, so any exception
+// is a fault (a record too large to flatten is the one layout error
+// allowed). Every EXEC block's text keeps every character of its source.
+// The program-flow analysis runs over each tree: every edge starts at a
+// procedure, a decision or an arm, and its report document is written.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +15,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/dynamic_calls.h"
+#include "analysis/ims_dli.h"
+#include "analysis/program_flow/program_flow.h"
+#include "analysis/recursion_risk.h"
+#include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
 #include "generators/data/errors.h"
@@ -22,6 +29,7 @@
 #include "models/division.h"
 #include "models/exec_sql_statement.h"
 #include "models/program.h"
+#include "models/statements/call.h"
 #include "models/section.h"
 #include "models/statements/base.h"
 #include "parsers/parser.h"
@@ -111,6 +119,53 @@ void check_exec_texts(std::string_view source, const parsers::ParserOptions& opt
     }
 }
 
+// The analyses that read (and, for the CALL targets, write) the tree.
+void run_analyses(models::CobolProgram& program) {
+    analysis::DynamicCallAnalyzer().analyze(program);
+    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+        if (!call) continue;
+        const auto& values = call->possible_values;
+        FUZZ_CHECK(std::adjacent_find(values.begin(), values.end(),
+                                      [](const std::string& a, const std::string& b) { return !(a < b); }) ==
+                       values.end(),
+                   "possible CALL targets not distinct and in order");
+    }
+    analysis::IMSSegmentAnalyzer ims;
+    const auto calls = ims.analyze(program);
+    for (const auto& c : calls)
+        FUZZ_CHECK(c.segment_names.size() == c.ssa_names.size(), "segment names not aligned with the SSAs");
+    (void)ims.get_all_segment_names(calls);
+    (void)ims.get_entry_points(program);
+    const analysis::RecursionRiskReport risks = analysis::RecursionRiskAnalyzer().analyze(program);
+    for (const auto& risk : risks.risks)
+        FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),
+                   "a recursion risk without its procedures");
+    (void)risks.to_dict();
+}
+
+// The flow analysis of the tree: no exception, no empty name, and every
+// edge leaves a vertex of the report.
+void check_program_flow(const models::CobolProgram& program) {
+    const analysis::program_flow::ProgramFlowReport report =
+        analysis::program_flow::ProgramFlowAnalyzer().analyze(program);
+    std::unordered_set<std::string> vertices;
+    for (const auto& node : report.nodes) {
+        FUZZ_CHECK(!node->name.empty(), "a flow node without a name");
+        vertices.insert(node->name);
+    }
+    for (const auto& decision : report.branch_nodes) {
+        vertices.insert(decision->node_id);
+        for (const auto& arm : decision->arms) vertices.insert(arm->arm_id);
+    }
+    for (const auto& edge : report.edges) {
+        FUZZ_CHECK(vertices.count(edge.source) != 0, "a flow edge from no vertex");
+        FUZZ_CHECK(!edge.target.empty(), "a flow edge to the empty name");
+    }
+    FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
+    FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
+}
+
 // Every top-level record of the program's DATA sections flattens, or fails
 // with a layout error alone; the fields it yields keep the guarantees of the
 // list (a path from the record to the field, unique headers, a size).
@@ -161,11 +216,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)located;
         if (mode == core::ErrorRecoveryMode::COLLECT_ALL) {
             check_exec_texts(source, options, *result.ast);
-            check_flattening(*result.ast);
+            check_program_flow(*result.ast);
         }
+        const analysis::UnusedVariableReport unused = analysis::UnusedVariableAnalyzer().analyze(*result.ast);
+        FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
+                   "unused-variable counts do not add up");
+        (void)platform::write_json_compact(unused.to_dict());
+        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_flattening(*result.ast);
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());
+        run_analyses(*result.ast);
     }
     return 0;
 }

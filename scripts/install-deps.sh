@@ -4,7 +4,8 @@
 #   program  the trellan program: compiler, CMake, Ninja and the libraries it
 #            links (what ./scripts/run.sh needs)
 #   tests    GoogleTest, GoogleMock and Google Benchmark: the suites and the
-#            benchmarks of a full build (./scripts/build.sh, test.sh)
+#            benchmarks of a full build (./scripts/build.sh, test.sh); valijson
+#            for the trellan-coverage program, which a full build includes
 #   fuzz     clang and its libFuzzer runtime: the fuzz tree of scripts/test.sh
 set -euo pipefail
 [ $# -gt 0 ] || set -- program
@@ -12,8 +13,8 @@ pkgs=()
 for group in "$@"; do
   case "$group" in
     program) pkgs+=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
-                    zlib1g-dev) ;;
-    tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+                    zlib1g-dev libmimalloc-dev) ;;
+    tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown package group '$group' (program, tests, fuzz)" >&2; exit 2 ;;
   esac

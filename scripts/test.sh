@@ -64,6 +64,10 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   # The parse subcommand is there once the parser facade is.
   if "$trellan_bin" parse --help >/dev/null 2>&1; then commands+=("parse --compact"); fi
   commands+=("tokenize --compact" "preprocess")
+  commands+=("analyze --compact")
+  commands+=("recursion-check --compact")
+  commands+=("ims-dli --compact")
+  commands+=("unused-variables --compact")
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then

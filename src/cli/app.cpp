@@ -3,11 +3,15 @@
 #include <cstdio>
 #include <exception>
 
+#include "cli/cmd_analyze.h"
 #include "cli/cmd_expand.h"
+#include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
+#include "cli/cmd_recursion_check.h"
 #include "cli/cmd_tokenize.h"
+#include "cli/cmd_unused_variables.h"
 #include "cli/output.h"
 
 namespace trellan::cli {
@@ -32,18 +36,18 @@ const Subcommand kSubcommands[] = {
     {"expand", build_expand_parser},
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
-    {"analyze", nullptr},
+    {"analyze", build_analyze_parser},
     {"dead-code", nullptr},
-    {"unused-variables", nullptr},
+    {"unused-variables", build_hollin_parser},
     {"program-flow", nullptr},
-    {"recursion-check", nullptr},
+    {"recursion-check", build_recursion_check_parser},
     {"complexity", nullptr},
     {"health", nullptr},
     {"io-sequence", nullptr},
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
     {"language-env", nullptr},
-    {"ims-dli", nullptr},
+    {"ims-dli", build_ims_dli_parser},
     {"data-items", nullptr},
 };
 

@@ -103,6 +103,18 @@ ParseRun parse_or_fail(const Args& args) {
     return run;
 }
 
+parsers::ParseResult parse_without_copybook_expansion(const Args& args) {
+    const std::string file = args.text("file").value_or("");
+    std::string source = read_source(file);
+    if (const std::optional<preprocess::SymbolTable> symbols = parse_defines(args.list("define"))) {
+        std::vector<std::string> dropped;
+        source = preprocess::preprocess_conditional_compilation(source, *symbols, &dropped);
+    }
+    parsers::ParserOptions options = parse_settings(args);
+    options.filename = file;
+    return parsers::parse_cobol(source, options);
+}
+
 Json stats_dict(const parsers::ParseStatistics& stats) {
     Json doc = Json::object();
     doc["lines_processed"] = stats.lines_processed;

@@ -44,6 +44,14 @@ ParseRun do_parse(const Args& args);
 // give one warning line. The returned result always holds a tree.
 ParseRun parse_or_fail(const Args& args);
 
+// A second parse of the `file` argument that never expands COPY statements
+// (each is blanked, as without --copybook-path, whatever directories are
+// given) and is never profiled: the file is read again, the --define
+// symbols are applied with conditional compilation (whose warnings are
+// dropped: the first parse has written them) and the parser facade runs
+// with the same settings. A result without a tree is returned as it is.
+parsers::ParseResult parse_without_copybook_expansion(const Args& args);
+
 // {"lines_processed", "tokens_processed", "parse_time_seconds",
 //  "memory_peak_mb"}, values copied unchanged.
 platform::Json stats_dict(const parsers::ParseStatistics& stats);

@@ -182,6 +182,15 @@ bool is_two_digits(std::string_view value) {
     return digits == 2;
 }
 
+bool is_hex_digit(char32_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Word and number boundaries
+
 // The run of digits at `b` starts a word (01-REC, 3RD), not a number: it is
 // followed by "-" and a letter, or by a letter that does not open an
 // exponent (1E5, 2E-3).
@@ -203,11 +212,72 @@ bool digits_start_word(std::string_view text, std::size_t b) {
     return true;
 }
 
-bool is_hex_digit(char32_t c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+std::size_t word_end(std::string_view text, std::size_t b) {
+    const std::size_t n = text.size();
+    std::size_t e = b;
+    while (e < n) {
+        const unsigned char c = static_cast<unsigned char>(text[e]);
+        if (c < 0x80) {
+            if (!kWordByte[c]) break;
+            ++e;
+        } else {
+            const Ch ch = char_at(text, e);
+            if (!is_word_cp(ch.cp)) break;
+            e += ch.len;
+        }
+    }
+    return e;
+}
+
+namespace {
+
+// A numeric literal from `b`: digits, one decimal point followed by a digit
+// (before any exponent), and one exponent letter with its optional sign.
+struct NumberSpan {
+    std::size_t end = 0;
+    std::int64_t chars = 0;
+    bool has_decimal = false;
+    bool has_exponent = false;
+};
+
+NumberSpan scan_number(std::string_view text, std::size_t b, bool decimal_point_comma) {
+    const std::size_t n = text.size();
+    NumberSpan s;
+    std::size_t e = b;
+    while (e < n) {
+        const Ch ch = char_at(text, e);
+        if (is_digit_cp(ch.cp)) {
+            e += ch.len;
+            ++s.chars;
+            continue;
+        }
+        if (ch.cp == (decimal_point_comma ? ',' : '.') && !s.has_decimal && !s.has_exponent && digit_at(text, e + 1)) {
+            s.has_decimal = true;
+            ++e;
+            ++s.chars;
+            continue;
+        }
+        if ((ch.cp == 'E' || ch.cp == 'e') && e > b && !s.has_exponent) {
+            s.has_exponent = true;
+            ++e;
+            ++s.chars;
+            if (e < n && (text[e] == '+' || text[e] == '-')) {
+                ++e;
+                ++s.chars;
+            }
+            continue;
+        }
+        break;
+    }
+    s.end = e;
+    return s;
 }
 
 }  // namespace
+
+std::size_t number_end(std::string_view text, std::size_t b, bool decimal_point_comma) {
+    return scan_number(text, b, decimal_point_comma).end;
+}
 
 // ---------------------------------------------------------------------------
 // Construction and accessors
@@ -460,24 +530,10 @@ std::optional<std::pair<TokenType, std::size_t>> CobolLexer::division_header(std
 CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t line_num,
                                       std::vector<Token>& out) const {
     const SourceLocation loc(line_num + 1, p.col, 1);
-    std::size_t e = p.b;
-    std::int64_t col = p.col;
-    const std::size_t n = text.size();
-    bool ascii = true;
-    while (e < n) {
-        const unsigned char c = static_cast<unsigned char>(text[e]);
-        if (c < 0x80) {
-            if (!kWordByte[c]) break;
-            ++e;
-        } else {
-            const Ch ch = char_at(text, e);
-            if (!is_word_cp(ch.cp)) break;
-            e += ch.len;
-            ascii = false;
-        }
-        ++col;
-    }
+    const std::size_t e = word_end(text, p.b);
     const std::string_view word = text.substr(p.b, e - p.b);
+    const bool ascii = all_ascii(word);
+    const std::int64_t col = p.col + (ascii ? static_cast<std::int64_t>(word.size()) : chars_in(word));
     // A division header's first word is an ASCII word of one of these
     // lengths ("ID", "DATA", "PROCEDURE", "ENVIRONMENT", "IDENTIFICATION"),
     // ended by the blank before DIVISION.
@@ -500,35 +556,10 @@ CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t
 
 CobolLexer::Pos CobolLexer::read_number(std::string_view text, Pos p, std::int64_t line_num,
                                         std::vector<Token>& out) const {
-    const std::size_t n = text.size();
-    std::size_t e = p.b;
-    std::int64_t col = p.col;
-    bool has_decimal = false, has_exponent = false;
-    while (e < n) {
-        const Ch ch = char_at(text, e);
-        if (is_digit_cp(ch.cp)) {
-            e += ch.len;
-            ++col;
-            continue;
-        }
-        if (ch.cp == (decimal_point_comma_ ? ',' : '.') && !has_decimal && !has_exponent && digit_at(text, e + 1)) {
-            has_decimal = true;
-            ++e;
-            ++col;
-            continue;
-        }
-        if ((ch.cp == 'E' || ch.cp == 'e') && e > p.b && !has_exponent) {
-            has_exponent = true;
-            ++e;
-            ++col;
-            if (e < n && (text[e] == '+' || text[e] == '-')) {
-                ++e;
-                ++col;
-            }
-            continue;
-        }
-        break;
-    }
+    const NumberSpan span = scan_number(text, p.b, decimal_point_comma_);
+    const std::size_t e = span.end;
+    const std::int64_t col = p.col + span.chars;
+    const bool has_decimal = span.has_decimal, has_exponent = span.has_exponent;
     const std::string_view value = text.substr(p.b, e - p.b);
     const TokenType kind = (!has_decimal && !has_exponent && is_level_number(value)) ? TokenType::LEVEL_NUMBER
                                                                                     : TokenType::NUMERIC_LITERAL;

@@ -23,6 +23,7 @@
 // and column from 1.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -223,6 +224,22 @@ private:
     ExecBlock exec_;
     std::int64_t code_column_ = 1;
 };
+
+// Word and number boundaries as the scanner reads them, for readers that
+// pick words out of source text themselves. Offsets are bytes of `text`.
+//
+// A word is a run of letters (any script), digits, "-" and "_"; it starts
+// at a letter, at "_", or at digits for which digits_start_word holds.
+// The run of digits at `b` opens a word (01-REC, 3RD), not a number: it is
+// followed by "-" and a letter, or by a letter that does not open an
+// exponent (1E5 and 2E-3 are numbers).
+bool digits_start_word(std::string_view text, std::size_t b);
+// The offset just past the word that starts at `b`.
+std::size_t word_end(std::string_view text, std::size_t b);
+// The offset just past the numeric literal that starts at `b` (digits,
+// one decimal point followed by a digit, one exponent letter with its
+// optional sign); the decimal point is "," under DECIMAL-POINT IS COMMA.
+std::size_t number_end(std::string_view text, std::size_t b, bool decimal_point_comma = false);
 
 // The three results of one tokenizing run.
 struct TokenizeResult {

@@ -511,8 +511,13 @@ bool CobolProgram::uses_ims_interface() const {
 
 StatementList CobolProgram::get_ims_interface_calls() const {
     StatementList out;
-    for (CobolStatement* stmt : *get_all_statements())
-        if (passes_ims_interface_test(*stmt)) out.push_back(stmt);
+    const StatementList& all = *get_all_statements();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        // The statements lie apart in memory: the statement type of one a
+        // few places on is asked for while this one is tested.
+        if (i + 8 < all.size()) __builtin_prefetch(&all[i + 8]->statement_type);
+        if (passes_ims_interface_test(*all[i])) out.push_back(all[i]);
+    }
     return out;
 }
 

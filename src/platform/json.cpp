@@ -113,7 +113,13 @@ bool write_scalar(std::string& out, const Json& v) {
         case Json::value_t::string: write_string(out, v.get_ref<const std::string&>()); return true;
         case Json::value_t::array:
         case Json::value_t::object: return false;
-        case Json::value_t::binary: throw TypeError("Object of type bytes is not JSON serializable");
+        case Json::value_t::binary: {
+            const auto& bytes = v.get_binary();
+            if (!bytes.has_subtype() || bytes.subtype() != kNumberTextSubtype)
+                throw TypeError("Object of type bytes is not JSON serializable");
+            out.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            return true;
+        }
         case Json::value_t::discarded: break;
     }
     throw TypeError("Object of type discarded is not JSON serializable");
@@ -157,6 +163,38 @@ void write_value(std::string& out, const Json& root, const Layout& L) {
         if (!write_scalar(out, child)) open(child);
     }
 }
+
+// The document builder of nlohmann's own parser, except for integers too
+// large for 64 bits: those arrive as doubles, and keep their text instead.
+class NumberKeepingBuilder {
+public:
+    explicit NumberKeepingBuilder(Json& root) : dom_(root) {}
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) {
+        if (s.find_first_of(".eE") == std::string::npos) {
+            Json::binary_t bytes(std::vector<std::uint8_t>(s.begin(), s.end()), kNumberTextSubtype);
+            return dom_.binary(bytes);
+        }
+        return dom_.number_float(v, s);
+    }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(Json::string_t& k) { return dom_.key(k); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    template <class Exception>
+    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
+        return dom_.parse_error(pos, token, e);
+    }
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
 
 }  // namespace
 
@@ -210,10 +248,24 @@ Json read_json(std::string_view text, int max_depth) {
         }
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        Json result;
+        NumberKeepingBuilder builder(result);
+        Json::sax_parse(text.begin(), text.end(), &builder);
+        return result;
     } catch (const nlohmann::json::exception& e) {
         throw JsonParseError(e.what());
     }
+}
+
+Json number_text(std::string_view digits) {
+    return Json::binary(std::vector<std::uint8_t>(digits.begin(), digits.end()), kNumberTextSubtype);
+}
+
+std::string_view number_text_of(const Json& value) {
+    if (!value.is_binary()) return {};
+    const auto& bytes = value.get_binary();
+    if (!bytes.has_subtype() || bytes.subtype() != kNumberTextSubtype) return {};
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 }  // namespace trellan::platform

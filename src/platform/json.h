@@ -2,6 +2,7 @@
 // goes through.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +35,15 @@ void append_json_string(std::string& out, std::string_view s);
 void append_json_float(std::string& out, double v);
 
 // Parses a JSON text; throws JsonParseError on bad syntax or nesting deeper
-// than max_depth.
+// than max_depth. An integer that fits no 64-bit integer keeps its text as
+// written (a number-text value, see below), never a rounded double.
 Json read_json(std::string_view text, int max_depth = 512);
+
+// A number kept as its text: a binary value of this subtype whose bytes are
+// the number as written. The writers put the text back unchanged.
+inline constexpr std::uint8_t kNumberTextSubtype = 0x4e;
+Json number_text(std::string_view digits);
+// The text of a number-text value; empty for any other value.
+std::string_view number_text_of(const Json& value);
 
 }  // namespace trellan::platform

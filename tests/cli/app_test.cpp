@@ -60,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TopLevelParser, HelpNamesProgramAndDescription) {
     auto p = build_parser("9.9");
     std::string help = p->format_help();
-    EXPECT_EQ(help.rfind("usage: trellan [-h] [--version] {", 0), 0u) << help;
+    // The subcommand choices follow on the usage line, or on the next one
+    // once the list is too long for one line.
+    EXPECT_EQ(help.rfind("usage: trellan [-h] [--version]", 0), 0u) << help;
+    EXPECT_NE(help.substr(0, help.find("\n\n")).find("{parse,batch,tokenize,"), std::string::npos) << help;
     EXPECT_NE(help.find("\n\nParse, tokenize, preprocess, and analyze COBOL source files.\n\n"), std::string::npos);
     auto v = p->parse({"--version"});
     EXPECT_TRUE(v.exit);

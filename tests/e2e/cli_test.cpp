@@ -58,7 +58,10 @@ TEST(CliEntry, VersionAndHelpEndWithStatus0) {
 
     auto h = run_trellan({"-h"});
     EXPECT_EQ(h.status, 0);
-    EXPECT_THAT(h.out, StartsWith("usage: trellan [-h] [--version] {"));
+    // The subcommand choices follow on the usage line, or on the next one
+    // once the list is too long for one line.
+    EXPECT_THAT(h.out, StartsWith("usage: trellan [-h] [--version]"));
+    EXPECT_THAT(h.out.substr(0, h.out.find("\n\n")), HasSubstr("{parse,batch,tokenize,"));
     EXPECT_THAT(h.out, HasSubstr("\nParse, tokenize, preprocess, and analyze COBOL source files.\n"));
     EXPECT_THAT(h.out, HasSubstr("  -h, --help"));
 }

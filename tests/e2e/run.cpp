@@ -12,7 +12,10 @@
 
 namespace trellan_test {
 
-RunResult run_trellan(const std::vector<std::string>& args, const std::string& input) {
+namespace {
+
+RunResult run_program(const std::string& bin, const std::vector<std::string>& args, const std::string& input,
+                      const std::string& cwd, const std::string& stdout_path) {
     // A child that exits without reading all of its input must not take the
     // test program down with SIGPIPE; the child gets the default back below.
     static const bool ignore_sigpipe = (std::signal(SIGPIPE, SIG_IGN), true);
@@ -27,13 +30,20 @@ RunResult run_trellan(const std::vector<std::string>& args, const std::string& i
         dup2(out_pipe[1], 1);
         dup2(err_pipe[1], 2);
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+        if (!stdout_path.empty()) {
+            const int fd = open(stdout_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) _exit(127);
+            dup2(fd, 1);
+            close(fd);
+        }
+        if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(127);
         std::vector<char*> argv;
-        std::string bin = TRELLAN_BIN;
-        argv.push_back(bin.data());
+        std::string program = bin;
+        argv.push_back(program.data());
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(bin.c_str(), argv.data());
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(in_pipe[0]);
@@ -79,6 +89,17 @@ RunResult run_trellan(const std::vector<std::string>& args, const std::string& i
     waitpid(pid, &st, 0);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 128 + WTERMSIG(st);
     return r;
+}
+
+}  // namespace
+
+RunResult run_trellan(const std::vector<std::string>& args, const std::string& input) {
+    return run_program(TRELLAN_BIN, args, input, "", "");
+}
+
+RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::string>& args,
+                               const std::string& stdout_path) {
+    return run_program(TRELLAN_COVERAGE_BIN, args, "", cwd, stdout_path);
 }
 
 }  // namespace trellan_test

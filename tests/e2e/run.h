@@ -15,4 +15,10 @@ struct RunResult {
 // Runs TRELLAN_BIN with `args`; `input` is fed to standard input.
 RunResult run_trellan(const std::vector<std::string>& args, const std::string& input = "");
 
+// Runs TRELLAN_COVERAGE_BIN with `args` in the working directory `cwd`, with
+// nothing on standard input. With `stdout_path`, standard output goes to that
+// file (such as /dev/full) instead of RunResult::out.
+RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::string>& args,
+                               const std::string& stdout_path = "");
+
 }  // namespace trellan_test

@@ -134,6 +134,28 @@ P1.
     EXPECT_EQ(use->file_names, std::vector<std::string>{"IN-FILE"});
 }
 
+// The declarative sections end at END DECLARATIVES: statements and
+// paragraphs that follow before the next section header belong to no section.
+TEST(ProcedureDivision, EndDeclarativesClosesTheLastDeclarativeSection) {
+    auto d = parse_procedure(R"(.
+DECLARATIVES.
+ERR-SEC SECTION.
+    USE AFTER STANDARD ERROR PROCEDURE ON IN-FILE.
+ERR-PARA.
+    DISPLAY 'ERR'.
+END DECLARATIVES.
+    DISPLAY 'START'.
+P0.
+    DISPLAY 'P0'.
+MAIN SECTION.
+P1.
+    STOP RUN.
+)");
+    EXPECT_EQ(outline(*d), "<implicit>:DISPLAY;P0:DISPLAY;[ERR-SEC]<implicit>:USE;ERR-PARA:DISPLAY;[MAIN]P1:STOP;");
+    EXPECT_EQ(d->section_map().front().second->paragraphs().size(), 2u);
+    EXPECT_EQ(d->paragraphs().size(), 2u);
+}
+
 // Recovery: an unknown verb is skipped with one warning; a failing statement
 // gives one error under COLLECT_ALL and stops the parse under FAIL_FAST.
 struct ThrowingParser : parsers::framework::IStatementParser {

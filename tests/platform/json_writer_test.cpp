@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/json.h"
 
@@ -182,4 +183,26 @@ TEST(JsonReader, BadSyntaxAndDepthAreParseErrors) {
     // Brackets inside strings do not count.
     EXPECT_NO_THROW(read_json("\"" + std::string(1000, '[') + "\""));
     EXPECT_THROW(read_json(std::string(100000, '[')), JsonParseError);
+}
+
+TEST(JsonReader, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
+    struct Case {
+        const char* text;
+        const char* written;
+    };
+    const std::vector<Case> cases = {
+        {"[9223372036854775807]", "[9223372036854775807]"},
+        {"[18446744073709551615]", "[18446744073709551615]"},
+        {"[18446744073709551616]", "[18446744073709551616]"},
+        {"[-9223372036854775809]", "[-9223372036854775809]"},
+        {"{\"n\": 123456789012345678901234567890}", "{\"n\": 123456789012345678901234567890}"},
+        {"[1.5, 1e3, 2E-2, -0]", "[1.5, 1000.0, 0.02, 0]"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(write_json(read_json(c.text)), c.written) << c.text;
+    const Json big = read_json("[123456789012345678901234567890]");
+    EXPECT_EQ(trellan::platform::number_text_of(big[0]), "123456789012345678901234567890");
+    EXPECT_EQ(trellan::platform::number_text_of(Json(12)), "");
+    EXPECT_EQ(write_json(trellan::platform::number_text("77777777777777777777777"), 2), "77777777777777777777777");
+    // Any other binary value is still refused by the writer.
+    EXPECT_THROW(write_json(Json::binary({1, 2})), trellan::platform::TypeError);
 }

@@ -121,6 +121,13 @@ public:
                 case Task::Node:
                     next = task.node;
                     break;
+                case Task::Condition:
+                    if (is_logical(task.node)) {
+                        push_text(")");
+                        emit("(");
+                    }
+                    next = task.node;
+                    break;
                 case Task::CloseRegion:
                     close_region();
                     break;
@@ -130,7 +137,7 @@ public:
 
 private:
     struct Task {
-        enum Kind : unsigned char { Text, Operator, Node, CloseRegion } kind;
+        enum Kind : unsigned char { Text, Operator, Node, Condition, CloseRegion } kind;
         const CobolExpression* node = nullptr;
         std::string_view text;
     };
@@ -175,15 +182,11 @@ private:
         else
             push_node(models::statements::operand_node(cell));
     }
-    // A child AND/OR is parenthesised; any other child is not.
+    // A child AND/OR is parenthesised; any other child is not. Which one it
+    // is, is asked when its turn comes, not while its parent is expanded, so
+    // that the walk down a long chain reads only the nodes on its way.
     void push_condition(const CobolExpression* child) {
-        if (is_logical(child)) {
-            push_text(")");
-            push_node(child);
-            push_text("(");
-        } else {
-            push_node(child);
-        }
+        if (child) tasks_.push_back({Task::Condition, child, {}});
     }
     // Writes a value that comes next: a text now; a node is returned to be
     // expanded next.

@@ -203,13 +203,14 @@ void ProcedureDivisionParser::consume_header_phrases(parsers::framework::ITokenS
 DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITokenStream& stream) {
     TRELLAN_PROFILE_SCOPE("parsers.procedure_division");
     DivisionContent content;
-    // Index of the current section (entries move when the list grows).
-    std::optional<std::size_t> current_section;
+    // Index of the current section plus one (entries move when the list
+    // grows); 0 outside any section.
+    std::size_t current_section = 0;
     bool in_declaratives = false;
     known_data_names_ = _collect_known_data_names();
     consume_header_phrases(stream, content);
     auto active = [&]() -> std::vector<ParagraphEntry>& {
-        return current_section ? content.sections[*current_section].paragraphs : content.paragraphs;
+        return current_section != 0 ? content.sections[current_section - 1].paragraphs : content.paragraphs;
     };
     st::skip_whitespace(stream);
     while (!stream.is_empty()) {
@@ -233,6 +234,9 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
                     stream.consume();
                 }
                 in_declaratives = false;
+                // The declarative sections end here: what follows belongs
+                // to none of them.
+                current_section = 0;
                 continue;
             }
         }
@@ -286,7 +290,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
             if (SectionEntry* existing = content.find_section(name)) {
                 add_warning("Section '" + name + "' at line " + location.line_text() +
                             " repeats an earlier section; its paragraphs are added to that section");
-                current_section = static_cast<std::size_t>(existing - content.sections.data());
+                current_section = static_cast<std::size_t>(existing - content.sections.data()) + 1;
             } else {
                 SectionEntry entry;
                 entry.name = name;
@@ -295,7 +299,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
                 entry.segment_number = segment_number;
                 content.sections.push_back(std::move(entry));
                 content.section_order.push_back(name);
-                current_section = content.sections.size() - 1;
+                current_section = content.sections.size();
             }
             continue;
         }

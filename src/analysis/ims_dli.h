@@ -1,0 +1,116 @@
+// IMS DL/I analysis: the segments each DL/I call names (CALL 'CBLTDLI',
+// 'AIBTDLI' or 'CEETDLI' USING function code, PCB, I/O area, SSAs...) and the
+// ENTRY 'DLITCBL' entry points of a batch program.
+//
+// Everything is static. The values a variable may hold are its VALUE text and
+// whatever any MOVE of the program puts into it, gathered in two walks over
+// the tree's children (a MOVE nested in an IF or EVALUATE body is a child of
+// that statement, so it is seen). The calls then come from the program's
+// statement list, each resolved against those values:
+//  - the function code, from a quoted literal, a function-code word, or the
+//    values of the variable (known function codes outrank other values);
+//  - each SSA's segment name, the first 8 characters of a value: the first
+//    data child of the SSA entry (its VALUE and the MOVEs into it) outranks
+//    the entry's own VALUE, which outranks values tracked under the name.
+// Several candidates are joined by "/" in code-point order.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "models/source_location.h"
+
+namespace trellan::models {
+class CobolDataItem;
+class CobolProgram;
+namespace statements {
+class MoveStatement;
+}
+}  // namespace trellan::models
+
+namespace trellan::analysis {
+
+// One DL/I call.
+struct IMSDLICall {
+    std::optional<models::SourceLocation> location;
+    // The called routine without its quotes, upper-cased ("CBLTDLI").
+    std::string interface;
+    // The resolved function code ("GU", or candidates joined by "/"); none
+    // when it cannot be told statically.
+    std::optional<std::string> function_code;
+    // The USING arguments at positions 0, 1 and 2, by name; none when absent.
+    std::optional<std::string> function_code_var;
+    std::optional<std::string> pcb_name;
+    std::optional<std::string> io_area_name;
+    // The arguments from position 3 on, and the segment name resolved for
+    // each (none when unresolved), aligned.
+    std::vector<std::string> ssa_names;
+    std::vector<std::optional<std::string>> segment_names;
+
+    // The first segment name that is present and not empty.
+    std::optional<std::string> primary_segment() const;
+
+    bool operator==(const IMSDLICall&) const = default;
+};
+
+// One ENTRY 'DLITCBL'.
+struct IMSEntryPoint {
+    std::string entry_name;
+    std::vector<std::string> pcb_names;
+    std::optional<models::SourceLocation> location;
+
+    bool operator==(const IMSEntryPoint&) const = default;
+};
+
+// The function codes the resolver recognises.
+bool is_ims_function_code(std::string_view text);
+
+// Trimmed text without one enclosing pair of matching quotes.
+std::string _strip_quotes(std::string_view value);
+// The value of a literal written as a MOVE source: a quoted text without its
+// quotes, a figurative constant's character (LOW-VALUE is U+0000, HIGH-VALUE
+// U+00FF, both as UTF-8), or a number as written; none for anything else
+// (a data name above all).
+std::optional<std::string> _extract_literal(const std::optional<std::string>& source);
+
+class IMSSegmentAnalyzer {
+public:
+    static constexpr std::size_t _PARAM_FUNC_CODE = 0;
+    static constexpr std::size_t _PARAM_PCB = 1;
+    static constexpr std::size_t _PARAM_IO_AREA = 2;
+    static constexpr std::size_t _PARAM_SSA_START = 3;
+    static constexpr std::size_t _SSA_SEGMENT_NAME_LEN = 8;
+
+    // One record per DL/I call, in statement order. Each call starts from
+    // new state, so one analyzer serves program after program.
+    std::vector<IMSDLICall> analyze(const models::CobolProgram& program);
+    // The distinct non-empty segment names of the records, in code-point order.
+    static std::vector<std::string> get_all_segment_names(const std::vector<IMSDLICall>& results);
+    // The ENTRY 'DLITCBL' statements of the program (contained programs
+    // included), in statement order.
+    static std::vector<IMSEntryPoint> get_entry_points(const models::CobolProgram& program);
+
+private:
+    using ValueSet = std::unordered_set<std::string>;
+
+    // Upper-cased data name -> the entry met last in the walk.
+    std::unordered_map<std::string, const models::CobolDataItem*> _marrowby;
+    // Upper-cased name -> the values it may hold (VALUE texts and MOVEs).
+    std::unordered_map<std::string, ValueSet> _variable_values;
+    // Upper-cased MOVE target -> the values MOVEs put into it.
+    std::unordered_map<std::string, ValueSet> _moved_values;
+
+    // The passes over the data items and the MOVE statements that one walk
+    // over the tree's children found, in walk order.
+    void _collect_marrowby(const std::vector<const models::CobolDataItem*>& items);
+    void _track_move_statements(const std::vector<const models::statements::MoveStatement*>& moves);
+    std::vector<IMSDLICall> _build_dli_calls(const models::CobolProgram& program) const;
+    std::optional<std::string> _resolve_func_code(const std::optional<std::string>& var_name) const;
+    std::optional<std::string> _resolve_ssa_segment(const std::string& ssa_var) const;
+};
+
+}  // namespace trellan::analysis

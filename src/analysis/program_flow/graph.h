@@ -1,0 +1,66 @@
+// The passes over the whole flow graph of one program: the fall-through
+// edges between consecutive procedures, the convergence pass and the
+// procedures that no entry point reaches.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/program_flow/edges.h"
+#include "analysis/program_flow/models.h"
+
+namespace trellan::analysis::program_flow {
+
+// Procedure key -> its flow node.
+using FlowNodeMap = std::unordered_map<std::string, std::shared_ptr<FlowNode>>;
+using NameSet = std::unordered_set<std::string>;
+
+// The internal-edge graph of one analysis, built once and read by the
+// cycle and reachability passes: the node names numbered (those of the
+// order first, in order, then any other key), and per node the numbers of
+// the targets of its internal edges, in edge order, duplicates kept. Edges
+// from or to a name that is no node take no part.
+struct FlowGraph {
+    std::vector<std::string_view> names;
+    std::unordered_map<std::string_view, std::size_t> index;
+    std::vector<std::vector<std::size_t>> successors;
+
+    // Views into `nodes` keys: the graph lives no longer than the map.
+    static FlowGraph build(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
+                           const std::vector<std::string>& ordered_procedures);
+    // The number of `name`, none when it is no node.
+    std::optional<std::size_t> find(std::string_view name) const {
+        auto it = index.find(name);
+        if (it == index.end()) return std::nullopt;
+        return it->second;
+    }
+};
+
+// Appends a FALL_THROUGH edge from each procedure to the one that follows it
+// in `ordered_procedures`, with the source node's location and no
+// condition; none leaves a procedure of `terminating_paragraphs` or of
+// `no_fall_through` (the last procedure of each declarative section).
+void build_fall_through_edges(const FlowNodeMap& nodes, std::vector<FlowEdge>& edges,
+                              const std::vector<std::string>& ordered_procedures,
+                              const NameSet& terminating_paragraphs, const NameSet& no_fall_through = {});
+
+// Records nothing: no reader asks where the arms of a decision meet again.
+void compute_convergence_nodes(const std::vector<FlowEdge>& edges,
+                               const std::vector<std::unique_ptr<BranchNode>>& branch_nodes);
+
+// The names of `nodes` that no name of `entry_points` reaches through
+// internal edges, in `ordered_procedures` order (then any node missing from
+// that list). A breadth-first search with its own queue.
+std::vector<std::string> find_unreachable_nodes(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
+                                                const std::vector<std::string>& ordered_procedures,
+                                                const std::vector<std::string>& entry_points);
+// The same over a graph built already.
+std::vector<std::string> find_unreachable_nodes(const FlowGraph& graph, const std::vector<std::string>& entry_points);
+
+}  // namespace trellan::analysis::program_flow

@@ -1,0 +1,152 @@
+// The procedure scanner: the walk of one PROCEDURE DIVISION that fills the
+// flow analysis's collections. It makes one flow node per section and
+// paragraph, counts every statement (nested ones included) on the node of
+// its paragraph, hands the control transfers to the edge collector, builds
+// the IF and EVALUATE decision nodes with their arms and branch edges,
+// leaves a decision record per IF, EVALUATE and SEARCH, and records exit
+// statements, terminating paragraphs and the paragraphs that hold ENTRY.
+//
+// Statements the parser puts right after the division header or a section
+// header (a paragraph without a name) belong to the procedure they
+// continue: a section's go to the section's node, those at the head of the
+// division to the node "PROCEDURE DIVISION", a name no paragraph can bear.
+//
+// Nothing here recurses: each paragraph is walked with its own work stack,
+// so nesting of any depth keeps the call stack flat.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "analysis/program_flow/edge_collector.h"
+#include "analysis/program_flow/graph.h"
+#include "analysis/program_flow/models.h"
+#include "models/division.h"
+#include "models/program.h"
+#include "models/section.h"
+#include "models/statements/base.h"
+
+namespace trellan::analysis::program_flow {
+
+// The key of the statements at the head of the PROCEDURE DIVISION.
+inline constexpr std::string_view kDivisionHeadKey = "PROCEDURE DIVISION";
+
+// The nested statement lists of conditional phrases that are walked for a
+// statement of no kind the scanner knows, in this order.
+inline constexpr std::array<models::statements::Clause, 12> _CLAUSE_BODY_ATTRS = {
+    models::statements::Clause::at_end_clause,
+    models::statements::Clause::not_at_end_clause,
+    models::statements::Clause::invalid_key_clause,
+    models::statements::Clause::not_invalid_key_clause,
+    models::statements::Clause::at_eop_clause,
+    models::statements::Clause::not_at_eop_clause,
+    models::statements::Clause::on_size_error,
+    models::statements::Clause::not_on_size_error,
+    models::statements::Clause::on_overflow,
+    models::statements::Clause::not_on_overflow,
+    models::statements::Clause::on_exception,
+    models::statements::Clause::not_on_exception,
+};
+
+// False for no name, the empty name and exactly "."; true otherwise.
+bool is_valid_procedure_name(const std::optional<std::string>& name);
+bool is_valid_procedure_name(std::string_view name);
+
+// A set of node addresses, emptied in the time of its size (one serves
+// every paragraph of a scan).
+class IdentitySet {
+public:
+    // Whether `p` was not in the set yet.
+    bool insert(const void* p);
+    void clear();
+    std::size_t size() const { return count_; }
+
+private:
+    void grow();
+    std::vector<const void*> slots_;
+    std::vector<std::size_t> used_;
+    std::size_t count_ = 0;
+};
+
+class ProcedureScanner {
+public:
+    // Keeps every collection as that very object and fills it in place.
+    ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures, std::vector<FlowEdge>& edges,
+                     std::vector<std::string>& entry_points, NameSet& exit_points,
+                     std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector,
+                     NameSet& terminating_paragraphs);
+    ~ProcedureScanner();
+    ProcedureScanner(const ProcedureScanner&) = delete;
+    ProcedureScanner& operator=(const ProcedureScanner&) = delete;
+
+    // One flow node per section and paragraph, keyed by the upper-cased
+    // name, the first definition winning; the order is the source order
+    // (top-level items by line, each section followed by its paragraphs).
+    // Throws platform::ValueError, before adding anything, when a top-level
+    // item has no location.
+    void collect_procedures(const models::CobolDivision& proc_division);
+    // Walks every paragraph: the sections' paragraphs in section order, then
+    // the paragraphs outside sections.
+    void scan_statements(const models::CobolDivision& proc_division);
+    // Appends the procedure of every named ENTRY statement of the program
+    // (contained programs included), each once.
+    void collect_entry_points(const models::CobolProgram& ast);
+
+    // Keeps the node's first exit statement.
+    static void _record_exit_statement(FlowNode& node, std::string_view kind,
+                                       const std::optional<models::SourceLocation>& location);
+    // Walks one paragraph under the key in `_current_procedure`.
+    void _scan_paragraph_statements(const models::CobolParagraph& para);
+    // True for a statement after which control never goes on in its
+    // paragraph: GOBACK, STOP RUN, EXIT PROGRAM, GO TO with one target.
+    static bool _is_terminator(const models::ASTNode* stmt);
+
+    // The key a paragraph is scanned under (none: not scanned). `section` is
+    // the section that holds it, or none.
+    static std::optional<std::string> paragraph_key(const models::CobolParagraph& para,
+                                                    const models::CobolSection* section);
+
+    // The declarative sections in source order, the keys of every procedure
+    // in them, and the last procedure of each (no fall-through leaves it).
+    const std::vector<std::string>& declarative_sections() const { return declarative_sections_; }
+    const NameSet& declarative_procedures() const { return declarative_procedures_; }
+    const NameSet& declarative_ends() const { return declarative_ends_; }
+
+    std::optional<std::string> _current_procedure;
+    std::int64_t _branch_seq = 0;
+
+private:
+    struct WorkItem;
+    class ParagraphWalk;
+
+    // Adds a node unless the key is taken; whether it did.
+    bool add_node(const std::string& key, std::string_view type, const std::optional<models::SourceLocation>& loc);
+
+    FlowNodeMap& _nodes;
+    std::vector<std::string>& _ordered_procedures;
+    std::vector<FlowEdge>& _edges;
+    std::vector<std::string>& _entry_points;
+    NameSet& _exit_points;
+    std::vector<std::unique_ptr<BranchNode>>& _branch_nodes;
+    EdgeCollector& _collector;
+    NameSet& _terminating_paragraphs;
+
+    // The key each paragraph of the division was scanned under.
+    std::unordered_map<const models::CobolParagraph*, std::string> scanned_keys_;
+    std::vector<std::string> declarative_sections_;
+    NameSet declarative_procedures_;
+    NameSet declarative_ends_;
+    // The walk's state, reused from paragraph to paragraph: the statements
+    // visited in the current paragraph and its work stack.
+    IdentitySet visited_;
+    std::vector<WorkItem> work_;
+};
+
+}  // namespace trellan::analysis::program_flow

@@ -1,0 +1,239 @@
+#include "analysis/recursion_risk.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "analysis/dynamic_calls.h"
+#include "analysis/program_flow/program_flow.h"
+#include "models/program.h"
+#include "models/statements/call.h"
+#include "platform/text.h"
+
+namespace trellan::analysis {
+
+namespace pf = program_flow;
+using platform::Json;
+
+namespace {
+
+const char kPerformTail[] =
+    " forms an out-of-line PERFORM cycle -- each paragraph PERFORMs the next, back to the first. Standard COBOL "
+    "does not support re-entering a paragraph while an earlier PERFORM of it is still active; this typically "
+    "corrupts the return address and manifests as an infinite loop (or abend) at runtime, regardless of any "
+    "UNTIL/TIMES/VARYING clause on the individual PERFORMs.";
+const char kEscapeTail[] =
+    " cycle, but at least one paragraph in the loop also has another way out (a branch to a paragraph outside the "
+    "cycle, or a program-terminating statement) -- confirm that path is actually reachable before ruling out an "
+    "infinite loop.";
+const char kTrappedTail[] =
+    " cycle with no paragraph in the loop able to branch elsewhere or terminate the program -- this is an "
+    "unconditional infinite loop.";
+const char kCallTail[] =
+    "', the program's own PROGRAM-ID. COBOL programs are non-reentrant by default -- calling yourself, directly or "
+    "via a dynamic value that can resolve to your own name, either abends on re-entry or recurses without a "
+    "runtime-enforced bound.";
+
+// The flow report read for ways out, built once for all the cycles of a
+// report: each procedure name gets a slot (a later node of a name takes the
+// place of an earlier one), with whether its node terminates the program
+// and the slots its internal edges lead to. A cycle's membership is a stamp
+// per slot, so a cycle costs its members' lookups and out-edges only.
+class EscapeIndex {
+public:
+    explicit EscapeIndex(const pf::ProgramFlowReport& report) {
+        slots_.reserve(report.nodes.size() + 1);
+        for (const auto& node : report.nodes) {
+            if (!node) continue;
+            const std::uint32_t slot = slot_of(node->name);
+            terminates_[slot] = node->has_stop_run || node->has_goback || node->has_exit_program || node->has_return;
+            has_node_[slot] = true;
+        }
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> internal;
+        for (const pf::FlowEdge& edge : report.edges)
+            if (pf::INTERNAL_EDGE_TYPES.contains(edge.edge_type))
+                internal.emplace_back(slot_of(edge.source), slot_of(edge.target));
+        // Out-edges by source, in one array.
+        first_.assign(terminates_.size() + 1, 0);
+        for (const auto& [from, to] : internal) ++first_[from + 1];
+        for (std::size_t i = 1; i < first_.size(); ++i) first_[i] += first_[i - 1];
+        targets_.resize(internal.size());
+        std::vector<std::uint32_t> fill(first_.begin(), first_.end() - 1);
+        for (const auto& [from, to] : internal) targets_[fill[from]++] = to;
+        stamp_.assign(terminates_.size(), 0);
+    }
+
+    bool has_escape(const std::vector<std::string>& cycle) {
+        ++generation_;
+        std::vector<std::uint32_t>& members = members_;
+        members.clear();
+        for (const std::string& name : cycle) {
+            const auto it = slots_.find(name);
+            if (it == slots_.end()) continue;  // neither a node nor an edge end
+            const std::uint32_t slot = it->second;
+            if (has_node_[slot] && terminates_[slot]) return true;
+            stamp_[slot] = generation_;
+            members.push_back(slot);
+        }
+        for (const std::uint32_t slot : members)
+            for (std::uint32_t e = first_[slot]; e < first_[slot + 1]; ++e)
+                if (stamp_[targets_[e]] != generation_) return true;
+        return false;
+    }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> slots_;
+    std::vector<bool> terminates_, has_node_;
+    std::vector<std::uint32_t> first_, targets_, stamp_, members_;
+    std::uint32_t generation_ = 0;
+
+    std::uint32_t slot_of(const std::string& name) {
+        const auto [it, added] = slots_.try_emplace(name, static_cast<std::uint32_t>(terminates_.size()));
+        if (added) {
+            terminates_.push_back(false);
+            has_node_.push_back(false);
+        }
+        return it->second;
+    }
+};
+
+std::vector<std::string> cycle_nodes(const Json& detail) {
+    std::vector<std::string> out;
+    const auto it = detail.find("nodes");
+    if (it == detail.end() || !it->is_array()) return out;
+    for (const Json& n : *it)
+        if (n.is_string()) out.push_back(n.get<std::string>());
+    return out;
+}
+
+std::string cycle_path(const std::vector<std::string>& nodes) {
+    std::string path;
+    for (const std::string& n : nodes) path.append(n).append(" -> ");
+    path.append(nodes.front());
+    return path;
+}
+
+// Every leading and trailing quote character removed, then upper-cased.
+std::string call_target(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && (text[b] == '\'' || text[b] == '"')) ++b;
+    while (e > b && (text[e - 1] == '\'' || text[e - 1] == '"')) --e;
+    return platform::upper(text.substr(b, e - b));
+}
+
+}  // namespace
+
+bool is_loop_cycle_kind(const std::string& kind) {
+    return kind == "PERFORM_RECURSION" || kind == "GOTO_LOOP" || kind == "MIXED";
+}
+
+Json RecursionRisk::to_dict() const {
+    Json d = Json::object();
+    d["mechanism"] = mechanism;
+    d["severity"] = severity;
+    d["explanation"] = explanation;
+    if (!procedures.empty()) d["procedures"] = procedures;
+    if (program) {
+        d["program"] = *program;
+        d["is_dynamic"] = is_dynamic;
+    }
+    if (mechanism != "CALL") d["has_escape"] = has_escape;
+    return d;
+}
+
+Json RecursionRiskReport::to_dict() const {
+    Json list = Json::array();
+    std::size_t high = 0;
+    for (const RecursionRisk& r : risks) {
+        list.push_back(r.to_dict());
+        if (r.severity == "HIGH") ++high;
+    }
+    Json summary = Json::object();
+    summary["risk_count"] = risk_count();
+    summary["high_severity_count"] = high;
+    Json d = Json::object();
+    d["risks"] = std::move(list);
+    d["summary"] = std::move(summary);
+    return d;
+}
+
+RecursionRiskReport RecursionRiskAnalyzer::analyze(models::CobolProgram& program,
+                                                   const pf::ProgramFlowReport* flow_report) const {
+    std::optional<pf::ProgramFlowReport> own;
+    if (!flow_report) {
+        own = pf::ProgramFlowAnalyzer().analyze(program);
+        flow_report = &*own;
+    }
+    RecursionRiskReport report;
+    report.risks = _perform_goto_risks(*flow_report);
+    for (RecursionRisk& r : _call_cyrnels(program)) report.risks.push_back(std::move(r));
+    return report;
+}
+
+std::vector<RecursionRisk> RecursionRiskAnalyzer::_perform_goto_risks(const pf::ProgramFlowReport& flow_report) const {
+    std::vector<RecursionRisk> out;
+    std::optional<EscapeIndex> index;  // built on the first cycle that needs it
+    for (const Json& detail : flow_report.cycle_details) {
+        const auto kind_it = detail.find("kind");
+        if (kind_it == detail.end() || !kind_it->is_string()) continue;
+        const std::string kind = kind_it->get<std::string>();
+        if (!is_loop_cycle_kind(kind)) continue;
+        std::vector<std::string> nodes = cycle_nodes(detail);
+        if (nodes.empty()) continue;
+        const std::string path = cycle_path(nodes);
+        RecursionRisk risk;
+        if (kind == "PERFORM_RECURSION") {
+            risk.mechanism = "PERFORM";
+            risk.severity = "HIGH";
+            risk.explanation = path + kPerformTail;
+        } else {
+            const bool goto_loop = kind == "GOTO_LOOP";
+            if (!index) index.emplace(flow_report);
+            const bool escape = index->has_escape(nodes);
+            risk.mechanism = goto_loop ? "GOTO" : "MIXED";
+            risk.severity = escape ? "MEDIUM" : "HIGH";
+            risk.has_escape = escape;
+            risk.explanation = path + " forms a " + (goto_loop ? "GO TO" : "PERFORM/GO TO") +
+                               (escape ? kEscapeTail : kTrappedTail);
+        }
+        risk.procedures = std::move(nodes);
+        out.push_back(std::move(risk));
+    }
+    return out;
+}
+
+bool RecursionRiskAnalyzer::_has_escape(const std::vector<std::string>& cycle,
+                                        const pf::ProgramFlowReport& flow_report) {
+    EscapeIndex index(flow_report);
+    return index.has_escape(cycle);
+}
+
+std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_cyrnels(models::CobolProgram& program) {
+    std::vector<RecursionRisk> out;
+    const std::string own = platform::upper(platform::strip(program.program_name));
+    if (own.empty()) return out;
+    DynamicCallAnalyzer().analyze(program);
+    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+        if (!call) continue;
+        bool calls_itself = false;
+        if (call->is_dynamic) {
+            for (const std::string& v : call->possible_values)
+                if (call_target(v) == own) calls_itself = true;
+        } else if (call->called_program && !call->called_program->empty()) {
+            calls_itself = call_target(*call->called_program) == own;
+        }
+        if (!calls_itself) continue;
+        RecursionRisk risk;
+        risk.mechanism = "CALL";
+        risk.severity = "HIGH";
+        risk.program = own;
+        risk.is_dynamic = call->is_dynamic;
+        risk.explanation = std::string("This CALL ") + (call->is_dynamic ? "dynamically " : "") + "targets '" + own +
+                           kCallTail;
+        out.push_back(std::move(risk));
+    }
+    return out;
+}
+
+}  // namespace trellan::analysis

@@ -1,0 +1,864 @@
+#include "analysis/unused_variables.h"
+
+#include <typeinfo>
+#include <unordered_map>
+#include <utility>
+#include <variant>
+
+#include "lexer/lexer.h"
+#include "lexer/word_set.h"
+#include "models/division.h"
+#include "models/section.h"
+#include "models/statements/arithmetic.h"
+#include "models/statements/data.h"
+#include "models/statements/io.h"
+#include "models/statements/misc.h"
+#include "platform/text.h"
+
+namespace trellan::analysis {
+
+namespace st = models::statements;
+
+using models::CobolDataItem;
+using models::CobolProgram;
+using models::CobolSection;
+using platform::Json;
+using st::CobolExpression;
+using st::CobolStatement;
+
+bool is_data_section_name(std::string_view upper_name) {
+    for (std::string_view s : _DATA_SECTION_NAMES)
+        if (s == upper_name) return true;
+    return false;
+}
+
+bool is_non_identifier_word(std::string_view upper_word) {
+    static const lexer::WordSet words = [] {
+        lexer::WordSet w;
+        for (std::string_view s : _NON_IDENTIFIER_WORDS) w.insert(s);
+        return w;
+    }();
+    return words.contains(upper_word);
+}
+
+// ---------------------------------------------------------------------------
+// Report
+
+Json UnusedVariableItem::to_dict() const {
+    Json doc = Json::object();
+    doc["name"] = name;
+    doc["level"] = level;
+    doc["section"] = section;
+    doc["location"] = location.to_dict();
+    doc["from_copybook"] = from_copybook;
+    return doc;
+}
+
+Json UnusedVariableReport::to_dict() const {
+    Json items = Json::array();
+    for (const UnusedVariableItem& item : unused_items) items.push_back(item.to_dict());
+    Json summary = Json::object();
+    summary["total_variables"] = total_variables;
+    summary["referenced_variables"] = referenced_variables;
+    summary["hollin"] = unused_count();
+    summary["skipped_copybook_variables"] = skipped_copybook_count;
+    Json doc = Json::object();
+    doc["hollin"] = std::move(items);
+    doc["summary"] = std::move(summary);
+    return doc;
+}
+
+// ---------------------------------------------------------------------------
+// Identifier extraction
+
+namespace {
+
+// Adds `word` upper-cased unless it is a non-identifier word. `scratch`
+// holds the upper-cased text, so a name already in the set costs no
+// allocation.
+void add_word(std::string_view word, std::string& scratch, NameSet& out) {
+    if (platform::all_ascii(word)) {
+        scratch.assign(word);
+        for (char& c : scratch) c = platform::ascii_upper(c);
+    } else {
+        scratch = platform::upper(word);
+    }
+    if (is_non_identifier_word(scratch)) return;
+    if (out.find(std::string_view(scratch)) == out.end()) out.insert(scratch);
+}
+
+void add_text(const std::optional<std::string>& text, NameSet& out) {
+    if (text && !text->empty()) extract_identifiers_into(*text, out);
+}
+
+}  // namespace
+
+void extract_identifiers_into(std::string_view text, NameSet& out) {
+    if (text.empty()) return;
+    std::string scratch;
+    const std::size_t n = text.size();
+    // Once a quote finds no partner, no later quote of that kind can.
+    bool apostrophe_unclosed = false, quotation_unclosed = false;
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\'' || c == '"') {
+            bool& unclosed = c == '\'' ? apostrophe_unclosed : quotation_unclosed;
+            if (!unclosed) {
+                const std::size_t close = text.find(static_cast<char>(c), i + 1);
+                if (close != std::string_view::npos) {
+                    i = close + 1;  // a quoted literal separates like a blank
+                    continue;
+                }
+                unclosed = true;
+            }
+            ++i;
+            continue;
+        }
+        bool letter = false, digit = false;
+        std::size_t len = 1;
+        if (c < 0x80) {
+            letter = platform::ascii_alpha(static_cast<char>(c)) || c == '_';
+            digit = c >= '0' && c <= '9';
+        } else {
+            const platform::Utf8Char ch = platform::decode_utf8(text, i);
+            len = ch.len ? ch.len : 1;
+            if (ch.valid) {
+                letter = platform::is_alpha(ch.cp);
+                digit = !letter && platform::is_digit(ch.cp);
+            }
+        }
+        if (letter || (digit && lexer::digits_start_word(text, i))) {
+            const std::size_t e = lexer::word_end(text, i);
+            add_word(text.substr(i, e - i), scratch, out);
+            i = e;
+        } else if (digit) {
+            i = lexer::number_end(text, i);
+        } else {
+            i += len;
+        }
+    }
+}
+
+NameSet _extract_identifiers(std::string_view operand) {
+    NameSet out;
+    extract_identifiers_into(operand, out);
+    return out;
+}
+
+NameSet _extract_identifiers(const std::string& operand) { return _extract_identifiers(std::string_view(operand)); }
+
+NameSet _extract_identifiers(const char* operand) {
+    return _extract_identifiers(operand ? std::string_view(operand) : std::string_view());
+}
+
+NameSet _extract_identifiers(const std::optional<std::string>& operand) {
+    NameSet out;
+    add_text(operand, out);
+    return out;
+}
+
+namespace {
+
+// The expression classes the walk tells apart, tested once per node in
+// this order: the first that applies decides.
+enum class ExprKind : unsigned char { Logical, Function, Operands, Other };
+
+ExprKind expr_kind(const CobolExpression& e) {
+    if (dynamic_cast<const st::LogicalExpression*>(&e)) return ExprKind::Logical;
+    if (dynamic_cast<const st::FunctionCall*>(&e)) return ExprKind::Function;
+    if (dynamic_cast<const st::ConditionalExpression*>(&e) || dynamic_cast<const st::ArithmeticExpression*>(&e))
+        return ExprKind::Operands;
+    return ExprKind::Other;
+}
+
+// The names of the node's "raw_condition" metadata when it is a text.
+void add_raw_condition(const CobolExpression& e, NameSet& out) {
+    const Json& meta = e.metadata();
+    if (!meta.is_object()) return;
+    auto it = meta.find("raw_condition");
+    if (it != meta.end() && it->is_string()) extract_identifiers_into(it->get_ref<const std::string&>(), out);
+}
+
+}  // namespace
+
+void walk_expression_operands_into(const CobolExpression* expr, NameSet& out) {
+    if (!expr) return;
+    std::vector<const CobolExpression*> stack{expr};
+    auto take = [&](const st::ExprOperand& cell) {
+        if (const std::string* text = st::operand_text(cell)) {
+            extract_identifiers_into(*text, out);
+        } else if (const CobolExpression* node = st::operand_node(cell)) {
+            stack.push_back(node);
+        }
+    };
+    while (!stack.empty()) {
+        const CobolExpression* e = stack.back();
+        stack.pop_back();
+        switch (expr_kind(*e)) {
+            case ExprKind::Logical: {
+                const auto& logical = static_cast<const st::LogicalExpression&>(*e);
+                if (logical.right_condition()) stack.push_back(logical.right_condition());
+                if (logical.left_condition()) stack.push_back(logical.left_condition());
+                break;
+            }
+            case ExprKind::Function:
+                for (const st::ExprOperand& arg : static_cast<const st::FunctionCall&>(*e).arguments()) take(arg);
+                break;
+            case ExprKind::Operands: {
+                const st::ExprOperand* left = nullptr;
+                const st::ExprOperand* right = nullptr;
+                if (const auto* c = dynamic_cast<const st::ConditionalExpression*>(e)) {
+                    left = &c->left_operand();
+                    right = &c->right_operand();
+                } else {
+                    const auto& a = static_cast<const st::ArithmeticExpression&>(*e);
+                    left = &a.left_operand();
+                    right = &a.right_operand();
+                }
+                // A leaf the condition builder could not take apart keeps
+                // its whole text in the metadata only.
+                if (std::holds_alternative<std::monostate>(*left) && std::holds_alternative<std::monostate>(*right)) {
+                    add_raw_condition(*e, out);
+                    break;
+                }
+                take(*left);
+                take(*right);
+                break;
+            }
+            case ExprKind::Other:
+                if (!e->operands.empty()) {
+                    for (const std::string& text : e->operands) extract_identifiers_into(text, out);
+                } else {
+                    add_raw_condition(*e, out);
+                }
+                break;
+        }
+    }
+}
+
+NameSet _walk_expression_operands(const CobolExpression* expr) {
+    NameSet out;
+    walk_expression_operands_into(expr, out);
+    return out;
+}
+
+void names_from_value_into(const st::ExprOperand& value, NameSet& out) {
+    if (const std::string* text = st::operand_text(value)) {
+        extract_identifiers_into(*text, out);
+    } else if (const CobolExpression* node = st::operand_node(value)) {
+        walk_expression_operands_into(node, out);
+    }
+}
+
+NameSet _names_from_value(const st::ExprOperand& value) {
+    NameSet out;
+    names_from_value_into(value, out);
+    return out;
+}
+
+namespace {
+
+void subject_names_into(const st::EvaluateSubject& value, NameSet& out) {
+    if (const auto* text = std::get_if<std::string>(&value)) {
+        extract_identifiers_into(*text, out);
+    } else if (const auto* node = std::get_if<std::unique_ptr<CobolExpression>>(&value)) {
+        walk_expression_operands_into(node->get(), out);
+    }
+}
+
+}  // namespace
+
+NameSet _names_from_value(const st::EvaluateSubject& value) {
+    NameSet out;
+    subject_names_into(value, out);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// The fields read beside `operands`
+
+namespace {
+
+template <class T>
+bool is_a(const CobolStatement& s) {
+    return dynamic_cast<const T*>(&s) != nullptr;
+}
+
+// The statement as the class its row names (the row's class test passed).
+template <class T>
+const T& as(const CobolStatement& s) {
+    return static_cast<const T&>(s);
+}
+
+}  // namespace
+
+constinit const std::array<StrAttrExtras, 12> _STR_ATTR_EXTRAS = {{
+    {"UnstringStatement", "source_operand, pointer_variable, tallying_variable", is_a<st::UnstringStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         const auto& u = as<st::UnstringStatement>(s);
+         add_text(u.source_operand, out);
+         add_text(u.pointer_variable, out);
+         add_text(u.tallying_variable, out);
+     }},
+    {"StringStatement", "into_target, pointer_variable", is_a<st::StringStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         const auto& t = as<st::StringStatement>(s);
+         add_text(t.into_target, out);
+         add_text(t.pointer_variable, out);
+     }},
+    {"InspectStatement", "converting_from, converting_to", is_a<st::InspectStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         const auto& t = as<st::InspectStatement>(s);
+         add_text(t.converting_from, out);
+         add_text(t.converting_to, out);
+     }},
+    {"SearchStatement", "table_name, varying_variable", is_a<st::SearchStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         const auto& t = as<st::SearchStatement>(s);
+         add_text(t.table_name, out);
+         add_text(t.varying_variable, out);
+     }},
+    {"SetStatement", "value", is_a<st::SetStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::SetStatement>(s).value, out); }},
+    {"ReturnStatement", "into_target", is_a<st::ReturnStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::ReturnStatement>(s).into_target, out); }},
+    {"ReleaseStatement", "from_source", is_a<st::ReleaseStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::ReleaseStatement>(s).from_source, out); }},
+    {"IOReadStatement", "key_name", is_a<st::IOReadStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::IOReadStatement>(s).key_name, out); }},
+    {"GobackStatement", "returning_value", is_a<st::GobackStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::GobackStatement>(s).returning_value, out); }},
+    {"XmlJsonStatement", "clause_text", is_a<st::XmlJsonStatement>,
+     [](const CobolStatement& s, NameSet& out) { add_text(as<st::XmlJsonStatement>(s).clause_text, out); }},
+    // The only source of the names when no expression tree was built.
+    {"ComputeStatement", "expression", is_a<st::ComputeStatement>,
+     [](const CobolStatement& s, NameSet& out) { extract_identifiers_into(as<st::ComputeStatement>(s).expression, out); }},
+    // WRITE ... ADVANCING WS-LINES: the value when it is a text.
+    {"IOWriteStatement", "advancing_clause (its value)", is_a<st::IOWriteStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         const auto& w = as<st::IOWriteStatement>(s);
+         if (w.advancing_clause && w.advancing_clause->value.is_string())
+             extract_identifiers_into(w.advancing_clause->value.get_ref<const std::string&>(), out);
+     }},
+}};
+
+constinit const std::array<DictListExtras, 7> _DICT_LIST_EXTRAS = {{
+    {"UnstringStatement", "into_targets", "target, delimiter_var, count_var", is_a<st::UnstringStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::UnstringInto& into : as<st::UnstringStatement>(s).into_targets) {
+             extract_identifiers_into(into.target, out);
+             add_text(into.delimiter_var, out);
+             add_text(into.count_var, out);
+         }
+     }},
+    {"InspectStatement", "tallying_clauses", "counter, value, before, after", is_a<st::InspectStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::InspectTallying& t : as<st::InspectStatement>(s).tallying_clauses) {
+             extract_identifiers_into(t.counter, out);
+             extract_identifiers_into(t.value, out);
+             add_text(t.before, out);
+             add_text(t.after, out);
+         }
+     }},
+    {"InspectStatement", "replacing_clauses", "from_value, to_value, before, after", is_a<st::InspectStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::InspectReplacing& r : as<st::InspectStatement>(s).replacing_clauses) {
+             extract_identifiers_into(r.from_value, out);
+             extract_identifiers_into(r.to_value, out);
+             add_text(r.before, out);
+             add_text(r.after, out);
+         }
+     }},
+    {"SortStatement", "keys", "field", is_a<st::SortStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::SortKey& k : as<st::SortStatement>(s).keys) extract_identifiers_into(k.field, out);
+     }},
+    {"MergeStatement", "keys", "field", is_a<st::MergeStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::SortKey& k : as<st::MergeStatement>(s).keys) extract_identifiers_into(k.field, out);
+     }},
+    {"InitializeStatement", "replacing_clauses", "value", is_a<st::InitializeStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::InitializeReplacing& r : as<st::InitializeStatement>(s).replacing_clauses)
+             extract_identifiers_into(r.value, out);
+     }},
+    // SET A TO X B TO Y: the values after the first live in the phrases only.
+    {"SetStatement", "phrases", "value", is_a<st::SetStatement>,
+     [](const CobolStatement& s, NameSet& out) {
+         for (const st::SetPhrase& p : as<st::SetStatement>(s).phrases) add_text(p.value, out);
+     }},
+}};
+
+// ---------------------------------------------------------------------------
+// The data items of the four sections
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// What a child of a data item is. The item's own PICTURE and OCCURS
+// clauses are known by address (no read of the clause node), other exact
+// classes by their type alone; only a class derived from one of them takes
+// a dynamic_cast.
+enum class ChildKind : unsigned char { DataItem, ConditionName, Other };
+
+ChildKind child_kind(const CobolDataItem& item, const models::ASTNode* child) {
+    if (child == item.picture_clause || child == item.occurs_clause) return ChildKind::Other;
+    const std::type_info& type = typeid(*child);
+    if (type == typeid(CobolDataItem)) return ChildKind::DataItem;
+    if (type == typeid(models::ConditionNameItem)) return ChildKind::ConditionName;
+    if (type == typeid(models::PictureClause) || type == typeid(models::OccursClause)) return ChildKind::Other;
+    if (dynamic_cast<const CobolDataItem*>(child)) return ChildKind::DataItem;
+    if (dynamic_cast<const models::ConditionNameItem*>(child)) return ChildKind::ConditionName;
+    return ChildKind::Other;
+}
+
+bool is_declared(const CobolDataItem& item);
+
+// What the analysis needs of one item, taken while the walk visits it, so
+// that the tree is read once. The texts lie in DataWalk::text.
+struct ItemFacts {
+    std::size_t upper_begin = 0;  // the name upper-cased
+    std::size_t upper_size = 0;
+    std::size_t redefines_begin = 0;  // the REDEFINES name upper-cased; empty without one
+    std::size_t redefines_size = 0;
+    bool declared = false;
+};
+
+// Every data item of the sections in scope, FILLER and unnamed entries
+// included, in the order of the declared-item walk (each item before its
+// subordinates), with the enclosing item and the section of each. With
+// `details`, also the facts of each item, its level-88 condition names
+// upper-cased, and the names of the OCCURS ... DEPENDING ON clauses.
+struct DataWalk {
+    std::vector<const CobolDataItem*> items;
+    std::vector<std::size_t> parent;
+    std::vector<std::size_t> section;           // index into `sections`
+    std::vector<const CobolSection*> sections;  // in scope, division order
+    // With details only:
+    std::vector<ItemFacts> facts;
+    std::string text;
+    // The condition names of item i are condition_names[condition_begin[i]
+    // .. condition_begin[i + 1]).
+    std::vector<std::string> condition_names;
+    std::vector<std::size_t> condition_begin;
+    NameSet depending_on;
+
+    std::string_view upper(std::size_t i) const { return {text.data() + facts[i].upper_begin, facts[i].upper_size}; }
+    std::string_view redefines(std::size_t i) const {
+        return {text.data() + facts[i].redefines_begin, facts[i].redefines_size};
+    }
+};
+
+// Appends `name` upper-cased to `text`.
+void append_upper(std::string& text, std::string_view name) {
+    if (platform::all_ascii(name)) {
+        for (const char c : name) text.push_back(platform::ascii_upper(c));
+    } else {
+        text += platform::upper(name);
+    }
+}
+
+// The walk reads a few fields of every item, and a large DATA DIVISION
+// does not stay in the caches: the fields of the items about to be visited
+// are fetched ahead, so that their loads overlap.
+constexpr std::size_t kPrefetchAhead = 4;
+
+void prefetch_item(const CobolDataItem& item) {
+    __builtin_prefetch(&item.children());
+    __builtin_prefetch(&item.name);
+    __builtin_prefetch(&item.redefines);
+    __builtin_prefetch(&item.occurs_clause);
+}
+
+void prefetch_report_fields(const CobolDataItem& item) {
+    __builtin_prefetch(&item.name);
+    __builtin_prefetch(&item.level);
+    __builtin_prefetch(&item.location);
+}
+
+bool in_scope(const CobolSection& section) {
+    const std::optional<std::string> name = section.section_name();
+    return name && !name->empty() && is_data_section_name(platform::upper(*name));
+}
+
+DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
+    DataWalk walk;
+    const models::CobolDivision* division = ast.data_division();
+    if (!division) return walk;
+    std::vector<std::pair<const CobolDataItem*, std::size_t>> stack;
+    std::vector<const CobolDataItem*> subordinates;
+    for (const auto& entry : division->section_map()) {
+        const CobolSection* section = entry.second;
+        if (!section || !in_scope(*section)) continue;
+        walk.sections.push_back(section);
+        const std::vector<CobolDataItem*>& tops = section->marrowby();
+        for (std::size_t t = 0; t < tops.size(); ++t) {
+            // The node first, then (once it has come) its list of children.
+            if (t + 2 * kPrefetchAhead < tops.size()) prefetch_item(*tops[t + 2 * kPrefetchAhead]);
+            if (t + kPrefetchAhead < tops.size()) __builtin_prefetch(tops[t + kPrefetchAhead]->children().data());
+            stack.emplace_back(tops[t], kNone);
+            while (!stack.empty()) {
+                const auto [item, parent] = stack.back();
+                stack.pop_back();
+                const std::size_t index = walk.items.size();
+                walk.items.push_back(item);
+                walk.parent.push_back(parent);
+                walk.section.push_back(walk.sections.size() - 1);
+                if (details) {
+                    ItemFacts& facts = walk.facts.emplace_back();
+                    facts.upper_begin = walk.text.size();
+                    append_upper(walk.text, item->name);
+                    facts.upper_size = walk.text.size() - facts.upper_begin;
+                    facts.declared = is_declared(*item);
+                    if (facts.declared && item->redefines && !item->redefines->empty()) {
+                        facts.redefines_begin = walk.text.size();
+                        append_upper(walk.text, *item->redefines);
+                        facts.redefines_size = walk.text.size() - facts.redefines_begin;
+                    }
+                    if (item->occurs_clause) add_text(item->occurs_clause->depending_on, walk.depending_on);
+                    walk.condition_begin.push_back(walk.condition_names.size());
+                }
+                subordinates.clear();
+                for (const auto& child : item->children()) {
+                    switch (child_kind(*item, child.get())) {
+                        case ChildKind::DataItem:
+                            subordinates.push_back(static_cast<const CobolDataItem*>(child.get()));
+                            break;
+                        case ChildKind::ConditionName:
+                            if (details)
+                                walk.condition_names.push_back(platform::upper(
+                                    dynamic_cast<const models::ConditionNameItem&>(*child).name));
+                            break;
+                        case ChildKind::Other:
+                            break;
+                    }
+                }
+                for (auto it = subordinates.rbegin(); it != subordinates.rend(); ++it) {
+                    prefetch_item(**it);
+                    stack.emplace_back(*it, index);
+                }
+            }
+        }
+    }
+    if (details) walk.condition_begin.push_back(walk.condition_names.size());
+    return walk;
+}
+
+bool is_declared(const CobolDataItem& item) {
+    if (item.is_filler) return false;
+    constexpr std::string_view kGenerated = "ANONYMOUS-";
+    const std::string_view name = item.name;
+    if (!platform::all_ascii(name)) return !platform::upper(name).starts_with(kGenerated);
+    if (name.size() < kGenerated.size()) return true;
+    for (std::size_t i = 0; i < kGenerated.size(); ++i)
+        if (platform::ascii_upper(name[i]) != kGenerated[i]) return true;
+    return false;
+}
+
+// The level-66 RENAMES entries of the sections in scope: both ends.
+void add_renames_references(const DataWalk& walk, NameSet& out) {
+    for (const CobolSection* section : walk.sections) {
+        for (const auto& child : section->children()) {
+            if (child->node_type != "RenamesItem") continue;
+            const auto* renames = dynamic_cast<const models::RenamesItem*>(child.get());
+            if (!renames) continue;
+            extract_identifiers_into(renames->renames_from, out);
+            add_text(renames->renames_through, out);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<const CobolDataItem*> collect_declared_items(const CobolProgram& ast) {
+    const DataWalk walk = walk_data_items(ast);
+    std::vector<const CobolDataItem*> out;
+    out.reserve(walk.items.size());
+    for (const CobolDataItem* item : walk.items)
+        if (is_declared(*item)) out.push_back(item);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Analyzer
+
+NameSet UnusedVariableAnalyzer::_selector_identifiers(const st::WhenSelector& selector) {
+    NameSet out;
+    if (!selector.type) return out;
+    const std::string& type = *selector.type;
+    if (type == "Identifier" || type == "Literal") {
+        add_text(selector.value, out);
+    } else if (type == "Range") {
+        add_text(selector.start, out);
+        add_text(selector.end, out);
+    } else if (type == "Condition") {
+        add_text(selector.text, out);
+    }
+    return out;
+}
+
+namespace {
+
+// What the collection reads of a statement beyond its operands and the
+// probes, worked out once per dynamic type.
+enum class StatementKind : unsigned char { If, Perform, Evaluate, Search, Other };
+
+struct TypeRows {
+    std::uint32_t str_rows = 0;   // bits of _STR_ATTR_EXTRAS rows
+    std::uint32_t dict_rows = 0;  // bits of _DICT_LIST_EXTRAS rows
+    StatementKind kind = StatementKind::Other;
+};
+
+TypeRows rows_of(const CobolStatement& s) {
+    TypeRows rows;
+    for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
+        if (_STR_ATTR_EXTRAS[i].is_instance(s)) rows.str_rows |= 1u << i;
+    for (std::size_t i = 0; i < _DICT_LIST_EXTRAS.size(); ++i)
+        if (_DICT_LIST_EXTRAS[i].is_instance(s)) rows.dict_rows |= 1u << i;
+    if (is_a<st::IfStatement>(s)) rows.kind = StatementKind::If;
+    else if (is_a<st::PerformStatement>(s)) rows.kind = StatementKind::Perform;
+    else if (is_a<st::EvaluateStatement>(s)) rows.kind = StatementKind::Evaluate;
+    else if (is_a<st::SearchStatement>(s)) rows.kind = StatementKind::Search;
+    return rows;
+}
+
+void add_selector_names(const st::WhenSelector& selector, NameSet& out) {
+    if (!selector.type) return;
+    const std::string& type = *selector.type;
+    if (type == "Identifier" || type == "Literal") {
+        add_text(selector.value, out);
+    } else if (type == "Range") {
+        add_text(selector.start, out);
+        add_text(selector.end, out);
+    } else if (type == "Condition") {
+        add_text(selector.text, out);
+    }
+}
+
+void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameSet& out) {
+    for (const std::string& operand : s.operands) extract_identifiers_into(operand, out);
+    for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
+        if (rows.str_rows & (1u << i)) _STR_ATTR_EXTRAS[i].add_names(s, out);
+    for (std::size_t i = 0; i < _DICT_LIST_EXTRAS.size(); ++i)
+        if (rows.dict_rows & (1u << i)) _DICT_LIST_EXTRAS[i].add_names(s, out);
+    switch (rows.kind) {
+        case StatementKind::If:
+            walk_expression_operands_into(as<st::IfStatement>(s).condition.get(), out);
+            break;
+        case StatementKind::Perform: {
+            const auto& p = as<st::PerformStatement>(s);
+            walk_expression_operands_into(p.until_condition.get(), out);
+            if (p.varying_clause) {
+                extract_identifiers_into(p.varying_clause->variable, out);
+                extract_identifiers_into(p.varying_clause->from_value, out);
+                extract_identifiers_into(p.varying_clause->by_value, out);
+            }
+            for (const st::PerformAfter& after : p.after_clauses) {
+                walk_expression_operands_into(after.until_condition.get(), out);
+                extract_identifiers_into(after.variable, out);
+                extract_identifiers_into(after.from_value, out);
+                extract_identifiers_into(after.by_value, out);
+            }
+            break;
+        }
+        case StatementKind::Evaluate: {
+            const auto& e = as<st::EvaluateStatement>(s);
+            for (const st::EvaluateSubject& subject : e.subjects) subject_names_into(subject, out);
+            for (const st::WhenClause* when : e.when_clauses())
+                for (const st::WhenSelector& selector : when->selectors) add_selector_names(selector, out);
+            if (const st::WhenClause* other = e.default_when())
+                for (const st::WhenSelector& selector : other->selectors) add_selector_names(selector, out);
+            break;
+        }
+        case StatementKind::Search:
+            for (const st::SearchWhen& when : as<st::SearchStatement>(s).when_clauses())
+                extract_identifiers_into(when.condition, out);
+            break;
+        case StatementKind::Other:
+            break;
+    }
+    walk_expression_operands_into(s.get_expression_tree(), out);
+    if (const std::vector<std::string>* hosts = s.get_host_variables())
+        for (const std::string& h : *hosts) extract_identifiers_into(h, out);
+    if (const std::vector<std::string>* indicators = s.get_null_indicators())
+        for (const std::string& i : *indicators) extract_identifiers_into(i, out);
+}
+
+// The items the SELECT entries of the program and of its contained
+// programs name: the run time reads and writes them though no statement
+// does. ASSIGN TO counts only where it names a data item: its words are
+// tested against the declared names like any other reference.
+void add_select_names(const CobolProgram& ast, NameSet& out) {
+    std::vector<const CobolProgram*> programs{&ast};
+    std::vector<const models::ASTNode*> nodes;
+    while (!programs.empty()) {
+        const CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
+            programs.push_back(*it);
+        const models::CobolDivision* environment = program->environment_division();
+        if (!environment) continue;
+        nodes.assign(1, environment);
+        while (!nodes.empty()) {
+            const models::ASTNode* node = nodes.back();
+            nodes.pop_back();
+            if (const auto* select = dynamic_cast<const st::SelectStatement*>(node)) {
+                add_text(select->file_status, out);
+                add_text(select->file_status_vsam, out);
+                add_text(select->record_key, out);
+                for (const st::AlternateKey& key : select->alternate_keys) extract_identifiers_into(key.key, out);
+                add_text(select->relative_key, out);
+                add_text(select->assign_to, out);
+                continue;
+            }
+            for (const auto& child : node->children()) nodes.push_back(child.get());
+        }
+    }
+}
+
+}  // namespace
+
+NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& ast) const {
+    NameSet out;
+    const models::StatementListPtr statements = ast.get_all_statements();
+    if (statements) {
+        std::unordered_map<const std::type_info*, TypeRows> known;
+        for (const CobolStatement* s : *statements) {
+            if (!s) continue;
+            const std::type_info* type = &typeid(*s);
+            auto it = known.find(type);
+            if (it == known.end()) it = known.emplace(type, rows_of(*s)).first;
+            add_statement_names(*s, it->second, out);
+        }
+    }
+    add_select_names(ast, out);
+    return out;
+}
+
+NameSet UnusedVariableAnalyzer::_collect_data_division_references(const CobolProgram& ast) const {
+    DataWalk walk = walk_data_items(ast, /*details=*/true);
+    NameSet out = std::move(walk.depending_on);
+    add_renames_references(walk, out);
+    return out;
+}
+
+std::string UnusedVariableAnalyzer::_section_of(const CobolDataItem& item) {
+    for (const models::ASTNode* node = item.parent(); node; node = node->parent()) {
+        if (const auto* section = dynamic_cast<const CobolSection*>(node)) {
+            const std::optional<std::string> name = section->section_name();
+            return name && !name->empty() ? *name : std::string("UNKNOWN");
+        }
+    }
+    return "UNKNOWN";
+}
+
+UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
+                                                     const UnusedVariableOptions& options) const {
+    DataWalk walk = walk_data_items(ast, /*details=*/true);
+    const std::size_t n = walk.items.size();
+    const std::vector<ItemFacts>& facts = walk.facts;
+    std::size_t declared_count = 0;
+    for (const ItemFacts& f : facts) declared_count += f.declared ? 1 : 0;
+    if (declared_count == 0) return UnusedVariableReport{};
+
+    NameSet referenced = _collect_referenced_names(ast);
+    referenced.merge(walk.depending_on);
+    add_renames_references(walk, referenced);
+    auto is_referenced = [&](std::string_view upper_name) { return referenced.find(upper_name) != referenced.end(); };
+
+    // Usage flows upward: an item is used when its name or one of its
+    // condition names is referenced, or when an item below it is used.
+    // Every item follows the items above it, so one backward sweep carries
+    // usage from each item to its enclosing item.
+    std::vector<char> used(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        bool own = is_referenced(walk.upper(i));
+        for (std::size_t c = walk.condition_begin[i]; !own && c < walk.condition_begin[i + 1]; ++c)
+            own = is_referenced(walk.condition_names[c]);
+        used[i] = own ? 1 : 0;
+    }
+    for (std::size_t i = n; i-- > 0;)
+        if (used[i] && walk.parent[i] != kNone) used[walk.parent[i]] = 1;
+
+    // REDEFINES: a used item makes every declared item that bears the name
+    // it redefines used, and so on along chains. The items of each
+    // redefined name are marked once, whatever the order of declaration.
+    struct NameItems {
+        std::size_t first = kNone;  // the first declared item of the name; next_of links the others
+        std::size_t last = kNone;
+        bool done = false;
+    };
+    std::unordered_map<std::string_view, NameItems> by_name;
+    std::vector<std::size_t> pending;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (facts[i].redefines_size == 0) continue;
+        by_name.try_emplace(walk.redefines(i));
+        if (used[i]) pending.push_back(i);
+    }
+    if (!pending.empty()) {
+        // Only the names that something redefines are indexed, each item
+        // linked to the next declared item of its name, in declaration order.
+        std::vector<std::size_t> next_of(n, kNone);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (!facts[i].declared) continue;
+            auto it = by_name.find(walk.upper(i));
+            if (it == by_name.end()) continue;
+            NameItems& items = it->second;
+            if (items.first == kNone) items.first = i; else next_of[items.last] = i;
+            items.last = i;
+        }
+        while (!pending.empty()) {
+            const std::size_t i = pending.back();
+            pending.pop_back();
+            NameItems& items = by_name.find(walk.redefines(i))->second;
+            if (items.done) continue;
+            items.done = true;
+            for (std::size_t j = items.first; j != kNone; j = next_of[j]) {
+                if (used[j]) continue;
+                used[j] = 1;
+                if (facts[j].redefines_size != 0) pending.push_back(j);
+            }
+        }
+    }
+
+    const bool marks = options.copybook_item_names && !options.copybook_item_names->empty();
+    UnusedVariableReport report;
+    report.total_variables = static_cast<std::int64_t>(declared_count);
+    std::size_t unused_count = 0;
+    for (std::size_t i = 0; i < n; ++i) unused_count += facts[i].declared && !used[i] ? 1 : 0;
+    report.unused_items.reserve(unused_count);
+    // The nearest section above an item is the one the walk found it in.
+    std::vector<std::string> section_names;
+    section_names.reserve(walk.sections.size());
+    for (const CobolSection* section : walk.sections) {
+        const std::optional<std::string> name = section->section_name();
+        section_names.push_back(name && !name->empty() ? *name : std::string("UNKNOWN"));
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n && facts[i + kPrefetchAhead].declared && !used[i + kPrefetchAhead])
+            prefetch_report_fields(*walk.items[i + kPrefetchAhead]);
+        if (!facts[i].declared) continue;
+        if (used[i]) {
+            ++report.referenced_variables;
+            continue;
+        }
+        const CobolDataItem& item = *walk.items[i];
+        const bool from_copybook = marks && options.copybook_item_names->contains(walk.upper(i));
+        if (from_copybook && !options.include_copybook_variables) {
+            ++report.skipped_copybook_count;
+            continue;
+        }
+        UnusedVariableItem entry;
+        entry.name = item.name;
+        entry.level = item.level;
+        entry.section = section_names[walk.section[i]];
+        entry.location = item.location.value_or(models::SourceLocation{});
+        entry.from_copybook = from_copybook;
+        report.unused_items.push_back(std::move(entry));
+    }
+    return report;
+}
+
+}  // namespace trellan::analysis

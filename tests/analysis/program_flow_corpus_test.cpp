@@ -1,0 +1,100 @@
+// The flow analysis over every program of the NIST corpus: no exception,
+// every edge starts at a procedure, a decision or an arm, every cycle hop is
+// an internal edge, every entry point is reached, and every statement below
+// the PROCEDURE DIVISION is counted on some node.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <utility>
+
+#include "analysis/program_flow/program_flow.h"
+#include "corpus.h"
+#include "models/statements/call.h"
+#include "parsers/parser.h"
+
+namespace trellan::analysis::program_flow {
+namespace {
+
+namespace st = models::statements;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The statements below the division that the walk does not reach by
+// design: the bodies of a CALL's NOT ON OVERFLOW phrase.
+std::size_t unwalked_statements(models::CobolDivision& division) {
+    std::size_t n = 0;
+    for (st::CallStatement* call : division.find_all_of<st::CallStatement>())
+        for (models::ASTNode* body : call->clause(st::Clause::not_on_overflow))
+            n += body->find_all_of<st::CobolStatement>().size();
+    return n;
+}
+
+TEST(ProgramFlowCorpus, EveryProgramOfTheCorpus) {
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    std::size_t programs = 0, cycles = 0, decisions = 0;
+    ProgramFlowAnalyzer analyzer;
+    for (const std::string& file : files) {
+        parsers::ParserOptions options;
+        options.filename = file;
+        const parsers::ParseResult result = parsers::parse_cobol(read_file(file), options);
+        if (!result.ast) continue;
+        ProgramFlowReport report;
+        ASSERT_NO_THROW(report = analyzer.analyze(*result.ast)) << file;
+        ++programs;
+        models::CobolDivision* division = result.ast->procedure_division();
+        if (!division) {
+            EXPECT_TRUE(report.nodes.empty()) << file;
+            continue;
+        }
+
+        std::unordered_set<std::string> names, vertices;
+        for (const auto& n : report.nodes) {
+            EXPECT_FALSE(n->name.empty()) << file;
+            names.insert(n->name);
+            vertices.insert(n->name);
+        }
+        for (const auto& b : report.branch_nodes) {
+            vertices.insert(b->node_id);
+            for (const auto& a : b->arms) vertices.insert(a->arm_id);
+        }
+        decisions += report.branch_nodes.size();
+        std::set<std::pair<std::string, std::string>> internal;
+        for (const FlowEdge& e : report.edges) {
+            EXPECT_TRUE(vertices.count(e.source)) << file << ": edge from " << e.source;
+            EXPECT_FALSE(e.target.empty()) << file;
+            if (INTERNAL_EDGE_TYPES.contains(e.edge_type)) internal.emplace(e.source, e.target);
+        }
+        for (const auto& cycle : report.cycles) {
+            ++cycles;
+            for (std::size_t i = 0; i < cycle.size(); ++i)
+                EXPECT_TRUE(internal.count({cycle[i], cycle[(i + 1) % cycle.size()]}))
+                    << file << ": hop " << cycle[i] << " -> " << cycle[(i + 1) % cycle.size()];
+        }
+        EXPECT_EQ(report.cycles.size(), report.cycle_details.size()) << file;
+        const std::unordered_set<std::string> unreachable(report.unreachable_nodes.begin(),
+                                                          report.unreachable_nodes.end());
+        for (const std::string& entry : report.entry_points)
+            EXPECT_FALSE(unreachable.count(entry)) << file << ": entry point " << entry << " unreachable";
+
+        std::int64_t counted = 0;
+        for (const auto& n : report.nodes) counted += n->statement_count;
+        const std::size_t below = division->find_all_of<st::CobolStatement>().size() - unwalked_statements(*division);
+        EXPECT_EQ(static_cast<std::size_t>(counted), below) << file;
+    }
+    EXPECT_GT(programs, 300u);
+    EXPECT_GT(decisions, 1000u);
+    EXPECT_GT(cycles, 10u);
+}
+
+}  // namespace
+}  // namespace trellan::analysis::program_flow

@@ -1,0 +1,11 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. DEFP.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  WS-LOCAL-USED         PIC X(4).
+           COPY CUSTREC.
+       >>END-IF
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           DISPLAY WS-LOCAL-USED CB-NAME
+           STOP RUN.
