@@ -2,7 +2,7 @@
 // the reference format that bit 0 of the first byte chooses (set: free
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
-// options, then the analyses. Source problems never throw, so any exception
+// options, then the analyses (dead code included). Source problems never throw, so any exception
 // is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/dead_code.h"
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
 #include "analysis/program_flow/program_flow.h"
@@ -142,6 +143,9 @@ void run_analyses(models::CobolProgram& program) {
         FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),
                    "a recursion risk without its procedures");
     (void)risks.to_dict();
+    const analysis::DeadCodeReport dead = analysis::DeadCodeAnalyzer().analyze(program);
+    FUZZ_CHECK(dead.referenced_procedures + dead.dead_count() == dead.total_procedures,
+               "dead code counts do not add up");
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every
