@@ -1,6 +1,7 @@
 #include "analysis/dead_code.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <typeinfo>
 
@@ -33,12 +34,7 @@ bool is_a(const models::ASTNode& node) {
     return dynamic_cast<const T*>(&node) != nullptr;
 }
 
-ClassKinds class_kinds(const models::ASTNode& node) {
-    // The class tests run once per dynamic type (derived classes count as
-    // their base), not once per node.
-    thread_local std::unordered_map<const std::type_info*, ClassKinds> known;
-    const std::type_info* type = &typeid(node);
-    if (auto it = known.find(type); it != known.end()) return it->second;
+ClassKinds class_tests(const models::ASTNode& node) {
     ClassKinds k;
     if (is_a<st::PerformStatement>(node)) k.ref = RefKind::perform;
     else if (is_a<st::GoStatement>(node)) k.ref = RefKind::go;
@@ -50,8 +46,22 @@ ClassKinds class_kinds(const models::ASTNode& node) {
     else if (is_a<st::StopStatement>(node)) k.term = TermKind::stop;
     else if (is_a<st::ExitStatement>(node)) k.term = TermKind::exit;
     else if (is_a<st::GoStatement>(node)) k.term = TermKind::go;
-    known.emplace(type, k);
     return k;
+}
+
+// The class tests run about once per dynamic type (derived classes count as
+// their base), not once per node: a small cache by type, where a type that
+// meets another in its slot is simply tested again.
+ClassKinds class_kinds(const models::ASTNode& node) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        ClassKinds kinds;
+    };
+    thread_local Slot cache[64];
+    const std::type_info* type = &typeid(node);
+    Slot& slot = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
+    if (slot.type != type) slot = Slot{type, class_tests(node)};
+    return slot.kinds;
 }
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
@@ -99,21 +109,19 @@ Json DeadCodeReport::to_dict() const {
 
 // ---- analyzer -----------------------------------------------------------------
 
-template <class V>
-V& DeadCodeAnalyzer::OrderedMap<V>::operator[](const std::string& key) {
-    auto [it, inserted] = index.try_emplace(key, entries.size());
-    if (inserted) entries.emplace_back(key, V{});
-    return entries[it->second].second;
-}
-
 void DeadCodeAnalyzer::reset() {
     _procedure_names = {};
     _referenced_names = {};
+    unknown_references_ = {};
     _ordered_procedures = {};
-    _section_paragraphs = {};
-    _paragraph_section = {};
-    _paragraph_nodes = {};
+    types_ = {};
+    locations_ = {};
     declarative_ = {};
+    _section_paragraphs = {};
+    section_entry_ = {};
+    _paragraph_section = {};
+    paragraph_entry_ = {};
+    _paragraph_nodes = {};
     declarative_sections_ = {};
     range_next_ = {};
 }
@@ -132,6 +140,30 @@ DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
 
 bool DeadCodeAnalyzer::_is_valid_procedure_name(std::string_view name) { return !name.empty() && name != "."; }
 
+std::unordered_set<std::string> DeadCodeAnalyzer::referenced_names() const {
+    std::unordered_set<std::string> names = unknown_references_;
+    for (std::size_t i = 0; i < _ordered_procedures.size(); ++i)
+        if (_referenced_names[i]) names.insert(_ordered_procedures[i]);
+    return names;
+}
+
+std::vector<std::pair<std::string, std::vector<std::string>>> DeadCodeAnalyzer::section_paragraphs() const {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    for (const auto& [section, paragraphs] : _section_paragraphs) {
+        std::vector<std::string> names;
+        for (std::size_t p : paragraphs) names.push_back(_ordered_procedures[p]);
+        out.emplace_back(_ordered_procedures[section], std::move(names));
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> DeadCodeAnalyzer::paragraph_section() const {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& [paragraph, section] : _paragraph_section)
+        out.emplace_back(_ordered_procedures[paragraph], _ordered_procedures[section]);
+    return out;
+}
+
 // ---- inventory ------------------------------------------------------------------
 
 void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_division) {
@@ -140,52 +172,80 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     // first). A node without a location sorts as line 0.
     std::vector<const models::CobolProcedure*> items;
     items.reserve(proc_division.section_map().size() + proc_division.paragraphs().size());
-    for (const auto& [key, section] : proc_division.section_map()) items.push_back(section);
+    std::size_t most = proc_division.paragraphs().size();
+    for (const auto& [key, section] : proc_division.section_map()) {
+        items.push_back(section);
+        most += 1 + section->paragraphs().size();
+    }
     for (const models::CobolParagraph* p : proc_division.paragraphs()) items.push_back(p);
     auto line_of = [](const models::CobolProcedure* p) { return p->location ? p->location->line : 0; };
     std::stable_sort(items.begin(), items.end(),
                      [&](const auto* a, const auto* b) { return line_of(a) < line_of(b); });
 
+    // Room for every name, so that the names never move while the map
+    // holds views of them.
+    _ordered_procedures.reserve(most);
+    _procedure_names.reserve(most);
+
     for (const models::CobolProcedure* item : items) {
         const auto* section = dynamic_cast<const models::CobolSection*>(item);
         if (!section) {
-            inventory_paragraph(static_cast<const models::CobolParagraph&>(*item), nullptr, false);
+            inventory_paragraph(static_cast<const models::CobolParagraph&>(*item), npos, false);
             continue;
         }
         const bool declarative = is_declarative(*section);
-        const std::string name = section->section_name().value_or(std::string());
-        std::string upper;
-        if (!name.empty()) {
-            upper = platform::upper(name);
-            auto [it, inserted] = _procedure_names.try_emplace(upper);
-            if (inserted) {
-                it->second = Procedure{"SECTION", section->location, _ordered_procedures.size()};
-                _ordered_procedures.push_back(upper);
-                declarative_.push_back(declarative);
+        const std::optional<std::string> name = section->section_name();
+        std::size_t position = npos;
+        if (non_empty(name)) {
+            bool added = false;
+            position = inventory(platform::upper(*name), "SECTION", section->location, declarative, added);
+            if (section_entry_[position] == npos) {
+                section_entry_[position] = _section_paragraphs.size();
+                _section_paragraphs.emplace_back(position, std::vector<std::size_t>{});
             }
-            _section_paragraphs[upper];
-            if (declarative) declarative_sections_.push_back(upper);
+            if (declarative) declarative_sections_.push_back(position);
         }
-        for (const models::CobolParagraph* p : section->paragraphs())
-            inventory_paragraph(*p, name.empty() ? nullptr : &upper, declarative);
+        for (const models::CobolParagraph* p : section->paragraphs()) inventory_paragraph(*p, position, declarative);
     }
+    _referenced_names.assign(_ordered_procedures.size(), 0);
 }
 
-void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, const std::string* section,
+std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* type,
+                                        const std::optional<models::SourceLocation>& location, bool declarative,
+                                        bool& added) {
+    if (auto it = _procedure_names.find(upper); it != _procedure_names.end()) {
+        added = false;
+        return it->second;
+    }
+    added = true;
+    const std::size_t position = _ordered_procedures.size();
+    _ordered_procedures.push_back(upper);
+    types_.push_back(type);
+    locations_.push_back(location);
+    declarative_.push_back(declarative);
+    section_entry_.push_back(npos);
+    paragraph_entry_.push_back(npos);
+    _paragraph_nodes.push_back(nullptr);
+    _procedure_names.emplace(_ordered_procedures.back(), position);
+    return position;
+}
+
+void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section,
                                            bool declarative) {
     const std::string& name = paragraph.paragraph_name;
     if (!_is_valid_procedure_name(name)) return;
-    std::string upper = platform::upper(name);
-    auto [it, inserted] = _procedure_names.try_emplace(upper);
-    if (inserted) {
-        it->second = Procedure{"PARAGRAPH", paragraph.location, _ordered_procedures.size()};
-        _ordered_procedures.push_back(upper);
-        declarative_.push_back(declarative);
-        _paragraph_nodes.emplace(upper, &paragraph);
-    }
-    if (section) {
-        _section_paragraphs[*section].push_back(upper);
-        _paragraph_section[upper] = *section;
+    bool added = false;
+    const std::size_t position = inventory(platform::upper(name), "PARAGRAPH", paragraph.location, declarative, added);
+    if (added) _paragraph_nodes[position] = &paragraph;
+    if (section == npos) return;
+    _section_paragraphs[section_entry_[section]].second.push_back(position);
+    // The paragraph's entry keeps its first place and names the last
+    // section that holds the name.
+    if (paragraph_entry_[position] == npos) {
+        paragraph_entry_[position] = _paragraph_section.size();
+        _paragraph_section.emplace_back(position, section);
+    } else {
+        _paragraph_section[paragraph_entry_[position]].second = section;
     }
 }
 
@@ -264,7 +324,11 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
 
 void DeadCodeAnalyzer::_add_ref(std::string_view name) {
     if (name.empty()) return;
-    _referenced_names.insert(platform::upper(name));
+    std::string upper = platform::upper(name);
+    if (auto it = _procedure_names.find(upper); it != _procedure_names.end())
+        _referenced_names[it->second] = 1;
+    else
+        unknown_references_.insert(std::move(upper));
 }
 
 void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view end) {
@@ -273,7 +337,7 @@ void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view
     if (from == _procedure_names.end()) return;
     auto to = _procedure_names.find(platform::upper(end));
     if (to == _procedure_names.end()) return;
-    const std::size_t first = from->second.position, last = to->second.position;
+    const std::size_t first = from->second, last = to->second;
     if (first > last) return;
     // Positions a range has marked are skipped by every later range (each
     // marked position points past itself), so overlapping ranges cost
@@ -290,7 +354,7 @@ void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view
         return i;
     };
     for (std::size_t i = next_unmarked(first); i <= last; i = next_unmarked(i + 1)) {
-        _referenced_names.insert(_ordered_procedures[i]);
+        _referenced_names[i] = 1;
         range_next_[i] = i + 1;
     }
 }
@@ -301,10 +365,10 @@ void DeadCodeAnalyzer::mark_entry_point() {
     // The run time enters a declarative section through its USE statement,
     // and the program at the first procedure after END DECLARATIVES (the
     // first procedure when there are no declaratives).
-    for (const std::string& name : declarative_sections_) _referenced_names.insert(name);
+    for (std::size_t section : declarative_sections_) _referenced_names[section] = 1;
     for (std::size_t i = 0; i < _ordered_procedures.size(); ++i) {
         if (declarative_[i]) continue;
-        _referenced_names.insert(_ordered_procedures[i]);
+        _referenced_names[i] = 1;
         break;
     }
 }
@@ -329,44 +393,41 @@ bool DeadCodeAnalyzer::_is_terminator(const models::ASTNode& stmt) {
     return false;
 }
 
-bool DeadCodeAnalyzer::_terminates(const std::string& name) const {
-    auto it = _paragraph_nodes.find(name);
-    if (it == _paragraph_nodes.end()) return false;
-    for (const models::ASTNode* stmt : it->second->statements())
+bool DeadCodeAnalyzer::_terminates(std::size_t position) const {
+    // A section header has no statements of its own.
+    const models::CobolParagraph* paragraph = _paragraph_nodes[position];
+    if (!paragraph) return false;
+    for (const models::ASTNode* stmt : paragraph->statements())
         if (_is_terminator(*stmt)) return true;
     return false;
 }
 
 void DeadCodeAnalyzer::_collect_fallthrough_refs() {
-    // One forward pass: a name credited here is read as referenced when the
-    // pass reaches it.
-    for (std::size_t i = 0; i + 1 < _ordered_procedures.size(); ++i) {
-        const std::string& current = _ordered_procedures[i];
-        if (!_referenced_names.count(current) || _terminates(current)) continue;
-        _referenced_names.insert(_ordered_procedures[i + 1]);
-    }
+    // One forward pass: a procedure credited here is read as referenced
+    // when the pass reaches it.
+    for (std::size_t i = 0; i + 1 < _ordered_procedures.size(); ++i)
+        if (_referenced_names[i] && !_terminates(i)) _referenced_names[i + 1] = 1;
 }
 
 void DeadCodeAnalyzer::_propagate_section_references() {
     // Downward first: only sections reached in their own right revive all
     // their paragraphs. Then upward: a reached paragraph keeps its section.
-    for (const auto& [section, paragraphs] : _section_paragraphs.entries)
-        if (_referenced_names.count(section))
-            for (const std::string& p : paragraphs) _referenced_names.insert(p);
-    for (const auto& [paragraph, section] : _paragraph_section.entries)
-        if (_referenced_names.count(paragraph)) _referenced_names.insert(section);
+    for (const auto& [section, paragraphs] : _section_paragraphs)
+        if (_referenced_names[section])
+            for (std::size_t p : paragraphs) _referenced_names[p] = 1;
+    for (const auto& [paragraph, section] : _paragraph_section)
+        if (_referenced_names[paragraph]) _referenced_names[section] = 1;
 }
 
 DeadCodeReport DeadCodeAnalyzer::build_report() const {
     DeadCodeReport report;
-    report.total_procedures = static_cast<std::int64_t>(_procedure_names.size());
-    for (const std::string& name : _ordered_procedures) {
-        if (_referenced_names.count(name)) {
+    report.total_procedures = static_cast<std::int64_t>(_ordered_procedures.size());
+    for (std::size_t i = 0; i < _ordered_procedures.size(); ++i) {
+        if (_referenced_names[i]) {
             ++report.referenced_procedures;
             continue;
         }
-        const Procedure& p = _procedure_names.at(name);
-        report.dead_items.push_back(DeadCodeItem{name, p.type, p.location});
+        report.dead_items.push_back(DeadCodeItem{_ordered_procedures[i], types_[i], locations_[i]});
     }
     return report;
 }

@@ -101,48 +101,55 @@ public:
     // reached (names that no procedure bears included), the inventory in
     // physical order, each section's paragraphs and each paragraph's
     // section (both in inventory order).
-    const std::unordered_set<std::string>& referenced_names() const { return _referenced_names; }
+    std::unordered_set<std::string> referenced_names() const;
     const std::vector<std::string>& ordered_procedures() const { return _ordered_procedures; }
-    const std::vector<std::pair<std::string, std::vector<std::string>>>& section_paragraphs() const {
-        return _section_paragraphs.entries;
-    }
-    const std::vector<std::pair<std::string, std::string>>& paragraph_section() const {
-        return _paragraph_section.entries;
-    }
+    std::vector<std::pair<std::string, std::vector<std::string>>> section_paragraphs() const;
+    std::vector<std::pair<std::string, std::string>> paragraph_section() const;
 
 private:
-    struct Procedure {
-        std::string type;  // "SECTION" or "PARAGRAPH"
-        std::optional<models::SourceLocation> location;
-        std::size_t position = 0;  // in _ordered_procedures
-    };
-    // Insertion-ordered mapping: a key assigned again keeps its first place.
-    template <class V>
-    struct OrderedMap {
-        std::vector<std::pair<std::string, V>> entries;
-        std::unordered_map<std::string, std::size_t> index;
-        V& operator[](const std::string& key);
-    };
+    // The working state of one run. Every inventoried name has one
+    // position, its place in _ordered_procedures; the other containers
+    // refer to procedures by position, so that a run hashes each name it
+    // reads once and then works on plain arrays.
+    //
+    //  _procedure_names       name -> position (views of the names in
+    //                         _ordered_procedures, which never reallocates
+    //                         during a run)
+    //  _ordered_procedures    the names in physical order; with types_,
+    //                         locations_ and declarative_ beside it
+    //  _referenced_names      by position, and unknown_references_ for the
+    //                         names referenced that no procedure bears
+    //  _section_paragraphs    (section, its paragraphs) in inventory order;
+    //                         section_entry_ finds a section's entry
+    //  _paragraph_section     (paragraph, its last section) in inventory
+    //                         order; paragraph_entry_ finds a paragraph's
+    //  _paragraph_nodes       the node of each paragraph (null: a section)
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    // The six containers of one run, in the order they are reset.
-    std::unordered_map<std::string, Procedure> _procedure_names;
-    std::unordered_set<std::string> _referenced_names;
+    std::unordered_map<std::string_view, std::size_t> _procedure_names;
+    std::vector<char> _referenced_names;
+    std::unordered_set<std::string> unknown_references_;
     std::vector<std::string> _ordered_procedures;
-    OrderedMap<std::vector<std::string>> _section_paragraphs;
-    OrderedMap<std::string> _paragraph_section;
-    std::unordered_map<std::string, const models::CobolParagraph*> _paragraph_nodes;
-    // Beside them: whether each entry of _ordered_procedures is a
-    // declarative section or was first inventoried in one, and the names of
-    // the declarative sections.
+    std::vector<const char*> types_;
+    std::vector<std::optional<models::SourceLocation>> locations_;
     std::vector<bool> declarative_;
-    std::vector<std::string> declarative_sections_;
+    std::vector<std::pair<std::size_t, std::vector<std::size_t>>> _section_paragraphs;
+    std::vector<std::size_t> section_entry_;
+    std::vector<std::pair<std::size_t, std::size_t>> _paragraph_section;
+    std::vector<std::size_t> paragraph_entry_;
+    std::vector<const models::CobolParagraph*> _paragraph_nodes;
+    std::vector<std::size_t> declarative_sections_;
     // For the THRU ranges: each position a range has marked points past
     // itself, so later ranges step over it (built on the first range).
     std::vector<std::size_t> range_next_;
 
     void reset();
     void _collect_procedures(const models::CobolDivision& proc_division);
-    void inventory_paragraph(const models::CobolParagraph& paragraph, const std::string* section, bool declarative);
+    // The position of `upper` (an upper-cased name), adding it as a new
+    // procedure when it is not inventoried yet; `added` says which.
+    std::size_t inventory(const std::string& upper, const char* type, const std::optional<models::SourceLocation>& location,
+                          bool declarative, bool& added);
+    void inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section, bool declarative);
     void _collect_references(const models::CobolProgram& ast);
     void _collect_perform_refs(const models::statements::CobolStatement& stmt);
     void _collect_goto_refs(const models::statements::CobolStatement& stmt);
@@ -153,7 +160,7 @@ private:
     // A procedure pair (PERFORM, SORT and MERGE): both named ends, then the
     // range between them.
     void collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last);
-    // Inserts `name` upper-cased; nothing for an empty name.
+    // Records `name` upper-cased; nothing for an empty name.
     void _add_ref(std::string_view name);
     // Every procedure from `start`'s position through `end`'s, both
     // included; nothing when either is empty or not inventoried, or when
@@ -161,7 +168,7 @@ private:
     void _mark_thru_range(std::string_view start, std::string_view end);
     void mark_entry_point();
     void _collect_fallthrough_refs();
-    bool _terminates(const std::string& name) const;
+    bool _terminates(std::size_t position) const;
     void _propagate_section_references();
     DeadCodeReport build_report() const;
 };

@@ -261,12 +261,8 @@ TEST_P(DeadCodeInventoryTable, OrderAndSectionMaps) {
     DeadCodeAnalyzer analyzer;
     const DeadCodeReport report = analyzer.analyze(t.program());
     EXPECT_THAT(analyzer.ordered_procedures(), ElementsAreArray(c.ordered));
-    std::vector<std::pair<std::string, Names>> sp(analyzer.section_paragraphs().begin(),
-                                                  analyzer.section_paragraphs().end());
-    EXPECT_EQ(sp, c.section_paragraphs);
-    std::vector<std::pair<std::string, std::string>> ps(analyzer.paragraph_section().begin(),
-                                                        analyzer.paragraph_section().end());
-    EXPECT_EQ(ps, c.paragraph_section);
+    EXPECT_EQ(analyzer.section_paragraphs(), c.section_paragraphs);
+    EXPECT_EQ(analyzer.paragraph_section(), c.paragraph_section);
     EXPECT_EQ(report.total_procedures, c.total);
     EXPECT_EQ(report.referenced_procedures + report.dead_count(), report.total_procedures);
 }
@@ -766,6 +762,26 @@ TEST(DeadCodeReferences, ContainedProgramReferencesCountForTheOuterProgram) {
     inner.para("INNER-MAIN", stmts(perform("shared-name"), goback()));
     outer.program().add_contained_program(inner.take());
     EXPECT_THAT(dead_of(outer.program()), ElementsAre("OUTER-DEAD"));
+}
+
+TEST(DeadCodeReferences, DeeplyNestedStatementsWithEntries) {
+    // 10,000 IFs, each inside the one before, each with an ENTRY and a
+    // PERFORM in its ELSE arm.
+    Tree t;
+    t.para("MAIN", stmts(stop_run()));
+    // Built from the innermost IF outwards.
+    StmtPtr inner;
+    for (int i = 0; i < 10000; ++i) {
+        auto next = std::make_unique<st::IfStatement>(kStmtLoc);
+        if (inner) next->add_then_statement(std::move(inner));
+        next->add_else_statement(entry("E" + std::to_string(i)));
+        next->add_else_statement(perform("TARGET"));
+        inner = std::move(next);
+    }
+    t.para("DEEP", stmts(std::move(inner), goback()));
+    t.para("TARGET", stmts(goback()));
+    t.para("DEAD");
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("DEAD"));
 }
 
 // ---- terminators and fall-through -------------------------------------------------
