@@ -182,10 +182,7 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     std::stable_sort(items.begin(), items.end(),
                      [&](const auto* a, const auto* b) { return line_of(a) < line_of(b); });
 
-    // Room for every name, so that the names never move while the map
-    // holds views of them.
     _ordered_procedures.reserve(most);
-    _procedure_names.reserve(most);
 
     for (const models::CobolProcedure* item : items) {
         const auto* section = dynamic_cast<const models::CobolSection*>(item);
@@ -210,12 +207,16 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     _referenced_names.assign(_ordered_procedures.size(), 0);
 }
 
+std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper) const {
+    return _procedure_names.find(upper, [this](std::size_t i) -> const std::string& { return _ordered_procedures[i]; });
+}
+
 std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* type,
                                         const std::optional<models::SourceLocation>& location, bool declarative,
                                         bool& added) {
-    if (auto it = _procedure_names.find(upper); it != _procedure_names.end()) {
+    if (const std::size_t known = find_procedure(upper); known != npos) {
         added = false;
-        return it->second;
+        return known;
     }
     added = true;
     const std::size_t position = _ordered_procedures.size();
@@ -226,7 +227,7 @@ std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* ty
     section_entry_.push_back(npos);
     paragraph_entry_.push_back(npos);
     _paragraph_nodes.push_back(nullptr);
-    _procedure_names.emplace(_ordered_procedures.back(), position);
+    _procedure_names.add(upper, position);
     return position;
 }
 
@@ -325,20 +326,18 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
 void DeadCodeAnalyzer::_add_ref(std::string_view name) {
     if (name.empty()) return;
     std::string upper = platform::upper(name);
-    if (auto it = _procedure_names.find(upper); it != _procedure_names.end())
-        _referenced_names[it->second] = 1;
+    if (const std::size_t position = find_procedure(upper); position != npos)
+        _referenced_names[position] = 1;
     else
         unknown_references_.insert(std::move(upper));
 }
 
 void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view end) {
     if (start.empty() || end.empty()) return;
-    auto from = _procedure_names.find(platform::upper(start));
-    if (from == _procedure_names.end()) return;
-    auto to = _procedure_names.find(platform::upper(end));
-    if (to == _procedure_names.end()) return;
-    const std::size_t first = from->second, last = to->second;
-    if (first > last) return;
+    const std::size_t first = find_procedure(platform::upper(start));
+    if (first == npos) return;
+    const std::size_t last = find_procedure(platform::upper(end));
+    if (last == npos || first > last) return;
     // Positions a range has marked are skipped by every later range (each
     // marked position points past itself), so overlapping ranges cost
     // their new positions only.

@@ -11,9 +11,9 @@
 //    DECLARATIVES (the first procedure when there are no DECLARATIVES);
 //  - it is a declarative section (the run time enters it through its USE
 //    statement), or a paragraph of one;
-//  - the reached procedure right before it falls through into it (does not
-//    end in GOBACK, STOP RUN, EXIT PROGRAM or a plain GO TO among its own
-//    statements);
+//  - the reached procedure right before it falls through into it: a
+//    paragraph none of whose own statements (nested ones aside) is GOBACK,
+//    STOP RUN, EXIT PROGRAM or a plain GO TO, or a section header;
 //  - through its section: every paragraph of a section reached in its own
 //    right, and the section of a reached paragraph.
 //
@@ -36,11 +36,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "dialects/text_tables.h"
 #include "models/program.h"
 #include "models/section.h"
 #include "models/source_location.h"
@@ -112,9 +112,8 @@ private:
     // refer to procedures by position, so that a run hashes each name it
     // reads once and then works on plain arrays.
     //
-    //  _procedure_names       name -> position (views of the names in
-    //                         _ordered_procedures, which never reallocates
-    //                         during a run)
+    //  _procedure_names       name -> position, an index over the names
+    //                         of _ordered_procedures
     //  _ordered_procedures    the names in physical order; with types_,
     //                         locations_ and declarative_ beside it
     //  _referenced_names      by position, and unknown_references_ for the
@@ -126,7 +125,7 @@ private:
     //  _paragraph_nodes       the node of each paragraph (null: a section)
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    std::unordered_map<std::string_view, std::size_t> _procedure_names;
+    dialects::TextPositions _procedure_names;
     std::vector<char> _referenced_names;
     std::unordered_set<std::string> unknown_references_;
     std::vector<std::string> _ordered_procedures;
@@ -144,6 +143,8 @@ private:
     std::vector<std::size_t> range_next_;
 
     void reset();
+    // The position of an upper-cased name; npos when no procedure bears it.
+    std::size_t find_procedure(std::string_view upper) const;
     void _collect_procedures(const models::CobolDivision& proc_division);
     // The position of `upper` (an upper-cased name), adding it as a new
     // procedure when it is not inventoried yet; `added` says which.
