@@ -18,34 +18,20 @@ namespace {
 
 using namespace trellan;
 
-struct ParsedCorpus {
-    std::size_t bytes = 0;
-    std::size_t procedures = 0;
-    std::vector<std::unique_ptr<models::CobolProgram>> programs;
-};
-
-const ParsedCorpus& parsed_corpus() {
-    static const ParsedCorpus corpus = [] {
-        ParsedCorpus out;
-        for (const auto& f : trellan_bench::corpus_programs()) {
-            parsers::ParserOptions options;
-            options.filename = f.name;
-            auto result = parsers::parse_cobol(f.text, options);
-            if (!result.ast) continue;
-            // The statement walk is kept on the program: built here, not
-            // timed below.
-            result.ast->get_all_statements();
-            out.bytes += f.text.size();
-            out.procedures += static_cast<std::size_t>(analysis::DeadCodeAnalyzer().analyze(*result.ast).total_procedures);
-            out.programs.push_back(std::move(result.ast));
-        }
-        return out;
+// Procedures inventoried over the corpus, counted once.
+std::size_t corpus_procedures() {
+    static const std::size_t count = [] {
+        std::size_t n = 0;
+        for (const auto& program : trellan_bench::parsed_corpus().programs)
+            n += static_cast<std::size_t>(analysis::DeadCodeAnalyzer().analyze(*program).total_procedures);
+        return n;
     }();
-    return corpus;
+    return count;
 }
 
 void BM_DeadCodeCorpus(benchmark::State& state) {
-    const ParsedCorpus& corpus = parsed_corpus();
+    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
+    const std::size_t procedures = corpus_procedures();
     if (corpus.programs.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -57,7 +43,7 @@ void BM_DeadCodeCorpus(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.procedures * state.iterations()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(procedures * state.iterations()));
 }
 BENCHMARK(BM_DeadCodeCorpus)->Unit(benchmark::kMillisecond);
 
