@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <typeinfo>
 
@@ -115,7 +116,7 @@ void DeadCodeAnalyzer::reset() {
     unknown_references_ = {};
     _ordered_procedures = {};
     types_ = {};
-    locations_ = {};
+    nodes_ = {};
     declarative_ = {};
     _section_paragraphs = {};
     section_entry_ = {};
@@ -183,6 +184,15 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
                      [&](const auto* a, const auto* b) { return line_of(a) < line_of(b); });
 
     _ordered_procedures.reserve(most);
+    types_.reserve(most);
+    nodes_.reserve(most);
+    declarative_.reserve(most);
+    section_entry_.reserve(most);
+    paragraph_entry_.reserve(most);
+    _paragraph_nodes.reserve(most);
+    std::size_t slots = 16;
+    while (slots < 2 * most) slots *= 2;
+    _procedure_names.slots.assign(slots, NameIndex::Slot{});
 
     for (const models::CobolProcedure* item : items) {
         const auto* section = dynamic_cast<const models::CobolSection*>(item);
@@ -195,7 +205,7 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
         std::size_t position = npos;
         if (non_empty(name)) {
             bool added = false;
-            position = inventory(platform::upper(*name), "SECTION", section->location, declarative, added);
+            position = inventory(platform::upper(*name), "SECTION", section, declarative, added);
             if (section_entry_[position] == npos) {
                 section_entry_[position] = _section_paragraphs.size();
                 _section_paragraphs.emplace_back(position, std::vector<std::size_t>{});
@@ -208,12 +218,20 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
 }
 
 std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper) const {
-    return _procedure_names.find(upper, [this](std::size_t i) -> const std::string& { return _ordered_procedures[i]; });
+    const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
+    if (slots.empty()) return npos;
+    const std::size_t hash = std::hash<std::string_view>{}(upper);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const NameIndex::Slot& slot = slots[i];
+        if (slot.position == 0) return npos;
+        if (slot.hash == static_cast<std::uint32_t>(hash) && _ordered_procedures[slot.position - 1] == upper)
+            return slot.position - 1;
+    }
 }
 
 std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* type,
-                                        const std::optional<models::SourceLocation>& location, bool declarative,
-                                        bool& added) {
+                                        const models::CobolProcedure* node, bool declarative, bool& added) {
     if (const std::size_t known = find_procedure(upper); known != npos) {
         added = false;
         return known;
@@ -222,12 +240,17 @@ std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* ty
     const std::size_t position = _ordered_procedures.size();
     _ordered_procedures.push_back(upper);
     types_.push_back(type);
-    locations_.push_back(location);
+    nodes_.push_back(node);
     declarative_.push_back(declarative);
     section_entry_.push_back(npos);
     paragraph_entry_.push_back(npos);
     _paragraph_nodes.push_back(nullptr);
-    _procedure_names.add(upper, position);
+    std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
+    const std::size_t hash = std::hash<std::string_view>{}(upper);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots[i].position != 0) i = (i + 1) & mask;
+    slots[i] = NameIndex::Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(position + 1)};
     return position;
 }
 
@@ -236,7 +259,7 @@ void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragra
     const std::string& name = paragraph.paragraph_name;
     if (!_is_valid_procedure_name(name)) return;
     bool added = false;
-    const std::size_t position = inventory(platform::upper(name), "PARAGRAPH", paragraph.location, declarative, added);
+    const std::size_t position = inventory(platform::upper(name), "PARAGRAPH", &paragraph, declarative, added);
     if (added) _paragraph_nodes[position] = &paragraph;
     if (section == npos) return;
     _section_paragraphs[section_entry_[section]].second.push_back(position);
@@ -254,7 +277,13 @@ void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragra
 
 void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
     const models::StatementListPtr statements = ast.get_all_statements();
-    for (const st::CobolStatement* stmt : *statements) {
+    const std::vector<st::CobolStatement*>& list = *statements;
+    // The nodes lie all over memory: each one's class is asked for a few
+    // nodes ahead of its turn.
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
+        const st::CobolStatement* stmt = list[i];
         switch (class_kinds(*stmt).ref) {
             case RefKind::perform: _collect_perform_refs(*stmt); break;
             case RefKind::go: _collect_goto_refs(*stmt); break;
@@ -404,8 +433,19 @@ bool DeadCodeAnalyzer::_terminates(std::size_t position) const {
 void DeadCodeAnalyzer::_collect_fallthrough_refs() {
     // One forward pass: a procedure credited here is read as referenced
     // when the pass reaches it.
-    for (std::size_t i = 0; i + 1 < _ordered_procedures.size(); ++i)
+    const std::size_t n = _ordered_procedures.size();
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        // The paragraphs and their statements lie all over memory: each
+        // step asks for a paragraph's node, its statement list and its first
+        // statements a few steps ahead.
+        if (i + 8 < n && _paragraph_nodes[i + 8]) __builtin_prefetch(&_paragraph_nodes[i + 8]->statements());
+        if (i + 4 < n && _paragraph_nodes[i + 4] && !_paragraph_nodes[i + 4]->statements().empty())
+            __builtin_prefetch(_paragraph_nodes[i + 4]->statements().data());
+        if (i + 2 < n && _paragraph_nodes[i + 2])
+            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 2]->statements().size(); ++k)
+                __builtin_prefetch(_paragraph_nodes[i + 2]->statements()[k]);
         if (_referenced_names[i] && !_terminates(i)) _referenced_names[i + 1] = 1;
+    }
 }
 
 void DeadCodeAnalyzer::_propagate_section_references() {
@@ -426,7 +466,7 @@ DeadCodeReport DeadCodeAnalyzer::build_report() const {
             ++report.referenced_procedures;
             continue;
         }
-        report.dead_items.push_back(DeadCodeItem{_ordered_procedures[i], types_[i], locations_[i]});
+        report.dead_items.push_back(DeadCodeItem{_ordered_procedures[i], types_[i], nodes_[i]->location});
     }
     return report;
 }

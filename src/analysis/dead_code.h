@@ -40,7 +40,6 @@
 #include <utility>
 #include <vector>
 
-#include "dialects/text_tables.h"
 #include "models/program.h"
 #include "models/section.h"
 #include "models/source_location.h"
@@ -115,7 +114,8 @@ private:
     //  _procedure_names       name -> position, an index over the names
     //                         of _ordered_procedures
     //  _ordered_procedures    the names in physical order; with types_,
-    //                         locations_ and declarative_ beside it
+    //                         nodes_ (the node first inventoried under the
+    //                         name) and declarative_ beside it
     //  _referenced_names      by position, and unknown_references_ for the
     //                         names referenced that no procedure bears
     //  _section_paragraphs    (section, its paragraphs) in inventory order;
@@ -125,12 +125,22 @@ private:
     //  _paragraph_nodes       the node of each paragraph (null: a section)
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    dialects::TextPositions _procedure_names;
+    // Open addressing over slots of (hash, position + 1), sized once per
+    // run for every name the division can hold (at most half full), so a
+    // lookup reads one short run of slots and then one name.
+    struct NameIndex {
+        struct Slot {
+            std::uint32_t hash = 0;
+            std::uint32_t position = 0;  // position + 1; 0: empty
+        };
+        std::vector<Slot> slots;
+    };
+    NameIndex _procedure_names;
     std::vector<char> _referenced_names;
     std::unordered_set<std::string> unknown_references_;
     std::vector<std::string> _ordered_procedures;
     std::vector<const char*> types_;
-    std::vector<std::optional<models::SourceLocation>> locations_;
+    std::vector<const models::CobolProcedure*> nodes_;
     std::vector<bool> declarative_;
     std::vector<std::pair<std::size_t, std::vector<std::size_t>>> _section_paragraphs;
     std::vector<std::size_t> section_entry_;
@@ -148,7 +158,7 @@ private:
     void _collect_procedures(const models::CobolDivision& proc_division);
     // The position of `upper` (an upper-cased name), adding it as a new
     // procedure when it is not inventoried yet; `added` says which.
-    std::size_t inventory(const std::string& upper, const char* type, const std::optional<models::SourceLocation>& location,
+    std::size_t inventory(const std::string& upper, const char* type, const models::CobolProcedure* node,
                           bool declarative, bool& added);
     void inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section, bool declarative);
     void _collect_references(const models::CobolProgram& ast);
