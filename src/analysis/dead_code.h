@@ -131,7 +131,7 @@ private:
     struct NameIndex {
         struct Slot {
             std::uint32_t hash = 0;
-            std::uint32_t position = 0;  // position + 1; 0: empty
+            std::uint32_t position = 0;  // position + 1 (far below 2^32); 0: empty
         };
         std::vector<Slot> slots;
     };
