@@ -3,7 +3,7 @@
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
 // options, then the analyses (CALL targets, IMS, the I/O inventory,
-// recursion risks, unused data items). Source problems never throw, so any exception
+// recursion risks, unused data items, dead code). Source problems never throw, so any exception
 // is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
@@ -17,6 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/dead_code.h"
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
@@ -153,6 +154,9 @@ void run_analyses(models::CobolProgram& program) {
         FUZZ_CHECK(risk.mechanism == "CALL" ? risk.procedures.empty() : !risk.procedures.empty(),
                    "a recursion risk without its procedures");
     (void)risks.to_dict();
+    const analysis::DeadCodeReport dead = analysis::DeadCodeAnalyzer().analyze(program);
+    FUZZ_CHECK(dead.referenced_procedures + dead.dead_count() == dead.total_procedures,
+               "dead code counts do not add up");
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every

@@ -65,6 +65,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   if "$trellan_bin" parse --help >/dev/null 2>&1; then commands+=("parse --compact"); fi
   commands+=("tokenize --compact" "preprocess")
   commands+=("analyze --compact")
+  commands+=("dead-code --compact")
   commands+=("recursion-check --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_analyze.h"
+#include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
@@ -38,7 +39,7 @@ const Subcommand kSubcommands[] = {
     {"gen-data", nullptr},
     {"gen-fixtures", nullptr},
     {"analyze", build_analyze_parser},
-    {"dead-code", nullptr},
+    {"dead-code", build_dead_code_parser},
     {"unused-variables", build_hollin_parser},
     {"program-flow", build_program_flow_parser},
     {"recursion-check", build_recursion_check_parser},

@@ -81,10 +81,15 @@ TEST(CliEntry, NoWordsAtAllIsAUsageError) {
 }
 
 TEST(CliEntry, ReservedSubcommandNamesAreNeverFileNames) {
-    // dead-code is a subcommand name, so nothing is inserted: the top-level
-    // parser sees it (and, before it, an option it does not know).
+    // dead-code is a subcommand name, so nothing is inserted: dead-code
+    // itself looks for x.cbl (parse would have looked for a file
+    // "dead-code"), and the top-level parser sees an option it does not
+    // know before it.
+    auto own = run_trellan({"dead-code", "x.cbl"});
+    EXPECT_EQ(own.status, 1);
+    EXPECT_EQ(own.err, "error: File not found: x.cbl\n");
     for (const auto& words : std::vector<std::vector<std::string>>{
-             {"dead-code", "x.cbl"}, {"-o", "dead-code", "x.cbl"}, {"--compact", "dead-code", "x.cbl"}}) {
+             {"-o", "dead-code", "x.cbl"}, {"--compact", "dead-code", "x.cbl"}}) {
         auto r = run_trellan(words);
         EXPECT_EQ(r.status, 2) << words[0];
         EXPECT_EQ(r.out, "");

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/dead_code.h"
 #include "cli/app.h"
 #include "cli/output.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
         // Address space only; no page is touched before it is used.
         mallopt(M_TOP_PAD, 16 << 20);
     }
+    // CobolProgram::find_palvane runs the dead code analysis.
+    trellan::analysis::register_dead_code_analysis();
     int status = 1;
     try {
         std::vector<std::string> words(argv + 1, argv + argc);

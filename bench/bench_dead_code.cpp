@@ -1,0 +1,108 @@
+// The dead code analysis over the parsed NIST corpus (parsing not timed),
+// and over generated programs of 10,000 and 100,000 paragraphs, whose time
+// per paragraph shows whether the analysis stays linear.
+#include <benchmark/benchmark.h>
+
+#include "bench_corpus.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/dead_code.h"
+#include "parsers/parser.h"
+
+namespace {
+
+using namespace trellan;
+
+// Procedures inventoried over the corpus, counted once.
+std::size_t corpus_procedures() {
+    static const std::size_t count = [] {
+        std::size_t n = 0;
+        for (const auto& program : trellan_bench::parsed_corpus().programs)
+            n += static_cast<std::size_t>(analysis::DeadCodeAnalyzer().analyze(*program).total_procedures);
+        return n;
+    }();
+    return count;
+}
+
+void BM_DeadCodeCorpus(benchmark::State& state) {
+    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
+    const std::size_t procedures = corpus_procedures();
+    if (corpus.programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& program : corpus.programs) {
+            analysis::DeadCodeReport report = analysis::DeadCodeAnalyzer().analyze(*program);
+            benchmark::DoNotOptimize(report);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(procedures * state.iterations()));
+}
+BENCHMARK(BM_DeadCodeCorpus)->Unit(benchmark::kMillisecond);
+
+// A program of `paragraphs` paragraphs in sections of 50: the first
+// paragraph PERFORMs the whole list THRU its last paragraph; every
+// paragraph PERFORMs the one two places on, tests a flag, and every
+// seventh ends in STOP RUN, every eleventh in GO TO DEPENDING ON.
+std::string generated_program(int paragraphs) {
+    auto name = [](int i) { return "P" + std::to_string(1000000 + i); };
+    std::string text;
+    text.reserve(static_cast<std::size_t>(paragraphs) * 120);
+    text +=
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. GENDEAD.\n"
+        "       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  WS-FLAG PIC 9 VALUE 0.\n"
+        "       01  WS-IX   PIC 9 VALUE 1.\n"
+        "       PROCEDURE DIVISION.\n";
+    for (int i = 0; i < paragraphs; ++i) {
+        if (i % 50 == 0) text += "       S" + std::to_string(1000000 + i / 50) + " SECTION.\n";
+        text += "       " + name(i) + ".\n";
+        if (i == 0) text += "           PERFORM " + name(1) + " THRU " + name(paragraphs - 1) + ".\n";
+        if (i + 2 < paragraphs) text += "           PERFORM " + name(i + 2) + ".\n";
+        text += "           IF WS-FLAG = 1 MOVE 0 TO WS-FLAG END-IF.\n";
+        if (i % 11 == 10 && i + 1 < paragraphs)
+            text += "           GO TO " + name(i + 1) + " " + name(i - 1) + " DEPENDING ON WS-IX.\n";
+        if (i % 7 == 6) text += "           STOP RUN.\n";
+    }
+    return text;
+}
+
+const models::CobolProgram* generated(int paragraphs) {
+    static std::map<int, std::unique_ptr<models::CobolProgram>> programs;
+    auto& slot = programs[paragraphs];
+    if (!slot) {
+        parsers::ParserOptions options;
+        options.filename = "gendead.cbl";
+        options.free_form = false;
+        auto result = parsers::parse_cobol(generated_program(paragraphs), options);
+        slot = std::move(result.ast);
+        if (slot) slot->get_all_statements();
+    }
+    return slot.get();
+}
+
+void BM_DeadCodeParagraphs(benchmark::State& state) {
+    const int paragraphs = static_cast<int>(state.range(0));
+    const models::CobolProgram* program = generated(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        analysis::DeadCodeReport report = analysis::DeadCodeAnalyzer().analyze(*program);
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+BENCHMARK(BM_DeadCodeParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

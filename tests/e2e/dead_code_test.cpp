@@ -1,0 +1,137 @@
+// The dead-code subcommand through the real binary: the report envelope
+// and its key order, --profile, the corpus program whose main line follows
+// DECLARATIVES, the warning after a parse with errors, a missing file.
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "e2e/run.h"
+#include "platform/json.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using trellan_test::run_trellan;
+using Json = trellan::platform::Json;
+
+const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
+const std::string kFixture = kData + "analysis/dead_code.cbl";
+
+std::vector<std::string> keys(const Json& doc) {
+    std::vector<std::string> k;
+    for (auto it = doc.begin(); it != doc.end(); ++it) k.push_back(it.key());
+    return k;
+}
+
+std::vector<std::string> dead_names(const Json& doc) {
+    std::vector<std::string> names;
+    for (const Json& item : doc.at("palvane")) names.push_back(item.at("name").get<std::string>());
+    return names;
+}
+
+TEST(DeadCodeCommand, WritesTheReportInItsEnvelope) {
+    auto r = run_trellan({"dead-code", kFixture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json doc = Json::parse(r.out);
+    EXPECT_THAT(keys(doc), ElementsAre("source_file", "program_id", "palvane", "summary"));
+    EXPECT_EQ(doc["source_file"], kFixture);
+    EXPECT_EQ(doc["program_id"], "DEADFIX");
+    EXPECT_THAT(dead_names(doc), ElementsAre("AFTER-GO-TO", "CUT-OFF", "BLANK-ENTRY", "DEAD-SECTION", "DEAD-IN-SECTION"));
+    const Json& first = doc["palvane"][0];
+    EXPECT_THAT(keys(first), ElementsAre("name", "type", "location"));
+    EXPECT_EQ(first["type"], "PARAGRAPH");
+    EXPECT_EQ(first["location"]["line"], 48);
+    EXPECT_EQ(doc["palvane"][3]["type"], "SECTION");
+    EXPECT_THAT(keys(doc["summary"]), ElementsAre("total_procedures", "referenced_procedures", "dead_procedures"));
+    EXPECT_EQ(doc["summary"]["total_procedures"], 27);
+    EXPECT_EQ(doc["summary"]["referenced_procedures"], 22);
+    EXPECT_EQ(doc["summary"]["dead_procedures"], 5);
+    // Indented by 2 unless --compact.
+    EXPECT_THAT(r.out, HasSubstr("\n  \"palvane\": ["));
+    auto compact = run_trellan({"dead-code", kFixture, "--compact"});
+    ASSERT_EQ(compact.status, 0) << compact.err;
+    EXPECT_EQ(Json::parse(compact.out), doc);
+    EXPECT_EQ(compact.out.find('\n'), compact.out.size() - 1);
+}
+
+TEST(DeadCodeCommand, ProfilingComesLast) {
+    auto r = run_trellan({"dead-code", kFixture, "--profile", "--compact"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    EXPECT_THAT(keys(doc), ElementsAre("source_file", "program_id", "palvane", "summary", "profiling"));
+    EXPECT_TRUE(doc["profiling"].contains("top_functions"));
+}
+
+TEST(DeadCodeCommand, WritesTheOutputFile) {
+    const std::string out =
+        (std::filesystem::temp_directory_path() / ("trellan_dead_code_" + std::to_string(::getpid()) + ".json"))
+            .string();
+    auto r = run_trellan({"dead-code", kFixture, "-o", out});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    auto again = run_trellan({"dead-code", kFixture});
+    std::ifstream in(out, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, again.out);
+    std::filesystem::remove(out);
+}
+
+TEST(DeadCodeCommand, MainLineAfterDeclarativesIsAliveInST137A) {
+    const std::string program = std::string(TRELLAN_CORPUS_DIR) + "/ST137A.CBL";
+    if (!std::filesystem::exists(program)) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
+    auto r = run_trellan({"dead-code", program, "--compact"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    EXPECT_THAT(dead_names(doc), Not(::testing::Contains("OPEN-FILES")));
+    EXPECT_THAT(dead_names(doc), Not(::testing::Contains("CCVS1")));
+}
+
+TEST(DeadCodeCommand, ProgramWithoutProcedureDivision) {
+    auto r = run_trellan({"dead-code", kData + "analysis/no_procedure.cbl", "--compact"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"source_file\": \"" + kData +
+                         "analysis/no_procedure.cbl\", \"program_id\": \"NOPROC\", \"palvane\": [], \"summary\": "
+                         "{\"total_procedures\": 0, \"referenced_procedures\": 0, \"dead_procedures\": 0}}\n");
+}
+
+TEST(DeadCodeCommand, ParseWithErrorsWarnsAndStillSucceeds) {
+    const std::string file = kData + "cli/parse_errors.cbl";
+    auto r = run_trellan({"dead-code", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, ::testing::StartsWith("warning: " + file + " parsed with "));
+    EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete\n"));
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["program_id"], "ERRS");
+    EXPECT_THAT(doc["palvane"], IsEmpty());
+    EXPECT_EQ(doc["summary"]["total_procedures"], 1);
+}
+
+TEST(DeadCodeCommand, MissingFile) {
+    const std::string file = kData + "analysis/no_such_file.cbl";
+    auto r = run_trellan({"dead-code", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
+}
+
+TEST(DeadCodeCommand, HelpListsTheAnalysisOptions) {
+    auto r = run_trellan({"dead-code", "--help"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* option : {"--compact", "--free-form", "--dialect", "--error-recovery", "--copybook-path",
+                               "--define", "--output", "--profile", "--profile-top-n", "--profile-output"})
+        EXPECT_THAT(r.out, HasSubstr(option));
+    auto top = run_trellan({"--help"});
+    EXPECT_THAT(top.out, HasSubstr("Detect unreferenced paragraphs/sections (dead code)"));
+}
+
+}  // namespace
