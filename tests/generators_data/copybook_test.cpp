@@ -145,6 +145,10 @@ TEST(RecordRoots, RecordNames) {
 TEST(RecordRoots, Messages) {
     EXPECT_EQ(layout_message(" \n\t\n", "a/b.cpy"), "a/b.cpy: copybook is empty");
     EXPECT_EQ(layout_message(""), "<copybook>: copybook is empty");
+    // A program text whose parse yields no tree.
+    const std::string unparsed = layout_message("       PROGRAM-ID. X.\n       01 A PIC X.\n", "p.cbl");
+    EXPECT_EQ(unparsed.rfind("p.cbl: could not parse copybook (", 0), 0u) << unparsed;
+    EXPECT_EQ(unparsed.back(), ')');
     EXPECT_EQ(layout_message("       01 FILLER.\n          05 A PIC X.\n", "f.cpy"),
               "f.cpy: no level-01 record layout found in copybook");
 }
