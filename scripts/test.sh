@@ -73,6 +73,8 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
   fi
+  # Run without the --free-form variant (gen-data has no such option).
+  data_commands=("gen-data --list-records" "gen-data --describe --rows 3")
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then
@@ -82,6 +84,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
         printf '%s\0%s\0' "$f" "$c" >> "$runs"
         printf '%s\0%s\0' "$f" "$c --free-form" >> "$runs"
       done
+      for c in "${data_commands[@]}"; do printf '%s\0%s\0' "$f" "$c" >> "$runs"; done
     done
     # Variants of a few programs made here: free form announced by
     # >>SOURCE FORMAT FREE (columns 1-7 and 73 on cut, comment lines as *>),

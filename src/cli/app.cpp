@@ -6,6 +6,7 @@
 #include "cli/cmd_analyze.h"
 #include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
+#include "cli/cmd_gen_data.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
@@ -36,7 +37,7 @@ const Subcommand kSubcommands[] = {
     {"tokenize", build_tokenize_parser},
     {"preprocess", build_preprocess_parser},
     {"expand", build_expand_parser},
-    {"gen-data", nullptr},
+    {"gen-data", build_gen_data_parser},
     {"gen-fixtures", nullptr},
     {"analyze", build_analyze_parser},
     {"dead-code", build_dead_code_parser},
