@@ -66,6 +66,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("tokenize --compact" "preprocess")
   commands+=("analyze --compact")
   commands+=("recursion-check --compact")
+  commands+=("language-env --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
   runs="$logs/runs.txt"
