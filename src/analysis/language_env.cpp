@@ -39,6 +39,56 @@ bool is_candidate(std::string_view normalised) {
     return IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES().contains(normalised) || normalised.starts_with("CEE");
 }
 
+// The statement's texts to scan, into `texts` (cleared first), which the
+// caller keeps from statement to statement.
+void collect_texts(const st::CobolStatement& stmt, std::vector<const std::string*>& texts) {
+    // Most statements keep a handful of texts, which a look along the list
+    // compares fastest; a long list is checked through the set instead.
+    constexpr std::size_t kListed = 8;
+    texts.clear();
+    std::unordered_set<std::string_view> taken;
+    auto add = [&](const std::string* text) {
+        if (!text || text->empty() || whole_quoted_literal(*text)) return;
+        if (texts.size() < kListed) {
+            for (const std::string* seen : texts)
+                if (*seen == *text) return;
+        } else {
+            if (taken.empty())
+                for (const std::string* seen : texts) taken.insert(*seen);
+            if (!taken.insert(*text).second) return;
+        }
+        texts.push_back(text);
+    };
+    for (const std::string& operand : stmt.operands) add(&operand);
+    add(stmt.get_expression());
+    // A source equal to an operand is either taken already or a literal,
+    // so the duplicate check covers it.
+    add(stmt.get_source());
+    if (const std::vector<std::string>* items = stmt.get_display_items())
+        for (const std::string& item : *items) add(&item);
+}
+
+// One record per FUNCTION reference in the texts, in order.
+void scan_texts(const st::CobolStatement& stmt, const std::vector<const std::string*>& texts,
+                LEAnalysisResult& result) {
+    const auto& functions = IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS();
+    for (const std::string* text : texts) {
+        std::shared_ptr<const std::string> context;  // made at the text's first reference
+        std::string_view name;
+        for (std::size_t pos = models::find_function_reference(*text, 0, name); pos != std::string_view::npos;
+             pos = models::find_function_reference(*text, pos, name)) {
+            if (!context) context = std::make_shared<const std::string>(*text);
+            LEFunctionUsage usage;
+            usage.function_name = platform::upper(name);
+            usage.is_ibm_function = functions.contains(std::string_view(usage.function_name));
+            usage.statement_type = stmt.statement_type;
+            usage.context_text = context;
+            usage.location = stmt.location;
+            result.intrinsic_usages.push_back(std::move(usage));
+        }
+    }
+}
+
 template <class Record, class Key>
 std::vector<std::string> distinct_sorted(const std::vector<Record>& records, Key key) {
     std::vector<std::string> out;
@@ -117,59 +167,41 @@ Json LEAnalysisResult::to_dict() const {
 
 LEAnalysisResult LanguageEnvironmentAnalyzer::analyze(const models::CobolProgram& program) const {
     LEAnalysisResult result;
-    for (const st::CobolStatement* stmt : *program.get_all_statements()) {
-        _check_intrinsic_functions(*stmt, result);
+    std::vector<const std::string*> texts;
+    const models::StatementListPtr statements = program.get_all_statements();
+    const std::size_t count = statements->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The statements lie apart in memory, and each is read only here:
+        // the ones a few places ahead are asked for while this one is read.
+        if (i + 4 < count) __builtin_prefetch((*statements)[i + 4]);
+        if (i + 2 < count) {
+            const st::CobolStatement* next = (*statements)[i + 2];
+            __builtin_prefetch(next->operands.data());
+            __builtin_prefetch(next->statement_type.data());
+        }
+        if (i + 1 < count) {
+            const st::CobolStatement* next = (*statements)[i + 1];
+            if (!next->operands.empty()) __builtin_prefetch(next->operands.front().data());
+        }
+        const st::CobolStatement* stmt = (*statements)[i];
+        collect_texts(*stmt, texts);
+        scan_texts(*stmt, texts, result);
         _check_le_service_call(*stmt, result);
     }
     return result;
 }
 
 std::vector<const std::string*> LanguageEnvironmentAnalyzer::_collect_text_fields(const st::CobolStatement& stmt) {
-    // Most statements keep a handful of texts, which a look along the list
-    // compares fastest; a long list is checked through the set instead.
-    constexpr std::size_t kListed = 8;
     std::vector<const std::string*> texts;
-    std::unordered_set<std::string_view> taken;
-    auto add = [&](const std::string* text) {
-        if (!text || text->empty() || whole_quoted_literal(*text)) return;
-        if (texts.size() < kListed) {
-            for (const std::string* seen : texts)
-                if (*seen == *text) return;
-        } else {
-            if (taken.empty())
-                for (const std::string* seen : texts) taken.insert(*seen);
-            if (!taken.insert(*text).second) return;
-        }
-        texts.push_back(text);
-    };
-    for (const std::string& operand : stmt.operands) add(&operand);
-    add(stmt.get_expression());
-    // A source equal to an operand is either taken already or a literal,
-    // so the duplicate check covers it.
-    add(stmt.get_source());
-    if (const std::vector<std::string>* items = stmt.get_display_items())
-        for (const std::string& item : *items) add(&item);
+    collect_texts(stmt, texts);
     return texts;
 }
 
 void LanguageEnvironmentAnalyzer::_check_intrinsic_functions(const st::CobolStatement& stmt,
                                                              LEAnalysisResult& result) const {
-    const auto& functions = IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS();
-    for (const std::string* text : _collect_text_fields(stmt)) {
-        std::shared_ptr<const std::string> context;  // made at the text's first reference
-        std::string_view name;
-        for (std::size_t pos = models::find_function_reference(*text, 0, name); pos != std::string_view::npos;
-             pos = models::find_function_reference(*text, pos, name)) {
-            if (!context) context = std::make_shared<const std::string>(*text);
-            LEFunctionUsage usage;
-            usage.function_name = platform::upper(name);
-            usage.is_ibm_function = functions.contains(std::string_view(usage.function_name));
-            usage.statement_type = stmt.statement_type;
-            usage.context_text = context;
-            usage.location = stmt.location;
-            result.intrinsic_usages.push_back(std::move(usage));
-        }
-    }
+    std::vector<const std::string*> texts;
+    collect_texts(stmt, texts);
+    scan_texts(stmt, texts, result);
 }
 
 void LanguageEnvironmentAnalyzer::_check_le_service_call(const st::CobolStatement& stmt,
