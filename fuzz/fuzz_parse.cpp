@@ -21,6 +21,7 @@
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
+#include "analysis/language_env.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/unused_variables.h"
@@ -137,6 +138,12 @@ void run_analyses(models::CobolProgram& program) {
                        values.end(),
                    "possible CALL targets not distinct and in order");
     }
+    const analysis::LEAnalysisResult le = analysis::LanguageEnvironmentAnalyzer().analyze(program);
+    for (const auto& usage : le.intrinsic_usages)
+        FUZZ_CHECK(usage.context_text && !usage.function_name.empty(), "a function reference without its text");
+    for (const auto& service : le.le_service_calls)
+        FUZZ_CHECK(service.service_name.starts_with("CEE"), "a service call outside the CEE names");
+    (void)le.to_dict();
     analysis::IMSSegmentAnalyzer ims;
     const auto calls = ims.analyze(program);
     for (const auto& c : calls)

@@ -67,6 +67,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("analyze --compact")
   commands+=("dead-code --compact")
   commands+=("recursion-check --compact")
+  commands+=("language-env --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
   # The flow analysis and both flowcharts of every program.

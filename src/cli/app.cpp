@@ -8,6 +8,7 @@
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
 #include "cli/cmd_ims_dli.h"
+#include "cli/cmd_language_env.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
@@ -49,7 +50,7 @@ const Subcommand kSubcommands[] = {
     {"io-sequence", nullptr},
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
-    {"language-env", nullptr},
+    {"language-env", build_language_env_parser},
     {"ims-dli", build_ims_dli_parser},
     {"data-items", nullptr},
 };

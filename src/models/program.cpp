@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "models/data_item.h"
+#include "models/function_refs.h"
 #include "models/statements/base.h"
 #include "models/statements/call.h"
 #include "platform/errors.h"
-#include "platform/regex.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
 
@@ -580,10 +580,6 @@ StatementList CobolProgram::get_le_callable_service_calls() const {
 bool CobolProgram::uses_language_environment() const { return !get_le_callable_service_calls().empty(); }
 
 std::vector<std::string> CobolProgram::get_intrinsic_function_usages() const {
-    // FUNCTION as a whole word (not inside FUNCTIONAL-AREA or WS-FUNCTION),
-    // white space, then the function name.
-    static const platform::Regex kFunction(R"((?<![\p{L}\p{N}_-])FUNCTION\s+([A-Z][A-Z0-9-]*))",
-                                           platform::Regex::IGNORECASE);
     std::vector<std::string> out;
     std::vector<const std::string*> texts;
     for (const CobolStatement* stmt : *get_all_statements()) {
@@ -597,8 +593,12 @@ std::vector<std::string> CobolProgram::get_intrinsic_function_usages() const {
         for (const std::string& operand : stmt->operands) take(&operand);
         take(stmt->get_expression());
         take(stmt->get_source());
-        for (const std::string* text : texts)
-            for (const platform::RegexMatch& m : kFunction.find_all(*text)) out.push_back(platform::upper(m.group(1)));
+        for (const std::string* text : texts) {
+            std::string_view name;
+            for (std::size_t pos = find_function_reference(*text, 0, name); pos != std::string_view::npos;
+                 pos = find_function_reference(*text, pos, name))
+                out.push_back(platform::upper(name));
+        }
     }
     return out;
 }
