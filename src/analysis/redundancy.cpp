@@ -1,10 +1,12 @@
 #include "analysis/redundancy.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 
@@ -164,12 +166,23 @@ std::optional<std::string> _normalize_text(const std::optional<std::string>& tex
 // ---------------------------------------------------------------------------
 // Fingerprints
 
+namespace {
+
+// Appends the decimal digits of `n` (no allocation).
+void append_decimal(std::string& out, std::uint64_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace
+
 namespace fingerprint {
 
 namespace {
 void append_text(std::string& out, std::string_view s) {
     out.push_back('S');
-    out.append(std::to_string(s.size()));
+    append_decimal(out, s.size());
     out.push_back(':');
     out.append(s);
 }
@@ -204,6 +217,10 @@ std::string _selector_text(const st::WhenSelector& selector) {
 }
 
 void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
+    if (!_type2) {
+        fingerprint::append_text(out, text);
+        return;
+    }
     _scratch.clear();
     _normalize_text_to(_scratch, text, _type2, _id_map);
     fingerprint::append_text(out, _scratch);
@@ -212,7 +229,14 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
 namespace {
 
 // The clause lists a leaf's document holds: its own nested bodies, left out.
-bool is_clause_key(std::string_view key) { return st::clause_from_name(key).has_value(); }
+bool is_clause_key(std::string_view key) {
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> out;
+        for (st::Clause c : st::kAllClauses) out.insert(st::clause_name(c));
+        return out;
+    }();
+    return names.count(key) != 0;
+}
 
 // Feeds the rest of a leaf's document into the fingerprint: every member but
 // "node_type", "statement_type", "operands" and the clause lists at the top,
@@ -236,7 +260,7 @@ public:
             return;
         }
         out_.push_back('K');
-        out_.append(std::to_string(name.size()));
+        append_decimal(out_, name.size());
         out_.push_back(':');
         out_.append(name);
     }
@@ -342,9 +366,12 @@ void push_statements(std::vector<Step>& stack, const List& list) {
 
 void push_literal(std::vector<Step>& stack, const char* text) { stack.push_back(Step{Step::kLiteral, text}); }
 
-std::string statement_type_of(const models::ASTNode& node) {
+// The statement type, or for a node that is no statement its class name
+// (held in `scratch`).
+std::string_view statement_type_of(const models::ASTNode& node, std::string& scratch) {
     if (const auto* s = dynamic_cast<const st::CobolStatement*>(&node)) return s->statement_type;
-    return node.class_name();
+    scratch = node.class_name();
+    return scratch;
 }
 
 }  // namespace
@@ -355,8 +382,12 @@ std::string _Fingerprinter::fingerprint_paragraph(const models::CobolParagraph& 
 
 std::string _Fingerprinter::fingerprint_statements(const std::vector<models::ASTNode*>& statements) {
     std::string out;
-    std::vector<Step> stack;
+    // The walk's storage is kept for the next paragraph of the thread (the
+    // walk never re-enters itself).
+    thread_local std::vector<Step> stack;
+    stack.clear();
     std::vector<std::vector<st::SearchWhen>> search_arms;
+    std::string type_scratch;
     auto norm = [this](std::string& o, std::string_view t) { _norm_to(o, t); };
 
     out.push_back('(');
@@ -463,7 +494,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 // A leaf.
                 ++leaf_count;
                 out.push_back('(');
-                fingerprint::append_text(out, statement_type_of(node));
+                fingerprint::append_text(out, statement_type_of(node, type_scratch));
                 out.push_back('(');
                 if (const auto* s = dynamic_cast<const st::CobolStatement*>(&node))
                     for (const std::string& op : s->operands) _norm_to(out, op);
