@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 #include <variant>
@@ -366,10 +367,29 @@ void push_statements(std::vector<Step>& stack, const List& list) {
 
 void push_literal(std::vector<Step>& stack, const char* text) { stack.push_back(Step{Step::kLiteral, text}); }
 
+// What a node's class makes of it in the walk, found by class membership
+// once per class and kept (a handful of classes, compared by identity).
+enum NodeKind : std::uint8_t { kLeafNode, kLeafStatement, kIfNode, kEvaluateNode, kSearchNode, kPerformNode };
+
+NodeKind kind_of(const models::ASTNode& node) {
+    thread_local std::vector<std::pair<const std::type_info*, NodeKind>> cache;
+    const std::type_info& type = typeid(node);
+    for (const auto& [t, k] : cache)
+        if (t == &type || *t == type) return k;
+    NodeKind k = kLeafNode;
+    if (dynamic_cast<const st::IfStatement*>(&node)) k = kIfNode;
+    else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = kEvaluateNode;
+    else if (dynamic_cast<const st::SearchStatement*>(&node)) k = kSearchNode;
+    else if (dynamic_cast<const st::PerformStatement*>(&node)) k = kPerformNode;
+    else if (dynamic_cast<const st::CobolStatement*>(&node)) k = kLeafStatement;
+    cache.emplace_back(&type, k);
+    return k;
+}
+
 // The statement type, or for a node that is no statement its class name
 // (held in `scratch`).
-std::string_view statement_type_of(const models::ASTNode& node, std::string& scratch) {
-    if (const auto* s = dynamic_cast<const st::CobolStatement*>(&node)) return s->statement_type;
+std::string_view statement_type_of(const models::ASTNode& node, NodeKind kind, std::string& scratch) {
+    if (kind != kLeafNode) return static_cast<const st::CobolStatement&>(node).statement_type;
     scratch = node.class_name();
     return scratch;
 }
@@ -436,7 +456,9 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             }
             case Step::kStatement: {
                 const models::ASTNode& node = *step.node;
-                if (const auto* if_stmt = dynamic_cast<const st::IfStatement*>(&node)) {
+                const NodeKind kind = kind_of(node);
+                if (kind == kIfNode) {
+                    const auto* if_stmt = static_cast<const st::IfStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "IF");
                     _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
@@ -447,7 +469,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     push_statements(stack, if_stmt->then_statements());
                     break;
                 }
-                if (const auto* eval = dynamic_cast<const st::EvaluateStatement*>(&node)) {
+                if (kind == kEvaluateNode) {
+                    const auto* eval = static_cast<const st::EvaluateStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "EVALUATE");
                     out.push_back('(');
@@ -464,7 +487,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                         stack.push_back(Step{Step::kWhenArm, nullptr, *it});
                     break;
                 }
-                if (const auto* search = dynamic_cast<const st::SearchStatement*>(&node)) {
+                if (kind == kSearchNode) {
+                    const auto* search = static_cast<const st::SearchStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "SEARCH");
                     out.push_back('(');
@@ -477,7 +501,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                         stack.push_back(Step{Step::kSearchArm, nullptr, nullptr, store, i});
                     break;
                 }
-                if (const auto* perform = dynamic_cast<const st::PerformStatement*>(&node)) {
+                if (kind == kPerformNode) {
+                    const auto* perform = static_cast<const st::PerformStatement*>(&node);
                     st::StatementList body = perform->inline_statements();
                     if (!body.empty()) {
                         out.push_back('(');
@@ -494,10 +519,10 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 // A leaf.
                 ++leaf_count;
                 out.push_back('(');
-                fingerprint::append_text(out, statement_type_of(node, type_scratch));
+                fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
-                if (const auto* s = dynamic_cast<const st::CobolStatement*>(&node))
-                    for (const std::string& op : s->operands) _norm_to(out, op);
+                if (kind != kLeafNode)
+                    for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
                 LeafDocumentEncoder encoder(out, norm);
                 node.write_dict(encoder);
