@@ -490,6 +490,24 @@ TEST(Fingerprint, Type2NumbersTheUntilFlagAfterTheBody) {
     EXPECT_NE(value.find("S9:ID3 = 'Y'"), std::string::npos) << value;
 }
 
+TEST(Fingerprint, Type2NameInTheUntilAndTheBodyKeepsItsBodyPlaceholder) {
+    auto program = parse(program_text({
+        "P1.",
+        "    PERFORM UNTIL WS-C > WS-A",
+        "      ADD 1 TO WS-B",
+        "      ADD WS-B TO WS-A",
+        "    END-PERFORM.",
+    }));
+    ASSERT_TRUE(program);
+    _Fingerprinter f(true);
+    const std::string value = f.fingerprint_paragraph(first_para(*program));
+    EXPECT_EQ(f.id_map().at("WS-B"), "ID1");
+    EXPECT_EQ(f.id_map().at("WS-A"), "ID2");
+    EXPECT_EQ(f.id_map().at("WS-C"), "ID3");
+    EXPECT_NE(value.find("S9:ID3 > ID2"), std::string::npos) << value;
+    EXPECT_EQ(f.leaf_count, 2);
+}
+
 TEST(Fingerprint, DeepTreeWithoutRecursion) {
     CobolParagraph p("P", kLoc);
     auto root = std::make_unique<st::IfStatement>(kLoc);
