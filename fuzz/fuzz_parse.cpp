@@ -24,6 +24,7 @@
 #include "analysis/language_env.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
+#include "analysis/redundancy.h"
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
@@ -164,6 +165,10 @@ void run_analyses(models::CobolProgram& program) {
     const analysis::DeadCodeReport dead = analysis::DeadCodeAnalyzer().analyze(program);
     FUZZ_CHECK(dead.referenced_procedures + dead.dead_count() == dead.total_procedures,
                "dead code counts do not add up");
+    const analysis::RedundancyReport redundancy = analysis::RedundancyAnalyzer().analyze(program);
+    for (const auto& group : redundancy.clone_groups)
+        FUZZ_CHECK(group.members.size() > 1 && group.statement_count >= 3, "a clone group below the threshold");
+    (void)platform::write_json_compact(redundancy.to_dict());
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every

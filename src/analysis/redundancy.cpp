@@ -1,0 +1,612 @@
+#include "analysis/redundancy.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <typeinfo>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "analysis/program_flow/condition_text.h"
+#include "models/statements/base.h"
+#include "platform/json_sink.h"
+#include "platform/text.h"
+
+namespace trellan::analysis {
+
+namespace st = models::statements;
+using platform::Json;
+
+// ---------------------------------------------------------------------------
+// Report
+
+Json CloneMember::to_dict() const {
+    Json d = Json::object();
+    d["name"] = name;
+    d["location"] = location ? location->to_dict() : Json(nullptr);
+    return d;
+}
+
+Json CloneGroup::to_dict() const {
+    Json d = Json::object();
+    d["clone_type"] = clone_type;
+    d["statement_count"] = statement_count;
+    Json list = Json::array();
+    for (const CloneMember& m : members) list.push_back(m.to_dict());
+    d["members"] = std::move(list);
+    return d;
+}
+
+double round_ratio_4(double value) {
+    // glibc prints the exact binary value correctly rounded, ties to even.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4f", value);
+    return std::strtod(buf, nullptr);
+}
+
+double RedundancyReport::dead_ratio() const {
+    if (total_procedures == 0) return 0.0;
+    return static_cast<double>(dead_items.size()) / static_cast<double>(total_procedures);
+}
+
+double RedundancyReport::unused_ratio() const {
+    if (total_variables == 0) return 0.0;
+    return static_cast<double>(unused_items.size()) / static_cast<double>(total_variables);
+}
+
+std::int64_t RedundancyReport::cloned_statement_count() const {
+    std::int64_t n = 0;
+    for (const CloneGroup& g : clone_groups) n += g.statement_count * static_cast<std::int64_t>(g.members.size());
+    return n;
+}
+
+Json RedundancyReport::to_dict() const {
+    Json d = Json::object();
+    d["program_name"] = program_name;
+    Json dead = Json::array();
+    for (const DeadCodeItem& i : dead_items) dead.push_back(i.to_dict());
+    d["palvane"] = std::move(dead);
+    Json unused = Json::array();
+    for (const UnusedVariableItem& i : unused_items) unused.push_back(i.to_dict());
+    d["hollin"] = std::move(unused);
+    Json groups = Json::array();
+    for (const CloneGroup& g : clone_groups) groups.push_back(g.to_dict());
+    d["clone_groups"] = std::move(groups);
+    Json summary = Json::object();
+    summary["total_procedures"] = total_procedures;
+    summary["dead_procedure_count"] = static_cast<std::int64_t>(dead_items.size());
+    summary["dead_ratio"] = round_ratio_4(dead_ratio());
+    summary["total_variables"] = total_variables;
+    summary["unused_variable_count"] = static_cast<std::int64_t>(unused_items.size());
+    summary["unused_ratio"] = round_ratio_4(unused_ratio());
+    summary["clone_group_count"] = static_cast<std::int64_t>(clone_groups.size());
+    summary["cloned_statement_count"] = cloned_statement_count();
+    d["summary"] = std::move(summary);
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Operand text normalisation
+
+namespace {
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_token_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
+
+}  // namespace
+
+void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map) {
+    if (text.empty() || !type2) {
+        out.append(text);
+        return;
+    }
+    // Once a quote character is known to have no partner after some
+    // position, no later one of its kind has one either: the flags keep the
+    // scan linear.
+    bool apostrophe_unpaired = false;
+    bool double_unpaired = false;
+    std::string upper;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            bool& unpaired = c == '\'' ? apostrophe_unpaired : double_unpaired;
+            if (!unpaired) {
+                const std::size_t close = text.find(c, i + 1);
+                if (close != std::string_view::npos) {
+                    out.append(text.substr(i, close + 1 - i));
+                    i = close + 1;
+                    continue;
+                }
+                unpaired = true;
+            }
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (!is_ascii_letter(c)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < n && is_token_char(text[end])) ++end;
+        const std::string_view token = text.substr(i, end - i);
+        upper.assign(token);
+        for (char& u : upper) u = platform::ascii_upper(u);
+        if (is_non_identifier_word(upper)) {
+            out.append(token);
+        } else {
+            auto it = id_map.find(std::string_view(upper));
+            if (it == id_map.end())
+                it = id_map.emplace(upper, "ID" + std::to_string(id_map.size() + 1)).first;
+            out.append(it->second);
+        }
+        i = end;
+    }
+}
+
+std::string _normalize_text(std::string_view text, bool type2, PlaceholderMap& id_map) {
+    std::string out;
+    out.reserve(text.size());
+    _normalize_text_to(out, text, type2, id_map);
+    return out;
+}
+
+std::optional<std::string> _normalize_text(const std::optional<std::string>& text, bool type2,
+                                           PlaceholderMap& id_map) {
+    if (!text) return std::nullopt;
+    return _normalize_text(std::string_view(*text), type2, id_map);
+}
+
+// ---------------------------------------------------------------------------
+// Fingerprints
+
+namespace {
+
+// Appends the decimal digits of `n` (no allocation).
+void append_decimal(std::string& out, std::uint64_t n) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    out.append(buf, res.ptr);
+}
+
+}  // namespace
+
+namespace fingerprint {
+
+namespace {
+void append_text(std::string& out, std::string_view s) {
+    out.push_back('S');
+    append_decimal(out, s.size());
+    out.push_back(':');
+    out.append(s);
+}
+}  // namespace
+
+std::string text(std::string_view s) {
+    std::string out;
+    append_text(out, s);
+    return out;
+}
+
+std::string tuple(const std::vector<std::string>& elements) {
+    std::string out = "(";
+    for (const std::string& e : elements) out += e;
+    out.push_back(')');
+    return out;
+}
+
+}  // namespace fingerprint
+
+std::string _subject_text(const st::EvaluateSubject& subject) {
+    if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject))
+        return program_flow::render_quorvel(expr->get());
+    return std::get<std::string>(subject);
+}
+
+std::string _selector_text(const st::WhenSelector& selector) {
+    const std::string type = selector.get("type");
+    if (type == "Range") return "RANGE:" + selector.get("start") + ".." + selector.get("end");
+    if (type == "Condition") return "COND:" + selector.get("text");
+    return type + ":" + selector.get("value");
+}
+
+void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
+    if (!_type2) {
+        fingerprint::append_text(out, text);
+        return;
+    }
+    _scratch.clear();
+    _normalize_text_to(_scratch, text, _type2, _id_map);
+    fingerprint::append_text(out, _scratch);
+}
+
+namespace {
+
+// The clause lists a leaf's document holds: its own nested bodies, left out.
+bool is_clause_key(std::string_view key) {
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> out;
+        for (st::Clause c : st::kAllClauses) out.insert(st::clause_name(c));
+        return out;
+    }();
+    return names.count(key) != 0;
+}
+
+// Feeds the rest of a leaf's document into the fingerprint: every member but
+// "node_type", "statement_type", "operands" and the clause lists at the top,
+// and "location" and "metadata" at every depth; texts normalised, the rest
+// as it is.
+class LeafDocumentEncoder final : public platform::JsonSink {
+public:
+    LeafDocumentEncoder(std::string& out, std::function<void(std::string&, std::string_view)> norm)
+        : out_(out), norm_(std::move(norm)) {}
+
+    void begin_object() override { open('{'); }
+    void end_object() override { close('}'); }
+    void begin_array() override { open('['); }
+    void end_array() override { close(']'); }
+    void key(std::string_view name) override {
+        if (skipping_) return;
+        const bool top = depth_ == 1;
+        if ((top && (name == "node_type" || name == "statement_type" || name == "operands" || is_clause_key(name))) ||
+            name == "location" || name == "metadata") {
+            pending_skip_ = true;
+            return;
+        }
+        out_.push_back('K');
+        append_decimal(out_, name.size());
+        out_.push_back(':');
+        out_.append(name);
+    }
+    void null() override {
+        if (scalar()) out_.push_back('Z');
+    }
+    void boolean(bool v) override {
+        if (scalar()) out_.push_back(v ? 'T' : 'F');
+    }
+    void integer(std::int64_t v) override {
+        if (!scalar()) return;
+        out_.push_back('I');
+        out_.append(std::to_string(v));
+        out_.push_back(';');
+    }
+    void number(double v) override {
+        if (!scalar()) return;
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.17g", v);
+        out_.push_back('D');
+        out_.append(buf);
+        out_.push_back(';');
+    }
+    void string(std::string_view v) override {
+        if (scalar()) norm_(out_, v);
+    }
+    void value(const Json& v) override {
+        if (skipping_) return;
+        if (pending_skip_) {
+            pending_skip_ = false;
+            return;
+        }
+        platform::emit_json(*this, v);
+    }
+
+protected:
+    void big_unsigned(std::uint64_t v) override {
+        if (!scalar()) return;
+        out_.push_back('U');
+        out_.append(std::to_string(v));
+        out_.push_back(';');
+    }
+
+private:
+    // True when a scalar is to be written (it is dropped while skipping and
+    // when it is the value of a key left out).
+    bool scalar() {
+        if (skipping_) return false;
+        if (pending_skip_) {
+            pending_skip_ = false;
+            return false;
+        }
+        return true;
+    }
+    void open(char c) {
+        if (!skipping_ && pending_skip_) {
+            pending_skip_ = false;
+            skipping_ = true;
+            skip_depth_ = depth_;
+        }
+        ++depth_;
+        if (!skipping_) out_.push_back(c);
+    }
+    void close(char c) {
+        --depth_;
+        if (skipping_) {
+            if (depth_ == skip_depth_) skipping_ = false;
+            return;
+        }
+        out_.push_back(c);
+    }
+
+    std::string& out_;
+    std::function<void(std::string&, std::string_view)> norm_;
+    std::size_t depth_ = 0;
+    bool pending_skip_ = false;
+    bool skipping_ = false;
+    std::size_t skip_depth_ = 0;
+};
+
+// One step of the walk. Steps are popped from the back of the stack, so a
+// node's parts are pushed in reverse.
+struct Step {
+    enum Kind : std::uint8_t {
+        kLiteral,     // append `literal`
+        kStatement,   // fingerprint `node`
+        kWhenArm,     // an EVALUATE arm: `node` is the WhenClause
+        kWhenOther,   // an EVALUATE's WHEN OTHER: `node` is the WhenClause
+        kSearchArm,   // arm `index` of the arms stored at `store`
+        kUntil,       // the UNTIL text of the inline PERFORM `node`
+    };
+    Kind kind;
+    const char* literal = nullptr;
+    const models::ASTNode* node = nullptr;
+    std::size_t store = 0;
+    std::size_t index = 0;
+};
+
+template <class List>
+void push_statements(std::vector<Step>& stack, const List& list) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) stack.push_back(Step{Step::kStatement, nullptr, *it});
+}
+
+void push_literal(std::vector<Step>& stack, const char* text) { stack.push_back(Step{Step::kLiteral, text}); }
+
+// What a node's class makes of it in the walk, found by class membership
+// once per class and kept (a handful of classes, compared by identity).
+enum NodeKind : std::uint8_t { kLeafNode, kLeafStatement, kIfNode, kEvaluateNode, kSearchNode, kPerformNode };
+
+NodeKind kind_of(const models::ASTNode& node) {
+    thread_local std::vector<std::pair<const std::type_info*, NodeKind>> cache;
+    const std::type_info& type = typeid(node);
+    for (const auto& [t, k] : cache)
+        if (t == &type || *t == type) return k;
+    NodeKind k = kLeafNode;
+    if (dynamic_cast<const st::IfStatement*>(&node)) k = kIfNode;
+    else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = kEvaluateNode;
+    else if (dynamic_cast<const st::SearchStatement*>(&node)) k = kSearchNode;
+    else if (dynamic_cast<const st::PerformStatement*>(&node)) k = kPerformNode;
+    else if (dynamic_cast<const st::CobolStatement*>(&node)) k = kLeafStatement;
+    cache.emplace_back(&type, k);
+    return k;
+}
+
+// The statement type, or for a node that is no statement its class name
+// (held in `scratch`).
+std::string_view statement_type_of(const models::ASTNode& node, NodeKind kind, std::string& scratch) {
+    if (kind != kLeafNode) return static_cast<const st::CobolStatement&>(node).statement_type;
+    scratch = node.class_name();
+    return scratch;
+}
+
+}  // namespace
+
+std::string _Fingerprinter::fingerprint_paragraph(const models::CobolParagraph& para) {
+    return fingerprint_statements(para.statements());
+}
+
+std::string _Fingerprinter::fingerprint_statements(const std::vector<models::ASTNode*>& statements) {
+    std::string out;
+    // The walk's storage is kept for the next paragraph of the thread (the
+    // walk never re-enters itself).
+    thread_local std::vector<Step> stack;
+    stack.clear();
+    std::vector<std::vector<st::SearchWhen>> search_arms;
+    std::string type_scratch;
+    auto norm = [this](std::string& o, std::string_view t) { _norm_to(o, t); };
+
+    out.push_back('(');
+    push_literal(stack, ")");
+    push_statements(stack, statements);
+
+    while (!stack.empty()) {
+        const Step step = stack.back();
+        stack.pop_back();
+        switch (step.kind) {
+            case Step::kLiteral:
+                out.append(step.literal);
+                break;
+            case Step::kWhenArm: {
+                const auto* when = static_cast<const st::WhenClause*>(step.node);
+                out.append("((");
+                for (const st::WhenSelector& sel : when->selectors) _norm_to(out, _selector_text(sel));
+                out.append(")(");
+                push_literal(stack, "))");
+                push_statements(stack, when->statements());
+                break;
+            }
+            case Step::kWhenOther: {
+                const auto* when = static_cast<const st::WhenClause*>(step.node);
+                out.push_back('(');
+                push_literal(stack, ")");
+                push_statements(stack, when->statements());
+                break;
+            }
+            case Step::kSearchArm: {
+                const st::SearchWhen& arm = search_arms[step.store][step.index];
+                out.push_back('(');
+                _norm_to(out, arm.condition);
+                out.push_back('(');
+                push_literal(stack, "))");
+                push_statements(stack, arm.statements);
+                break;
+            }
+            case Step::kUntil: {
+                const auto* perform = static_cast<const st::PerformStatement*>(step.node);
+                if (perform->until_condition)
+                    _norm_to(out, program_flow::render_quorvel(perform->until_condition.get()));
+                else
+                    fingerprint::append_text(out, "");
+                break;
+            }
+            case Step::kStatement: {
+                const models::ASTNode& node = *step.node;
+                const NodeKind kind = kind_of(node);
+                if (kind == kIfNode) {
+                    const auto* if_stmt = static_cast<const st::IfStatement*>(&node);
+                    out.push_back('(');
+                    fingerprint::append_text(out, "IF");
+                    _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
+                    out.push_back('(');
+                    push_literal(stack, "))");
+                    push_statements(stack, if_stmt->else_statements());
+                    push_literal(stack, ")(");
+                    push_statements(stack, if_stmt->then_statements());
+                    break;
+                }
+                if (kind == kEvaluateNode) {
+                    const auto* eval = static_cast<const st::EvaluateStatement*>(&node);
+                    out.push_back('(');
+                    fingerprint::append_text(out, "EVALUATE");
+                    out.push_back('(');
+                    for (const st::EvaluateSubject& s : eval->subjects) _norm_to(out, _subject_text(s));
+                    out.append(")(");
+                    push_literal(stack, ")");
+                    if (const st::WhenClause* other = eval->default_when())
+                        stack.push_back(Step{Step::kWhenOther, nullptr, other});
+                    else
+                        push_literal(stack, "N");
+                    push_literal(stack, ")");
+                    const std::vector<st::WhenClause*> arms = eval->when_clauses();
+                    for (auto it = arms.rbegin(); it != arms.rend(); ++it)
+                        stack.push_back(Step{Step::kWhenArm, nullptr, *it});
+                    break;
+                }
+                if (kind == kSearchNode) {
+                    const auto* search = static_cast<const st::SearchStatement*>(&node);
+                    out.push_back('(');
+                    fingerprint::append_text(out, "SEARCH");
+                    out.push_back('(');
+                    const std::size_t store = search_arms.size();
+                    search_arms.push_back(search->when_clauses());
+                    push_literal(stack, "))");
+                    if (auto at_end = search->at_end_clause()) push_statements(stack, *at_end);
+                    push_literal(stack, ")(");
+                    for (std::size_t i = search_arms[store].size(); i-- > 0;)
+                        stack.push_back(Step{Step::kSearchArm, nullptr, nullptr, store, i});
+                    break;
+                }
+                if (kind == kPerformNode) {
+                    const auto* perform = static_cast<const st::PerformStatement*>(&node);
+                    st::StatementList body = perform->inline_statements();
+                    if (!body.empty()) {
+                        out.push_back('(');
+                        fingerprint::append_text(out, "PERFORM_INLINE");
+                        fingerprint::append_text(out, perform->perform_type);
+                        out.push_back('(');
+                        push_literal(stack, ")");
+                        stack.push_back(Step{Step::kUntil, nullptr, perform});
+                        push_literal(stack, ")");
+                        push_statements(stack, body);
+                        break;
+                    }
+                }
+                // A leaf.
+                ++leaf_count;
+                out.push_back('(');
+                fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
+                out.push_back('(');
+                if (kind != kLeafNode)
+                    for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
+                out.push_back(')');
+                LeafDocumentEncoder encoder(out, norm);
+                node.write_dict(encoder);
+                out.push_back(')');
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Analyzer
+
+std::vector<const models::CobolParagraph*> RedundancyAnalyzer::_collect_paragraphs(
+    const models::CobolDivision& proc_division) {
+    std::vector<const models::CobolParagraph*> out;
+    for (const auto& [name, section] : proc_division.section_map())
+        for (const models::CobolParagraph* p : section->paragraphs()) out.push_back(p);
+    for (const models::CobolParagraph* p : proc_division.paragraphs()) out.push_back(p);
+    return out;
+}
+
+std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
+    const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
+    // Fingerprint -> bucket position; buckets in order of first sight.
+    std::unordered_map<std::string, std::size_t> index;
+    index.reserve(paragraphs.size());
+    std::vector<CloneGroup> groups;
+    for (const models::CobolParagraph* para : paragraphs) {
+        if (para->paragraph_name.empty()) continue;
+        _Fingerprinter fp(type2);
+        std::string key = fp.fingerprint_paragraph(*para);
+        if (fp.leaf_count == 0) continue;
+        auto [it, added] = index.try_emplace(std::move(key), groups.size());
+        if (added) groups.push_back(CloneGroup{type2 ? "TYPE_2" : "TYPE_1", fp.leaf_count, {}});
+        CloneGroup& g = groups[it->second];
+        g.statement_count = fp.leaf_count;
+        g.members.push_back(CloneMember{platform::upper(para->paragraph_name), para->location});
+    }
+    std::stable_sort(groups.begin(), groups.end(), [](const CloneGroup& a, const CloneGroup& b) {
+        if (a.members.size() != b.members.size()) return a.members.size() > b.members.size();
+        return a.members.front().name < b.members.front().name;
+    });
+    return groups;
+}
+
+std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::CobolDivision& proc_division,
+                                                               std::int64_t min_clone_statements) {
+    const std::vector<const models::CobolParagraph*> paragraphs = _collect_paragraphs(proc_division);
+    std::vector<CloneGroup> type1 = _group_by_fingerprint(paragraphs, false);
+    NameSet type1_names;
+    for (const CloneGroup& g : type1)
+        if (g.members.size() > 1)
+            for (const CloneMember& m : g.members) type1_names.insert(m.name);
+    std::vector<const models::CobolParagraph*> remaining;
+    remaining.reserve(paragraphs.size());
+    for (const models::CobolParagraph* p : paragraphs) {
+        if (p->paragraph_name.empty()) continue;
+        if (type1_names.count(platform::upper(p->paragraph_name)) != 0) continue;
+        remaining.push_back(p);
+    }
+    std::vector<CloneGroup> type2 = _group_by_fingerprint(remaining, true);
+    std::vector<CloneGroup> out;
+    for (std::vector<CloneGroup>* list : {&type1, &type2})
+        for (CloneGroup& g : *list)
+            if (g.members.size() > 1 && g.statement_count >= min_clone_statements) out.push_back(std::move(g));
+    return out;
+}
+
+RedundancyReport RedundancyAnalyzer::analyze(const models::CobolProgram& ast, std::int64_t min_clone_statements) const {
+    DeadCodeAnalyzer dead_analyzer;
+    DeadCodeReport dead = dead_analyzer.analyze(ast);
+    UnusedVariableAnalyzer unused_analyzer;
+    UnusedVariableReport unused = unused_analyzer.analyze(ast);
+    RedundancyReport report;
+    report.program_name = ast.program_name;
+    report.dead_items = std::move(dead.dead_items);
+    report.total_procedures = dead.total_procedures;
+    report.unused_items = std::move(unused.unused_items);
+    report.total_variables = unused.total_variables;
+    if (const models::CobolDivision* proc = ast.procedure_division())
+        report.clone_groups = _find_clone_groups(*proc, min_clone_statements);
+    return report;
+}
+
+}  // namespace trellan::analysis

@@ -1,0 +1,188 @@
+// Redundancy: the dead procedures and unused data items of a program, with
+// the ratios they make, and the groups of whole paragraphs that are clones.
+//
+// Two paragraphs are clones when their fingerprints are equal. A fingerprint
+// keeps the shape of the control flow (IF branches, EVALUATE and SEARCH arms,
+// inline PERFORM bodies) and, of every other statement (a leaf), its type,
+// its operand texts and the rest of its own document (a COMPUTE's
+// expression, a SET's value, an EXEC block's text, ...), its own nested
+// clause bodies, locations and metadata aside. Texts are compared verbatim
+// for Type-1 clones; for Type-2 clones every name outside quoted literals
+// first becomes a placeholder ID1, ID2, ... numbered per paragraph in order
+// of first occurrence.
+//
+// A fingerprint is one string: an injective encoding of the nested value
+// (texts length-prefixed, a marker for none, brackets for tuples), written
+// into one buffer from an explicit stack, so that equal strings mean equal
+// values and arbitrarily deep statement trees need no recursion.
+//
+//     analysis::RedundancyAnalyzer analyzer;
+//     analysis::RedundancyReport report = analyzer.analyze(program);
+//     json_out(report.to_dict(), ...);   // {"program_name", "palvane", ...}
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/dead_code.h"
+#include "analysis/unused_variables.h"
+#include "models/division.h"
+#include "models/program.h"
+#include "models/section.h"
+#include "models/source_location.h"
+#include "models/statements/control.h"
+#include "platform/json.h"
+
+namespace trellan::analysis {
+
+// ---------------------------------------------------------------------------
+// Report
+
+struct CloneMember {
+    // Upper-cased paragraph name.
+    std::string name;
+    // The paragraph's; none only for a paragraph built without one.
+    std::optional<models::SourceLocation> location;
+
+    bool operator==(const CloneMember&) const = default;
+    // {"name", "location"}; "location" is null without one.
+    platform::Json to_dict() const;
+};
+
+struct CloneGroup {
+    // "TYPE_1" or "TYPE_2".
+    std::string clone_type;
+    // Leaf statements of one member.
+    std::int64_t statement_count = 0;
+    std::vector<CloneMember> members;
+
+    bool operator==(const CloneGroup&) const = default;
+    // {"clone_type", "statement_count", "members"}
+    platform::Json to_dict() const;
+};
+
+struct RedundancyReport {
+    std::string program_name;
+    std::vector<DeadCodeItem> dead_items;
+    std::int64_t total_procedures = 0;
+    std::vector<UnusedVariableItem> unused_items;
+    std::int64_t total_variables = 0;
+    std::vector<CloneGroup> clone_groups;
+
+    // Dead items per procedure, 0.0 when there are no procedures; not
+    // rounded, not clamped.
+    double dead_ratio() const;
+    // Unused items per data item, 0.0 when there are none.
+    double unused_ratio() const;
+    // Sum over the groups of statement_count times the member count.
+    std::int64_t cloned_statement_count() const;
+
+    // {"program_name", "palvane", "hollin", "clone_groups", "summary":
+    //  {"total_procedures", "dead_procedure_count", "dead_ratio",
+    //   "total_variables", "unused_variable_count", "unused_ratio",
+    //   "clone_group_count", "cloned_statement_count"}}; the two ratios are
+    // rounded to 4 places there.
+    platform::Json to_dict() const;
+};
+
+// `value` rounded to 4 decimal places: the multiple of 0.0001 nearest to the
+// exact binary value, a tie going to the even digit, read back as the
+// nearest double.
+double round_ratio_4(double value);
+
+// ---------------------------------------------------------------------------
+// Operand text normalisation
+
+// Upper-cased name -> placeholder ("ID1", "ID2", ...), for the texts of one
+// paragraph in one pass.
+using PlaceholderMap = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+
+// The text as compared: unchanged when `type2` is false or the text is
+// empty; otherwise every name ([A-Za-z][A-Za-z0-9-]*) outside quoted pieces
+// ('...' or "...") that is not one of _NON_IDENTIFIER_WORDS is replaced by
+// its placeholder, a new one numbered map size + 1 for a name not met yet.
+std::string _normalize_text(std::string_view text, bool type2, PlaceholderMap& id_map);
+// None stays none.
+std::optional<std::string> _normalize_text(const std::optional<std::string>& text, bool type2,
+                                           PlaceholderMap& id_map);
+// Appends the normalised text to `out`.
+void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map);
+
+// ---------------------------------------------------------------------------
+// Fingerprints
+
+// The encoding of fingerprint values, for building expected values:
+//   text   'S' <decimal byte length> ':' <bytes>
+//   none   'N'
+//   tuple  '(' <elements> ')'
+// A leaf's own document members follow its operand tuple as '{' <events> '}'
+// (keys 'K' as texts, texts 'S', integers 'I' / 'U' <digits> ';', floats 'D'
+// <digits> ';', booleans 'T' / 'F', nulls 'Z', objects '{' '}', arrays
+// '[' ']'). An inline PERFORM writes its body before its UNTIL text, the
+// order in which the texts are normalised.
+namespace fingerprint {
+std::string text(std::string_view s);
+inline std::string none() { return "N"; }
+std::string tuple(const std::vector<std::string>& elements);
+}  // namespace fingerprint
+
+// The text of an EVALUATE subject: an expression rendered as a condition
+// text, a text unchanged.
+std::string _subject_text(const models::statements::EvaluateSubject& subject);
+// "RANGE:<start>..<end>", "COND:<text>", or "<type>:<value>"; a missing entry
+// is the empty text.
+std::string _selector_text(const models::statements::WhenSelector& selector);
+
+// One paragraph in one pass (a fresh instance each time): the count and the
+// placeholder numbering go on across calls.
+class _Fingerprinter {
+public:
+    explicit _Fingerprinter(bool type2) : _type2(type2) {}
+
+    // The encoded tuple of the fingerprints of the paragraph's statements.
+    std::string fingerprint_paragraph(const models::CobolParagraph& para);
+    // The same for a list of statement nodes.
+    std::string fingerprint_statements(const std::vector<models::ASTNode*>& statements);
+
+    std::int64_t leaf_count = 0;
+    const PlaceholderMap& id_map() const { return _id_map; }
+
+private:
+    void _norm_to(std::string& out, std::string_view text);
+
+    bool _type2;
+    PlaceholderMap _id_map;
+    std::string _scratch;
+};
+
+// ---------------------------------------------------------------------------
+// Analyzer
+
+class RedundancyAnalyzer {
+public:
+    RedundancyAnalyzer() = default;
+
+    // Runs a fresh dead code and unused data item analysis on `ast`, then
+    // groups the paragraphs of its PROCEDURE DIVISION: Type-1 groups, then
+    // Type-2 groups among the paragraphs whose name no Type-1 group of two
+    // or more bears. Groups of fewer than `min_clone_statements` leaf
+    // statements are not reported.
+    RedundancyReport analyze(const models::CobolProgram& ast, std::int64_t min_clone_statements = 3) const;
+
+    // The paragraphs of the sections (section map order), then those of the
+    // division itself.
+    static std::vector<const models::CobolParagraph*> _collect_paragraphs(const models::CobolDivision& proc_division);
+    static std::vector<CloneGroup> _find_clone_groups(const models::CobolDivision& proc_division,
+                                                      std::int64_t min_clone_statements);
+    // One group per distinct fingerprint of the named paragraphs with at
+    // least one leaf, single members included; by member count descending,
+    // then first member name ascending, stable.
+    static std::vector<CloneGroup> _group_by_fingerprint(const std::vector<const models::CobolParagraph*>& paragraphs,
+                                                         bool type2);
+};
+
+}  // namespace trellan::analysis
