@@ -1,0 +1,407 @@
+#include "generators/data/byte_layout.h"
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_set>
+
+#include "generators/data/layout.h"
+#include "models/division.h"
+#include "models/section.h"
+#include "platform/text.h"
+
+namespace trellan::generators::data {
+
+using models::CobolDataItem;
+using models::ConditionNameItem;
+using platform::sat_add;
+using platform::sat_mul;
+
+// --- records --------------------------------------------------------------------
+
+namespace {
+
+void write_optional_text(platform::JsonSink& out, std::string_view key, const std::optional<std::string>& v) {
+    out.key(key);
+    if (v) out.string(*v); else out.null();
+}
+
+void write_texts(platform::JsonSink& out, std::string_view key, const std::vector<std::string>& texts) {
+    out.key(key);
+    out.begin_array();
+    for (const std::string& t : texts) out.string(t);
+    out.end_array();
+}
+
+}  // namespace
+
+void LayoutItem::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("name", name);
+    out.member("qualified_name", qualified_name);
+    out.member("level", level);
+    out.member("is_group", is_group);
+    write_optional_text(out, "picture", picture);
+    write_optional_text(out, "usage", usage);
+    out.key("byte_offset");
+    if (byte_offset) out.integer(*byte_offset); else out.null();
+    out.key("byte_length");
+    out.integer(byte_length);
+    out.member("offset_ambiguous", offset_ambiguous);
+    write_texts(out, "redefines_chain", redefines_chain);
+    out.key("occurs");
+    if (occurs) {
+        out.begin_object();
+        out.key("min");
+        out.integer(occurs->min);
+        out.key("max");
+        out.integer(occurs->max);
+        out.end_object();
+    } else {
+        out.null();
+    }
+    write_texts(out, "condition_values", condition_values);
+    write_optional_text(out, "parent_qualified_name", parent_qualified_name);
+    out.end_object();
+}
+
+platform::Json LayoutItem::to_dict() const {
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+void ProgramLayout::write_members(platform::JsonSink& out) const {
+    out.key("items");
+    out.begin_array();
+    for (const LayoutItem& item : items) item.write_dict(out);
+    out.end_array();
+    write_texts(out, "unresolved", unresolved);
+}
+
+void ProgramLayout::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    write_members(out);
+    out.end_object();
+}
+
+platform::Json ProgramLayout::to_dict() const {
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+// --- small lookups ------------------------------------------------------------------
+
+std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& item) {
+    std::vector<const CobolDataItem*> out;
+    for (const auto& c : item.children()) {
+        const auto* d = dynamic_cast<const CobolDataItem*>(c.get());
+        if (d && d->level != 77) out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<const ConditionNameItem*> _direct_condition_children(const CobolDataItem& item) {
+    std::vector<const ConditionNameItem*> out;
+    for (const auto& c : item.children())
+        if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) out.push_back(n);
+    return out;
+}
+
+std::optional<OccursSummary> _occurs_dict(const CobolDataItem& item) {
+    const models::OccursClause* o = item.occurs_clause;
+    if (!o) return std::nullopt;
+    const std::int64_t min = o->min_times && *o->min_times != 0 ? *o->min_times : 0;
+    std::int64_t max = 0;
+    if (o->max_times && *o->max_times != 0) max = *o->max_times;
+    else if (min != 0) max = min;
+    return OccursSummary{min, max};
+}
+
+SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) {
+    SiblingMap out;
+    out.reserve(items.size());
+    for (const CobolDataItem* d : items) out[platform::upper(d->name)] = d;
+    return out;
+}
+
+std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+    std::vector<std::string> chain;
+    std::unordered_set<std::string> seen;
+    const std::string* target = item.redefines ? &*item.redefines : nullptr;
+    while (target && !target->empty()) {
+        std::string key = platform::upper(*target);
+        if (!seen.insert(key).second) break;
+        chain.push_back(*target);
+        const auto it = siblings_by_name.find(key);
+        target = it != siblings_by_name.end() && it->second->redefines ? &*it->second->redefines : nullptr;
+    }
+    return chain;
+}
+
+// --- lengths ----------------------------------------------------------------------------
+
+std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
+    const models::ItemLayout* e = layout.find(item);
+    if (e && !item.has_subordinate_items()) return e->occurrence_size;
+    // Only level-77 entries below it (a tree built by hand): the model takes
+    // such an entry for a group, so its one occurrence is sized from its
+    // usage in force and PICTURE alone.
+    return models::occurrence_size(e ? e->usage : item.usage_in_force(), item.picture_clause);
+}
+
+std::int64_t _elementary_byte_length(const CobolDataItem& item) {
+    const models::RecordLayout layout = models::layout_record(models::record_of(item));
+    return _elementary_byte_length(item, layout);
+}
+
+// --- one record -------------------------------------------------------------------------
+
+namespace {
+
+bool has_redefines(const CobolDataItem& d) { return d.redefines && !d.redefines->empty(); }
+
+std::optional<std::string> group_usage(const CobolDataItem& d) {
+    if (d.usage.empty()) return std::nullopt;
+    return platform::upper(d.usage);
+}
+
+std::string elementary_usage(const CobolDataItem& d) {
+    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
+}
+
+LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) {
+    LayoutItem e;
+    e.name = c.name;
+    e.qualified_name = owner.qualified_name + "." + c.name;
+    e.level = 88;
+    e.byte_offset = owner.byte_offset;
+    e.byte_length = owner.byte_length;
+    e.offset_ambiguous = owner.offset_ambiguous;
+    e.condition_values = expand_condition_values(c.values);
+    e.parent_qualified_name = owner.qualified_name;
+    return e;
+}
+
+void append_conditions(const CobolDataItem& d, std::vector<LayoutItem>& out) {
+    for (const ConditionNameItem* c : _direct_condition_children(d)) {
+        LayoutItem e = condition_entry(*c, out.back());
+        out.push_back(std::move(e));
+    }
+}
+
+// The walk of one sibling list (a record's or a group's data children).
+struct SiblingWalk {
+    const CobolDataItem* owner = nullptr;  // whose children these are
+    std::vector<const CobolDataItem*> children;
+    SiblingMap siblings_by_name;
+    std::size_t next = 0;
+    std::string path;  // the owner's qualified name
+
+    std::optional<std::int64_t> offset;
+    std::int64_t total = 0;
+    std::optional<std::int64_t> slot_start;
+    std::int64_t slot_lead = 0;  // slack bytes before the slot's first entry
+    std::int64_t slot_footprint = 0;
+    bool is_ambiguous = false;
+
+    // The owner's own entry (a nested group), made when the walk ends.
+    std::optional<std::int64_t> owner_start;
+    bool owner_ambiguous = false;
+    std::vector<std::string> owner_chain;
+
+    void close_slot() {
+        const std::int64_t used = sat_add(slot_lead, slot_footprint);
+        total = sat_add(total, used);
+        if (offset) offset = sat_add(*offset, used);
+        slot_footprint = 0;
+        slot_lead = 0;
+    }
+
+    // Steps e to g for a child laid out at one occurrence of `length`.
+    void place(const CobolDataItem& child, std::int64_t length, bool trailing) {
+        std::int64_t member = length;
+        if (const models::OccursClause* o = child.occurs_clause) {
+            if (o->depending_on && !o->depending_on->empty()) {
+                is_ambiguous = true;
+            } else {
+                std::int64_t times = 1;
+                if (o->max_times && *o->max_times != 0) times = *o->max_times;
+                else if (o->min_times && *o->min_times != 0) times = *o->min_times;
+                member = sat_mul(length, times < 0 ? 0 : times);
+            }
+        }
+        if (trailing) is_ambiguous = true;
+        if (member > slot_footprint) slot_footprint = member;
+    }
+};
+
+SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataItem*> children, std::string path,
+                       std::optional<std::int64_t> start, bool ambiguous) {
+    SiblingWalk w;
+    w.owner = &owner;
+    w.siblings_by_name = _siblings_by_name(children);
+    w.children = std::move(children);
+    w.path = std::move(path);
+    w.offset = start;
+    w.slot_start = start;
+    w.is_ambiguous = ambiguous;
+    return w;
+}
+
+}  // namespace
+
+std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
+    const models::RecordLayout model = models::layout_record(record);
+    std::vector<LayoutItem> out;
+
+    std::vector<const CobolDataItem*> kids = _direct_data_children(record);
+    LayoutItem root;
+    root.name = record.name;
+    root.qualified_name = record.name;
+    root.level = record.level;
+    root.is_group = !kids.empty();
+    if (record.picture_clause) root.picture = record.picture_clause->pattern;
+    root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
+    root.byte_offset = 0;
+    out.push_back(std::move(root));
+    const std::vector<const ConditionNameItem*> root_conditions = _direct_condition_children(record);
+    // The root's condition entries come next; their length is filled in
+    // once the record length is known.
+    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out.front()));
+
+    std::int64_t record_length = 0;
+    if (kids.empty()) {
+        record_length = _elementary_byte_length(record, model);
+    } else {
+        std::vector<SiblingWalk> stack;
+        stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
+        while (!stack.empty()) {
+            SiblingWalk& w = stack.back();
+            if (w.next == w.children.size()) {
+                w.close_slot();
+                if (stack.size() == 1) {
+                    record_length = w.total;
+                    stack.pop_back();
+                    break;
+                }
+                // A nested group is finished: its own entry follows what lies in it.
+                const CobolDataItem& group = *w.owner;
+                std::int64_t length = w.total;
+                if (const models::ItemLayout* e = model.find(group)) length = sat_add(length, e->occurrence_padding);
+                const bool trailing = w.is_ambiguous;
+                LayoutItem entry;
+                entry.name = group.name;
+                entry.level = group.level;
+                entry.is_group = true;
+                entry.usage = group_usage(group);
+                entry.byte_offset = w.owner_ambiguous ? std::nullopt : w.owner_start;
+                entry.byte_length = length;
+                entry.offset_ambiguous = w.owner_ambiguous;
+                entry.redefines_chain = std::move(w.owner_chain);
+                entry.occurs = _occurs_dict(group);
+                stack.pop_back();
+                SiblingWalk& parent = stack.back();
+                entry.qualified_name = parent.path + "." + group.name;
+                entry.parent_qualified_name = parent.path;
+                out.push_back(std::move(entry));
+                append_conditions(group, out);
+                parent.place(group, length, trailing);
+                continue;
+            }
+
+            const CobolDataItem& child = *w.children[w.next++];
+            const models::ItemLayout* e = model.find(child);
+            if (!has_redefines(child)) {
+                w.close_slot();
+                w.slot_start = w.offset;
+                w.slot_lead = e ? e->slack_bytes : 0;
+                if (w.slot_start) w.slot_start = sat_add(*w.slot_start, w.slot_lead);
+            }
+            const bool ambiguous = w.is_ambiguous || !w.slot_start;
+            const std::optional<std::int64_t> start = ambiguous ? std::nullopt : w.slot_start;
+            std::vector<std::string> chain;
+            if (has_redefines(child)) chain = _walk_redefines_chain(child, w.siblings_by_name);
+
+            std::vector<const CobolDataItem*> grandchildren = _direct_data_children(child);
+            if (!grandchildren.empty()) {
+                SiblingWalk sub = start_walk(child, std::move(grandchildren), w.path + "." + child.name, start, ambiguous);
+                sub.owner_start = start;
+                sub.owner_ambiguous = ambiguous;
+                sub.owner_chain = std::move(chain);
+                stack.push_back(std::move(sub));  // `w` is not used after this
+                continue;
+            }
+
+            LayoutItem entry;
+            entry.name = child.name;
+            entry.qualified_name = w.path + "." + child.name;
+            entry.level = child.level;
+            if (child.picture_clause) entry.picture = child.picture_clause->pattern;
+            entry.usage = elementary_usage(child);
+            entry.byte_offset = start;
+            entry.byte_length = _elementary_byte_length(child, model);
+            entry.offset_ambiguous = ambiguous;
+            entry.redefines_chain = std::move(chain);
+            entry.occurs = _occurs_dict(child);
+            entry.parent_qualified_name = w.path;
+            const std::int64_t length = entry.byte_length;
+            out.push_back(std::move(entry));
+            append_conditions(child, out);
+            w.place(child, length, false);
+        }
+    }
+
+    out.front().byte_length = record_length;
+    for (std::size_t i = 0; i < root_conditions.size(); ++i) out[1 + i].byte_length = record_length;
+    return out;
+}
+
+// --- the program --------------------------------------------------------------------------
+
+std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolDataItem& item) {
+    std::vector<const CobolDataItem*> out;
+    struct Frame {
+        const CobolDataItem* item;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&item, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& kids = f.item->children();
+        if (f.next == kids.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto* d = dynamic_cast<const CobolDataItem*>(kids[f.next++].get());
+        if (!d) continue;
+        if (d->level == 77) out.push_back(d);
+        else stack.push_back({d, 0});
+    }
+    return out;
+}
+
+ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
+    ProgramLayout doc;
+    const models::CobolDivision* data = ast.data_division();
+    if (!data) return doc;
+    for (const char* section_name : _SECTION_NAMES) {
+        const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
+        if (!section) continue;
+        const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
+        const SiblingMap siblings_by_name = _siblings_by_name(records);
+        auto add_record = [&](const CobolDataItem& record) {
+            std::vector<LayoutItem> layout = compute_record_layout(record);
+            if (has_redefines(record)) layout.front().redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+            doc.items.insert(doc.items.end(), std::make_move_iterator(layout.begin()),
+                             std::make_move_iterator(layout.end()));
+        };
+        for (const CobolDataItem* record : records) {
+            add_record(*record);
+            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*record)) add_record(*misnested);
+        }
+    }
+    return doc;
+}
+
+}  // namespace trellan::generators::data
