@@ -68,6 +68,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("recursion-check --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
+  commands+=("data-items --compact")
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_analyze.h"
+#include "cli/cmd_data_items.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/batch_command.h"
@@ -48,7 +49,7 @@ const Subcommand kSubcommands[] = {
     {"linkage-check", nullptr},
     {"language-env", nullptr},
     {"ims-dli", build_ims_dli_parser},
-    {"data-items", nullptr},
+    {"data-items", build_data_items_parser},
 };
 
 }  // namespace

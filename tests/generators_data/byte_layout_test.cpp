@@ -198,8 +198,14 @@ TEST(ByteLayoutRecord, RecordWithoutChildrenOrPicture) {
 }
 
 TEST(ByteLayoutRecord, ConditionEntryRepeatsItsOwner) {
-    const auto items = layout_of("01 R.\n  05 F PIC X(7).\n  05 C PIC X(3).\n    88 C-ON VALUES 'A' 'B' THRU 'D'.\n",
-                                 "R");
+    const auto items = layout_of(
+        "01 R.\n  05 F PIC X(7).\n  05 C PIC X(3).\n    88 C-ON VALUES 'A' 'B' THRU 'D'.\n    88 C-OFF VALUE 'Z'.\n",
+        "R");
+    // Each condition entry is the owner's, with its own values only.
+    const LayoutItem& off = entry(items, "R.C.C-OFF");
+    EXPECT_EQ(off.parent_qualified_name, "R.C");
+    EXPECT_EQ(off.byte_offset, 7);
+    EXPECT_EQ(off.condition_values, std::vector<std::string>{"Z"});
     const LayoutItem& c = entry(items, "R.C.C-ON");
     EXPECT_EQ(c.level, 88);
     EXPECT_EQ(c.byte_offset, 7);

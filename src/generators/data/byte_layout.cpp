@@ -183,9 +183,11 @@ LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) 
     return e;
 }
 
+// The condition entries of `d`, whose own entry is the last of `out`.
 void append_conditions(const CobolDataItem& d, std::vector<LayoutItem>& out) {
+    const std::size_t owner = out.size() - 1;
     for (const ConditionNameItem* c : _direct_condition_children(d)) {
-        LayoutItem e = condition_entry(*c, out.back());
+        LayoutItem e = condition_entry(*c, out[owner]);
         out.push_back(std::move(e));
     }
 }
