@@ -186,17 +186,27 @@ LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) 
 // The condition entries of `d`, whose own entry is the last of `out`.
 void append_conditions(const CobolDataItem& d, std::vector<LayoutItem>& out) {
     const std::size_t owner = out.size() - 1;
-    for (const ConditionNameItem* c : _direct_condition_children(d)) {
-        LayoutItem e = condition_entry(*c, out[owner]);
-        out.push_back(std::move(e));
+    for (const auto& child : d.children())
+        if (const auto* c = dynamic_cast<const ConditionNameItem*>(child.get())) {
+            LayoutItem e = condition_entry(*c, out[owner]);
+            out.push_back(std::move(e));
+        }
+}
+
+bool has_data_children(const CobolDataItem& d) {
+    for (const auto& c : d.children()) {
+        const auto* sub = dynamic_cast<const CobolDataItem*>(c.get());
+        if (sub && sub->level != 77) return true;
     }
+    return false;
 }
 
 // The walk of one sibling list (a record's or a group's data children).
 struct SiblingWalk {
     const CobolDataItem* owner = nullptr;  // whose children these are
     std::vector<const CobolDataItem*> children;
-    SiblingMap siblings_by_name;
+    SiblingMap siblings_by_name;  // built at the list's first REDEFINES
+    bool mapped = false;
     std::size_t next = 0;
     std::string path;  // the owner's qualified name
 
@@ -242,7 +252,6 @@ SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataIt
                        std::optional<std::int64_t> start, bool ambiguous) {
     SiblingWalk w;
     w.owner = &owner;
-    w.siblings_by_name = _siblings_by_name(children);
     w.children = std::move(children);
     w.path = std::move(path);
     w.offset = start;
@@ -253,9 +262,12 @@ SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataIt
 
 }  // namespace
 
-std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
+namespace {
+
+// Appends the layout of `record` to `out` (the root at `base`).
+void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
     const models::RecordLayout model = models::layout_record(record);
-    std::vector<LayoutItem> out;
+    const std::size_t base = out.size();
 
     std::vector<const CobolDataItem*> kids = _direct_data_children(record);
     LayoutItem root;
@@ -270,7 +282,7 @@ std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
     const std::vector<const ConditionNameItem*> root_conditions = _direct_condition_children(record);
     // The root's condition entries come next; their length is filled in
     // once the record length is known.
-    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out.front()));
+    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out[base]));
 
     std::int64_t record_length = 0;
     if (kids.empty()) {
@@ -323,11 +335,18 @@ std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
             const bool ambiguous = w.is_ambiguous || !w.slot_start;
             const std::optional<std::int64_t> start = ambiguous ? std::nullopt : w.slot_start;
             std::vector<std::string> chain;
-            if (has_redefines(child)) chain = _walk_redefines_chain(child, w.siblings_by_name);
+            if (has_redefines(child)) {
+                // The name map covers the whole list, later siblings included.
+                if (!w.mapped) {
+                    w.siblings_by_name = _siblings_by_name(w.children);
+                    w.mapped = true;
+                }
+                chain = _walk_redefines_chain(child, w.siblings_by_name);
+            }
 
-            std::vector<const CobolDataItem*> grandchildren = _direct_data_children(child);
-            if (!grandchildren.empty()) {
-                SiblingWalk sub = start_walk(child, std::move(grandchildren), w.path + "." + child.name, start, ambiguous);
+            if (has_data_children(child)) {
+                SiblingWalk sub =
+                    start_walk(child, _direct_data_children(child), w.path + "." + child.name, start, ambiguous);
                 sub.owner_start = start;
                 sub.owner_ambiguous = ambiguous;
                 sub.owner_chain = std::move(chain);
@@ -354,8 +373,15 @@ std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
         }
     }
 
-    out.front().byte_length = record_length;
-    for (std::size_t i = 0; i < root_conditions.size(); ++i) out[1 + i].byte_length = record_length;
+    out[base].byte_length = record_length;
+    for (std::size_t i = 0; i < root_conditions.size(); ++i) out[base + 1 + i].byte_length = record_length;
+}
+
+}  // namespace
+
+std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
+    std::vector<LayoutItem> out;
+    layout_record_into(record, out);
     return out;
 }
 
@@ -383,20 +409,45 @@ std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolData
     return out;
 }
 
+namespace {
+
+// The data entries and level-88 names of the reported sections: the room
+// the document takes, so that its list of entries is never moved.
+std::size_t entry_count(const models::CobolDivision& data) {
+    std::size_t count = 0;
+    std::vector<const models::ASTNode*> stack;
+    for (const char* section_name : _SECTION_NAMES) {
+        const auto* section = dynamic_cast<const models::CobolSection*>(data.get_section_by_name(section_name));
+        if (!section) continue;
+        for (const CobolDataItem* record : section->marrowby()) stack.push_back(record);
+        while (!stack.empty()) {
+            const models::ASTNode* node = stack.back();
+            stack.pop_back();
+            ++count;
+            for (const auto& c : node->children())
+                if (dynamic_cast<const CobolDataItem*>(c.get())) stack.push_back(c.get());
+                else if (dynamic_cast<const ConditionNameItem*>(c.get())) ++count;
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
 ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
     ProgramLayout doc;
     const models::CobolDivision* data = ast.data_division();
     if (!data) return doc;
+    doc.items.reserve(entry_count(*data));
     for (const char* section_name : _SECTION_NAMES) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
         if (!section) continue;
         const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
         const SiblingMap siblings_by_name = _siblings_by_name(records);
         auto add_record = [&](const CobolDataItem& record) {
-            std::vector<LayoutItem> layout = compute_record_layout(record);
-            if (has_redefines(record)) layout.front().redefines_chain = _walk_redefines_chain(record, siblings_by_name);
-            doc.items.insert(doc.items.end(), std::make_move_iterator(layout.begin()),
-                             std::make_move_iterator(layout.end()));
+            const std::size_t root = doc.items.size();
+            layout_record_into(record, doc.items);
+            if (has_redefines(record)) doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
         };
         for (const CobolDataItem* record : records) {
             add_record(*record);
