@@ -1,7 +1,5 @@
 #include "generators/data/layout.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -12,6 +10,7 @@
 #include <utility>
 
 #include "generators/data/errors.h"
+#include "platform/big_integer.h"
 #include "platform/regex.h"
 #include "platform/text.h"
 
@@ -184,89 +183,19 @@ bool _is_signed(const PictureClause* picture) {
 
 namespace {
 
-// A whole number of any size, from a text that kIntegerLiteralPattern
-// matches: compared and counted exactly, whatever its length.
-struct RangeInteger {
-    bool negative = false;
-    std::string magnitude = "0";  // ASCII digits without leading zeros
-
-    static RangeInteger parse(std::string_view literal) {
-        RangeInteger n;
-        std::size_t b = 0;
-        bool minus = false;
-        if (!literal.empty() && (literal[0] == '+' || literal[0] == '-')) {
-            minus = literal[0] == '-';
-            b = 1;
-        }
-        std::string digits;
-        digits.reserve(literal.size());
-        while (b < literal.size()) {
-            const platform::Utf8Char c = platform::decode_utf8(literal, b);
-            b += c.len ? c.len : 1;
-            // Any decimal digit counts by its value, as \d matched it.
-            int d = c.cp < 0x80 ? static_cast<int>(c.cp) - '0' : u_charDigitValue(static_cast<UChar32>(c.cp));
-            if (d < 0 || d > 9) d = 0;
-            if (digits.empty() && d == 0) continue;
-            digits.push_back(static_cast<char>('0' + d));
-        }
-        if (!digits.empty()) {
-            n.magnitude = std::move(digits);
-            n.negative = minus;
-        }
-        return n;
-    }
-
-    // The canonical decimal text: no plus sign, no leading zeros.
-    std::string text() const { return negative ? "-" + magnitude : magnitude; }
-
-    void increment() {
-        if (!negative) {
-            std::size_t i = magnitude.size();
-            while (i > 0 && magnitude[i - 1] == '9') magnitude[--i] = '0';
-            if (i == 0)
-                magnitude.insert(magnitude.begin(), '1');
-            else
-                ++magnitude[i - 1];
-            return;
-        }
-        // -m + 1 = -(m - 1); m >= 1.
-        std::size_t i = magnitude.size();
-        while (i > 0 && magnitude[i - 1] == '0') magnitude[--i] = '9';
-        --magnitude[i - 1];
-        const std::size_t first = magnitude.find_first_not_of('0');
-        if (first == std::string::npos) {
-            magnitude = "0";
-            negative = false;
-        } else if (first > 0) {
-            magnitude.erase(0, first);
-        }
-    }
-};
-
-int compare_magnitudes(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-    const int c = a.compare(b);
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
-int compare(const RangeInteger& a, const RangeInteger& b) {
-    if (a.negative != b.negative) return a.negative ? -1 : 1;
-    const int c = compare_magnitudes(a.magnitude, b.magnitude);
-    return a.negative ? -c : c;
-}
-
 bool is_integer_literal(std::string_view text) { return integer_literal_re().search(text).has_value(); }
 
 // Appends low..high (either order), at most kMaxRangeExpansion above the
 // smaller bound.
 void append_integer_range(std::string_view from, std::string_view to, std::vector<std::string>& out) {
-    RangeInteger low = RangeInteger::parse(from);
-    RangeInteger high = RangeInteger::parse(to);
-    if (compare(low, high) > 0) std::swap(low, high);
+    // Both match kIntegerLiteralPattern, which is what BigInt::parse reads.
+    platform::BigInt low = platform::BigInt::parse(from).value_or(platform::BigInt());
+    platform::BigInt high = platform::BigInt::parse(to).value_or(platform::BigInt());
+    if (low > high) std::swap(low, high);
     for (std::int64_t k = 0; k <= kMaxRangeExpansion; ++k) {
-        out.push_back(low.text());
-        if (compare(low, high) >= 0) break;
-        low.increment();
+        out.push_back(low.to_string());
+        if (low >= high) break;
+        ++low;
     }
 }
 
