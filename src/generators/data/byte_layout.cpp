@@ -183,23 +183,36 @@ LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) 
     return e;
 }
 
-// The condition entries of `d`, whose own entry is the last of `out`.
-void append_conditions(const CobolDataItem& d, std::vector<LayoutItem>& out) {
+// The condition entries of an entry whose own entry is the last of `out`.
+void append_conditions(const std::vector<const ConditionNameItem*>& conditions, std::vector<LayoutItem>& out) {
     const std::size_t owner = out.size() - 1;
-    for (const auto& child : d.children())
-        if (const auto* c = dynamic_cast<const ConditionNameItem*>(child.get())) {
-            LayoutItem e = condition_entry(*c, out[owner]);
-            out.push_back(std::move(e));
-        }
+    for (const ConditionNameItem* c : conditions) {
+        LayoutItem e = condition_entry(*c, out[owner]);
+        out.push_back(std::move(e));
+    }
 }
 
-bool has_data_children(const CobolDataItem& d) {
-    for (const auto& c : d.children()) {
-        const auto* sub = dynamic_cast<const CobolDataItem*>(c.get());
-        if (sub && sub->level != 77) return true;
+// One look at an entry's children: its data children and condition
+// children (as _direct_data_children and _direct_condition_children give
+// them), and whether a level-77 entry was left out (kept once set).
+struct Children {
+    std::vector<const CobolDataItem*> data;
+    std::vector<const ConditionNameItem*> conditions;
+    bool level_77 = false;
+
+    void scan(const CobolDataItem& d) {
+        data.clear();
+        conditions.clear();
+        for (const auto& c : d.children()) {
+            if (const auto* sub = dynamic_cast<const CobolDataItem*>(c.get())) {
+                if (sub->level == 77) level_77 = true;
+                else data.push_back(sub);
+            } else if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) {
+                conditions.push_back(n);
+            }
+        }
     }
-    return false;
-}
+};
 
 // The walk of one sibling list (a record's or a group's data children).
 struct SiblingWalk {
@@ -221,6 +234,7 @@ struct SiblingWalk {
     std::optional<std::int64_t> owner_start;
     bool owner_ambiguous = false;
     std::vector<std::string> owner_chain;
+    std::vector<const ConditionNameItem*> owner_conditions;
 
     void close_slot() {
         const std::int64_t used = sat_add(slot_lead, slot_footprint);
@@ -264,12 +278,16 @@ SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataIt
 
 namespace {
 
-// Appends the layout of `record` to `out` (the root at `base`).
-void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
+// Appends the layout of `record` to `out`; true when a level-77 entry
+// lies below a data entry of the record.
+bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
     const models::RecordLayout model = models::layout_record(record);
     const std::size_t base = out.size();
 
-    std::vector<const CobolDataItem*> kids = _direct_data_children(record);
+    Children scan;
+    scan.scan(record);
+    std::vector<const CobolDataItem*> kids = std::move(scan.data);
+    const std::vector<const ConditionNameItem*> root_conditions = std::move(scan.conditions);
     LayoutItem root;
     root.name = record.name;
     root.qualified_name = record.name;
@@ -279,7 +297,6 @@ void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
     root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
     root.byte_offset = 0;
     out.push_back(std::move(root));
-    const std::vector<const ConditionNameItem*> root_conditions = _direct_condition_children(record);
     // The root's condition entries come next; their length is filled in
     // once the record length is known.
     for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out[base]));
@@ -314,12 +331,13 @@ void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 entry.offset_ambiguous = w.owner_ambiguous;
                 entry.redefines_chain = std::move(w.owner_chain);
                 entry.occurs = _occurs_dict(group);
+                const std::vector<const ConditionNameItem*> conditions = std::move(w.owner_conditions);
                 stack.pop_back();
                 SiblingWalk& parent = stack.back();
                 entry.qualified_name = parent.path + "." + group.name;
                 entry.parent_qualified_name = parent.path;
                 out.push_back(std::move(entry));
-                append_conditions(group, out);
+                append_conditions(conditions, out);
                 parent.place(group, length, trailing);
                 continue;
             }
@@ -344,9 +362,10 @@ void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 chain = _walk_redefines_chain(child, w.siblings_by_name);
             }
 
-            if (has_data_children(child)) {
-                SiblingWalk sub =
-                    start_walk(child, _direct_data_children(child), w.path + "." + child.name, start, ambiguous);
+            scan.scan(child);
+            if (!scan.data.empty()) {
+                SiblingWalk sub = start_walk(child, std::move(scan.data), w.path + "." + child.name, start, ambiguous);
+                sub.owner_conditions = std::move(scan.conditions);
                 sub.owner_start = start;
                 sub.owner_ambiguous = ambiguous;
                 sub.owner_chain = std::move(chain);
@@ -368,13 +387,14 @@ void layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             entry.parent_qualified_name = w.path;
             const std::int64_t length = entry.byte_length;
             out.push_back(std::move(entry));
-            append_conditions(child, out);
+            append_conditions(scan.conditions, out);
             w.place(child, length, false);
         }
     }
 
     out[base].byte_length = record_length;
     for (std::size_t i = 0; i < root_conditions.size(); ++i) out[base + 1 + i].byte_length = record_length;
+    return scan.level_77;
 }
 
 }  // namespace
@@ -411,8 +431,8 @@ std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolData
 
 namespace {
 
-// The data entries and level-88 names of the reported sections: the room
-// the document takes, so that its list of entries is never moved.
+// Room for the data entries and level-88 names of the reported sections,
+// so that the document's list of entries is never moved.
 std::size_t entry_count(const models::CobolDivision& data) {
     std::size_t count = 0;
     std::vector<const models::ASTNode*> stack;
@@ -420,13 +440,13 @@ std::size_t entry_count(const models::CobolDivision& data) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data.get_section_by_name(section_name));
         if (!section) continue;
         for (const CobolDataItem* record : section->marrowby()) stack.push_back(record);
+        // Every node below the records (clause nodes too): at least the
+        // entries, and room that is never written costs no memory.
         while (!stack.empty()) {
             const models::ASTNode* node = stack.back();
             stack.pop_back();
             ++count;
-            for (const auto& c : node->children())
-                if (dynamic_cast<const CobolDataItem*>(c.get())) stack.push_back(c.get());
-                else if (dynamic_cast<const ConditionNameItem*>(c.get())) ++count;
+            for (const auto& c : node->children()) stack.push_back(c.get());
         }
     }
     return count;
@@ -443,14 +463,26 @@ ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
         if (!section) continue;
         const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
-        const SiblingMap siblings_by_name = _siblings_by_name(records);
+        // The section's name map, over all its records, built at the first
+        // record that needs it.
+        SiblingMap siblings_by_name;
+        bool mapped = false;
         auto add_record = [&](const CobolDataItem& record) {
             const std::size_t root = doc.items.size();
-            layout_record_into(record, doc.items);
-            if (has_redefines(record)) doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+            const bool nested_77 = layout_record_into(record, doc.items);
+            if (has_redefines(record)) {
+                if (!mapped) {
+                    siblings_by_name = _siblings_by_name(records);
+                    mapped = true;
+                }
+                doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+            }
+            return nested_77;
         };
         for (const CobolDataItem* record : records) {
-            add_record(*record);
+            // The layout saw every entry the search would visit: it is run
+            // only when the layout left a level-77 entry out.
+            if (!add_record(*record)) continue;
             for (const CobolDataItem* misnested : _find_misnested_level_77_items(*record)) add_record(*misnested);
         }
     }
