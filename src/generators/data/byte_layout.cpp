@@ -141,13 +141,21 @@ std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const 
 
 // --- lengths ----------------------------------------------------------------------------
 
-std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
-    const models::ItemLayout* e = layout.find(item);
+namespace {
+
+// `e`: the entry of `item` in its record's layout, or null.
+std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e) {
     if (e && !item.has_subordinate_items()) return e->occurrence_size;
     // Only level-77 entries below it (a tree built by hand): the model takes
     // such an entry for a group, so its one occurrence is sized from its
     // usage in force and PICTURE alone.
     return models::occurrence_size(e ? e->usage : item.usage_in_force(), item.picture_clause);
+}
+
+}  // namespace
+
+std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
+    return elementary_length(item, layout.find(item));
 }
 
 std::int64_t _elementary_byte_length(const CobolDataItem& item) {
@@ -235,6 +243,7 @@ struct SiblingWalk {
     bool owner_ambiguous = false;
     std::vector<std::string> owner_chain;
     std::vector<const ConditionNameItem*> owner_conditions;
+    const models::ItemLayout* owner_layout = nullptr;
 
     void close_slot() {
         const std::int64_t used = sat_add(slot_lead, slot_footprint);
@@ -283,6 +292,17 @@ namespace {
 bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
     const models::RecordLayout model = models::layout_record(record);
     const std::size_t base = out.size();
+    // The model lists the entries in the order this walk meets them (it
+    // differs only past a level-77 entry left out): each is found by a
+    // cursor, and by a search when the cursor misses.
+    const std::vector<models::ItemLayout>& placed = model.items();
+    std::size_t cursor = 1;
+    auto entry_of = [&](const CobolDataItem& d) -> const models::ItemLayout* {
+        if (cursor < placed.size() && placed[cursor].item == &d) return &placed[cursor++];
+        const models::ItemLayout* e = model.find(d);
+        if (e) cursor = static_cast<std::size_t>(e - placed.data()) + 1;
+        return e;
+    };
 
     Children scan;
     scan.scan(record);
@@ -303,7 +323,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
 
     std::int64_t record_length = 0;
     if (kids.empty()) {
-        record_length = _elementary_byte_length(record, model);
+        record_length = elementary_length(record, &placed.front());
     } else {
         std::vector<SiblingWalk> stack;
         stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
@@ -319,7 +339,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 // A nested group is finished: its own entry follows what lies in it.
                 const CobolDataItem& group = *w.owner;
                 std::int64_t length = w.total;
-                if (const models::ItemLayout* e = model.find(group)) length = sat_add(length, e->occurrence_padding);
+                if (const models::ItemLayout* e = w.owner_layout) length = sat_add(length, e->occurrence_padding);
                 const bool trailing = w.is_ambiguous;
                 LayoutItem entry;
                 entry.name = group.name;
@@ -343,7 +363,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             }
 
             const CobolDataItem& child = *w.children[w.next++];
-            const models::ItemLayout* e = model.find(child);
+            const models::ItemLayout* e = entry_of(child);
             if (!has_redefines(child)) {
                 w.close_slot();
                 w.slot_start = w.offset;
@@ -366,6 +386,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             if (!scan.data.empty()) {
                 SiblingWalk sub = start_walk(child, std::move(scan.data), w.path + "." + child.name, start, ambiguous);
                 sub.owner_conditions = std::move(scan.conditions);
+                sub.owner_layout = e;
                 sub.owner_start = start;
                 sub.owner_ambiguous = ambiguous;
                 sub.owner_chain = std::move(chain);
@@ -380,7 +401,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             if (child.picture_clause) entry.picture = child.picture_clause->pattern;
             entry.usage = elementary_usage(child);
             entry.byte_offset = start;
-            entry.byte_length = _elementary_byte_length(child, model);
+            entry.byte_length = elementary_length(child, e);
             entry.offset_ambiguous = ambiguous;
             entry.redefines_chain = std::move(chain);
             entry.occurs = _occurs_dict(child);
