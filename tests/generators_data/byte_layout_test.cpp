@@ -54,16 +54,12 @@ TEST(ByteLayoutItem, DictHasThirteenKeysInOrderWithNulls) {
     e.byte_offset = std::nullopt;
     e.offset_ambiguous = true;
     const trellan::platform::Json d = e.to_dict();
-    const std::vector<std::string> keys = {"name", "qualified_name", "level", "is_group", "picture", "usage",
-                                           "byte_offset", "byte_length", "offset_ambiguous", "redefines_chain",
-                                           "occurs", "condition_values", "parent_qualified_name"};
     EXPECT_EQ(d.dump(),
               R"({"name":"R","qualified_name":"R","level":1,"is_group":false,"picture":null,"usage":null,)"
               R"("byte_offset":null,"byte_length":0,"offset_ambiguous":true,"redefines_chain":[],"occurs":null,)"
               R"("condition_values":[],"parent_qualified_name":null})");
     e.occurs = gd::OccursSummary{1, 10};
     EXPECT_NE(e.to_dict().dump().find(R"("occurs":{"min":1,"max":10})"), std::string::npos);
-    (void)keys;
 }
 
 TEST(ByteLayoutLookups, OccursSummaryTable) {
