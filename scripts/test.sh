@@ -70,6 +70,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("language-env --compact")
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
+  commands+=("data-items --compact")
   # The flow analysis and both flowcharts of every program.
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "cli/cmd_analyze.h"
+#include "cli/cmd_data_items.h"
 #include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
@@ -52,7 +53,7 @@ const Subcommand kSubcommands[] = {
     {"linkage-check", nullptr},
     {"language-env", build_language_env_parser},
     {"ims-dli", build_ims_dli_parser},
-    {"data-items", nullptr},
+    {"data-items", build_data_items_parser},
 };
 
 }  // namespace

@@ -1,0 +1,513 @@
+#include "generators/data/byte_layout.h"
+
+#include <cstddef>
+#include <string_view>
+#include <unordered_set>
+
+#include "generators/data/layout.h"
+#include "models/division.h"
+#include "models/section.h"
+#include "platform/text.h"
+
+namespace trellan::generators::data {
+
+using models::CobolDataItem;
+using models::ConditionNameItem;
+using platform::sat_add;
+using platform::sat_mul;
+
+// --- records --------------------------------------------------------------------
+
+namespace {
+
+void write_optional_text(platform::JsonSink& out, std::string_view key, const std::optional<std::string>& v) {
+    out.key(key);
+    if (v) out.string(*v); else out.null();
+}
+
+void write_texts(platform::JsonSink& out, std::string_view key, const std::vector<std::string>& texts) {
+    out.key(key);
+    out.begin_array();
+    for (const std::string& t : texts) out.string(t);
+    out.end_array();
+}
+
+}  // namespace
+
+void LayoutItem::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    out.member("name", name);
+    out.member("qualified_name", qualified_name);
+    out.member("level", level);
+    out.member("is_group", is_group);
+    write_optional_text(out, "picture", picture);
+    write_optional_text(out, "usage", usage);
+    out.key("byte_offset");
+    if (byte_offset) out.integer(*byte_offset); else out.null();
+    out.key("byte_length");
+    out.integer(byte_length);
+    out.member("offset_ambiguous", offset_ambiguous);
+    write_texts(out, "redefines_chain", redefines_chain);
+    out.key("occurs");
+    if (occurs) {
+        out.begin_object();
+        out.key("min");
+        out.integer(occurs->min);
+        out.key("max");
+        out.integer(occurs->max);
+        out.end_object();
+    } else {
+        out.null();
+    }
+    write_texts(out, "condition_values", condition_values);
+    write_optional_text(out, "parent_qualified_name", parent_qualified_name);
+    out.end_object();
+}
+
+platform::Json LayoutItem::to_dict() const {
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+void ProgramLayout::write_members(platform::JsonSink& out) const {
+    out.key("items");
+    out.begin_array();
+    for (const LayoutItem& item : items) item.write_dict(out);
+    out.end_array();
+    write_texts(out, "unresolved", unresolved);
+}
+
+void ProgramLayout::write_dict(platform::JsonSink& out) const {
+    out.begin_object();
+    write_members(out);
+    out.end_object();
+}
+
+platform::Json ProgramLayout::to_dict() const {
+    platform::JsonBuildSink sink;
+    write_dict(sink);
+    return sink.take();
+}
+
+// --- small lookups ------------------------------------------------------------------
+
+std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& item) {
+    std::vector<const CobolDataItem*> out;
+    for (const auto& c : item.children()) {
+        const auto* d = dynamic_cast<const CobolDataItem*>(c.get());
+        if (d && d->level != 77) out.push_back(d);
+    }
+    return out;
+}
+
+std::vector<const ConditionNameItem*> _direct_condition_children(const CobolDataItem& item) {
+    std::vector<const ConditionNameItem*> out;
+    for (const auto& c : item.children())
+        if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) out.push_back(n);
+    return out;
+}
+
+std::optional<OccursSummary> _occurs_dict(const CobolDataItem& item) {
+    const models::OccursClause* o = item.occurs_clause;
+    if (!o) return std::nullopt;
+    const std::int64_t min = o->min_times && *o->min_times != 0 ? *o->min_times : 0;
+    std::int64_t max = 0;
+    if (o->max_times && *o->max_times != 0) max = *o->max_times;
+    else if (min != 0) max = min;
+    return OccursSummary{min, max};
+}
+
+SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) {
+    SiblingMap out;
+    out.reserve(items.size());
+    for (const CobolDataItem* d : items) out[platform::upper(d->name)] = d;
+    return out;
+}
+
+std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+    std::vector<std::string> chain;
+    std::unordered_set<std::string> seen;
+    const std::string* target = item.redefines ? &*item.redefines : nullptr;
+    while (target && !target->empty()) {
+        std::string key = platform::upper(*target);
+        if (!seen.insert(key).second) break;
+        chain.push_back(*target);
+        const auto it = siblings_by_name.find(key);
+        target = it != siblings_by_name.end() && it->second->redefines ? &*it->second->redefines : nullptr;
+    }
+    return chain;
+}
+
+// --- lengths ----------------------------------------------------------------------------
+
+namespace {
+
+// `e`: the entry of `item` in its record's layout, or null.
+std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e) {
+    if (e && !item.has_subordinate_items()) return e->occurrence_size;
+    // Only level-77 entries below it (a tree built by hand): the model takes
+    // such an entry for a group, so its one occurrence is sized from its
+    // usage in force and PICTURE alone.
+    return models::occurrence_size(e ? e->usage : item.usage_in_force(), item.picture_clause);
+}
+
+}  // namespace
+
+std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
+    return elementary_length(item, layout.find(item));
+}
+
+std::int64_t _elementary_byte_length(const CobolDataItem& item) {
+    const models::RecordLayout layout = models::layout_record(models::record_of(item));
+    return _elementary_byte_length(item, layout);
+}
+
+// --- one record -------------------------------------------------------------------------
+
+namespace {
+
+bool has_redefines(const CobolDataItem& d) { return d.redefines && !d.redefines->empty(); }
+
+std::optional<std::string> group_usage(const CobolDataItem& d) {
+    if (d.usage.empty()) return std::nullopt;
+    return platform::upper(d.usage);
+}
+
+std::string elementary_usage(const CobolDataItem& d) {
+    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
+}
+
+LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) {
+    LayoutItem e;
+    e.name = c.name;
+    e.qualified_name = owner.qualified_name + "." + c.name;
+    e.level = 88;
+    e.byte_offset = owner.byte_offset;
+    e.byte_length = owner.byte_length;
+    e.offset_ambiguous = owner.offset_ambiguous;
+    e.condition_values = expand_condition_values(c.values);
+    e.parent_qualified_name = owner.qualified_name;
+    return e;
+}
+
+// The condition entries of an entry whose own entry is the last of `out`.
+void append_conditions(const std::vector<const ConditionNameItem*>& conditions, std::vector<LayoutItem>& out) {
+    const std::size_t owner = out.size() - 1;
+    for (const ConditionNameItem* c : conditions) {
+        LayoutItem e = condition_entry(*c, out[owner]);
+        out.push_back(std::move(e));
+    }
+}
+
+// One look at an entry's children: its data children and condition
+// children (as _direct_data_children and _direct_condition_children give
+// them), and whether a level-77 entry was left out (kept once set).
+struct Children {
+    std::vector<const CobolDataItem*> data;
+    std::vector<const ConditionNameItem*> conditions;
+    bool level_77 = false;
+
+    void scan(const CobolDataItem& d) {
+        data.clear();
+        conditions.clear();
+        for (const auto& c : d.children()) {
+            if (const auto* sub = dynamic_cast<const CobolDataItem*>(c.get())) {
+                if (sub->level == 77) level_77 = true;
+                else data.push_back(sub);
+            } else if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) {
+                conditions.push_back(n);
+            }
+        }
+    }
+};
+
+// The walk of one sibling list (a record's or a group's data children).
+struct SiblingWalk {
+    const CobolDataItem* owner = nullptr;  // whose children these are
+    std::vector<const CobolDataItem*> children;
+    SiblingMap siblings_by_name;  // built at the list's first REDEFINES
+    bool mapped = false;
+    std::size_t next = 0;
+    std::string path;  // the owner's qualified name
+
+    std::optional<std::int64_t> offset;
+    std::int64_t total = 0;
+    std::optional<std::int64_t> slot_start;
+    std::int64_t slot_lead = 0;  // slack bytes before the slot's first entry
+    std::int64_t slot_footprint = 0;
+    bool is_ambiguous = false;
+
+    // The owner's own entry (a nested group), made when the walk ends.
+    std::optional<std::int64_t> owner_start;
+    bool owner_ambiguous = false;
+    std::vector<std::string> owner_chain;
+    std::vector<const ConditionNameItem*> owner_conditions;
+    const models::ItemLayout* owner_layout = nullptr;
+
+    void close_slot() {
+        const std::int64_t used = sat_add(slot_lead, slot_footprint);
+        total = sat_add(total, used);
+        if (offset) offset = sat_add(*offset, used);
+        slot_footprint = 0;
+        slot_lead = 0;
+    }
+
+    // Steps e to g for a child laid out at one occurrence of `length`.
+    void place(const CobolDataItem& child, std::int64_t length, bool trailing) {
+        std::int64_t member = length;
+        if (const models::OccursClause* o = child.occurs_clause) {
+            if (o->depending_on && !o->depending_on->empty()) {
+                is_ambiguous = true;
+            } else {
+                std::int64_t times = 1;
+                if (o->max_times && *o->max_times != 0) times = *o->max_times;
+                else if (o->min_times && *o->min_times != 0) times = *o->min_times;
+                member = sat_mul(length, times < 0 ? 0 : times);
+            }
+        }
+        if (trailing) is_ambiguous = true;
+        if (member > slot_footprint) slot_footprint = member;
+    }
+};
+
+SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataItem*> children, std::string path,
+                       std::optional<std::int64_t> start, bool ambiguous) {
+    SiblingWalk w;
+    w.owner = &owner;
+    w.children = std::move(children);
+    w.path = std::move(path);
+    w.offset = start;
+    w.slot_start = start;
+    w.is_ambiguous = ambiguous;
+    return w;
+}
+
+}  // namespace
+
+namespace {
+
+// Appends the layout of `record` to `out`; true when a level-77 entry
+// lies below a data entry of the record.
+bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
+    const models::RecordLayout model = models::layout_record(record);
+    const std::size_t base = out.size();
+    // The model lists the entries in the order this walk meets them (it
+    // differs only past a level-77 entry left out): each is found by a
+    // cursor, and by a search when the cursor misses.
+    const std::vector<models::ItemLayout>& placed = model.items();
+    std::size_t cursor = 1;
+    auto entry_of = [&](const CobolDataItem& d) -> const models::ItemLayout* {
+        if (cursor < placed.size() && placed[cursor].item == &d) return &placed[cursor++];
+        const models::ItemLayout* e = model.find(d);
+        if (e) cursor = static_cast<std::size_t>(e - placed.data()) + 1;
+        return e;
+    };
+
+    Children scan;
+    scan.scan(record);
+    std::vector<const CobolDataItem*> kids = std::move(scan.data);
+    const std::vector<const ConditionNameItem*> root_conditions = std::move(scan.conditions);
+    LayoutItem root;
+    root.name = record.name;
+    root.qualified_name = record.name;
+    root.level = record.level;
+    root.is_group = !kids.empty();
+    if (record.picture_clause) root.picture = record.picture_clause->pattern;
+    root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
+    root.byte_offset = 0;
+    out.push_back(std::move(root));
+    // The root's condition entries come next; their length is filled in
+    // once the record length is known.
+    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out[base]));
+
+    std::int64_t record_length = 0;
+    if (kids.empty()) {
+        record_length = elementary_length(record, &placed.front());
+    } else {
+        std::vector<SiblingWalk> stack;
+        stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
+        while (!stack.empty()) {
+            SiblingWalk& w = stack.back();
+            if (w.next == w.children.size()) {
+                w.close_slot();
+                if (stack.size() == 1) {
+                    record_length = w.total;
+                    stack.pop_back();
+                    break;
+                }
+                // A nested group is finished: its own entry follows what lies in it.
+                const CobolDataItem& group = *w.owner;
+                std::int64_t length = w.total;
+                if (const models::ItemLayout* e = w.owner_layout) length = sat_add(length, e->occurrence_padding);
+                const bool trailing = w.is_ambiguous;
+                LayoutItem entry;
+                entry.name = group.name;
+                entry.level = group.level;
+                entry.is_group = true;
+                entry.usage = group_usage(group);
+                entry.byte_offset = w.owner_ambiguous ? std::nullopt : w.owner_start;
+                entry.byte_length = length;
+                entry.offset_ambiguous = w.owner_ambiguous;
+                entry.redefines_chain = std::move(w.owner_chain);
+                entry.occurs = _occurs_dict(group);
+                const std::vector<const ConditionNameItem*> conditions = std::move(w.owner_conditions);
+                stack.pop_back();
+                SiblingWalk& parent = stack.back();
+                entry.qualified_name = parent.path + "." + group.name;
+                entry.parent_qualified_name = parent.path;
+                out.push_back(std::move(entry));
+                append_conditions(conditions, out);
+                parent.place(group, length, trailing);
+                continue;
+            }
+
+            const CobolDataItem& child = *w.children[w.next++];
+            const models::ItemLayout* e = entry_of(child);
+            if (!has_redefines(child)) {
+                w.close_slot();
+                w.slot_start = w.offset;
+                w.slot_lead = e ? e->slack_bytes : 0;
+                if (w.slot_start) w.slot_start = sat_add(*w.slot_start, w.slot_lead);
+            }
+            const bool ambiguous = w.is_ambiguous || !w.slot_start;
+            const std::optional<std::int64_t> start = ambiguous ? std::nullopt : w.slot_start;
+            std::vector<std::string> chain;
+            if (has_redefines(child)) {
+                // The name map covers the whole list, later siblings included.
+                if (!w.mapped) {
+                    w.siblings_by_name = _siblings_by_name(w.children);
+                    w.mapped = true;
+                }
+                chain = _walk_redefines_chain(child, w.siblings_by_name);
+            }
+
+            scan.scan(child);
+            if (!scan.data.empty()) {
+                SiblingWalk sub = start_walk(child, std::move(scan.data), w.path + "." + child.name, start, ambiguous);
+                sub.owner_conditions = std::move(scan.conditions);
+                sub.owner_layout = e;
+                sub.owner_start = start;
+                sub.owner_ambiguous = ambiguous;
+                sub.owner_chain = std::move(chain);
+                stack.push_back(std::move(sub));  // `w` is not used after this
+                continue;
+            }
+
+            LayoutItem entry;
+            entry.name = child.name;
+            entry.qualified_name = w.path + "." + child.name;
+            entry.level = child.level;
+            if (child.picture_clause) entry.picture = child.picture_clause->pattern;
+            entry.usage = elementary_usage(child);
+            entry.byte_offset = start;
+            entry.byte_length = elementary_length(child, e);
+            entry.offset_ambiguous = ambiguous;
+            entry.redefines_chain = std::move(chain);
+            entry.occurs = _occurs_dict(child);
+            entry.parent_qualified_name = w.path;
+            const std::int64_t length = entry.byte_length;
+            out.push_back(std::move(entry));
+            append_conditions(scan.conditions, out);
+            w.place(child, length, false);
+        }
+    }
+
+    out[base].byte_length = record_length;
+    for (std::size_t i = 0; i < root_conditions.size(); ++i) out[base + 1 + i].byte_length = record_length;
+    return scan.level_77;
+}
+
+}  // namespace
+
+std::vector<LayoutItem> compute_record_layout(const CobolDataItem& record) {
+    std::vector<LayoutItem> out;
+    layout_record_into(record, out);
+    return out;
+}
+
+// --- the program --------------------------------------------------------------------------
+
+std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolDataItem& item) {
+    std::vector<const CobolDataItem*> out;
+    struct Frame {
+        const CobolDataItem* item;
+        std::size_t next;
+    };
+    std::vector<Frame> stack{{&item, 0}};
+    while (!stack.empty()) {
+        Frame& f = stack.back();
+        const auto& kids = f.item->children();
+        if (f.next == kids.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const auto* d = dynamic_cast<const CobolDataItem*>(kids[f.next++].get());
+        if (!d) continue;
+        if (d->level == 77) out.push_back(d);
+        else stack.push_back({d, 0});
+    }
+    return out;
+}
+
+namespace {
+
+// Room for the data entries and level-88 names of the reported sections,
+// so that the document's list of entries is never moved.
+std::size_t entry_count(const models::CobolDivision& data) {
+    std::size_t count = 0;
+    std::vector<const models::ASTNode*> stack;
+    for (const char* section_name : _SECTION_NAMES) {
+        const auto* section = dynamic_cast<const models::CobolSection*>(data.get_section_by_name(section_name));
+        if (!section) continue;
+        for (const CobolDataItem* record : section->marrowby()) stack.push_back(record);
+        // Every node below the records (clause nodes too): at least the
+        // entries, and room that is never written costs no memory.
+        while (!stack.empty()) {
+            const models::ASTNode* node = stack.back();
+            stack.pop_back();
+            ++count;
+            for (const auto& c : node->children()) stack.push_back(c.get());
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
+    ProgramLayout doc;
+    const models::CobolDivision* data = ast.data_division();
+    if (!data) return doc;
+    doc.items.reserve(entry_count(*data));
+    for (const char* section_name : _SECTION_NAMES) {
+        const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
+        if (!section) continue;
+        const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
+        // The section's name map, over all its records, built at the first
+        // record that needs it.
+        SiblingMap siblings_by_name;
+        bool mapped = false;
+        auto add_record = [&](const CobolDataItem& record) {
+            const std::size_t root = doc.items.size();
+            const bool nested_77 = layout_record_into(record, doc.items);
+            if (has_redefines(record)) {
+                if (!mapped) {
+                    siblings_by_name = _siblings_by_name(records);
+                    mapped = true;
+                }
+                doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+            }
+            return nested_77;
+        };
+        for (const CobolDataItem* record : records) {
+            // The layout saw every entry the search would visit: it is run
+            // only when the layout left a level-77 entry out.
+            if (!add_record(*record)) continue;
+            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*record)) add_record(*misnested);
+        }
+    }
+    return doc;
+}
+
+}  // namespace trellan::generators::data

@@ -1,0 +1,6 @@
+       IDENTIFICATION DIVISION.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01  W-ONE                     PIC X.
+       PROCEDURE DIVISION.
+           STOP RUN.
