@@ -1,9 +1,9 @@
 #include "analysis/program_flow/condition_text.h"
 
-#include <typeinfo>
 #include <variant>
 #include <vector>
 
+#include "analysis/tree_walk.h"
 #include "platform/json.h"
 #include "platform/text.h"
 
@@ -51,25 +51,18 @@ bool raw_condition_present(const platform::Json& v) {
 }
 
 // The renderer's class test, made once per dynamic type: a subclass takes
-// its parent's branch. The types are few, so a short list per thread serves
-// as the cache (no locking, no name comparison per node).
+// its parent's branch.
 enum class ExprKind : unsigned char { Logical, Function, Conditional, Other };
 
+struct ConditionNodes;
+
 ExprKind expr_kind(const CobolExpression& e) {
-    struct Seen {
-        const std::type_info* type;
-        ExprKind kind;
-    };
-    thread_local std::vector<Seen> seen;
-    const std::type_info* type = &typeid(e);
-    for (const Seen& s : seen)
-        if (s.type == type) return s.kind;
-    const ExprKind kind = dynamic_cast<const LogicalExpression*>(&e)       ? ExprKind::Logical
-                          : dynamic_cast<const FunctionCall*>(&e)          ? ExprKind::Function
-                          : dynamic_cast<const ConditionalExpression*>(&e) ? ExprKind::Conditional
-                                                                           : ExprKind::Other;
-    seen.push_back({type, kind});
-    return kind;
+    return analysis::tree_walk::kind_of<ConditionNodes, ExprKind>(e, [](const models::ASTNode& n) {
+        return dynamic_cast<const LogicalExpression*>(&n)       ? ExprKind::Logical
+               : dynamic_cast<const FunctionCall*>(&n)          ? ExprKind::Function
+               : dynamic_cast<const ConditionalExpression*>(&n) ? ExprKind::Conditional
+                                                                : ExprKind::Other;
+    });
 }
 
 bool is_logical(const CobolExpression* e) { return e && expr_kind(*e) == ExprKind::Logical; }
