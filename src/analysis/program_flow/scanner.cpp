@@ -255,20 +255,6 @@ void IdentitySet::grow() {
         if (p) insert(p);
 }
 
-struct ProcedureScanner::WorkItem {
-    // A visit item: the statement, its source id and its arm.
-    const ASTNode* stmt = nullptr;
-    const std::string* source_id = nullptr;
-    BranchArm* arm = nullptr;
-    // A deferred EVALUATE step: the arm it adds to `decision` and the clause
-    // whose statements it then pushes.
-    BranchNode* decision = nullptr;
-    std::unique_ptr<BranchArm> pending_arm;
-    const st::WhenClause* clause = nullptr;
-    NodeList body;
-    bool when_other = false;
-};
-
 class ProcedureScanner::ParagraphWalk {
 public:
     ParagraphWalk(ProcedureScanner& scanner, const std::string& proc_name, FlowNode& node)

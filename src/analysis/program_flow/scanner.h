@@ -123,7 +123,20 @@ public:
     std::int64_t _branch_seq = 0;
 
 private:
-    struct WorkItem;
+    // One entry of a paragraph's work stack.
+    struct WorkItem {
+        // A visit item: the statement, its source id and its arm.
+        const models::ASTNode* stmt = nullptr;
+        const std::string* source_id = nullptr;
+        BranchArm* arm = nullptr;
+        // A deferred EVALUATE step: the arm it adds to `decision` and the
+        // clause whose statements it then pushes.
+        BranchNode* decision = nullptr;
+        std::unique_ptr<BranchArm> pending_arm;
+        const models::statements::WhenClause* clause = nullptr;
+        models::NodeList body;
+        bool when_other = false;
+    };
     class ParagraphWalk;
 
     // Adds a node unless the key is taken; whether it did.
