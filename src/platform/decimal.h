@@ -1,5 +1,5 @@
-// Exact decimal numbers: the part of the General Decimal Arithmetic
-// specification that the generators and the constant folder use.
+// Exact decimal numbers: the part of General Decimal Arithmetic that the
+// generators and the constant folder use.
 //
 // A value is a sign, a coefficient (a non-negative BigInt, held inline up to
 // 38 digits so that ordinary numbers never allocate) and a power-of-ten
@@ -122,7 +122,7 @@ public:
     // Numeric order: 4 == 4.00, -0 == 0; a NaN is unordered.
     friend std::partial_ordering operator<=>(const Decimal& a, const Decimal& b);
     friend bool operator==(const Decimal& a, const Decimal& b) { return (a <=> b) == 0; }
-    // The total order of the specification (for sorting): -NaN < -sNaN <
+    // The total order of General Decimal Arithmetic (for sorting): -NaN < -sNaN <
     // -Infinity < negative numbers < -0 < 0 < positive numbers < Infinity <
     // sNaN < NaN; equal values by exponent (1.00 before 1 when positive).
     // Returns -1, 0 or 1.

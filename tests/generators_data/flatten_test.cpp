@@ -172,10 +172,10 @@ FieldSpec named(std::string name, std::vector<std::string> path, std::vector<std
 TEST(AssignColumns, SuffixesSkipHeadersAlreadyTaken) {
     // A_2 is a field's own name: the second A becomes A_3, and a later
     // field whose base is A_2 becomes A_2_2.
-    std::vector<FieldSpec> specs = {named("A", {"R", "A"}), named("A_2", {"R", "A_2"}), named("A", {"R", "A"}),
+    std::vector<FieldSpec> descs = {named("A", {"R", "A"}), named("A_2", {"R", "A_2"}), named("A", {"R", "A"}),
                                     named("A_2", {"R", "A_2"}), named("A", {"R", "A"})};
-    _assign_columns(specs, DataGeneratorOptions());
-    EXPECT_EQ(columns(specs), (Strings{"A", "A_2", "A_3", "A_2_2", "A_4"}));
+    _assign_columns(descs, DataGeneratorOptions());
+    EXPECT_EQ(columns(descs), (Strings{"A", "A_2", "A_3", "A_2_2", "A_4"}));
 
     // The counter follows the subscripts.
     std::vector<FieldSpec> table = {named("AMT", {"R", "AMT"}, {1}), named("AMT", {"R", "AMT"}, {1}),
@@ -220,16 +220,16 @@ TEST(AssignColumns, ShortAndLongListsGiveTheSameHeaders) {
 }
 
 TEST(AssignColumns, ManyFillersOfOneBaseAreNumberedInOrder) {
-    std::vector<FieldSpec> specs;
-    for (int i = 0; i < 2000; ++i) specs.push_back(named("FILLER", {"R", "FILLER"}));
-    specs.insert(specs.begin() + 5, named("FILLER_3", {"R", "FILLER_3"}));
-    _assign_columns(specs, DataGeneratorOptions());
-    EXPECT_EQ(specs[0].column, "FILLER");
-    EXPECT_EQ(specs[1].column, "FILLER_2");
-    EXPECT_EQ(specs[2].column, "FILLER_3");
-    EXPECT_EQ(specs[5].column, "FILLER_3_2");  // its own name was taken
-    EXPECT_EQ(specs[6].column, "FILLER_6");
-    EXPECT_EQ(specs.back().column, "FILLER_2000");
+    std::vector<FieldSpec> descs;
+    for (int i = 0; i < 2000; ++i) descs.push_back(named("FILLER", {"R", "FILLER"}));
+    descs.insert(descs.begin() + 5, named("FILLER_3", {"R", "FILLER_3"}));
+    _assign_columns(descs, DataGeneratorOptions());
+    EXPECT_EQ(descs[0].column, "FILLER");
+    EXPECT_EQ(descs[1].column, "FILLER_2");
+    EXPECT_EQ(descs[2].column, "FILLER_3");
+    EXPECT_EQ(descs[5].column, "FILLER_3_2");  // its own name was taken
+    EXPECT_EQ(descs[6].column, "FILLER_6");
+    EXPECT_EQ(descs.back().column, "FILLER_2000");
 }
 
 TEST(FlattenRecord, ElementaryRecordsAndLeftOutRecords) {

@@ -204,7 +204,7 @@ TEST(FromValueClause, FigurativeConstantsLiteralsAndIgnoredClauses) {
 
 TEST(NumericValue, DrawTablePerPath) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec desc;
         bool semantic;
         std::vector<std::int64_t> integers;  // scripted integer answers
         std::vector<double> reals;
@@ -262,10 +262,10 @@ TEST(NumericValue, DrawTablePerPath) {
         for (double v : c.reals) rng.script_real(v);
         const DataGeneratorOptions opts = hints(c.semantic);
         ValueFactory f(rng, opts);
-        const std::string cell = f._numeric_value(c.spec, c.row);
-        EXPECT_EQ(rng.calls(), c.calls) << c.spec.name << " " << c.spec.integer_digits;
+        const std::string cell = f._numeric_value(c.desc, c.row);
+        EXPECT_EQ(rng.calls(), c.calls) << c.desc.name << " " << c.desc.integer_digits;
         if (c.result) {
-            EXPECT_EQ(cell, c.result) << c.spec.name << " " << c.spec.integer_digits;
+            EXPECT_EQ(cell, c.result) << c.desc.name << " " << c.desc.integer_digits;
         }
     }
 }
@@ -309,7 +309,7 @@ TEST(NameTokens, SplitAtRunsOfHyphensAndUnderscores) {
 
 TEST(TextValue, DrawTablePerRule) {
     struct Case {
-        FieldSpec spec;
+        FieldSpec desc;
         bool semantic;
         std::vector<std::int64_t> integers;
         std::vector<std::size_t> choices;
@@ -362,10 +362,10 @@ TEST(TextValue, DrawTablePerRule) {
         for (std::size_t v : c.choices) rng.script_choice(v);
         const DataGeneratorOptions opts = hints(c.semantic);
         ValueFactory f(rng, opts);
-        const std::string cell = f._text_value(c.spec, c.row);
-        EXPECT_EQ(rng.calls(), c.calls) << c.spec.name << " " << c.spec.size;
+        const std::string cell = f._text_value(c.desc, c.row);
+        EXPECT_EQ(rng.calls(), c.calls) << c.desc.name << " " << c.desc.size;
         if (c.result) {
-            EXPECT_EQ(cell, c.result) << c.spec.name << " " << c.spec.size;
+            EXPECT_EQ(cell, c.result) << c.desc.name << " " << c.desc.size;
         }
     }
 }
@@ -594,19 +594,19 @@ std::vector<FieldSpec> fixture_fields() {
     return {};
 }
 
-// Whether `cell` fits `spec`; the reason when it does not.
-std::string misfit(const FieldSpec& spec, const std::string& cell) {
-    if (spec.category == FieldCategory::FLOAT) {
+// Whether `cell` fits `desc`; the reason when it does not.
+std::string misfit(const FieldSpec& desc, const std::string& cell) {
+    if (desc.category == FieldCategory::FLOAT) {
         const std::size_t point = cell.find('.');
         if (point == std::string::npos || cell.size() - point - 1 != 4) return "not four decimals";
         const double v = std::strtod(cell.c_str(), nullptr);
         if (v < -10000 || v > 10000) return "out of range";
         return "";
     }
-    if (spec.category == FieldCategory::NUMERIC || spec.category == FieldCategory::NUMERIC_EDITED) {
+    if (desc.category == FieldCategory::NUMERIC || desc.category == FieldCategory::NUMERIC_EDITED) {
         std::string_view t = cell;
         if (!t.empty() && t[0] == '-') {
-            if (!spec.is_signed) return "minus on an unsigned field";
+            if (!desc.is_signed) return "minus on an unsigned field";
             t.remove_prefix(1);
         }
         const std::size_t point = t.find('.');
@@ -615,13 +615,13 @@ std::string misfit(const FieldSpec& spec, const std::string& cell) {
         if (whole.empty() || !trellan::platform::all_digits(whole)) return "bad integer part";
         if (!fraction.empty() && !trellan::platform::all_digits(fraction)) return "bad fraction";
         if (point != std::string_view::npos && fraction.empty()) return "empty fraction";
-        const std::int64_t room = std::max<std::int64_t>(spec.integer_digits, 1);
+        const std::int64_t room = std::max<std::int64_t>(desc.integer_digits, 1);
         if (static_cast<std::int64_t>(whole.size()) > room) return "too many integer digits";
-        if (spec.integer_digits == 0 && whole != "0") return "integer digits on a fraction-only field";
-        if (static_cast<std::int64_t>(fraction.size()) > spec.decimal_digits) return "too many decimals";
+        if (desc.integer_digits == 0 && whole != "0") return "integer digits on a fraction-only field";
+        if (static_cast<std::int64_t>(fraction.size()) > desc.decimal_digits) return "too many decimals";
         return "";
     }
-    if (static_cast<std::int64_t>(trellan::platform::count_code_points(cell)) > spec.size) return "too long";
+    if (static_cast<std::int64_t>(trellan::platform::count_code_points(cell)) > desc.size) return "too long";
     return "";
 }
 
@@ -681,7 +681,7 @@ TEST(ValueFactoryBadInput, HugeDigitCountsAndSizes) {
     MtRng rng(9);
     const DataGeneratorOptions o;
     ValueFactory f(rng, o);
-    const std::vector<FieldSpec> specs = {
+    const std::vector<FieldSpec> descs = {
         num("N", 31),
         num("S", 18, 13, true),
         num("V", 0, 30),
@@ -693,7 +693,7 @@ TEST(ValueFactoryBadInput, HugeDigitCountsAndSizes) {
         text("HUGE-FILL", 999999999),
     };
     for (int row = 0; row < 20; ++row) {
-        for (const FieldSpec& s : specs) {
+        for (const FieldSpec& s : descs) {
             const std::string cell = f.value_for(s, row);
             EXPECT_EQ(misfit(s, cell), "") << s.name << " = '" << cell << "'";
             EXPECT_LE(cell.size(), 102u) << s.name;

@@ -43,7 +43,7 @@ std::optional<FieldCategory> field_category_from_text(std::string_view text) {
 
 std::ostream& operator<<(std::ostream& os, FieldCategory category) { return os << field_category_text(category); }
 
-// --- field specification -----------------------------------------------------------
+// --- field description -------------------------------------------------------------
 
 std::string FieldSpec::qualified_name() const {
     std::string out;
@@ -76,8 +76,8 @@ platform::Json FieldSpec::to_dict() const {
     return d;
 }
 
-std::ostream& operator<<(std::ostream& os, const FieldSpec& spec) {
-    return os << platform::write_json_compact(spec.to_dict());
+std::ostream& operator<<(std::ostream& os, const FieldSpec& desc) {
+    return os << platform::write_json_compact(desc.to_dict());
 }
 
 // --- classification ----------------------------------------------------------------
@@ -383,27 +383,27 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
 FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>& path, bool name_column) {
     const CobolDataItem& item = *flat.item;
     const PictureClause* picture = item.picture_clause;
-    FieldSpec spec;
-    spec.name = item.name;
-    spec.path = path;
-    if (name_column) spec.column = item.name;
-    spec.level = item.level;
-    if (picture) spec.picture = picture->pattern;
-    spec.usage = field_usage(flat.usage);
-    spec.category = classify_upper(spec.usage, picture);
+    FieldSpec desc;
+    desc.name = item.name;
+    desc.path = path;
+    if (name_column) desc.column = item.name;
+    desc.level = item.level;
+    if (picture) desc.picture = picture->pattern;
+    desc.usage = field_usage(flat.usage);
+    desc.category = classify_upper(desc.usage, picture);
     const DigitCounts digits = _digit_counts(picture);
-    spec.integer_digits = digits.integer_digits;
-    spec.decimal_digits = digits.decimal_digits;
+    desc.integer_digits = digits.integer_digits;
+    desc.decimal_digits = digits.decimal_digits;
     if (picture && picture->size && *picture->size > 0)
-        spec.size = *picture->size;
+        desc.size = *picture->size;
     else
-        spec.size = std::max<std::int64_t>(platform::sat_add(digits.integer_digits, digits.decimal_digits), 1);
-    spec.is_signed = _is_signed(picture);
-    spec.value_clause = item.value_clause;
-    if (flat.has_conditions) spec.condition_values = _condition_values(item);
-    if (flat.redefines) spec.redefines = *flat.redefines;
-    spec.is_filler = item.is_filler;
-    return spec;
+        desc.size = std::max<std::int64_t>(platform::sat_add(digits.integer_digits, digits.decimal_digits), 1);
+    desc.is_signed = _is_signed(picture);
+    desc.value_clause = item.value_clause;
+    if (flat.has_conditions) desc.condition_values = _condition_values(item);
+    if (flat.redefines) desc.redefines = *flat.redefines;
+    desc.is_filler = item.is_filler;
+    return desc;
 }
 
 void flatten_items(const CobolDataItem& item, const std::vector<std::string>& path,
@@ -519,13 +519,13 @@ bool same_qualified_name(const FieldSpec& a, const FieldSpec& b) {
 
 // The header base of a field: its name, or its qualified name under the
 // "path" style or when the name is ambiguous; then its subscripts.
-std::string header_base(const FieldSpec& spec, bool qualified) {
-    std::string base = qualified ? spec.qualified_name() : spec.name;
-    if (!spec.subscripts.empty()) {
+std::string header_base(const FieldSpec& desc, bool qualified) {
+    std::string base = qualified ? desc.qualified_name() : desc.name;
+    if (!desc.subscripts.empty()) {
         base += '(';
-        for (std::size_t k = 0; k < spec.subscripts.size(); ++k) {
+        for (std::size_t k = 0; k < desc.subscripts.size(); ++k) {
             if (k) base += ',';
-            base += std::to_string(spec.subscripts[k]);
+            base += std::to_string(desc.subscripts[k]);
         }
         base += ')';
     }
@@ -536,8 +536,8 @@ std::string header_base(const FieldSpec& spec, bool qualified) {
 // than building hash tables, and give the same headers.
 constexpr std::size_t kFewFields = 16;
 
-void assign_few_columns(std::vector<FieldSpec>& specs, bool path_style) {
-    const std::size_t n = specs.size();
+void assign_few_columns(std::vector<FieldSpec>& descs, bool path_style) {
+    const std::size_t n = descs.size();
     std::array<std::string, kFewFields> columns;
     std::array<std::pair<std::string_view, std::int64_t>, kFewFields> last_suffix;  // base (a view of `bases`), suffix
     std::array<std::string, kFewFields> bases;
@@ -550,8 +550,8 @@ void assign_few_columns(std::vector<FieldSpec>& specs, bool path_style) {
     for (std::size_t i = 0; i < n; ++i) {
         bool ambiguous = false;
         for (std::size_t j = 0; j < n && !ambiguous; ++j)
-            ambiguous = j != i && specs[j].name == specs[i].name && !same_qualified_name(specs[j], specs[i]);
-        columns[i] = header_base(specs[i], path_style || ambiguous);
+            ambiguous = j != i && descs[j].name == descs[i].name && !same_qualified_name(descs[j], descs[i]);
+        columns[i] = header_base(descs[i], path_style || ambiguous);
         if (!used(columns[i], i)) continue;
         bases[i] = columns[i];
         std::size_t slot = 0;
@@ -563,15 +563,15 @@ void assign_few_columns(std::vector<FieldSpec>& specs, bool path_style) {
             columns[i] = bases[i] + "_" + std::to_string(suffix);
         } while (used(columns[i], i));
     }
-    for (std::size_t i = 0; i < n; ++i) specs[i].column = std::move(columns[i]);
+    for (std::size_t i = 0; i < n; ++i) descs[i].column = std::move(columns[i]);
 }
 
 }  // namespace
 
-void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& opts) {
+void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& opts) {
     const bool path_style = opts.header_style == "path";
-    if (specs.size() <= kFewFields) {
-        assign_few_columns(specs, path_style);
+    if (descs.size() <= kFewFields) {
+        assign_few_columns(descs, path_style);
         return;
     }
     // Per name: the path of its first field, and whether a field of another
@@ -582,28 +582,28 @@ void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& 
         bool ambiguous = false;
     };
     std::unordered_map<std::string_view, NamePaths> paths_by_name;
-    for (const FieldSpec& spec : specs) {
-        auto [it, added] = paths_by_name.try_emplace(spec.name, NamePaths{&spec});
+    for (const FieldSpec& desc : descs) {
+        auto [it, added] = paths_by_name.try_emplace(desc.name, NamePaths{&desc});
         NamePaths& entry = it->second;
-        if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, spec)) entry.ambiguous = true;
+        if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, desc)) entry.ambiguous = true;
     }
 
     // Views of the columns already given, which stay as they are.
     std::unordered_set<std::string_view> used;
-    used.reserve(specs.size());
+    used.reserve(descs.size());
     // Per base, the last suffix handed out: every suffix below it is taken
     // for good, so the search goes on from there.
     std::unordered_map<std::string, std::int64_t> last_suffix;
-    for (FieldSpec& spec : specs) {
-        const bool ambiguous = paths_by_name.find(spec.name)->second.ambiguous;
-        spec.column = header_base(spec, path_style || ambiguous);
-        if (used.insert(spec.column).second) continue;
-        const std::string base = spec.column;
+    for (FieldSpec& desc : descs) {
+        const bool ambiguous = paths_by_name.find(desc.name)->second.ambiguous;
+        desc.column = header_base(desc, path_style || ambiguous);
+        if (used.insert(desc.column).second) continue;
+        const std::string base = desc.column;
         std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
         do {
             ++suffix;
-            spec.column = base + "_" + std::to_string(suffix);
-        } while (!used.insert(spec.column).second);
+            desc.column = base + "_" + std::to_string(suffix);
+        } while (!used.insert(desc.column).second);
     }
 }
 

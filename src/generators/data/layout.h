@@ -63,7 +63,7 @@ inline bool operator==(FieldCategory category, std::string_view text) {
 }
 std::ostream& operator<<(std::ostream& os, FieldCategory category);
 
-// --- field specification -----------------------------------------------------------
+// --- field description -------------------------------------------------------------
 
 // One generated CSV column: one occurrence of one elementary field of a
 // record. A plain record that checks nothing; after flattening only `column`
@@ -100,7 +100,7 @@ struct FieldSpec {
     platform::Json to_dict() const;
 };
 
-std::ostream& operator<<(std::ostream& os, const FieldSpec& spec);
+std::ostream& operator<<(std::ostream& os, const FieldSpec& desc);
 
 // --- named constants -------------------------------------------------------------
 
@@ -157,7 +157,7 @@ std::vector<std::optional<std::int64_t>> _occurrence_indexes(const models::Cobol
 // "path" style or when the name stands for fields of different paths; then
 // "(i,j)" for the subscripts; then "_2", "_3", ... until the header is
 // unused in the list.
-void _assign_columns(std::vector<FieldSpec>& specs, const DataGeneratorOptions& opts);
+void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& opts);
 
 // --- classification ----------------------------------------------------------------
 

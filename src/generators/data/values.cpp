@@ -147,72 +147,72 @@ const NameFacts& ValueFactory::facts_for(const std::string& name) {
     return it->second;
 }
 
-bool ValueFactory::is_unique(const FieldSpec& spec) const {
+bool ValueFactory::is_unique(const FieldSpec& desc) const {
     if (_unique.empty()) return false;
-    return _unique.count(platform::upper(spec.name)) != 0 || _unique.count(platform::upper(spec.column)) != 0;
+    return _unique.count(platform::upper(desc.name)) != 0 || _unique.count(platform::upper(desc.column)) != 0;
 }
 
-std::string ValueFactory::value_for(const FieldSpec& spec, std::int64_t row) {
+std::string ValueFactory::value_for(const FieldSpec& desc, std::int64_t row) {
     if (_opts.blank_rate != 0.0 && _rng.unit() < _opts.blank_rate) return std::string();
-    if (!is_unique(spec)) return _make(spec, row);
-    std::unordered_set<std::string>& seen = _used[spec.column];
+    if (!is_unique(desc)) return _make(desc, row);
+    std::unordered_set<std::string>& seen = _used[desc.column];
     for (int attempt = 0; attempt < 32; ++attempt) {
-        std::string candidate = _make(spec, row);
+        std::string candidate = _make(desc, row);
         if (seen.insert(candidate).second) return candidate;
     }
-    std::string fallback = _sequential(spec);
+    std::string fallback = _sequential(desc);
     seen.insert(fallback);
     return fallback;
 }
 
-std::string ValueFactory::_make(const FieldSpec& spec, std::int64_t row) {
-    if (_opts.use_condition_values && !spec.condition_values.empty())
-        return _fit_domain_value(_rng.pick(spec.condition_values), spec);
-    if (_opts.respect_values && spec.value_clause && !spec.value_clause->empty()) {
-        std::optional<std::string> fixed = _from_value_clause(spec);
+std::string ValueFactory::_make(const FieldSpec& desc, std::int64_t row) {
+    if (_opts.use_condition_values && !desc.condition_values.empty())
+        return _fit_domain_value(_rng.pick(desc.condition_values), desc);
+    if (_opts.respect_values && desc.value_clause && !desc.value_clause->empty()) {
+        std::optional<std::string> fixed = _from_value_clause(desc);
         if (fixed) return std::move(*fixed);
     }
-    if (spec.category == FieldCategory::FLOAT) return _float_value(spec);
-    if (spec.category == FieldCategory::NUMERIC || spec.category == FieldCategory::NUMERIC_EDITED)
-        return _numeric_value(spec, row);
-    return _text_value(spec, row);
+    if (desc.category == FieldCategory::FLOAT) return _float_value(desc);
+    if (desc.category == FieldCategory::NUMERIC || desc.category == FieldCategory::NUMERIC_EDITED)
+        return _numeric_value(desc, row);
+    return _text_value(desc, row);
 }
 
-std::string ValueFactory::_sequential(const FieldSpec& spec) {
-    std::int64_t& counter = _counters[spec.column];
+std::string ValueFactory::_sequential(const FieldSpec& desc) {
+    std::int64_t& counter = _counters[desc.column];
     const std::int64_t count = counter;
     ++counter;
-    if (is_number_category(spec.category)) {
-        const std::int64_t width = spec.integer_digits < 1 ? 1 : capped(spec.integer_digits);
-        return _format_number(BigInt(count) % BigInt::pow10(static_cast<std::uint64_t>(width)), spec);
+    if (is_number_category(desc.category)) {
+        const std::int64_t width = desc.integer_digits < 1 ? 1 : capped(desc.integer_digits);
+        return _format_number(BigInt(count) % BigInt::pow10(static_cast<std::uint64_t>(width)), desc);
     }
-    std::string t(platform::substr_code_points(spec.name, 0, 4));
+    std::string t(platform::substr_code_points(desc.name, 0, 4));
     t += std::to_string(count);
-    return _fit_text(t, spec);
+    return _fit_text(t, desc);
 }
 
 // --- fitting and rendering -----------------------------------------------------
 
-std::string ValueFactory::_fit_text(std::string_view value, const FieldSpec& spec) const {
-    if (spec.size <= 0) return std::string(value);
-    return std::string(platform::substr_code_points(value, 0, static_cast<std::size_t>(spec.size)));
+std::string ValueFactory::_fit_text(std::string_view value, const FieldSpec& desc) const {
+    if (desc.size <= 0) return std::string(value);
+    return std::string(platform::substr_code_points(value, 0, static_cast<std::size_t>(desc.size)));
 }
 
-std::string ValueFactory::_format_number(const Decimal& value, const FieldSpec& spec, bool allow_random_sign) {
-    return format_number(value, spec, allow_random_sign ? &_rng : nullptr);
+std::string ValueFactory::_format_number(const Decimal& value, const FieldSpec& desc, bool allow_random_sign) {
+    return format_number(value, desc, allow_random_sign ? &_rng : nullptr);
 }
 
-std::string ValueFactory::_format_number(const BigInt& value, const FieldSpec& spec, bool allow_random_sign) {
-    return format_number(Decimal::from_big(value), spec, allow_random_sign ? &_rng : nullptr);
+std::string ValueFactory::_format_number(const BigInt& value, const FieldSpec& desc, bool allow_random_sign) {
+    return format_number(Decimal::from_big(value), desc, allow_random_sign ? &_rng : nullptr);
 }
 
-std::string ValueFactory::_format_number(double value, const FieldSpec& spec, bool allow_random_sign) {
-    return format_number(Decimal::from_double(value), spec, allow_random_sign ? &_rng : nullptr);
+std::string ValueFactory::_format_number(double value, const FieldSpec& desc, bool allow_random_sign) {
+    return format_number(Decimal::from_double(value), desc, allow_random_sign ? &_rng : nullptr);
 }
 
-std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& spec, platform::Rng* sign_rng) const {
-    const std::int64_t decimals = capped(spec.decimal_digits);
-    const std::int64_t digits = capped(spec.integer_digits);
+std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& desc, platform::Rng* sign_rng) const {
+    const std::int64_t decimals = capped(desc.decimal_digits);
+    const std::int64_t digits = capped(desc.integer_digits);
     const Decimal exact = value.is_finite() ? value : Decimal();
     DecimalContext ctx(28);
     Decimal magnitude = ctx.abs(exact);
@@ -228,7 +228,7 @@ std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& s
     } else {
         magnitude = Decimal();
     }
-    const bool negative = spec.is_signed && (exact < Decimal() || (sign_rng != nullptr && magnitude > Decimal() &&
+    const bool negative = desc.is_signed && (exact < Decimal() || (sign_rng != nullptr && magnitude > Decimal() &&
                                                                    sign_rng->unit() < 0.25));
     std::string text = magnitude.to_fixed(decimals);
     if (digits > 0) {
@@ -244,33 +244,33 @@ std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& s
     return text;
 }
 
-std::string ValueFactory::_fit_domain_value(std::string_view value, const FieldSpec& spec) const {
-    if (is_number_category(spec.category)) {
+std::string ValueFactory::_fit_domain_value(std::string_view value, const FieldSpec& desc) const {
+    if (is_number_category(desc.category)) {
         const std::optional<Decimal> number = Decimal::parse(value);
-        if (!number || !number->is_finite()) return _fit_text(value, spec);
-        return format_number(*number, spec, nullptr);
+        if (!number || !number->is_finite()) return _fit_text(value, desc);
+        return format_number(*number, desc, nullptr);
     }
-    return _fit_text(value, spec);
+    return _fit_text(value, desc);
 }
 
-std::string ValueFactory::render(const FieldSpec& spec, std::string_view value) const {
-    return _fit_domain_value(value, spec);
+std::string ValueFactory::render(const FieldSpec& desc, std::string_view value) const {
+    return _fit_domain_value(value, desc);
 }
 
-std::string ValueFactory::render(const FieldSpec& spec, const Decimal& value) const {
-    return _fit_domain_value(value.to_sci_string(), spec);
+std::string ValueFactory::render(const FieldSpec& desc, const Decimal& value) const {
+    return _fit_domain_value(value.to_sci_string(), desc);
 }
 
-std::string ValueFactory::render(const FieldSpec& spec, const BigInt& value) const {
-    return _fit_domain_value(value.to_string(), spec);
+std::string ValueFactory::render(const FieldSpec& desc, const BigInt& value) const {
+    return _fit_domain_value(value.to_string(), desc);
 }
 
-std::string ValueFactory::render(const FieldSpec& spec, double value) const {
-    return _fit_domain_value(platform::float_repr(value), spec);
+std::string ValueFactory::render(const FieldSpec& desc, double value) const {
+    return _fit_domain_value(platform::float_repr(value), desc);
 }
 
-std::optional<std::string> ValueFactory::_from_value_clause(const FieldSpec& spec) const {
-    const std::string_view raw = platform::strip(spec.value_clause ? std::string_view(*spec.value_clause) : "");
+std::optional<std::string> ValueFactory::_from_value_clause(const FieldSpec& desc) const {
+    const std::string_view raw = platform::strip(desc.value_clause ? std::string_view(*desc.value_clause) : "");
     if (raw.empty()) return std::nullopt;
     if (raw.size() <= 44) {  // the longest word has 11 characters, of at most 4 bytes each
         const std::string up = platform::upper(raw);
@@ -281,16 +281,16 @@ std::optional<std::string> ValueFactory::_from_value_clause(const FieldSpec& spe
             }
         }
     }
-    return _fit_domain_value(platform::strip_literal_quotes(raw), spec);
+    return _fit_domain_value(platform::strip_literal_quotes(raw), desc);
 }
 
 // --- numeric providers ---------------------------------------------------------
 
-std::string ValueFactory::_numeric_value(const FieldSpec& spec, std::int64_t row) {
-    const std::uint32_t rules = _opts.semantic_hints ? facts_for(spec.name).rules : 0;
-    std::int64_t digits = capped(spec.integer_digits);
-    if (spec.integer_digits <= 0 && spec.decimal_digits <= 0) digits = 1;
-    const std::int64_t decimals = capped(spec.decimal_digits);
+std::string ValueFactory::_numeric_value(const FieldSpec& desc, std::int64_t row) {
+    const std::uint32_t rules = _opts.semantic_hints ? facts_for(desc.name).rules : 0;
+    std::int64_t digits = capped(desc.integer_digits);
+    if (desc.integer_digits <= 0 && desc.decimal_digits <= 0) digits = 1;
+    const std::int64_t decimals = capped(desc.decimal_digits);
 
     if ((rules & kRuleDate) && decimals == 0) {
         std::optional<std::string> date = _date_digits(digits);
@@ -300,13 +300,13 @@ std::string ValueFactory::_numeric_value(const FieldSpec& spec, std::int64_t row
         std::optional<std::string> time = _time_digits(digits);
         if (time) return std::move(*time);
     }
-    if (rules & kRuleId) return _format_number(_sequential_number(spec, row), spec);
-    if (rules & kRuleMoney) return _format_number(_money_amount(spec), spec);
+    if (rules & kRuleId) return _format_number(_sequential_number(desc, row), desc);
+    if (rules & kRuleMoney) return _format_number(_money_amount(desc), desc);
     if (rules & kRuleCount) {
         const std::int64_t ceiling = digits > 0 ? (digits >= 3 ? 999 : (digits == 2 ? 99 : 9)) : 9;
-        return _format_number(BigInt(_rng.integer(0, ceiling)), spec);
+        return _format_number(BigInt(_rng.integer(0, ceiling)), desc);
     }
-    if (rules & kRuleRate) return _format_number(_rng.real(0, 100), spec);
+    if (rules & kRuleRate) return _format_number(_rng.real(0, 100), desc);
 
     // random magnitude: handed over as a double, as a drawn value of any size
     double whole;
@@ -320,7 +320,7 @@ std::string ValueFactory::_numeric_value(const FieldSpec& spec, std::int64_t row
         whole = _rng.integer(BigInt(0), BigInt::pow10(static_cast<std::uint64_t>(digits)) - BigInt(1)).to_double();
     }
     const double fraction = decimals != 0 ? _rng.unit() : 0.0;
-    return _format_number(whole + fraction, spec);
+    return _format_number(whole + fraction, desc);
 }
 
 std::string ValueFactory::_float_value(const FieldSpec&) {
@@ -356,8 +356,8 @@ std::optional<std::string> ValueFactory::_time_digits(std::int64_t digits) {
     return std::nullopt;
 }
 
-BigInt ValueFactory::_sequential_number(const FieldSpec& spec, std::int64_t row) {
-    const std::int64_t width = std::max<std::int64_t>(capped(spec.integer_digits), 1);
+BigInt ValueFactory::_sequential_number(const FieldSpec& desc, std::int64_t row) {
+    const std::int64_t width = std::max<std::int64_t>(capped(desc.integer_digits), 1);
     std::int64_t ceiling = 1;
     for (std::int64_t i = 0; i < std::min<std::int64_t>(width, 6); ++i) ceiling *= 10;
     const std::int64_t start = _rng.integer(1, ceiling - 1);
@@ -367,11 +367,11 @@ BigInt ValueFactory::_sequential_number(const FieldSpec& spec, std::int64_t row)
     return r;
 }
 
-double ValueFactory::_money_amount(const FieldSpec& spec) {
+double ValueFactory::_money_amount(const FieldSpec& desc) {
     double ceiling = 0.0;
-    if (spec.integer_digits > 0) {
+    if (desc.integer_digits > 0) {
         std::int64_t c = 1;
-        for (std::int64_t i = 0; i < std::min<std::int64_t>(spec.integer_digits, 6); ++i) c *= 10;
+        for (std::int64_t i = 0; i < std::min<std::int64_t>(desc.integer_digits, 6); ++i) c *= 10;
         ceiling = static_cast<double>(c - 1);
     }
     const double drawn = _rng.real(0, std::max(ceiling, 1.0));
@@ -380,21 +380,21 @@ double ValueFactory::_money_amount(const FieldSpec& spec) {
 
 // --- text providers ------------------------------------------------------------
 
-std::string ValueFactory::_text_value(const FieldSpec& spec, std::int64_t row) {
-    const NameFacts* facts = _opts.semantic_hints ? &facts_for(spec.name) : nullptr;
-    if (facts && (facts->rules & kRuleFlag) && spec.size <= 2) return std::string(_rng.pick(kYesNo));
+std::string ValueFactory::_text_value(const FieldSpec& desc, std::int64_t row) {
+    const NameFacts* facts = _opts.semantic_hints ? &facts_for(desc.name) : nullptr;
+    if (facts && (facts->rules & kRuleFlag) && desc.size <= 2) return std::string(_rng.pick(kYesNo));
     if (facts) {
-        std::optional<std::string> readable = _semantic_text(*facts, spec, row);
-        if (readable) return _fit_text(*readable, spec);
+        std::optional<std::string> readable = _semantic_text(*facts, desc, row);
+        if (readable) return _fit_text(*readable, desc);
     }
-    const std::string_view alphabet = spec.category == FieldCategory::ALPHABETIC ? kCapitals : kCapitalsAndDigits;
-    const std::int64_t length = std::max<std::int64_t>(std::min(spec.size, kMaxRandomText), 1);
+    const std::string_view alphabet = desc.category == FieldCategory::ALPHABETIC ? kCapitals : kCapitalsAndDigits;
+    const std::int64_t length = std::max<std::int64_t>(std::min(desc.size, kMaxRandomText), 1);
     std::string out(static_cast<std::size_t>(length), ' ');
     for (char& c : out) c = alphabet[_rng.choice(alphabet.size())];
     return out;
 }
 
-std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, const FieldSpec& spec,
+std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, const FieldSpec& desc,
                                                         std::int64_t row) {
     const std::uint32_t r = facts.rules;
     if (r & kRuleEmail) {
@@ -437,16 +437,16 @@ std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, 
         return words;
     }
     if (r & kRuleCode) {
-        const std::int64_t n = std::max<std::int64_t>(std::min<std::int64_t>(spec.size, 4), 1);
+        const std::int64_t n = std::max<std::int64_t>(std::min<std::int64_t>(desc.size, 4), 1);
         std::string code(static_cast<std::size_t>(n), ' ');
         for (char& c : code) c = kCapitals[_rng.choice(kCapitals.size())];
         return code;
     }
     if (r & kRuleId) {
-        const std::string_view name = spec.name;
+        const std::string_view name = desc.name;
         const std::string_view part = name.substr(0, name.find('-'));
         std::string out(platform::substr_code_points(part, 0, 3));
-        const std::int64_t width = std::max<std::int64_t>(spec.size - 3, 1);
+        const std::int64_t width = std::max<std::int64_t>(desc.size - 3, 1);
         const std::string number = std::to_string(row + 1);
         if (static_cast<std::int64_t>(number.size()) < width) {
             out.reserve(out.size() + static_cast<std::size_t>(width));

@@ -108,80 +108,80 @@ public:
     // Both stay owned by the caller and must outlive the factory. Draws nothing.
     ValueFactory(platform::Rng& rng, const DataGeneratorOptions& opts);
 
-    // The cell of `spec` in row `row` (from 0); "" is a blank cell.
+    // The cell of `desc` in row `row` (from 0); "" is a blank cell.
     //  1. blank_rate not 0: one unit draw; below blank_rate gives "" (nothing
     //     further drawn or recorded).
     //  2. Columns whose name, or else header, upper-cased, is among the
     //     unique fields get a value not returned before for that column: up
     //     to 32 candidates of _make, then the fallback _sequential.
     //  3. Any other column: one _make.
-    std::string value_for(const FieldSpec& spec, std::int64_t row);
+    std::string value_for(const FieldSpec& desc, std::int64_t row);
 
     // A value chosen elsewhere fitted to the field as a declared literal of
     // that value would be (_fit_domain_value of its text form). Draws
     // nothing and reads no option.
-    std::string render(const FieldSpec& spec, std::string_view value) const;
-    std::string render(const FieldSpec& spec, const platform::Decimal& value) const;
-    std::string render(const FieldSpec& spec, const platform::BigInt& value) const;
-    std::string render(const FieldSpec& spec, double value) const;
+    std::string render(const FieldSpec& desc, std::string_view value) const;
+    std::string render(const FieldSpec& desc, const platform::Decimal& value) const;
+    std::string render(const FieldSpec& desc, const platform::BigInt& value) const;
+    std::string render(const FieldSpec& desc, double value) const;
     template <std::integral T>
-    std::string render(const FieldSpec& spec, T value) const {
-        return render(spec, platform::BigInt(value));
+    std::string render(const FieldSpec& desc, T value) const {
+        return render(desc, platform::BigInt(value));
     }
 
     // --- the steps, open for tests ---
 
     // One candidate: a level-88 value (one choice), the VALUE clause (no
     // draw), else the provider of the field's category.
-    std::string _make(const FieldSpec& spec, std::int64_t row);
+    std::string _make(const FieldSpec& desc, std::int64_t row);
     // The column's next fallback value: its count modulo 10^width through
     // _format_number for numbers, the name's first four characters and the
     // count for texts.
-    std::string _sequential(const FieldSpec& spec);
+    std::string _sequential(const FieldSpec& desc);
 
     // The first `size` characters of value (all of it when size <= 0).
-    std::string _fit_text(std::string_view value, const FieldSpec& spec) const;
+    std::string _fit_text(std::string_view value, const FieldSpec& desc) const;
     // A number within the field's digits and sign. With the random sign
     // allowed, a signed field with a positive value above zero after
     // clamping makes one unit draw and turns negative below 0.25; nothing
     // else draws.
-    std::string _format_number(const platform::Decimal& value, const FieldSpec& spec, bool allow_random_sign = true);
-    std::string _format_number(const platform::BigInt& value, const FieldSpec& spec, bool allow_random_sign = true);
-    std::string _format_number(double value, const FieldSpec& spec, bool allow_random_sign = true);
+    std::string _format_number(const platform::Decimal& value, const FieldSpec& desc, bool allow_random_sign = true);
+    std::string _format_number(const platform::BigInt& value, const FieldSpec& desc, bool allow_random_sign = true);
+    std::string _format_number(double value, const FieldSpec& desc, bool allow_random_sign = true);
     // A declared value: as a number for numeric categories (never a random
     // sign), as text otherwise or when it is no finite number.
-    std::string _fit_domain_value(std::string_view value, const FieldSpec& spec) const;
+    std::string _fit_domain_value(std::string_view value, const FieldSpec& desc) const;
     // The constant cell of the VALUE clause, or none when it is to be ignored
     // (absent, blank, or a figurative constant with no fill).
-    std::optional<std::string> _from_value_clause(const FieldSpec& spec) const;
+    std::optional<std::string> _from_value_clause(const FieldSpec& desc) const;
 
     // Numeric providers: the first name family that yields a value picks it
     // (date, time, identifier, money, count, rate), else a random magnitude.
-    std::string _numeric_value(const FieldSpec& spec, std::int64_t row);
+    std::string _numeric_value(const FieldSpec& desc, std::int64_t row);
     // real(-10000, 10000) with exactly four decimals ("%.4f").
-    std::string _float_value(const FieldSpec& spec);
+    std::string _float_value(const FieldSpec& desc);
     // Three draws each (year, month, day / hour, minute, second), made before
     // the width is looked at; none when no form fits the width.
     std::optional<std::string> _date_digits(std::int64_t digits);
     std::optional<std::string> _time_digits(std::int64_t digits);
     // integer(1, 10^min(width, 6) - 1) + row, modulo 10^width.
-    platform::BigInt _sequential_number(const FieldSpec& spec, std::int64_t row);
+    platform::BigInt _sequential_number(const FieldSpec& desc, std::int64_t row);
     // real(0, max(ceiling, 1)), at most the ceiling; 0 without integer digits.
-    double _money_amount(const FieldSpec& spec);
+    double _money_amount(const FieldSpec& desc);
 
     // Text providers: a Y/N flag, a readable value by name, else random
     // capitals (and digits unless alphabetic), at most 32.
-    std::string _text_value(const FieldSpec& spec, std::int64_t row);
+    std::string _text_value(const FieldSpec& desc, std::int64_t row);
     // The readable value of the first rule the name meets, or none (with no
     // draw).
-    std::optional<std::string> _semantic_text(const NameFacts& facts, const FieldSpec& spec, std::int64_t row);
+    std::optional<std::string> _semantic_text(const NameFacts& facts, const FieldSpec& desc, std::int64_t row);
 
 private:
     // _format_number; the random sign is drawn from `sign_rng` when it is set.
-    std::string format_number(const platform::Decimal& value, const FieldSpec& spec, platform::Rng* sign_rng) const;
+    std::string format_number(const platform::Decimal& value, const FieldSpec& desc, platform::Rng* sign_rng) const;
     // The facts of a name, cached per factory.
     const NameFacts& facts_for(const std::string& name);
-    bool is_unique(const FieldSpec& spec) const;
+    bool is_unique(const FieldSpec& desc) const;
 
     platform::Rng& _rng;
     const DataGeneratorOptions& _opts;

@@ -66,9 +66,9 @@ TEST(FieldSpec, DictionaryFormHasFifteenKeysInOrder) {
 }
 
 TEST(FieldSpec, DictionaryFormOfATableFieldWithValues) {
-    FieldSpec spec{"AMT", {"REC", "TAB", "AMT"}, "AMT(2,1)", 10, "S9(3)V99", "COMP-3", FieldCategory::NUMERIC, 5,
+    FieldSpec desc{"AMT", {"REC", "TAB", "AMT"}, "AMT(2,1)", 10, "S9(3)V99", "COMP-3", FieldCategory::NUMERIC, 5,
                    3,     2,                     true,       "'1.5'", {"1", "2"},  {2, 1},  "OLD"};
-    const Json d = spec.to_dict();
+    const Json d = desc.to_dict();
     EXPECT_EQ(d["picture"], "S9(3)V99");
     EXPECT_EQ(d["category"], "numeric");
     EXPECT_EQ(d["value_clause"], "'1.5'");
@@ -76,11 +76,11 @@ TEST(FieldSpec, DictionaryFormOfATableFieldWithValues) {
     EXPECT_EQ(d["subscripts"], Json::parse("[2,1]"));
     EXPECT_EQ(d["redefines"], "OLD");
     // The document is a copy: changing it leaves the field alone.
-    Json copy = spec.to_dict();
+    Json copy = desc.to_dict();
     copy["condition_values"].push_back("3");
     copy["subscripts"].push_back(9);
-    EXPECT_EQ(spec.condition_values.size(), 2u);
-    EXPECT_EQ(spec.subscripts.size(), 2u);
+    EXPECT_EQ(desc.condition_values.size(), 2u);
+    EXPECT_EQ(desc.subscripts.size(), 2u);
 }
 
 TEST(FieldSpec, QualifiedNameJoinsThePath) {
