@@ -58,6 +58,7 @@ struct FlowchartOptions {
 class EdgeTypeValueSet {
 public:
     constexpr EdgeTypeValueSet(std::initializer_list<FlowEdgeType> types) : types_(types) {}
+    constexpr explicit EdgeTypeValueSet(FlowEdgeTypeSet types) : types_(types) {}
 
     constexpr bool contains(FlowEdgeType type) const { return types_.contains(type); }
     constexpr bool contains(std::string_view value) const {
@@ -94,23 +95,10 @@ inline constexpr EdgeTypeValueSet VERBOSE_EDGE_TYPES = {
 
 // The transfers that are drawn in the recursion style when they close a
 // PERFORM recursion.
-inline constexpr EdgeTypeValueSet PERFORM_EDGE_TYPE_VALUES = {
-    FlowEdgeType::PERFORM,
-    FlowEdgeType::PERFORM_THRU,
-    FlowEdgeType::SORT_INPUT_PROCEDURE,
-    FlowEdgeType::SORT_INPUT_PROCEDURE_THRU,
-    FlowEdgeType::SORT_OUTPUT_PROCEDURE,
-    FlowEdgeType::SORT_OUTPUT_PROCEDURE_THRU,
-    FlowEdgeType::MERGE_OUTPUT_PROCEDURE,
-    FlowEdgeType::MERGE_OUTPUT_PROCEDURE_THRU,
-};
+inline constexpr EdgeTypeValueSet PERFORM_EDGE_TYPE_VALUES{analysis::program_flow::PERFORM_EDGE_TYPES};
 
 // The transfers drawn in the GO TO style.
-inline constexpr EdgeTypeValueSet GOTO_EDGE_TYPE_VALUES = {
-    FlowEdgeType::GOTO,
-    FlowEdgeType::GOTO_DEPENDING,
-    FlowEdgeType::ALTER,
-};
+inline constexpr EdgeTypeValueSet GOTO_EDGE_TYPE_VALUES{analysis::program_flow::GOTO_EDGE_TYPES};
 
 // The colours of the two styles, in both languages.
 inline constexpr std::string_view RECURSION_COLOR = "#e0a800";
