@@ -9,6 +9,7 @@
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
 #include "cli/cmd_ims_dli.h"
+#include "cli/cmd_io_sequence.h"
 #include "cli/cmd_language_env.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
@@ -48,7 +49,7 @@ const Subcommand kSubcommands[] = {
     {"recursion-check", build_recursion_check_parser},
     {"complexity", nullptr},
     {"health", nullptr},
-    {"io-sequence", nullptr},
+    {"io-sequence", build_io_sequence_parser},
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
     {"language-env", build_language_env_parser},

@@ -1,0 +1,1410 @@
+#include "analysis/io_sequence.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "analysis/program_flow/edge_collector.h"
+#include "analysis/program_flow/scanner.h"
+#include "analysis/tree_walk.h"
+#include "models/data_item.h"
+#include "models/division.h"
+#include "models/section.h"
+#include "models/statements/control.h"
+#include "models/statements/io.h"
+#include "models/statements/misc.h"
+#include "platform/text.h"
+
+namespace trellan::analysis {
+
+namespace {
+
+namespace st = models::statements;
+namespace pf = program_flow;
+using platform::Json;
+
+constexpr std::uint32_t npos = std::numeric_limits<std::uint32_t>::max();
+// A state id meaning "no path": every path ended or jumped away.
+constexpr std::uint32_t kNone = npos;
+
+// ---- modes ----------------------------------------------------------------
+
+constexpr std::uint8_t kClosed = 1;
+constexpr std::uint8_t kInput = 2;
+constexpr std::uint8_t kOutput = 4;
+constexpr std::uint8_t kIo = 8;
+constexpr std::uint8_t kExtend = 16;
+constexpr std::uint8_t kOpenModes = kInput | kOutput | kIo | kExtend;
+
+struct ModeName {
+    std::uint8_t bit;
+    const char* name;
+};
+// In sorted order of the names.
+constexpr ModeName kModes[] = {
+    {kClosed, "CLOSED"}, {kExtend, "EXTEND"}, {kIo, "I-O"}, {kInput, "INPUT"}, {kOutput, "OUTPUT"}};
+
+std::uint8_t mode_bit(std::string_view mode) {
+    if (mode == "INPUT") return kInput;
+    if (mode == "OUTPUT") return kOutput;
+    if (mode == "I-O") return kIo;
+    if (mode == "EXTEND") return kExtend;
+    return 0;
+}
+
+std::vector<std::string> mode_names(std::uint8_t mask) {
+    std::vector<std::string> out;
+    for (const ModeName& m : kModes)
+        if (mask & m.bit) out.emplace_back(m.name);
+    return out;
+}
+
+// "closed", "open INPUT or open I-O".
+std::string describe_modes(std::uint8_t mask) {
+    std::string out;
+    for (const ModeName& m : kModes) {
+        if (!(mask & m.bit)) continue;
+        if (!out.empty()) out += " or ";
+        out += m.bit == kClosed ? std::string("closed") : std::string("open ") + m.name;
+    }
+    return out;
+}
+
+// ---- verbs and rules ---------------------------------------------------------
+
+enum class Verb : std::uint8_t { Open, Read, Write, Rewrite, Delete, Start, Close };
+constexpr const char* kVerbNames[7] = {"OPEN", "READ", "WRITE", "REWRITE", "DELETE", "START", "CLOSE"};
+
+enum class Rule : std::uint8_t {
+    ReadNotOpenInput,
+    WriteNotOpenOutput,
+    RewriteNotOpenIo,
+    DeleteNotOpenIo,
+    OpenWhileOpen,
+    CloseWhileClosed,
+    LeftOpen,
+    UndeclaredFile,
+    UnusedFile,
+};
+constexpr const char* kRuleNames[9] = {
+    "READ_NOT_OPEN_INPUT", "WRITE_NOT_OPEN_OUTPUT", "REWRITE_NOT_OPEN_IO", "DELETE_NOT_OPEN_IO", "OPEN_WHILE_OPEN",
+    "CLOSE_WHILE_CLOSED",  "LEFT_OPEN",             "UNDECLARED_FILE",     "UNUSED_FILE"};
+
+std::size_t rule_order(std::string_view name) {
+    for (std::size_t i = 0; i < 9; ++i)
+        if (name == kRuleNames[i]) return i;
+    return 9;
+}
+
+// ---- statement kinds -----------------------------------------------------------
+
+enum class Kind : std::uint8_t {
+    Other,
+    Open,
+    Close,
+    Read,
+    Write,
+    Rewrite,
+    Delete,
+    Start,
+    If,
+    Evaluate,
+    Search,
+    Perform,
+    Go,
+    Sort,
+    Merge,
+    Release,
+    Return,
+    Stop,
+    Goback,
+    Exit,
+};
+
+struct KindTag {};
+
+Kind classify(const models::ASTNode& node) {
+    if (dynamic_cast<const st::IOOpenStatement*>(&node)) return Kind::Open;
+    if (dynamic_cast<const st::IOCloseStatement*>(&node)) return Kind::Close;
+    if (dynamic_cast<const st::IOReadStatement*>(&node)) return Kind::Read;
+    if (dynamic_cast<const st::IOWriteStatement*>(&node)) return Kind::Write;
+    if (dynamic_cast<const st::IORewriteStatement*>(&node)) return Kind::Rewrite;
+    if (dynamic_cast<const st::IODeleteStatement*>(&node)) return Kind::Delete;
+    if (dynamic_cast<const st::IOStartStatement*>(&node)) return Kind::Start;
+    if (dynamic_cast<const st::IfStatement*>(&node)) return Kind::If;
+    if (dynamic_cast<const st::EvaluateStatement*>(&node)) return Kind::Evaluate;
+    if (dynamic_cast<const st::SearchStatement*>(&node)) return Kind::Search;
+    if (dynamic_cast<const st::PerformStatement*>(&node)) return Kind::Perform;
+    if (dynamic_cast<const st::GoStatement*>(&node)) return Kind::Go;
+    if (dynamic_cast<const st::SortStatement*>(&node)) return Kind::Sort;
+    if (dynamic_cast<const st::MergeStatement*>(&node)) return Kind::Merge;
+    if (dynamic_cast<const st::ReleaseStatement*>(&node)) return Kind::Release;
+    if (dynamic_cast<const st::ReturnStatement*>(&node)) return Kind::Return;
+    if (dynamic_cast<const st::StopStatement*>(&node)) return Kind::Stop;
+    if (dynamic_cast<const st::GobackStatement*>(&node)) return Kind::Goback;
+    if (dynamic_cast<const st::ExitStatement*>(&node)) return Kind::Exit;
+    return Kind::Other;
+}
+
+Kind kind_of(const models::ASTNode& node) { return tree_walk::kind_of<KindTag, Kind>(node, classify); }
+
+bool is_io_kind(Kind k) { return k >= Kind::Open && k <= Kind::Start; }
+
+Verb verb_of(Kind k) {
+    switch (k) {
+        case Kind::Open: return Verb::Open;
+        case Kind::Read: return Verb::Read;
+        case Kind::Write: return Verb::Write;
+        case Kind::Rewrite: return Verb::Rewrite;
+        case Kind::Delete: return Verb::Delete;
+        case Kind::Start: return Verb::Start;
+        default: return Verb::Close;
+    }
+}
+
+bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+std::optional<std::int64_t> line_of(const models::ASTNode& node) {
+    if (!node.location) return std::nullopt;
+    return static_cast<std::int64_t>(node.location->line);
+}
+
+// ---- the working tables ------------------------------------------------------------
+
+struct DeclaredFile {
+    std::string name;  // upper-cased
+    std::string organization;
+    std::optional<std::int64_t> line;
+    bool sd = false;
+    bool used = false;
+    std::uint32_t tracked = npos;  // index among the files with lifecycle checks
+    std::uint8_t open_modes = 0;
+    std::int64_t operations[7] = {0, 0, 0, 0, 0, 0, 0};
+};
+
+// One file named by one I/O statement.
+struct IoTarget {
+    std::string name;               // upper-cased: the file, or the record of no FD
+    std::uint32_t file = npos;      // the declared file; npos: undeclared
+    std::uint32_t tracked = npos;   // npos: no lifecycle checks
+    bool record = false;            // an undeclared record (WRITE, REWRITE)
+    std::uint8_t open_bit = 0;      // OPEN: the mode it sets
+    std::uint8_t seen = 0;          // the union of the modes that reached it
+};
+
+struct IoRecord {
+    Verb verb;
+    const st::CobolStatement* stmt;
+    std::uint32_t proc;
+    bool reached = false;
+    std::vector<IoTarget> targets;
+};
+
+// A place where paths end: a statement, or the end of the division.
+struct EndRecord {
+    std::string operation;
+    std::uint32_t proc = npos;
+    std::optional<std::int64_t> line;
+    bool reached = false;
+    std::vector<std::uint8_t> seen;  // per tracked file
+};
+
+enum class OpKind : std::uint8_t {
+    Io,
+    Branch,
+    PerformRange,
+    PerformInline,
+    Sort,
+    Go,
+    End,
+    ExitParagraph,
+    ExitSection,
+    ExitPerform
+};
+
+struct Op {
+    OpKind kind = OpKind::Branch;
+    bool loop = false;  // PERFORM other than SIMPLE
+    bool skip = false;  // Branch: the entry state joins; Go: falls through after its targets
+    std::uint32_t proc = 0;
+    // PerformRange: a..b; Sort: input a..b, output c..d; ExitSection: a is
+    // the section's last procedure.
+    std::uint32_t a = npos, b = npos, c = npos, d = npos;
+    // Branch: arm blocks; PerformInline: the body block; Go and ExitSection:
+    // target positions.
+    std::uint32_t refs_begin = 0, refs_count = 0;
+    // Io: the I/O record; End: the end record.
+    std::uint32_t record = npos;
+};
+
+struct Block {
+    std::vector<std::uint32_t> ops;
+    std::uint32_t statements = 0;
+};
+
+// Interned states: one byte of mode bits per tracked file.
+class StateTable {
+public:
+    std::uint32_t intern(const std::string& s) {
+        auto [it, added] = index_.emplace(s, static_cast<std::uint32_t>(table_.size()));
+        if (added) table_.push_back(&it->first);
+        return it->second;
+    }
+    const std::string& get(std::uint32_t id) const { return *table_[id]; }
+    std::uint32_t join(std::uint32_t a, std::uint32_t b) {
+        if (a == kNone) return b;
+        if (b == kNone || a == b) return a;
+        scratch_ = get(a);
+        const std::string& other = get(b);
+        for (std::size_t i = 0; i < scratch_.size(); ++i) scratch_[i] = static_cast<char>(scratch_[i] | other[i]);
+        return intern(scratch_);
+    }
+
+private:
+    std::unordered_map<std::string, std::uint32_t> index_;
+    std::vector<const std::string*> table_;
+    std::string scratch_;
+};
+
+struct MemoKey {
+    std::uint32_t pos, last, state;
+    bool operator==(const MemoKey&) const = default;
+};
+struct MemoHash {
+    std::size_t operator()(const MemoKey& k) const {
+        std::uint64_t h = (static_cast<std::uint64_t>(k.pos) << 32) ^ k.last;
+        h ^= static_cast<std::uint64_t>(k.state) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h * 0xbf58476d1ce4e5b9ULL);
+    }
+};
+struct MemoEntry {
+    std::uint32_t result = kNone;
+    bool done = false;
+};
+
+enum class FrameKind : std::uint8_t { Proc, List, Branch, Loop, Sort, Go };
+
+struct Frame {
+    FrameKind kind;
+    bool started = false;
+    std::uint32_t proc_frame = npos;  // the enclosing Proc frame (itself for a Proc)
+    std::uint32_t loop_frame = npos;  // the innermost inline PERFORM
+    std::uint32_t state = kNone;      // List: current; Proc: entry; Branch, Sort, Go: entry; Loop: total
+    std::uint32_t acc = kNone;        // Proc: returns; Branch: join; Loop: EXIT PERFORM states
+    std::uint32_t extra = kNone;      // Proc: EXIT PARAGRAPH states
+    std::uint32_t pos = npos, last = npos, memo = npos;  // Proc
+    std::uint32_t block = npos;       // List
+    std::uint32_t op = npos;          // Branch, Loop, Sort, Go
+    std::uint32_t index = 0;          // List: next op; Branch: next arm; Sort: phase; Go: next target
+};
+
+// ---- the analysis of one program ---------------------------------------------------
+
+class Run {
+public:
+    Run(const models::CobolProgram& program, std::int64_t budget) : program_(program), budget_override_(budget) {}
+    IOSequenceReport analyze();
+
+private:
+    const models::CobolProgram& program_;
+    std::int64_t budget_override_;
+
+    std::vector<DeclaredFile> files_;
+    std::unordered_map<std::string, std::uint32_t> file_index_;
+    std::unordered_map<std::string, std::string> record_file_;  // record -> FD file, upper-cased
+    std::unordered_set<std::string> sd_files_;
+    std::unordered_set<std::string> external_files_;
+    std::uint32_t tracked_count_ = 0;
+
+    std::vector<std::shared_ptr<pf::FlowNode>> nodes_;
+    std::unordered_map<std::string, std::uint32_t> position_;
+    std::vector<std::uint32_t> section_end_;
+    std::vector<std::uint32_t> body_;  // block per position
+    std::vector<Block> blocks_;
+    std::vector<Op> ops_;
+    std::vector<std::uint32_t> refs_;
+    std::vector<IoRecord> io_;
+    std::vector<EndRecord> ends_;
+    std::uint32_t division_end_ = npos;
+    std::uint32_t entry_ = npos;
+    std::int64_t statement_count_ = 0;
+    std::int64_t io_statement_count_ = 0;
+
+    StateTable states_;
+    std::unordered_map<MemoKey, std::uint32_t, MemoHash> memo_index_;
+    std::vector<MemoEntry> memo_;
+    std::vector<Frame> stack_;
+    std::int64_t visits_ = 0;
+    std::int64_t budget_ = 0;
+    bool truncated_ = false;
+    bool has_value_ = false;
+    std::uint32_t value_ = kNone;
+
+    void collect_files();
+    void collect_records();
+    void inventory(const models::CobolDivision& division);
+    std::uint32_t file_of(const std::string& upper) const;
+    void collect_procedures(const models::CobolDivision& division);
+    std::uint32_t position_of(const std::optional<std::string>& name) const;
+    std::uint32_t range_end(std::uint32_t first, const std::optional<std::string>& thru) const;
+    void compile(const models::CobolDivision& division);
+    std::uint32_t new_block(std::vector<const models::ASTNode*> nodes,
+                            std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>>& work);
+    IoTarget make_target(const std::string& name, bool by_record) const;
+    std::vector<IoTarget> targets_of(const st::CobolStatement& stmt, Kind kind) const;
+    void add_io_op(Block& block, const st::CobolStatement& stmt, Kind kind, std::uint32_t proc,
+                   std::vector<std::uint32_t> arms);
+    std::uint32_t new_end(std::string operation, std::uint32_t proc, std::optional<std::int64_t> line);
+
+    // The walk.
+    void walk(std::uint32_t entry);
+    void push(Frame f);
+    void push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc_frame, std::uint32_t loop_frame);
+    void finish(std::uint32_t result);
+    // A PERFORM of first..last: true when a frame was pushed, otherwise the
+    // result is in `out`.
+    bool call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out);
+    void step_proc(std::size_t fi);
+    void step_list(std::size_t fi);
+    void step_branch(std::size_t fi);
+    void step_loop(std::size_t fi);
+    void step_sort(std::size_t fi);
+    void step_go(std::size_t fi);
+    std::uint32_t apply_io(IoRecord& record, std::uint32_t state);
+    void record_end(std::uint32_t end, std::uint32_t state);
+
+    IOSequenceReport build_report();
+};
+
+void Run::collect_files() {
+    const models::CobolDivision* environment = program_.environment_division();
+    if (!environment) return;
+    tree_walk::preorder(static_cast<const models::ASTNode&>(*environment), [&](const models::ASTNode& node) {
+        const auto* select = dynamic_cast<const st::SelectStatement*>(&node);
+        if (!select || !non_empty(select->file_name)) return;
+        std::string name = platform::upper(*select->file_name);
+        if (file_index_.count(name)) return;
+        DeclaredFile f;
+        f.name = name;
+        f.organization = non_empty(select->organization) ? *select->organization : std::string("SEQUENTIAL");
+        f.line = line_of(*select);
+        file_index_.emplace(name, static_cast<std::uint32_t>(files_.size()));
+        files_.push_back(std::move(f));
+    });
+}
+
+void Run::collect_records() {
+    const models::CobolDivision* data = program_.data_division();
+    if (!data) return;
+    for (const auto& [key, section] : data->section_map()) {
+        for (const models::CobolDataItem* item : section->marrowby()) {
+            const Json name = item->get_metadata("fd_file_name");
+            if (!name.is_string()) continue;
+            const std::string file = platform::upper(name.get<std::string>());
+            record_file_.emplace(platform::upper(item->name), file);
+            const Json type = item->get_metadata("fd_record_type");
+            if (type.is_string() && type.get<std::string>() == "SD") sd_files_.insert(file);
+            const Json clauses = item->get_metadata("fd_clauses");
+            if (clauses.is_object()) {
+                auto ext = clauses.find("external");
+                if (ext != clauses.end() && ext->is_boolean() && ext->get<bool>()) external_files_.insert(file);
+            }
+        }
+    }
+    // Other programs open and close an EXTERNAL file too: its state is not
+    // this program's to follow.
+    for (DeclaredFile& f : files_) {
+        f.sd = sd_files_.count(f.name) > 0;
+        if (!f.sd && !external_files_.count(f.name)) f.tracked = tracked_count_++;
+    }
+}
+
+std::uint32_t Run::file_of(const std::string& upper) const {
+    auto it = file_index_.find(upper);
+    return it == file_index_.end() ? npos : it->second;
+}
+
+IoTarget Run::make_target(const std::string& written, bool by_record) const {
+    IoTarget t;
+    t.name = platform::upper(written);
+    if (by_record) {
+        // A record qualified by its file ("REC OF FILE") is the record.
+        for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")})
+            if (const std::size_t at = t.name.find(sep); at != std::string::npos) t.name.resize(at);
+        auto rec = record_file_.find(t.name);
+        if (rec != record_file_.end()) {
+            t.name = rec->second;
+        } else if (file_of(t.name) == npos) {
+            t.record = true;
+            return t;
+        }
+    }
+    t.file = file_of(t.name);
+    if (t.file != npos) t.tracked = files_[t.file].tracked;
+    return t;
+}
+
+// The files an I/O statement names, in order; none for a statement that
+// names none.
+std::vector<IoTarget> Run::targets_of(const st::CobolStatement& stmt, Kind kind) const {
+    std::vector<IoTarget> out;
+    auto add = [&](const std::optional<std::string>& name, bool by_record) {
+        if (non_empty(name)) out.push_back(make_target(*name, by_record));
+    };
+    switch (kind) {
+        case Kind::Open: {
+            const auto& open = static_cast<const st::IOOpenStatement&>(stmt);
+            for (const std::string& name : open.file_names) {
+                if (name.empty()) continue;
+                IoTarget t = make_target(name, false);
+                const std::string* mode = open.file_mode(name);
+                std::uint8_t bit = mode ? mode_bit(*mode) : 0;
+                if (!bit && open.open_mode) bit = mode_bit(*open.open_mode);
+                t.open_bit = bit ? bit : kOpenModes;
+                out.push_back(std::move(t));
+            }
+            break;
+        }
+        case Kind::Close:
+            for (const std::string& name : static_cast<const st::IOCloseStatement&>(stmt).file_names)
+                if (!name.empty()) out.push_back(make_target(name, false));
+            break;
+        case Kind::Read: add(static_cast<const st::IOReadStatement&>(stmt).file_name, false); break;
+        case Kind::Start: add(static_cast<const st::IOStartStatement&>(stmt).file_name, false); break;
+        case Kind::Delete: add(static_cast<const st::IODeleteStatement&>(stmt).file_name, false); break;
+        case Kind::Write: {
+            const auto& w = static_cast<const st::IOWriteStatement&>(stmt);
+            if (non_empty(w.record_name)) add(w.record_name, true);
+            else add(w.file_name, false);
+            break;
+        }
+        case Kind::Rewrite: {
+            const auto& w = static_cast<const st::IORewriteStatement&>(stmt);
+            if (non_empty(w.record_name)) add(w.record_name, true);
+            else add(w.file_name, false);
+            break;
+        }
+        default: break;
+    }
+    return out;
+}
+
+void Run::inventory(const models::CobolDivision& division) {
+    auto mark_used = [&](const std::optional<std::string>& name) {
+        if (!non_empty(name)) return;
+        if (const std::uint32_t f = file_of(platform::upper(*name)); f != npos) files_[f].used = true;
+    };
+    tree_walk::preorder(static_cast<const models::ASTNode&>(division), [&](const models::ASTNode& node) {
+        const auto* stmt = dynamic_cast<const st::CobolStatement*>(&node);
+        if (!stmt) return;
+        ++statement_count_;
+        const Kind kind = kind_of(node);
+        if (is_io_kind(kind)) {
+            ++io_statement_count_;
+            const Verb verb = verb_of(kind);
+            for (const IoTarget& t : targets_of(*stmt, kind)) {
+                if (t.file == npos) continue;
+                DeclaredFile& f = files_[t.file];
+                f.used = true;
+                ++f.operations[static_cast<std::size_t>(verb)];
+                if (verb == Verb::Open) f.open_modes |= t.open_bit;
+            }
+            return;
+        }
+        switch (kind) {
+            case Kind::Sort: {
+                const auto& s = static_cast<const st::SortStatement&>(*stmt);
+                mark_used(s.file_name);
+                for (const std::string& n : s.using_files) mark_used(n);
+                for (const std::string& n : s.giving_files) mark_used(n);
+                break;
+            }
+            case Kind::Merge: {
+                const auto& s = static_cast<const st::MergeStatement&>(*stmt);
+                mark_used(s.file_name);
+                for (const std::string& n : s.using_files) mark_used(n);
+                for (const std::string& n : s.giving_files) mark_used(n);
+                break;
+            }
+            case Kind::Return: mark_used(static_cast<const st::ReturnStatement&>(*stmt).file_name); break;
+            case Kind::Release: {
+                const auto& r = static_cast<const st::ReleaseStatement&>(*stmt);
+                if (!non_empty(r.record_name)) break;
+                auto rec = record_file_.find(platform::upper(*r.record_name));
+                if (rec != record_file_.end()) mark_used(rec->second);
+                break;
+            }
+            default: break;
+        }
+    });
+}
+
+void Run::collect_procedures(const models::CobolDivision& division) {
+    // The flow analysis's own procedure list: the same nodes, in the same
+    // order, as the flow report's "nodes".
+    pf::FlowNodeMap nodes;
+    std::vector<std::string> ordered;
+    std::vector<pf::FlowEdge> edges;
+    std::vector<std::string> entry_points;
+    pf::NameSet exit_points;
+    std::vector<std::unique_ptr<pf::BranchNode>> branch_nodes;
+    std::vector<Json> external_calls;
+    std::vector<Json> cancellations;
+    pf::NameSet terminating;
+    pf::EdgeCollector collector(edges, ordered, external_calls, cancellations);
+    pf::ProcedureScanner scanner(nodes, ordered, edges, entry_points, exit_points, branch_nodes, collector,
+                                 terminating);
+    scanner.collect_procedures(division);
+    nodes_.reserve(ordered.size());
+    for (const std::string& name : ordered) {
+        position_.emplace(name, static_cast<std::uint32_t>(nodes_.size()));
+        nodes_.push_back(nodes.at(name));
+    }
+    const std::uint32_t n = static_cast<std::uint32_t>(nodes_.size());
+    section_end_.assign(n, n ? n - 1 : 0);
+    for (std::uint32_t i = n; i-- > 0;) {
+        if (i + 1 < n) section_end_[i] = nodes_[i + 1]->procedure_type == "SECTION" ? i : section_end_[i + 1];
+    }
+    std::uint32_t entry = npos;
+    for (std::uint32_t i = 0; i < n; ++i)
+        if (!scanner.declarative_procedures().count(nodes_[i]->name)) {
+            entry = i;
+            break;
+        }
+    entry_ = entry;
+}
+
+std::uint32_t Run::position_of(const std::optional<std::string>& name) const {
+    if (!non_empty(name)) return npos;
+    std::string upper = platform::upper(*name);
+    auto it = position_.find(upper);
+    if (it != position_.end()) return it->second;
+    // "P OF S", "P IN S": the paragraph's own name.
+    for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")}) {
+        const std::size_t at = upper.find(sep);
+        if (at == std::string::npos) continue;
+        it = position_.find(upper.substr(0, at));
+        if (it != position_.end()) return it->second;
+    }
+    return npos;
+}
+
+std::uint32_t Run::range_end(std::uint32_t first, const std::optional<std::string>& thru) const {
+    std::uint32_t last = first;
+    if (const std::uint32_t q = position_of(thru); q != npos && q >= first) last = q;
+    return nodes_[last]->procedure_type == "SECTION" ? section_end_[last] : last;
+}
+
+std::uint32_t Run::new_end(std::string operation, std::uint32_t proc, std::optional<std::int64_t> line) {
+    EndRecord e;
+    e.operation = std::move(operation);
+    e.proc = proc;
+    e.line = line;
+    e.seen.assign(tracked_count_, 0);
+    ends_.push_back(std::move(e));
+    return static_cast<std::uint32_t>(ends_.size() - 1);
+}
+
+std::uint32_t Run::new_block(std::vector<const models::ASTNode*> nodes,
+                             std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>>& work) {
+    const std::uint32_t id = static_cast<std::uint32_t>(blocks_.size());
+    blocks_.emplace_back();
+    work.emplace_back(id, std::move(nodes));
+    return id;
+}
+
+void Run::add_io_op(Block& block, const st::CobolStatement& stmt, Kind kind, std::uint32_t proc,
+                    std::vector<std::uint32_t> arms) {
+    IoRecord record{verb_of(kind), &stmt, proc, false, targets_of(stmt, kind)};
+    io_.push_back(std::move(record));
+    Op op;
+    op.kind = OpKind::Io;
+    op.proc = proc;
+    op.skip = true;
+    op.record = static_cast<std::uint32_t>(io_.size() - 1);
+    op.refs_begin = static_cast<std::uint32_t>(refs_.size());
+    op.refs_count = static_cast<std::uint32_t>(arms.size());
+    refs_.insert(refs_.end(), arms.begin(), arms.end());
+    block.ops.push_back(static_cast<std::uint32_t>(ops_.size()));
+    ops_.push_back(op);
+}
+
+// The statement bodies of the conditional phrases.
+constexpr std::array<st::Clause, 12> kPhrases = pf::_CLAUSE_BODY_ATTRS;
+
+std::vector<const models::ASTNode*> as_nodes(const st::StatementList& list) {
+    return std::vector<const models::ASTNode*>(list.begin(), list.end());
+}
+
+void Run::compile(const models::CobolDivision& division) {
+    const std::uint32_t n = static_cast<std::uint32_t>(nodes_.size());
+    // Every paragraph's statements under its flow node, in scan order.
+    std::vector<std::vector<const models::ASTNode*>> bodies(n);
+    auto take = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
+        const std::optional<std::string> key = pf::ProcedureScanner::paragraph_key(para, section);
+        if (!key) return;
+        auto it = position_.find(*key);
+        if (it == position_.end()) return;
+        auto& body = bodies[it->second];
+        body.insert(body.end(), para.statements().begin(), para.statements().end());
+    };
+    for (const auto& [name, section] : division.section_map())
+        for (const models::CobolParagraph* para : section->paragraphs()) take(*para, section);
+    for (const models::CobolParagraph* para : division.paragraphs()) take(*para, nullptr);
+
+    // Where a path runs off the end of the division: the last statement of
+    // the last procedure (the procedure's own line when it has none).
+    std::optional<std::int64_t> end_line;
+    if (n > 0) {
+        if (nodes_[n - 1]->location) end_line = nodes_[n - 1]->location->line;
+        for (const models::ASTNode* stmt : bodies[n - 1])
+            if (stmt->location) end_line = stmt->location->line;
+    }
+    std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>> work;
+    std::vector<std::uint32_t> work_proc;
+    blocks_.reserve(n * 2 + 1);
+    body_.resize(n);
+    for (std::uint32_t i = n; i-- > 0;) {
+        body_[i] = new_block(std::move(bodies[i]), work);
+        work_proc.push_back(i);
+    }
+    while (!work.empty()) {
+        auto [id, list] = std::move(work.back());
+        work.pop_back();
+        const std::uint32_t proc = work_proc.back();
+        work_proc.pop_back();
+        auto child = [&](std::vector<const models::ASTNode*> nodes) {
+            const std::uint32_t b = new_block(std::move(nodes), work);
+            work_proc.push_back(proc);
+            return b;
+        };
+        auto push_op = [&](Op op, const std::vector<std::uint32_t>& refs) {
+            op.proc = proc;
+            op.refs_begin = static_cast<std::uint32_t>(refs_.size());
+            op.refs_count = static_cast<std::uint32_t>(refs.size());
+            refs_.insert(refs_.end(), refs.begin(), refs.end());
+            blocks_[id].ops.push_back(static_cast<std::uint32_t>(ops_.size()));
+            ops_.push_back(op);
+        };
+        for (const models::ASTNode* node : list) {
+            const auto* stmt = dynamic_cast<const st::CobolStatement*>(node);
+            if (!stmt) continue;
+            ++blocks_[id].statements;
+            const Kind kind = kind_of(*stmt);
+            auto phrase_arms = [&] {
+                std::vector<std::uint32_t> arms;
+                for (st::Clause c : kPhrases) {
+                    st::StatementList body = stmt->clause_statements(c);
+                    if (!body.empty()) arms.push_back(child(as_nodes(body)));
+                }
+                return arms;
+            };
+            if (is_io_kind(kind)) {
+                std::vector<std::uint32_t> arms = phrase_arms();
+                add_io_op(blocks_[id], *stmt, kind, proc, std::move(arms));
+                continue;
+            }
+            if (pf::ProcedureScanner::_is_terminator(stmt) && kind != Kind::Go) {
+                const char* what = kind == Kind::Stop ? "STOP RUN" : kind == Kind::Goback ? "GOBACK" : "EXIT PROGRAM";
+                Op op;
+                op.kind = OpKind::End;
+                op.record = new_end(what, proc, line_of(*stmt));
+                push_op(op, {});
+                continue;
+            }
+            switch (kind) {
+                case Kind::If: {
+                    const auto& s = static_cast<const st::IfStatement&>(*stmt);
+                    Op op;
+                    op.kind = OpKind::Branch;
+                    push_op(op, {child(as_nodes(s.then_statements())), child(as_nodes(s.else_statements()))});
+                    break;
+                }
+                case Kind::Evaluate: {
+                    const auto& s = static_cast<const st::EvaluateStatement&>(*stmt);
+                    std::vector<std::uint32_t> arms;
+                    auto body_of = [&](const st::WhenClause& w) {
+                        std::vector<const models::ASTNode*> nodes;
+                        for (const models::ASTNode* b : w.body()) nodes.push_back(b);
+                        return child(std::move(nodes));
+                    };
+                    for (const st::WhenClause* w : s.when_clauses())
+                        if (w && !w->shares_next_body()) arms.push_back(body_of(*w));
+                    const st::WhenClause* other = s.default_when();
+                    if (other) arms.push_back(body_of(*other));
+                    Op op;
+                    op.kind = OpKind::Branch;
+                    op.skip = other == nullptr;
+                    push_op(op, arms);
+                    break;
+                }
+                case Kind::Search: {
+                    const auto& s = static_cast<const st::SearchStatement&>(*stmt);
+                    std::vector<std::uint32_t> arms;
+                    for (const st::SearchWhen& w : s.when_clauses()) arms.push_back(child(as_nodes(w.statements)));
+                    if (auto at_end = s.at_end_clause(); at_end && !at_end->empty())
+                        arms.push_back(child(as_nodes(*at_end)));
+                    Op op;
+                    op.kind = OpKind::Branch;
+                    op.skip = true;
+                    push_op(op, arms);
+                    break;
+                }
+                case Kind::Perform: {
+                    const auto& s = static_cast<const st::PerformStatement&>(*stmt);
+                    Op op;
+                    op.loop = s.perform_type != "SIMPLE";
+                    if (non_empty(s.target_paragraph)) {
+                        const std::uint32_t first = position_of(s.target_paragraph);
+                        if (first == npos) break;
+                        op.kind = OpKind::PerformRange;
+                        op.a = first;
+                        op.b = range_end(first, s.thru_paragraph);
+                        push_op(op, {});
+                    } else {
+                        op.kind = OpKind::PerformInline;
+                        push_op(op, {child(as_nodes(s.inline_statements()))});
+                    }
+                    break;
+                }
+                case Kind::Go: {
+                    const auto& s = static_cast<const st::GoStatement&>(*stmt);
+                    if (s.target_paragraphs.empty()) break;  // altered GO TO: falls through
+                    std::vector<std::uint32_t> targets;
+                    for (const std::string& t : s.target_paragraphs)
+                        if (const std::uint32_t p = position_of(t); p != npos) targets.push_back(p);
+                    Op op;
+                    op.kind = OpKind::Go;
+                    op.skip = non_empty(s.depending_on_variable);
+                    push_op(op, targets);
+                    break;
+                }
+                case Kind::Sort:
+                case Kind::Merge: {
+                    std::optional<std::string> in, in_thru, out, out_thru;
+                    if (kind == Kind::Sort) {
+                        const auto& s = static_cast<const st::SortStatement&>(*stmt);
+                        in = s.input_procedure, in_thru = s.input_procedure_thru;
+                        out = s.output_procedure, out_thru = s.output_procedure_thru;
+                    } else {
+                        const auto& s = static_cast<const st::MergeStatement&>(*stmt);
+                        out = s.output_procedure, out_thru = s.output_procedure_thru;
+                    }
+                    Op op;
+                    op.kind = OpKind::Sort;
+                    if (const std::uint32_t p = position_of(in); p != npos) op.a = p, op.b = range_end(p, in_thru);
+                    if (const std::uint32_t p = position_of(out); p != npos) op.c = p, op.d = range_end(p, out_thru);
+                    if (op.a != npos || op.c != npos) push_op(op, {});
+                    break;
+                }
+                case Kind::Exit: {
+                    const auto& s = static_cast<const st::ExitStatement&>(*stmt);
+                    if (!s.exit_type) break;
+                    Op op;
+                    if (*s.exit_type == "PARAGRAPH") {
+                        op.kind = OpKind::ExitParagraph;
+                        push_op(op, {});
+                    } else if (*s.exit_type == "SECTION") {
+                        op.kind = OpKind::ExitSection;
+                        op.a = section_end_[proc];
+                        std::vector<std::uint32_t> next;
+                        if (op.a + 1 < n) next.push_back(op.a + 1);
+                        push_op(op, next);
+                    } else if (s.exit_type->rfind("PERFORM", 0) == 0) {
+                        op.kind = OpKind::ExitPerform;
+                        push_op(op, {});
+                    }
+                    break;
+                }
+                default: {
+                    std::vector<std::uint32_t> arms = phrase_arms();
+                    if (arms.empty()) break;
+                    Op op;
+                    op.kind = OpKind::Branch;
+                    op.skip = true;
+                    push_op(op, arms);
+                    break;
+                }
+            }
+        }
+    }
+    if (n > 0) division_end_ = new_end("END", n - 1, end_line);
+}
+
+// ---- the walk ------------------------------------------------------------------------
+
+void Run::push(Frame f) { stack_.push_back(f); }
+
+void Run::push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc_frame, std::uint32_t loop_frame) {
+    visits_ += blocks_[block].statements;
+    if (visits_ > budget_) truncated_ = true;
+    Frame f{FrameKind::List};
+    f.block = block;
+    f.state = state;
+    f.proc_frame = proc_frame;
+    f.loop_frame = loop_frame;
+    push(f);
+}
+
+void Run::finish(std::uint32_t result) {
+    stack_.pop_back();
+    has_value_ = true;
+    value_ = result;
+}
+
+bool Run::call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out) {
+    const MemoKey key{first, last, state};
+    auto [it, added] = memo_index_.emplace(key, static_cast<std::uint32_t>(memo_.size()));
+    if (!added) {
+        const MemoEntry& e = memo_[it->second];
+        // A range entered again while it is being walked passes the state on.
+        out = e.done ? e.result : state;
+        return false;
+    }
+    memo_.emplace_back();
+    Frame f{FrameKind::Proc};
+    f.pos = first;
+    f.last = last;
+    f.memo = it->second;
+    f.state = state;
+    f.proc_frame = static_cast<std::uint32_t>(stack_.size());
+    push(f);
+    return true;
+}
+
+void Run::record_end(std::uint32_t end, std::uint32_t state) {
+    if (end == npos || state == kNone) return;
+    EndRecord& e = ends_[end];
+    e.reached = true;
+    const std::string& s = states_.get(state);
+    for (std::size_t i = 0; i < e.seen.size(); ++i) e.seen[i] |= static_cast<std::uint8_t>(s[i]);
+}
+
+std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
+    record.reached = true;
+    std::string s = states_.get(state);
+    bool changed = false;
+    for (IoTarget& t : record.targets) {
+        if (t.tracked == npos) continue;
+        t.seen |= static_cast<std::uint8_t>(s[t.tracked]);
+        if (record.verb == Verb::Open) {
+            s[t.tracked] = static_cast<char>(t.open_bit);
+            changed = true;
+        } else if (record.verb == Verb::Close) {
+            s[t.tracked] = static_cast<char>(kClosed);
+            changed = true;
+        }
+    }
+    return changed ? states_.intern(s) : state;
+}
+
+void Run::step_proc(std::size_t fi) {
+    Frame& f = stack_[fi];
+    if (!f.started) {
+        f.started = true;
+        has_value_ = false;
+        push_list(body_[f.pos], f.state, static_cast<std::uint32_t>(fi), npos);
+        return;
+    }
+    if (f.index == 1) {
+        // Back from the walk of the procedure that follows.
+        f.acc = states_.join(f.acc, value_);
+        memo_[f.memo] = MemoEntry{f.acc, true};
+        finish(f.acc);
+        return;
+    }
+    const std::uint32_t s = states_.join(value_, f.extra);
+    f.extra = kNone;
+    has_value_ = false;
+    if (s == kNone) {
+        memo_[f.memo] = MemoEntry{f.acc, true};
+        finish(f.acc);
+        return;
+    }
+    if (f.pos == f.last) {
+        f.acc = states_.join(f.acc, s);
+        memo_[f.memo] = MemoEntry{f.acc, true};
+        finish(f.acc);
+        return;
+    }
+    if (f.pos + 1 >= nodes_.size()) {
+        record_end(division_end_, s);
+        memo_[f.memo] = MemoEntry{f.acc, true};
+        finish(f.acc);
+        return;
+    }
+    // Falls through to the next procedure, walked once per entry state.
+    f.index = 1;
+    std::uint32_t out = kNone;
+    const std::uint32_t next = f.pos + 1;
+    const std::uint32_t last = f.last;
+    if (!call_range(next, last, s, out)) {
+        Frame& g = stack_[fi];
+        // A procedure being walked already adds nothing here.
+        const MemoEntry& e = memo_[memo_index_.at(MemoKey{next, last, s})];
+        g.acc = states_.join(g.acc, e.done ? out : kNone);
+        memo_[g.memo] = MemoEntry{g.acc, true};
+        finish(g.acc);
+    }
+}
+
+void Run::step_list(std::size_t fi) {
+    if (has_value_) {
+        stack_[fi].state = value_;
+        has_value_ = false;
+    }
+    const Block& block = blocks_[stack_[fi].block];
+    while (stack_[fi].index < block.ops.size()) {
+        Frame& f = stack_[fi];
+        if (f.state == kNone) break;
+        const std::uint32_t op_id = block.ops[f.index++];
+        const Op& op = ops_[op_id];
+        switch (op.kind) {
+            case OpKind::Io: {
+                f.state = apply_io(io_[op.record], f.state);
+                if (op.refs_count == 0) break;
+                Frame b{FrameKind::Branch};
+                b.op = op_id;
+                b.state = f.state;
+                b.proc_frame = f.proc_frame;
+                b.loop_frame = f.loop_frame;
+                push(b);
+                return;
+            }
+            case OpKind::Branch: {
+                Frame b{FrameKind::Branch};
+                b.op = op_id;
+                b.state = f.state;
+                b.proc_frame = f.proc_frame;
+                b.loop_frame = f.loop_frame;
+                push(b);
+                return;
+            }
+            case OpKind::PerformRange:
+            case OpKind::PerformInline: {
+                if (op.kind == OpKind::PerformRange && !op.loop) {
+                    std::uint32_t out = kNone;
+                    if (call_range(op.a, op.b, f.state, out)) return;
+                    stack_[fi].state = out;
+                    break;
+                }
+                Frame l{FrameKind::Loop};
+                l.op = op_id;
+                l.state = f.state;
+                l.proc_frame = f.proc_frame;
+                l.loop_frame = f.loop_frame;
+                push(l);
+                return;
+            }
+            case OpKind::Sort: {
+                Frame s{FrameKind::Sort};
+                s.op = op_id;
+                s.state = f.state;
+                s.proc_frame = f.proc_frame;
+                s.loop_frame = f.loop_frame;
+                push(s);
+                return;
+            }
+            case OpKind::Go: {
+                Frame g{FrameKind::Go};
+                g.op = op_id;
+                g.state = f.state;
+                g.proc_frame = f.proc_frame;
+                g.loop_frame = f.loop_frame;
+                push(g);
+                return;
+            }
+            case OpKind::End:
+                record_end(op.record, f.state);
+                f.state = kNone;
+                break;
+            case OpKind::ExitParagraph: {
+                Frame& p = stack_[f.proc_frame];
+                p.extra = states_.join(p.extra, f.state);
+                stack_[fi].state = kNone;
+                break;
+            }
+            case OpKind::ExitSection: {
+                Frame& p = stack_[f.proc_frame];
+                if (p.last != npos && p.last >= op.proc && p.last <= op.a) {
+                    // The performed range ends inside the section: it returns.
+                    p.acc = states_.join(p.acc, f.state);
+                    stack_[fi].state = kNone;
+                    break;
+                }
+                if (op.refs_count == 0) {
+                    record_end(division_end_, f.state);
+                    f.state = kNone;
+                    break;
+                }
+                Frame g{FrameKind::Go};
+                g.op = op_id;
+                g.state = f.state;
+                g.proc_frame = f.proc_frame;
+                g.loop_frame = f.loop_frame;
+                push(g);
+                return;
+            }
+            case OpKind::ExitPerform: {
+                if (f.loop_frame == npos) break;
+                Frame& l = stack_[f.loop_frame];
+                l.acc = states_.join(l.acc, f.state);
+                stack_[fi].state = kNone;
+                break;
+            }
+        }
+    }
+    finish(stack_[fi].state);
+}
+
+void Run::step_branch(std::size_t fi) {
+    Frame& f = stack_[fi];
+    const Op& op = ops_[f.op];
+    if (!f.started) {
+        f.started = true;
+        f.acc = op.skip ? f.state : kNone;
+    } else if (has_value_) {
+        f.acc = states_.join(f.acc, value_);
+    }
+    has_value_ = false;
+    if (f.index < op.refs_count) {
+        const std::uint32_t arm = refs_[op.refs_begin + f.index++];
+        push_list(arm, f.state, f.proc_frame, f.loop_frame);
+        return;
+    }
+    finish(f.acc);
+}
+
+void Run::step_loop(std::size_t fi) {
+    const Op& op = ops_[stack_[fi].op];
+    if (stack_[fi].started) {
+        Frame& f = stack_[fi];
+        const std::uint32_t r = states_.join(has_value_ ? value_ : kNone, f.acc);
+        has_value_ = false;
+        f.acc = kNone;
+        if (!op.loop) {
+            finish(r);
+            return;
+        }
+        const std::uint32_t total = states_.join(f.state, r);
+        if (total == f.state) {
+            finish(total);
+            return;
+        }
+        f.state = total;
+    }
+    stack_[fi].started = true;
+    has_value_ = false;
+    for (;;) {
+        Frame& f = stack_[fi];
+        if (op.kind == OpKind::PerformInline) {
+            push_list(refs_[op.refs_begin], f.state, f.proc_frame, static_cast<std::uint32_t>(fi));
+            return;
+        }
+        std::uint32_t out = kNone;
+        if (call_range(op.a, op.b, f.state, out)) return;
+        Frame& g = stack_[fi];
+        const std::uint32_t total = states_.join(g.state, out);
+        if (total == g.state) {
+            finish(total);
+            return;
+        }
+        g.state = total;
+    }
+}
+
+void Run::step_sort(std::size_t fi) {
+    Frame& f = stack_[fi];
+    if (has_value_) {
+        f.state = value_;
+        has_value_ = false;
+    }
+    const Op& op = ops_[f.op];
+    while (f.index < 2 && f.state != kNone) {
+        const std::uint32_t first = f.index == 0 ? op.a : op.c;
+        const std::uint32_t last = f.index == 0 ? op.b : op.d;
+        ++f.index;
+        if (first == npos) continue;
+        std::uint32_t out = kNone;
+        if (call_range(first, last, f.state, out)) return;
+        stack_[fi].state = out;
+    }
+    finish(stack_[fi].state);
+}
+
+void Run::step_go(std::size_t fi) {
+    {
+        Frame& f = stack_[fi];
+        if (has_value_) {
+            Frame& p = stack_[f.proc_frame];
+            p.acc = states_.join(p.acc, value_);
+            has_value_ = false;
+        }
+    }
+    const Op& op = ops_[stack_[fi].op];
+    while (stack_[fi].index < op.refs_count) {
+        Frame& f = stack_[fi];
+        const std::uint32_t target = refs_[op.refs_begin + f.index++];
+        const std::uint32_t last = stack_[f.proc_frame].last;
+        const std::uint32_t state = f.state;
+        const std::uint32_t proc_frame = f.proc_frame;
+        std::uint32_t out = kNone;
+        if (call_range(target, last, state, out)) return;
+        // A target being walked with this state already adds nothing.
+        const MemoEntry& e = memo_[memo_index_.at(MemoKey{target, last, state})];
+        if (e.done) {
+            Frame& p = stack_[proc_frame];
+            p.acc = states_.join(p.acc, out);
+        }
+    }
+    finish(op.kind == OpKind::Go && op.skip ? stack_[fi].state : kNone);
+}
+
+void Run::walk(std::uint32_t entry) {
+    const std::int64_t per_statement = 100 * statement_count_;
+    budget_ = budget_override_ > 0 ? budget_override_ : std::max<std::int64_t>(100000, per_statement);
+    std::uint32_t initial = states_.intern(std::string(tracked_count_, static_cast<char>(kClosed)));
+    for (;;) {
+        std::uint32_t out = kNone;
+        if (call_range(entry, npos, initial, out)) {
+            has_value_ = false;
+            while (!stack_.empty() && !truncated_) {
+                const std::size_t fi = stack_.size() - 1;
+                switch (stack_[fi].kind) {
+                    case FrameKind::Proc: step_proc(fi); break;
+                    case FrameKind::List: step_list(fi); break;
+                    case FrameKind::Branch: step_branch(fi); break;
+                    case FrameKind::Loop: step_loop(fi); break;
+                    case FrameKind::Sort: step_sort(fi); break;
+                    case FrameKind::Go: step_go(fi); break;
+                }
+            }
+            stack_.clear();
+        }
+        if (truncated_) return;
+        // A path that ends at EXIT PROGRAM or GOBACK returns to the caller,
+        // which may call the program again: it is entered anew with its
+        // files as those paths left them, until that state stops growing.
+        std::string again = states_.get(initial);
+        for (const EndRecord& e : ends_) {
+            if (!e.reached || (e.operation != "EXIT PROGRAM" && e.operation != "GOBACK")) continue;
+            for (std::size_t i = 0; i < again.size(); ++i) again[i] = static_cast<char>(again[i] | e.seen[i]);
+        }
+        const std::uint32_t next = states_.intern(again);
+        if (next == initial) return;
+        initial = next;
+    }
+}
+
+// ---- the report --------------------------------------------------------------------------
+
+IOSequenceReport Run::analyze() {
+    collect_files();
+    collect_records();
+    if (const models::CobolDivision* division = program_.procedure_division()) {
+        inventory(*division);
+        collect_procedures(*division);
+        compile(*division);
+        if (entry_ != npos) walk(entry_);
+    }
+    return build_report();
+}
+
+IOSequenceReport Run::build_report() {
+    IOSequenceReport report;
+    report.truncated = truncated_;
+    report.io_statement_count = io_statement_count_;
+    std::int64_t reached = 0;
+    for (const DeclaredFile& f : files_) {
+        IOSequenceFile out;
+        out.name = f.name;
+        out.organization = f.organization;
+        for (const ModeName& m : kModes)
+            if (m.bit != kClosed && (f.open_modes & m.bit)) out.open_modes.emplace_back(m.name);
+        std::copy(std::begin(f.operations), std::end(f.operations), std::begin(out.operations));
+        report.files.push_back(std::move(out));
+        if (!f.used) {
+            IOSequenceFinding u;
+            u.rule = kRuleNames[static_cast<std::size_t>(Rule::UnusedFile)];
+            u.severity = "info";
+            u.file = f.name;
+            u.operation = "SELECT";
+            u.line = f.line;
+            u.message = "File " + f.name + " is declared but no I/O statement names it.";
+            report.findings.push_back(std::move(u));
+        }
+    }
+    auto procedure = [&](std::uint32_t proc) -> std::optional<std::string> {
+        if (proc >= nodes_.size()) return std::nullopt;
+        return nodes_[proc]->name;
+    };
+    for (const IoRecord& r : io_) {
+        if (!r.reached) continue;
+        ++reached;
+        const char* verb = kVerbNames[static_cast<std::size_t>(r.verb)];
+        for (const IoTarget& t : r.targets) {
+            IOSequenceFinding f;
+            f.file = t.name;
+            f.operation = verb;
+            f.paragraph = procedure(r.proc);
+            f.line = line_of(*r.stmt);
+            if (t.file == npos) {
+                f.rule = kRuleNames[static_cast<std::size_t>(Rule::UndeclaredFile)];
+                f.severity = "error";
+                f.message = t.record ? std::string(verb) + " names record " + t.name + ", which belongs to no FD."
+                                     : std::string(verb) + " names file " + t.name + ", which no SELECT declares.";
+                report.findings.push_back(std::move(f));
+                continue;
+            }
+            if (t.tracked == npos) continue;
+            std::uint8_t allowed = 0;
+            Rule rule = Rule::ReadNotOpenInput;
+            std::string need;
+            switch (r.verb) {
+                case Verb::Read:
+                case Verb::Start:
+                    allowed = kInput | kIo;
+                    need = "it must be open INPUT or I-O";
+                    break;
+                case Verb::Write: {
+                    rule = Rule::WriteNotOpenOutput;
+                    const std::string& org = files_[t.file].organization;
+                    if (org == "INDEXED" || org == "RELATIVE") {
+                        allowed = kOutput | kExtend | kIo;
+                        need = "it must be open OUTPUT, EXTEND or I-O";
+                    } else {
+                        allowed = kOutput | kExtend;
+                        need = "it must be open OUTPUT or EXTEND";
+                    }
+                    break;
+                }
+                case Verb::Rewrite:
+                    rule = Rule::RewriteNotOpenIo;
+                    allowed = kIo;
+                    need = "it must be open I-O";
+                    break;
+                case Verb::Delete:
+                    rule = Rule::DeleteNotOpenIo;
+                    allowed = kIo;
+                    need = "it must be open I-O";
+                    break;
+                case Verb::Open:
+                    rule = Rule::OpenWhileOpen;
+                    allowed = kClosed;
+                    need = "it must be closed first";
+                    break;
+                case Verb::Close:
+                    rule = Rule::CloseWhileClosed;
+                    allowed = kOpenModes;
+                    need = "it must be open";
+                    break;
+            }
+            const std::uint8_t bad = t.seen & static_cast<std::uint8_t>(~allowed);
+            if (!bad) continue;
+            const bool every = (t.seen & allowed) == 0;
+            f.rule = kRuleNames[static_cast<std::size_t>(rule)];
+            f.severity = every ? "error" : "warning";
+            f.states = mode_names(t.seen);
+            f.message = std::string(verb) + " of " + t.name + " while the file " + (every ? "is " : "may be ") +
+                        describe_modes(bad) + "; " + need + ".";
+            report.findings.push_back(std::move(f));
+        }
+    }
+    for (const EndRecord& e : ends_) {
+        if (!e.reached) continue;
+        for (const DeclaredFile& file : files_) {
+            if (file.tracked == npos) continue;
+            const std::uint8_t seen = e.seen[file.tracked];
+            if (!(seen & kOpenModes)) continue;
+            IOSequenceFinding f;
+            f.rule = kRuleNames[static_cast<std::size_t>(Rule::LeftOpen)];
+            f.severity = "warning";
+            f.file = file.name;
+            f.operation = e.operation;
+            f.paragraph = procedure(e.proc);
+            f.line = e.line;
+            f.states = mode_names(seen);
+            const std::string where =
+                e.operation == "END" ? std::string("the end of the PROCEDURE DIVISION") : e.operation;
+            f.message = file.name + " may still be " + describe_modes(seen & kOpenModes) + " when the path ends at " +
+                        where + ".";
+            report.findings.push_back(std::move(f));
+        }
+    }
+    report.unreached_io_statements = io_statement_count_ - reached;
+    std::stable_sort(report.findings.begin(), report.findings.end(),
+                     [](const IOSequenceFinding& a, const IOSequenceFinding& b) {
+                         const std::int64_t la = a.line.value_or(0), lb = b.line.value_or(0);
+                         if (la != lb) return la < lb;
+                         const std::size_t ra = rule_order(a.rule), rb = rule_order(b.rule);
+                         if (ra != rb) return ra < rb;
+                         return a.file < b.file;
+                     });
+    return report;
+}
+
+}  // namespace
+
+// ---- documents ---------------------------------------------------------------------------
+
+Json IOSequenceFile::to_dict() const {
+    Json d = Json::object();
+    d["name"] = name;
+    d["organization"] = organization;
+    d["open_modes"] = open_modes;
+    Json ops = Json::object();
+    for (std::size_t i = 0; i < 7; ++i) ops[kVerbNames[i]] = operations[i];
+    d["operations"] = std::move(ops);
+    return d;
+}
+
+Json IOSequenceFinding::to_dict() const {
+    Json d = Json::object();
+    d["rule"] = rule;
+    d["severity"] = severity;
+    d["file"] = file;
+    d["operation"] = operation;
+    d["paragraph"] = paragraph ? Json(*paragraph) : Json(nullptr);
+    d["line"] = line ? Json(*line) : Json(nullptr);
+    d["states"] = states;
+    d["message"] = message;
+    return d;
+}
+
+std::int64_t IOSequenceReport::count(const char* severity) const {
+    return std::count_if(findings.begin(), findings.end(),
+                         [&](const IOSequenceFinding& f) { return f.severity == severity; });
+}
+
+Json IOSequenceReport::to_dict() const {
+    Json d = Json::object();
+    Json list = Json::array();
+    for (const IOSequenceFile& f : files) list.push_back(f.to_dict());
+    d["files"] = std::move(list);
+    Json found = Json::array();
+    for (const IOSequenceFinding& f : findings) found.push_back(f.to_dict());
+    d["findings"] = std::move(found);
+    d["truncated"] = truncated;
+    Json summary = Json::object();
+    summary["file_count"] = static_cast<std::int64_t>(files.size());
+    summary["io_statement_count"] = io_statement_count;
+    summary["unreached_io_statements"] = unreached_io_statements;
+    summary["error_count"] = count("error");
+    summary["warning_count"] = count("warning");
+    summary["info_count"] = count("info");
+    d["summary"] = std::move(summary);
+    return d;
+}
+
+IOSequenceReport IOSequenceAnalyzer::analyze(const models::CobolProgram& program) {
+    return Run(program, visit_budget_).analyze();
+}
+
+}  // namespace trellan::analysis

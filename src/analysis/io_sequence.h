@@ -1,0 +1,112 @@
+// The file I/O sequence check: each file's lifecycle (OPEN, READ, WRITE,
+// REWRITE, DELETE, START, CLOSE) followed along the order of execution of
+// one program's own PROCEDURE DIVISION.
+//
+// Files are the SELECT entries of FILE-CONTROL; a WRITE or REWRITE names a
+// record, which belongs to the file of its FD (the record's metadata
+// "fd_file_name"). SD files, and files named only in SORT or MERGE USING
+// and GIVING, take no lifecycle checks.
+//
+// The state of a file is the set of modes it may be in: CLOSED, INPUT,
+// OUTPUT, I-O, EXTEND; every file starts CLOSED. The walk starts at the
+// first procedure after the declaratives (which are not walked) and follows
+// fall-through, PERFORM ranges (loops until the state stops growing, joined
+// with zero iterations), SORT and MERGE procedures, GO TO and the arms of
+// IF, EVALUATE, SEARCH and the conditional phrases, joining the states of
+// the paths that meet. A PERFORM range and a GO TO target are walked once
+// per entry state; a range entered again while it is being walked passes
+// the state on unchanged (a GO TO back into it adds nothing). The walk stops
+// after 100 statement visits per statement of the division (at least
+// 100,000), and the report then says "truncated".
+//
+// A rule is an error when every state reaching the statement breaks it and
+// a warning when some do; the states of a finding are the union over every
+// path that reached the statement. Statements the walk never reaches give
+// no finding.
+//
+// The analyzer keeps nothing between calls and never changes the tree. Its
+// stacks are explicit: no depth of nesting or of PERFORM chains deepens the
+// call stack.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "models/program.h"
+#include "platform/json.h"
+
+namespace trellan::analysis {
+
+// One file declared by a SELECT.
+struct IOSequenceFile {
+    // Upper-cased.
+    std::string name;
+    // The SELECT's ORGANIZATION, "SEQUENTIAL" when it has none.
+    std::string organization;
+    // The modes OPEN statements give the file, sorted.
+    std::vector<std::string> open_modes;
+    // Statements naming the file, in the order OPEN, READ, WRITE, REWRITE,
+    // DELETE, START, CLOSE.
+    std::int64_t operations[7] = {0, 0, 0, 0, 0, 0, 0};
+
+    // {"name", "organization", "open_modes", "operations": {the seven verbs}}
+    platform::Json to_dict() const;
+};
+
+struct IOSequenceFinding {
+    // "READ_NOT_OPEN_INPUT", "WRITE_NOT_OPEN_OUTPUT", "REWRITE_NOT_OPEN_IO",
+    // "DELETE_NOT_OPEN_IO", "OPEN_WHILE_OPEN", "CLOSE_WHILE_CLOSED",
+    // "LEFT_OPEN", "UNDECLARED_FILE", "UNUSED_FILE".
+    std::string rule;
+    // "error", "warning" or "info".
+    std::string severity;
+    std::string file;
+    // The verb ("READ"), the statement that ended the path ("STOP RUN",
+    // "GOBACK", "EXIT PROGRAM", "END" for the end of the division), or
+    // "SELECT" for an unused file.
+    std::string operation;
+    // The procedure holding the statement; none for an unused file.
+    std::optional<std::string> paragraph;
+    std::optional<std::int64_t> line;
+    // Sorted.
+    std::vector<std::string> states;
+    std::string message;
+
+    // {"rule", "severity", "file", "operation", "paragraph", "line",
+    //  "states", "message"}
+    platform::Json to_dict() const;
+};
+
+struct IOSequenceReport {
+    std::vector<IOSequenceFile> files;
+    // By line, then rule, then file.
+    std::vector<IOSequenceFinding> findings;
+    bool truncated = false;
+    std::int64_t io_statement_count = 0;
+    std::int64_t unreached_io_statements = 0;
+
+    std::int64_t count(const char* severity) const;
+
+    // {"files", "findings", "truncated", "summary": {"file_count",
+    //  "io_statement_count", "unreached_io_statements", "error_count",
+    //  "warning_count", "info_count"}}
+    platform::Json to_dict() const;
+};
+
+class IOSequenceAnalyzer {
+public:
+    IOSequenceAnalyzer() = default;
+
+    IOSequenceReport analyze(const models::CobolProgram& program);
+
+    // The walk's budget of statement visits; 0 (the default) is 100 visits
+    // per statement of the division, at least 100,000. For tests.
+    void set_visit_budget(std::int64_t visits) { visit_budget_ = visits; }
+
+private:
+    std::int64_t visit_budget_ = 0;
+};
+
+}  // namespace trellan::analysis
