@@ -1,0 +1,335 @@
+// The I/O sequence check: a row per rule, the joins of IF, EVALUATE and the
+// phrases, PERFORM loops, GO TO loops, SORT procedures, re-entry after EXIT
+// PROGRAM, the budget, and the document.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/io_sequence.h"
+#include "cobol_text.h"
+#include "platform/json.h"
+
+namespace trellan::analysis {
+namespace {
+
+using analysis_test::fixed_program;
+using analysis_test::parse_clean;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+const std::string kFiles =
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT A-FILE ASSIGN TO \"A.DAT\".\n"
+    "           SELECT B-FILE ASSIGN TO \"B.DAT\".\n"
+    "           SELECT X-FILE ASSIGN TO \"X.DAT\"\n"
+    "               ORGANIZATION IS INDEXED\n"
+    "               ACCESS MODE IS DYNAMIC\n"
+    "               RECORD KEY IS X-KEY.\n"
+    "           SELECT S-FILE ASSIGN TO \"S.TMP\".\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  A-FILE.\n"
+    "       01  A-REC PIC X(80).\n"
+    "       FD  B-FILE.\n"
+    "       01  B-REC PIC X(80).\n"
+    "       FD  X-FILE.\n"
+    "       01  X-REC.\n"
+    "           05 X-KEY PIC X(8).\n"
+    "           05 FILLER PIC X(72).\n"
+    "       SD  S-FILE.\n"
+    "       01  S-REC.\n"
+    "           05 S-KEY PIC X(8).\n"
+    "           05 FILLER PIC X(72).\n";
+
+IOSequenceReport run(const std::vector<std::string>& procedure, std::int64_t budget = 0) {
+    auto program = parse_clean(fixed_program("IOSEQ", {"01  W PIC 9 VALUE 0."}, procedure, kFiles));
+    IOSequenceAnalyzer analyzer;
+    if (budget) analyzer.set_visit_budget(budget);
+    return analyzer.analyze(*program);
+}
+
+// "RULE severity FILE OPERATION PARAGRAPH STATES", UNUSED_FILE left out
+// unless asked for.
+std::vector<std::string> findings(const IOSequenceReport& report, bool unused = false) {
+    std::vector<std::string> out;
+    for (const IOSequenceFinding& f : report.findings) {
+        if (f.rule == "UNUSED_FILE" && !unused) continue;
+        std::string states;
+        for (const std::string& s : f.states) states += (states.empty() ? "" : ",") + s;
+        out.push_back(f.rule + " " + f.severity + " " + f.file + " " + f.operation + " " + f.paragraph.value_or("-") +
+                      " " + (states.empty() ? "-" : states));
+    }
+    return out;
+}
+
+struct Row {
+    const char* name;
+    std::vector<std::string> procedure;
+    std::vector<std::string> expected;
+};
+
+class IOSequenceRules : public ::testing::TestWithParam<Row> {};
+
+TEST_P(IOSequenceRules, FindsExactlyTheExpectedFindings) {
+    const Row& row = GetParam();
+    EXPECT_THAT(findings(run(row.procedure)), ElementsAreArray(row.expected)) << row.name;
+}
+
+const Row kRows[] = {
+    {"read_while_closed",
+     {"P-MAIN.", "READ A-FILE AT END MOVE 1 TO W END-READ", "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT error A-FILE READ P-MAIN CLOSED"}},
+    {"read_after_open_in_one_if_arm",
+     {"P-MAIN.", "IF W = 0 OPEN INPUT A-FILE END-IF", "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE",
+      "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT warning A-FILE READ P-MAIN CLOSED,INPUT",
+      "CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-MAIN CLOSED,INPUT"}},
+    {"start_while_open_output",
+     {"P-MAIN.", "OPEN OUTPUT X-FILE", "START X-FILE KEY IS = X-KEY INVALID KEY MOVE 1 TO W END-START",
+      "CLOSE X-FILE", "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT error X-FILE START P-MAIN OUTPUT"}},
+    {"write_while_open_input",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "WRITE A-REC", "CLOSE A-FILE", "STOP RUN."},
+     {"WRITE_NOT_OPEN_OUTPUT error A-FILE WRITE P-MAIN INPUT"}},
+    {"write_sequential_in_i_o",
+     {"P-MAIN.", "OPEN I-O A-FILE", "WRITE A-REC", "CLOSE A-FILE", "STOP RUN."},
+     {"WRITE_NOT_OPEN_OUTPUT error A-FILE WRITE P-MAIN I-O"}},
+    {"write_indexed_in_i_o_is_allowed",
+     {"P-MAIN.", "OPEN I-O X-FILE", "WRITE X-REC INVALID KEY MOVE 1 TO W END-WRITE", "CLOSE X-FILE", "STOP RUN."},
+     {}},
+    {"write_extend_is_allowed",
+     {"P-MAIN.", "OPEN EXTEND A-FILE", "WRITE A-REC", "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"rewrite_while_open_input",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "REWRITE A-REC", "CLOSE A-FILE", "STOP RUN."},
+     {"REWRITE_NOT_OPEN_IO error A-FILE REWRITE P-MAIN INPUT"}},
+    {"delete_while_open_input",
+     {"P-MAIN.", "OPEN INPUT X-FILE", "DELETE X-FILE INVALID KEY MOVE 1 TO W END-DELETE", "CLOSE X-FILE",
+      "STOP RUN."},
+     {"DELETE_NOT_OPEN_IO error X-FILE DELETE P-MAIN INPUT"}},
+    {"open_while_open",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "OPEN INPUT A-FILE", "CLOSE A-FILE", "STOP RUN."},
+     {"OPEN_WHILE_OPEN error A-FILE OPEN P-MAIN INPUT"}},
+    {"close_while_closed", {"P-MAIN.", "CLOSE A-FILE", "STOP RUN."},
+     {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED"}},
+    {"left_open_at_stop_run", {"P-MAIN.", "OPEN INPUT A-FILE", "STOP RUN."},
+     {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN INPUT"}},
+    // GOBACK returns to a caller that may call again: the OPEN may then find
+    // the file open.
+    {"left_open_on_one_path_at_goback",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 0 CLOSE A-FILE END-IF", "GOBACK."},
+     {"OPEN_WHILE_OPEN warning A-FILE OPEN P-MAIN CLOSED,INPUT", "LEFT_OPEN warning A-FILE GOBACK P-MAIN CLOSED,INPUT"}},
+    {"left_open_at_the_end_of_the_division", {"P-MAIN.", "OPEN OUTPUT B-FILE", "WRITE B-REC."},
+     {"LEFT_OPEN warning B-FILE END P-MAIN OUTPUT"}},
+    {"undeclared_file_and_record",
+     {"P-MAIN.", "READ Z-FILE AT END MOVE 1 TO W END-READ", "WRITE Z-REC", "STOP RUN."},
+     {"UNDECLARED_FILE error Z-FILE READ P-MAIN -", "UNDECLARED_FILE error Z-REC WRITE P-MAIN -"}},
+    {"open_input_a_output_b",
+     {"P-MAIN.", "OPEN INPUT A-FILE OUTPUT B-FILE", "READ A-FILE AT END MOVE 1 TO W END-READ", "WRITE B-REC",
+      "CLOSE A-FILE B-FILE", "STOP RUN."},
+     {}},
+    {"read_inside_perform_until",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-READ UNTIL W = 1", "CLOSE A-FILE", "STOP RUN.", "P-READ.",
+      "READ A-FILE AT END MOVE 1 TO W END-READ."},
+     {}},
+    {"close_inside_the_loop_reaches_the_next_iteration",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-READ UNTIL W = 1", "CLOSE A-FILE", "STOP RUN.", "P-READ.",
+      "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE."},
+     {"CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-MAIN CLOSED,INPUT",
+      "READ_NOT_OPEN_INPUT warning A-FILE READ P-READ CLOSED,INPUT",
+      "CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-READ CLOSED,INPUT"}},
+    {"inline_perform_varying",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM VARYING W FROM 1 BY 1 UNTIL W > 5",
+      "READ A-FILE AT END MOVE 9 TO W END-READ", "END-PERFORM", "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"go_to_loop_with_an_exit",
+     {"P-MAIN.", "OPEN INPUT A-FILE.", "P-LOOP.", "READ A-FILE AT END GO TO P-DONE END-READ", "GO TO P-LOOP.",
+      "P-DONE.", "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"go_to_loop_without_an_exit", {"P-LOOP.", "OPEN INPUT A-FILE", "GO TO P-LOOP."},
+     {"OPEN_WHILE_OPEN warning A-FILE OPEN P-LOOP CLOSED,INPUT"}},
+    {"open_in_a_sort_input_procedure_closed_after_the_sort",
+     {"P-MAIN.", "SORT S-FILE ON ASCENDING KEY S-KEY INPUT PROCEDURE IS P-IN GIVING B-FILE", "CLOSE A-FILE",
+      "STOP RUN.", "P-IN.", "OPEN INPUT A-FILE", "READ A-FILE AT END MOVE 1 TO W END-READ", "RELEASE S-REC."},
+     {}},
+    {"evaluate_without_other_joins_the_skipping_state",
+     {"P-MAIN.", "EVALUATE W", "WHEN 1 OPEN INPUT A-FILE", "WHEN 2 OPEN I-O A-FILE", "END-EVALUATE",
+      "READ A-FILE AT END MOVE 1 TO W END-READ", "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT warning A-FILE READ P-MAIN CLOSED,I-O,INPUT",
+      "LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,I-O,INPUT"}},
+    {"evaluate_with_other_covers_every_arm",
+     {"P-MAIN.", "EVALUATE W", "WHEN 1 OPEN INPUT A-FILE", "WHEN OTHER OPEN I-O A-FILE", "END-EVALUATE",
+      "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"a_phrase_body_joins_the_state_that_skips_it",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE AT END CLOSE A-FILE END-READ", "READ A-FILE",
+      "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT warning A-FILE READ P-MAIN CLOSED,INPUT",
+      "LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,INPUT"}},
+    {"perform_thru_returns_after_the_range",
+     {"P-MAIN.", "PERFORM P-OPEN THRU P-READ", "CLOSE A-FILE", "STOP RUN.", "P-OPEN.", "OPEN INPUT A-FILE.",
+      "P-READ.", "READ A-FILE AT END MOVE 1 TO W END-READ.", "P-LAST.", "CLOSE A-FILE."},
+     {}},
+    {"perform_recursion_passes_the_state_on",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-REC", "CLOSE A-FILE", "STOP RUN.", "P-REC.", "PERFORM P-REC",
+      "READ A-FILE AT END MOVE 1 TO W END-READ."},
+     {}},
+    {"unreached_statements_give_no_finding",
+     {"P-MAIN.", "STOP RUN.", "P-NEVER.", "READ A-FILE", "CLOSE B-FILE."},
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, IOSequenceRules, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
+
+TEST(IOSequence, UnusedFileIsAnInfoAtItsSelect) {
+    const IOSequenceReport report =
+        run({"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "STOP RUN."});
+    // S-FILE is the SD of no SORT here; B-FILE and X-FILE no statement names.
+    EXPECT_THAT(findings(report, true), ElementsAre("UNUSED_FILE info B-FILE SELECT - -",
+                                                    "UNUSED_FILE info X-FILE SELECT - -",
+                                                    "UNUSED_FILE info S-FILE SELECT - -"));
+    EXPECT_EQ(report.findings[0].line, 7);
+}
+
+TEST(IOSequence, SummaryCountsStatementsUnreachedAndSeverities) {
+    const IOSequenceReport report = run({"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE", "STOP RUN.", "P-NEVER.",
+                                         "CLOSE A-FILE", "WRITE B-REC."});
+    const platform::Json d = report.to_dict();
+    EXPECT_EQ(d["summary"].dump(),
+              R"({"file_count":4,"io_statement_count":4,"unreached_io_statements":2,"error_count":0,)"
+              R"("warning_count":1,"info_count":2})");
+    EXPECT_FALSE(d["truncated"].get<bool>());
+    const platform::Json& a = d["files"][0];
+    EXPECT_EQ(a.dump(), R"({"name":"A-FILE","organization":"SEQUENTIAL","open_modes":["INPUT"],)"
+                        R"("operations":{"OPEN":1,"READ":1,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1}})");
+    EXPECT_EQ(d["files"][2]["organization"], "INDEXED");
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : d.items()) keys.push_back(key);
+    EXPECT_THAT(keys, ElementsAre("files", "findings", "truncated", "summary"));
+    std::vector<std::string> finding_keys;
+    for (const auto& [key, value] : d["findings"][0].items()) finding_keys.push_back(key);
+    EXPECT_THAT(finding_keys,
+                ElementsAre("rule", "severity", "file", "operation", "paragraph", "line", "states", "message"));
+}
+
+TEST(IOSequence, MessagesSaySeverityAndRequirement) {
+    const IOSequenceReport report =
+        run({"P-MAIN.", "IF W = 0 OPEN INPUT A-FILE END-IF", "READ A-FILE", "REWRITE A-REC", "STOP RUN."});
+    std::vector<std::string> messages;
+    for (const IOSequenceFinding& f : report.findings)
+        if (f.rule != "UNUSED_FILE") messages.push_back(f.message);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], "READ of A-FILE while the file may be closed; it must be open INPUT or I-O.");
+    EXPECT_EQ(messages[1],
+              "REWRITE of A-FILE while the file is closed or open INPUT; it must be open I-O.");
+}
+
+TEST(IOSequence, ATruncatedRunSaysSoAndStillWritesTheDocument) {
+    const IOSequenceReport report = run(
+        {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-READ 3 TIMES", "CLOSE A-FILE", "STOP RUN.", "P-READ.",
+         "READ A-FILE AT END MOVE 1 TO W END-READ", "DISPLAY W", "DISPLAY W", "DISPLAY W."},
+        4);
+    EXPECT_TRUE(report.truncated);
+    EXPECT_TRUE(report.to_dict()["truncated"].get<bool>());
+    EXPECT_GT(report.unreached_io_statements, 0);
+}
+
+TEST(IOSequence, TheDefaultBudgetTruncatesARangeWalkedFromManyStates) {
+    // 150 files opened one after another, each followed by a PERFORM of a
+    // long paragraph: 150 entry states of it, more than 100 visits per
+    // statement.
+    std::string head = "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n";
+    std::string fds = "       DATA DIVISION.\n       FILE SECTION.\n";
+    std::vector<std::string> procedure{"P-MAIN."};
+    for (int i = 0; i < 150; ++i) {
+        const std::string n = std::to_string(i);
+        head += "           SELECT F" + n + " ASSIGN TO \"F" + n + "\".\n";
+        fds += "       FD  F" + n + ".\n       01  R" + n + " PIC X.\n";
+        procedure.push_back("OPEN INPUT F" + n);
+        procedure.push_back("PERFORM P-BIG");
+    }
+    procedure.back() += ".";
+    procedure.push_back("STOP RUN.");
+    procedure.push_back("P-BIG.");
+    for (int i = 0; i < 1000; ++i) procedure.push_back("MOVE 1 TO W");
+    procedure.back() += ".";
+    auto program = parse_clean(fixed_program("BIG", {"01  W PIC 9."}, procedure, head + fds));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    EXPECT_TRUE(report.truncated);
+    EXPECT_EQ(report.files.size(), 150u);
+}
+
+TEST(IOSequence, ACalledProgramIsEnteredAgainWithItsFilesAsLeft) {
+    // The first call opens, a later one reads: the READ may fail on the
+    // first call only.
+    auto program = parse_clean(fixed_program(
+        "SUBPROG", {"01  W PIC 9."},
+        {"P-MAIN.", "GO TO P-OPEN P-READ P-CLOSE DEPENDING ON W.", "P-OPEN.", "OPEN INPUT A-FILE",
+         "EXIT PROGRAM.", "P-READ.", "READ A-FILE AT END MOVE 1 TO W END-READ", "EXIT PROGRAM.", "P-CLOSE.",
+         "CLOSE A-FILE", "EXIT PROGRAM."},
+        kFiles));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    for (const IOSequenceFinding& f : report.findings) EXPECT_NE(f.severity, "error") << f.message;
+}
+
+TEST(IOSequence, ExternalFilesAndSortFilesTakeNoLifecycleChecks) {
+    const std::string head =
+        "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n"
+        "           SELECT E-FILE ASSIGN TO \"E.DAT\".\n"
+        "       DATA DIVISION.\n       FILE SECTION.\n"
+        "       FD  E-FILE IS EXTERNAL.\n       01  E-REC PIC X(10).\n";
+    auto program = parse_clean(
+        fixed_program("EXT", {"01  W PIC 9."}, {"P-MAIN.", "CALL \"OPENER\"", "READ E-FILE", "STOP RUN."}, head));
+    EXPECT_THAT(IOSequenceAnalyzer().analyze(*program).findings, IsEmpty());
+}
+
+TEST(IOSequence, DeclarativesAreNotWalkedAndTheWalkStartsAfterThem) {
+    auto program = parse_clean(fixed_program(
+        "DECL", {"01  W PIC 9."},
+        {"DECLARATIVES.", "P-ERR SECTION.", "USE AFTER STANDARD ERROR PROCEDURE ON A-FILE.", "P-ERR-1.",
+         "CLOSE A-FILE.", "END DECLARATIVES.", "P-MAIN SECTION.", "P-FIRST.", "OPEN INPUT A-FILE",
+         "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "STOP RUN."},
+        kFiles));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    EXPECT_THAT(findings(report), IsEmpty());
+    EXPECT_EQ(report.unreached_io_statements, 1);
+}
+
+TEST(IOSequence, BadInputGivesAWholeReport) {
+    // A PERFORM chain 2,000 deep, each paragraph opening and closing.
+    std::vector<std::string> chain;
+    for (int i = 0; i < 2000; ++i) {
+        chain.push_back("P-" + std::to_string(i) + ".");
+        chain.push_back("OPEN INPUT A-FILE");
+        chain.push_back("CLOSE A-FILE");
+        chain.push_back("PERFORM P-" + std::to_string(i + 1) + ".");
+    }
+    chain.push_back("P-2000.");
+    chain.push_back("STOP RUN.");
+    IOSequenceReport report = run(chain);
+    EXPECT_FALSE(report.truncated);
+    EXPECT_THAT(findings(report), IsEmpty());
+
+    // 100 files in one OPEN, none declared.
+    std::vector<std::string> open{"P-MAIN.", "OPEN INPUT"};
+    for (int i = 0; i < 100; ++i) open.push_back("U" + std::to_string(i));
+    open.push_back("STOP RUN.");
+    report = run(open);
+    EXPECT_EQ(findings(report).size(), 100u);
+    EXPECT_EQ(report.findings.back().rule, "UNDECLARED_FILE");
+
+    // No PROCEDURE DIVISION at all.
+    auto bare = parse_clean("       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BARE.\n");
+    report = IOSequenceAnalyzer().analyze(*bare);
+    EXPECT_EQ(report.io_statement_count, 0);
+    EXPECT_THAT(report.findings, IsEmpty());
+}
+
+}  // namespace
+}  // namespace trellan::analysis
