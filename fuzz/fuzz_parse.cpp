@@ -21,6 +21,7 @@
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
+#include "analysis/io_sequence.h"
 #include "analysis/language_env.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
@@ -169,6 +170,13 @@ void run_analyses(models::CobolProgram& program) {
     for (const auto& group : redundancy.clone_groups)
         FUZZ_CHECK(group.members.size() > 1 && group.statement_count >= 3, "a clone group below the threshold");
     (void)platform::write_json_compact(redundancy.to_dict());
+    const analysis::IOSequenceReport io = analysis::IOSequenceAnalyzer().analyze(program);
+    FUZZ_CHECK(io.unreached_io_statements >= 0 && io.unreached_io_statements <= io.io_statement_count,
+               "more unreached I/O statements than I/O statements");
+    FUZZ_CHECK(io.count("error") + io.count("warning") + io.count("info") ==
+                   static_cast<std::int64_t>(io.findings.size()),
+               "an I/O sequence finding of no severity");
+    (void)platform::write_json_compact(io.to_dict());
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every

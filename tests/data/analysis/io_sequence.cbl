@@ -1,0 +1,60 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. IOSEQFIX.
+      * The fixture of the io-sequence subcommand: a master file read in
+      * a loop, a report written, a sort whose input procedure opens the
+      * master again, and a file nothing names.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT MASTER-FILE ASSIGN TO "MASTER.DAT".
+           SELECT REPORT-FILE ASSIGN TO "REPORT.DAT".
+           SELECT INDEX-FILE ASSIGN TO "INDEX.DAT"
+               ORGANIZATION IS INDEXED
+               ACCESS MODE IS DYNAMIC
+               RECORD KEY IS INDEX-KEY.
+           SELECT SORT-FILE ASSIGN TO "SORT.TMP".
+           SELECT SPARE-FILE ASSIGN TO "SPARE.DAT".
+       DATA DIVISION.
+       FILE SECTION.
+       FD  MASTER-FILE.
+       01  MASTER-REC PIC X(80).
+       FD  REPORT-FILE.
+       01  REPORT-REC PIC X(80).
+       FD  INDEX-FILE.
+       01  INDEX-REC.
+           05 INDEX-KEY PIC X(8).
+           05 INDEX-DATA PIC X(72).
+       SD  SORT-FILE.
+       01  SORT-REC.
+           05 SORT-KEY PIC X(8).
+           05 SORT-DATA PIC X(72).
+       FD  SPARE-FILE.
+       01  SPARE-REC PIC X(80).
+       WORKING-STORAGE SECTION.
+       01  WS-EOF PIC X VALUE "N".
+       01  WS-MODE PIC 9 VALUE 0.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           OPEN INPUT MASTER-FILE OUTPUT REPORT-FILE
+           PERFORM READ-PARA UNTIL WS-EOF = "Y"
+           CLOSE MASTER-FILE
+           IF WS-MODE = 1
+               OPEN I-O INDEX-FILE
+           END-IF
+           REWRITE INDEX-REC INVALID KEY MOVE 2 TO WS-MODE END-REWRITE
+           SORT SORT-FILE ON ASCENDING KEY SORT-KEY
+               INPUT PROCEDURE IS SORT-IN
+               GIVING REPORT-FILE
+           CLOSE MASTER-FILE
+           CLOSE INDEX-FILE
+           READ MASTER-FILE AT END MOVE "Y" TO WS-EOF END-READ
+           STOP RUN.
+       READ-PARA.
+           READ MASTER-FILE AT END MOVE "Y" TO WS-EOF END-READ
+           WRITE REPORT-REC FROM MASTER-REC.
+       SORT-IN.
+           OPEN INPUT MASTER-FILE
+           READ MASTER-FILE AT END MOVE "Y" TO WS-EOF END-READ
+           RELEASE SORT-REC FROM MASTER-REC.
+       NEVER-PARA.
+           DELETE INDEX-FILE INVALID KEY MOVE 3 TO WS-MODE END-DELETE.

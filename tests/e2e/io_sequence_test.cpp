@@ -1,0 +1,91 @@
+// The io-sequence subcommand through the real binary: the golden document
+// of one fixture, --profile refused, the warning after a parse with errors,
+// a missing file, and every NIST program.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "e2e/run.h"
+#include "platform/json.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using trellan_test::run_trellan;
+using Json = trellan::platform::Json;
+
+const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
+const std::string kFixture = kData + "analysis/io_sequence.cbl";
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(IOSequenceCommand, WritesTheGoldenDocument) {
+    auto r = run_trellan({"io-sequence", kFixture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    Json doc = Json::parse(r.out);
+    std::vector<std::string> keys;
+    for (auto it = doc.begin(); it != doc.end(); ++it) keys.push_back(it.key());
+    EXPECT_THAT(keys, ElementsAre("source_file", "program_id", "files", "findings", "truncated", "summary"));
+    EXPECT_EQ(doc["source_file"], kFixture);
+    // The golden document was written from inside its folder.
+    doc["source_file"] = "io_sequence.cbl";
+    EXPECT_EQ(doc, Json::parse(slurp(kData + "analysis/io_sequence.json")));
+}
+
+TEST(IOSequenceCommand, HasNoProfilingOptions) {
+    auto r = run_trellan({"io-sequence", kFixture, "--profile"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    auto help = run_trellan({"io-sequence", "--help"});
+    ASSERT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, Not(HasSubstr("--profile")));
+    EXPECT_THAT(help.out, HasSubstr("--copybook-path"));
+    auto top = run_trellan({"--help"});
+    EXPECT_THAT(top.out, HasSubstr("io-sequence"));
+}
+
+TEST(IOSequenceCommand, ParseWithErrorsWarnsAndStillReports) {
+    const std::string file = kData + "cli/parse_errors.cbl";
+    auto r = run_trellan({"io-sequence", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["program_id"], "ERRS");
+    EXPECT_EQ(doc["summary"]["io_statement_count"], 0);
+}
+
+TEST(IOSequenceCommand, MissingFile) {
+    const std::string file = kData + "analysis/no_such_file.cbl";
+    auto r = run_trellan({"io-sequence", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
+}
+
+TEST(IOSequenceCommand, EveryCorpusProgramGetsItsDocument) {
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const std::string& path : files) {
+        auto r = run_trellan({"io-sequence", "--compact", path});
+        ASSERT_EQ(r.status, 0) << path << "\n" << r.err;
+        const Json doc = Json::parse(r.out);
+        EXPECT_TRUE(doc.contains("summary")) << path;
+        EXPECT_FALSE(doc["truncated"].get<bool>()) << path;
+    }
+}
+
+}  // namespace
