@@ -105,6 +105,7 @@ std::size_t rule_order(std::string_view name) {
 // ---- statement kinds -----------------------------------------------------------
 
 enum class Kind : std::uint8_t {
+    NotAStatement,
     Other,
     Open,
     Close,
@@ -130,6 +131,7 @@ enum class Kind : std::uint8_t {
 struct KindTag {};
 
 Kind classify(const models::ASTNode& node) {
+    if (!dynamic_cast<const st::CobolStatement*>(&node)) return Kind::NotAStatement;
     if (dynamic_cast<const st::IOOpenStatement*>(&node)) return Kind::Open;
     if (dynamic_cast<const st::IOCloseStatement*>(&node)) return Kind::Close;
     if (dynamic_cast<const st::IOReadStatement*>(&node)) return Kind::Read;
@@ -502,10 +504,10 @@ void Run::inventory(const models::CobolDivision& division) {
         if (const std::uint32_t f = file_of(platform::upper(*name)); f != npos) files_[f].used = true;
     };
     tree_walk::preorder(static_cast<const models::ASTNode&>(division), [&](const models::ASTNode& node) {
-        const auto* stmt = dynamic_cast<const st::CobolStatement*>(&node);
-        if (!stmt) return;
-        ++statement_count_;
         const Kind kind = kind_of(node);
+        if (kind == Kind::NotAStatement) return;
+        const auto* stmt = static_cast<const st::CobolStatement*>(&node);
+        ++statement_count_;
         if (is_io_kind(kind)) {
             ++io_statement_count_;
             const Verb verb = verb_of(kind);
@@ -694,13 +696,16 @@ void Run::compile(const models::CobolDivision& division) {
             ops_.push_back(op);
         };
         for (const models::ASTNode* node : list) {
-            const auto* stmt = dynamic_cast<const st::CobolStatement*>(node);
-            if (!stmt) continue;
+            const Kind kind = kind_of(*node);
+            if (kind == Kind::NotAStatement) continue;
+            const auto* stmt = static_cast<const st::CobolStatement*>(node);
             ++blocks_[id].statements;
-            const Kind kind = kind_of(*stmt);
             auto phrase_arms = [&] {
                 std::vector<std::uint32_t> arms;
+                // The phrase bodies are children of the statement.
+                if (stmt->children().empty()) return arms;
                 for (st::Clause c : kPhrases) {
+                    if (!stmt->has_clause(c)) continue;
                     st::StatementList body = stmt->clause_statements(c);
                     if (!body.empty()) arms.push_back(child(as_nodes(body)));
                 }
@@ -711,7 +716,10 @@ void Run::compile(const models::CobolDivision& division) {
                 add_io_op(blocks_[id], *stmt, kind, proc, std::move(arms));
                 continue;
             }
-            if (pf::ProcedureScanner::_is_terminator(stmt) && kind != Kind::Go) {
+            // The flow analysis's terminator test, for the verbs that end a
+            // path (its GO TO is walked below).
+            if ((kind == Kind::Stop || kind == Kind::Goback || kind == Kind::Exit) &&
+                pf::ProcedureScanner::_is_terminator(stmt)) {
                 const char* what = kind == Kind::Stop ? "STOP RUN" : kind == Kind::Goback ? "GOBACK" : "EXIT PROGRAM";
                 Op op;
                 op.kind = OpKind::End;
