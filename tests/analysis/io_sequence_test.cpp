@@ -324,6 +324,17 @@ TEST(IOSequence, BadInputGivesAWholeReport) {
     EXPECT_EQ(findings(report).size(), 100u);
     EXPECT_EQ(report.findings.back().rule, "UNDECLARED_FILE");
 
+    // IF nested as deep as the parser takes, the OPEN innermost.
+    std::vector<std::string> nested{"P-MAIN."};
+    for (int i = 0; i < 900; ++i) nested.push_back("IF W = 0");
+    nested.push_back("OPEN INPUT A-FILE");
+    for (int i = 0; i < 900; ++i) nested.push_back("END-IF");
+    nested.push_back("READ A-FILE");
+    nested.push_back("STOP RUN.");
+    report = run(nested);
+    EXPECT_THAT(findings(report), ElementsAre("READ_NOT_OPEN_INPUT warning A-FILE READ P-MAIN CLOSED,INPUT",
+                                              "LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,INPUT"));
+
     // No PROCEDURE DIVISION at all.
     auto bare = parse_clean("       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BARE.\n");
     report = IOSequenceAnalyzer().analyze(*bare);
