@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <unordered_map>
 #include <utility>
 
@@ -226,9 +227,53 @@ constexpr std::pair<st::Clause, st::Clause> kPhrasePairs[] = {
 };
 
 // What one entry gathers while its statements are walked.
+// The walk's storage, kept for the next entry of the thread (the walk never
+// re-enters itself).
+struct Scratch {
+    struct Item {
+        const models::ASTNode* node;
+        std::int64_t depth;
+    };
+    std::vector<Item> stack;
+    std::vector<const st::CobolExpression*> expr_stack;
+    // Views of the tree's own texts, or of `owned`.
+    std::vector<std::string_view> operators;
+    std::vector<std::string_view> operands;
+    // The texts made here (upper-cased operands, function operators); a
+    // deque keeps their addresses while it grows.
+    std::deque<std::string> owned;
+
+    void clear() {
+        stack.clear();
+        expr_stack.clear();
+        operators.clear();
+        operands.clear();
+        owned.clear();
+    }
+};
+
+bool is_upper_ascii(std::string_view text) {
+    for (const char c : text)
+        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+std::int64_t distinct_count(std::vector<std::string_view>& texts) {
+    std::sort(texts.begin(), texts.end());
+    return std::unique(texts.begin(), texts.end()) - texts.begin();
+}
+
 class Measure {
 public:
-    explicit Measure(ParagraphComplexity& entry) : entry_(entry) {}
+    Measure(ParagraphComplexity& entry, Scratch& scratch)
+        : entry_(entry),
+          stack_(scratch.stack),
+          expr_stack_(scratch.expr_stack),
+          operators_(scratch.operators),
+          operands_(scratch.operands),
+          owned_(scratch.owned) {
+        scratch.clear();
+    }
 
     void statements(const std::vector<models::ASTNode*>& list) {
         for (auto it = list.rbegin(); it != list.rend(); ++it)
@@ -246,28 +291,24 @@ public:
         entry_.line_count = lines;
         entry_.cyclomatic_complexity = 1 + decisions_;
         entry_.max_nesting_depth = max_depth_;
-        std::sort(operators_.begin(), operators_.end());
-        std::sort(operands_.begin(), operands_.end());
-        const auto distinct_operators = std::unique(operators_.begin(), operators_.end()) - operators_.begin();
-        const auto distinct_operands = std::unique(operands_.begin(), operands_.end()) - operands_.begin();
-        entry_.halstead_volume = halstead_volume(total_, distinct_operators + distinct_operands);
+        const std::int64_t distinct = distinct_count(operators_) + distinct_count(operands_);
+        entry_.halstead_volume = halstead_volume(total_, distinct);
         entry_.maintainability_index =
             maintainability_index(entry_.halstead_volume, entry_.cyclomatic_complexity, entry_.line_count);
         entry_.risk = std::string(complexity_risk(entry_.cyclomatic_complexity));
     }
 
 private:
-    struct Item {
-        const models::ASTNode* node;
-        std::int64_t depth;
-    };
+    using Item = Scratch::Item;
 
-    void add_operator(std::string text) {
-        operators_.push_back(std::move(text));
+    // `text` outlives the entry's walk (a text of the tree, or owned).
+    void add_operator(std::string_view text) {
+        operators_.push_back(text);
         ++total_;
     }
+    void add_owned_operator(std::string text) { add_operator(owned_.emplace_back(std::move(text))); }
     void add_operand(std::string_view text) {
-        operands_.push_back(platform::upper(text));
+        operands_.push_back(is_upper_ascii(text) ? text : std::string_view(owned_.emplace_back(platform::upper(text))));
         ++total_;
     }
 
@@ -311,7 +352,7 @@ private:
                 }
                 case ExprKind::kFunction: {
                     const auto& f = static_cast<const st::FunctionCall&>(*e);
-                    add_operator("FUNCTION " + f.function_name);
+                    add_owned_operator("FUNCTION " + f.function_name);
                     const auto& args = f.arguments();
                     for (auto it = args.rbegin(); it != args.rend(); ++it) cell(*it);
                     break;
@@ -335,7 +376,8 @@ private:
     }
 
     void statement(const st::CobolStatement& s, NodeKind kind) {
-        add_operator(s.statement_type.empty() ? s.class_name() : s.statement_type);
+        if (s.statement_type.empty()) add_owned_operator(s.class_name());
+        else add_operator(s.statement_type);
         for (const std::string& op : s.operands) add_operand(op);
         for (const auto& [phrase, not_phrase] : kPhrasePairs)
             if (s.has_clause(phrase) || s.has_clause(not_phrase)) ++decisions_;
@@ -410,10 +452,11 @@ private:
     }
 
     ParagraphComplexity& entry_;
-    std::vector<Item> stack_;
-    std::vector<const st::CobolExpression*> expr_stack_;
-    std::vector<std::string> operators_;
-    std::vector<std::string> operands_;
+    std::vector<Item>& stack_;
+    std::vector<const st::CobolExpression*>& expr_stack_;
+    std::vector<std::string_view>& operators_;
+    std::vector<std::string_view>& operands_;
+    std::deque<std::string>& owned_;
     std::int64_t total_ = 0;
     std::int64_t statements_ = 0;
     std::int64_t decisions_ = 0;
@@ -425,7 +468,8 @@ private:
 
 void ComplexityAnalyzer::_measure(const std::vector<const std::vector<models::ASTNode*>*>& lists,
                                   ParagraphComplexity& entry) {
-    Measure m(entry);
+    thread_local Scratch scratch;
+    Measure m(entry, scratch);
     std::optional<std::int64_t> first_line;
     for (const std::vector<models::ASTNode*>* list : lists) {
         if (!first_line)

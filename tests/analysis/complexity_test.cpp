@@ -201,6 +201,23 @@ TEST(ComplexityFormulas, LogicalWordsOutsideLiterals) {
     EXPECT_EQ(count_logical_words(""), 0);
 }
 
+TEST(ComplexityFormulas, ExecBlocksCountAsStatements) {
+    // IF, the EXEC CICS block in its body, and DISPLAY: three statements;
+    // the block's operator is its node type.
+    auto program = parse_clean(fixed_program(
+        "CPLX", kStorage, {"P-A.", "IF WS-A = 1", "EXEC CICS RETURN END-EXEC", "END-IF", "DISPLAY 'X'."}, kFileHead));
+    ASSERT_TRUE(program);
+    const ComplexityReport report = ComplexityAnalyzer().analyze(*program);
+    ASSERT_EQ(report.paragraphs.size(), 1u);
+    const ParagraphComplexity& a = report.paragraphs[0];
+    EXPECT_EQ(a.statement_count, 3);
+    EXPECT_EQ(a.max_nesting_depth, 1);
+    EXPECT_EQ(a.cyclomatic_complexity, 2);
+    // Operators IF, EQUAL, EXEC_CICS, DISPLAY; operands WS-A, 1, 'X' (the
+    // IF's own operand list holds none): 7 in all, 7 distinct.
+    EXPECT_NEAR(a.halstead_volume, 7 * std::log2(7.0), 1e-9);
+}
+
 // ---- entries --------------------------------------------------------------
 
 TEST(ComplexityEntries, UnnamedParagraphsAndSections) {

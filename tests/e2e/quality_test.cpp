@@ -2,6 +2,8 @@
 // documents of the fixture in their envelope, --profile, the help, a
 // program without a PROCEDURE DIVISION, a parse with errors, a missing
 // file, and every NIST program.
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -163,6 +165,49 @@ TEST(QualityCommands, MissingFile) {
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
     }
+}
+
+// A program of one paragraph holding `statements`, in a file of its own.
+std::string write_program(const std::string& name, const std::string& statements) {
+    const fs::path dir = fs::temp_directory_path() / ("trellan_quality_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path path = dir / name;
+    std::ofstream(path, std::ios::binary) << "       IDENTIFICATION DIVISION.\n"
+                                             "       PROGRAM-ID. HOSTILE.\n"
+                                             "       DATA DIVISION.\n"
+                                             "       WORKING-STORAGE SECTION.\n"
+                                             "       01  WS-A PIC 9(4).\n"
+                                             "       PROCEDURE DIVISION.\n"
+                                             "       DEEP-PARA.\n"
+                                          << statements;
+    return path.string();
+}
+
+TEST(QualityCommands, HostileNesting) {
+    // IF nested 1,000 deep (the parser's cap), and one condition of 10,000
+    // ORs.
+    std::string deep;
+    for (int i = 0; i < 1000; ++i) deep += "           IF WS-A = " + std::to_string(i % 10) + "\n";
+    deep += "           ADD 1 TO WS-A\n";
+    for (int i = 0; i < 1000; ++i) deep += "           END-IF\n";
+    deep += "           .\n";
+    std::string ors = "           IF WS-A = 0\n";
+    for (int i = 1; i <= 10000; ++i) ors += "              OR WS-A = " + std::to_string(i % 10) + "\n";
+    ors += "              ADD 1 TO WS-A\n           END-IF.\n";
+    for (const std::string& file : {write_program("deep.cbl", deep), write_program("ors.cbl", ors)}) {
+        for (const Command& c : kCommands) {
+            auto r = run_trellan({c.name, file, "--compact"});
+            EXPECT_EQ(r.status, 0) << c.name << " " << file << ": " << r.err;
+            const Json doc = Json::parse(r.out);
+            EXPECT_EQ(doc["program_id"], "HOSTILE");
+            EXPECT_EQ(doc["summary"]["paragraph_count"], 1) << c.name << " " << file;
+        }
+    }
+    auto r = run_trellan({"complexity", write_program("ors.cbl", ors), "--compact"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // The IF and its 10,000 ORs.
+    EXPECT_EQ(Json::parse(r.out)["paragraphs"][0]["cyclomatic_complexity"], 10002);
+    fs::remove_all(fs::path(write_program("x.cbl", "")).parent_path());
 }
 
 TEST(QualityCommands, NistCorpus) {
