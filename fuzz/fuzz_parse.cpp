@@ -3,7 +3,8 @@
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
 // options, then the analyses (CALL targets, IMS, the I/O inventory,
-// recursion risks, unused data items, dead code). Source problems never throw, so any exception
+// recursion risks, unused data items, dead code, redundancy, complexity and
+// the health score). Source problems never throw, so any exception
 // is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
@@ -17,6 +18,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/complexity.h"
 #include "analysis/dead_code.h"
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
@@ -25,6 +27,7 @@
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/redundancy.h"
+#include "analysis/technical_debt.h"
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
@@ -169,6 +172,16 @@ void run_analyses(models::CobolProgram& program) {
     for (const auto& group : redundancy.clone_groups)
         FUZZ_CHECK(group.members.size() > 1 && group.statement_count >= 3, "a clone group below the threshold");
     (void)platform::write_json_compact(redundancy.to_dict());
+    const analysis::ComplexityReport complexity = analysis::ComplexityAnalyzer().analyze(program);
+    for (const auto& p : complexity.paragraphs)
+        FUZZ_CHECK(!p.name.empty() && p.cyclomatic_complexity >= 1 && p.line_count >= 1 &&
+                       p.maintainability_index >= 0.0 && p.maintainability_index <= 100.0,
+                   "a paragraph's metrics out of range");
+    (void)platform::write_json_compact(complexity.to_dict());
+    const analysis::TechnicalDebtReport health = analysis::TechnicalDebtAnalyzer().analyze(program);
+    FUZZ_CHECK(health.debt_score >= 0.0 && health.debt_score <= 100.0 && health.top_offenders.size() <= 10,
+               "a health score out of range");
+    (void)platform::write_json_compact(health.to_dict());
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every

@@ -4,10 +4,12 @@
 #include <exception>
 
 #include "cli/cmd_analyze.h"
+#include "cli/cmd_complexity.h"
 #include "cli/cmd_data_items.h"
 #include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
+#include "cli/cmd_health.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/cmd_language_env.h"
 #include "cli/batch_command.h"
@@ -46,8 +48,8 @@ const Subcommand kSubcommands[] = {
     {"unused-variables", build_hollin_parser},
     {"program-flow", build_program_flow_parser},
     {"recursion-check", build_recursion_check_parser},
-    {"complexity", nullptr},
-    {"health", nullptr},
+    {"complexity", build_complexity_parser},
+    {"health", build_health_parser},
     {"io-sequence", nullptr},
     {"move-type-check", nullptr},
     {"linkage-check", nullptr},
