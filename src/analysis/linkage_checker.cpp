@@ -205,12 +205,22 @@ NodeKind classify(const models::ASTNode& node) {
     return NodeKind::other;
 }
 
+enum class DataKind { other, item, condition, renames, file };
+struct DataKindTag {};
+
+DataKind classify_data(const models::ASTNode& node) {
+    if (dynamic_cast<const models::CobolDataItem*>(&node)) return DataKind::item;
+    if (dynamic_cast<const models::ConditionNameItem*>(&node)) return DataKind::condition;
+    if (dynamic_cast<const models::RenamesItem*>(&node)) return DataKind::renames;
+    if (dynamic_cast<const models::CobolFileDescription*>(&node)) return DataKind::file;
+    return DataKind::other;
+}
+
 class Check {
 public:
     explicit Check(const models::CobolProgram& program) : program_(program) {}
 
     LinkageReport run() {
-        referenced_ = UnusedVariableAnalyzer()._collect_referenced_names(program_);
         read_environment();
         read_data();
         read_header();
@@ -289,21 +299,33 @@ private:
             const std::string section_name = platform::upper(key);
             const bool linkage = section_name == "LINKAGE";
             walk(*section, [&](const models::ASTNode& node) {
-                if (const auto* item = dynamic_cast<const models::CobolDataItem*>(&node)) {
-                    if (!item->is_filler) declare(item->name, section_name, item->level, item->is_group_item(), false, false);
-                    if (item->occurs_clause)
-                        for (const std::string& index : item->occurs_clause->index_names)
-                            declare(index, section_name, 0, false, false, true);
-                    if (linkage && item->value_clause && item->level != 88)
-                        add_finding("LINKAGE_VALUE_IGNORED", kWarning, item->name, line_of(item->location),
-                                    item->name + " has a VALUE clause in the LINKAGE SECTION, where VALUE gives "
-                                                 "no initial value.");
-                } else if (const auto* condition = dynamic_cast<const models::ConditionNameItem*>(&node)) {
-                    declare(condition->name, section_name, 88, false, true, false);
-                } else if (const auto* renames = dynamic_cast<const models::RenamesItem*>(&node)) {
-                    declare(renames->name, section_name, 66, false, false, false);
-                } else if (const auto* fd = dynamic_cast<const models::CobolFileDescription*>(&node)) {
-                    files_.insert(platform::upper(fd->file_name));
+                switch (tree_walk::kind_of<DataKindTag, DataKind>(node, classify_data)) {
+                    case DataKind::item: {
+                        const auto& item = static_cast<const models::CobolDataItem&>(node);
+                        if (!item.is_filler)
+                            declare(item.name, section_name, item.level, item.is_group_item(), false, false);
+                        if (item.occurs_clause)
+                            for (const std::string& index : item.occurs_clause->index_names)
+                                declare(index, section_name, 0, false, false, true);
+                        if (linkage && item.value_clause && item.level != 88)
+                            add_finding("LINKAGE_VALUE_IGNORED", kWarning, item.name, line_of(item.location),
+                                        item.name + " has a VALUE clause in the LINKAGE SECTION, where VALUE "
+                                                    "gives no initial value.");
+                        break;
+                    }
+                    case DataKind::condition:
+                        declare(static_cast<const models::ConditionNameItem&>(node).name, section_name, 88, false,
+                                true, false);
+                        break;
+                    case DataKind::renames:
+                        declare(static_cast<const models::RenamesItem&>(node).name, section_name, 66, false, false,
+                                false);
+                        break;
+                    case DataKind::file:
+                        files_.insert(platform::upper(static_cast<const models::CobolFileDescription&>(node).file_name));
+                        break;
+                    case DataKind::other:
+                        break;
                 }
             });
             if (!linkage) continue;
@@ -504,6 +526,9 @@ private:
     }
 
     void close_items() {
+        // Only the LINKAGE items need the program's referenced names.
+        if (!report_.linkage_items.empty())
+            referenced_ = UnusedVariableAnalyzer()._collect_referenced_names(program_);
         for (std::size_t i = 0; i < report_.linkage_items.size(); ++i) {
             LinkageItem& item = report_.linkage_items[i];
             if (is_cics_block_name(platform::upper(item.name)) && has_cics()) item.address_set = true;
