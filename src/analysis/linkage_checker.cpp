@@ -240,9 +240,11 @@ private:
     NameSet referenced_;
     std::unordered_map<std::string, Declaration> declared_;
     std::unordered_set<std::string> files_;
-    // Upper-cased name -> index into report_.linkage_items (the first item
-    // of a name).
-    std::unordered_map<std::string, std::size_t> linkage_index_;
+    // Upper-cased name -> index into report_.linkage_items of the first
+    // and the last item of the name; each item's next of the same name.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> linkage_index_;
+    std::vector<std::size_t> next_same_name_;
     std::vector<const models::CobolDataItem*> linkage_records_;
     std::optional<bool> has_cics_;
     std::optional<std::int64_t> header_line_;
@@ -258,14 +260,18 @@ private:
             {std::string(rule), std::string(severity), std::move(name), line, std::move(message)});
     }
 
-    // The LINKAGE item of a name, if it is a level-01 or level-77 one.
-    LinkageItem* linkage_item(const std::string& upper_name) {
+    // Calls `f` with each level-01 or level-77 LINKAGE item of the name (a
+    // name declared twice names both); false when there is none.
+    template <class F>
+    bool each_item(const std::string& upper_name, F&& f) {
         auto it = linkage_index_.find(upper_name);
-        return it == linkage_index_.end() ? nullptr : &report_.linkage_items[it->second];
+        if (it == linkage_index_.end()) return false;
+        for (std::size_t i = it->second.first; i != npos; i = next_same_name_[i]) f(report_.linkage_items[i]);
+        return true;
     }
 
     void address(const std::string& upper_name) {
-        if (LinkageItem* item = linkage_item(upper_name)) item->address_set = true;
+        each_item(upper_name, [](LinkageItem& item) { item.address_set = true; });
     }
 
     void read_environment() {
@@ -338,7 +344,13 @@ private:
                 const std::vector<generators::data::LayoutItem> layout =
                     generators::data::compute_record_layout(*record);
                 if (!layout.empty()) item.byte_length = layout.front().byte_length;
-                linkage_index_.try_emplace(platform::upper(record->name), report_.linkage_items.size());
+                const std::size_t index = report_.linkage_items.size();
+                auto [it, fresh] = linkage_index_.try_emplace(platform::upper(record->name), index, index);
+                if (!fresh) {
+                    next_same_name_[it->second.second] = index;
+                    it->second.second = index;
+                }
+                next_same_name_.push_back(npos);
                 report_.linkage_items.push_back(std::move(item));
                 linkage_records_.push_back(record);
             }
@@ -372,17 +384,16 @@ private:
             if (!seen.insert(upper).second)
                 add_finding("DUPLICATE_USING", kError, name, line,
                             name + " is named more than once in " + where + ".");
-            if (LinkageItem* item = linkage_item(upper)) {
-                item->address_set = true;
-                if (entry_name) {
-                    if (std::find(item->in_entry_using.begin(), item->in_entry_using.end(), *entry_name) ==
-                        item->in_entry_using.end())
-                        item->in_entry_using.push_back(*entry_name);
-                } else {
-                    item->in_procedure_using = true;
+            const bool in_linkage = each_item(upper, [&](LinkageItem& item) {
+                item.address_set = true;
+                if (!entry_name) {
+                    item.in_procedure_using = true;
+                } else if (std::find(item.in_entry_using.begin(), item.in_entry_using.end(), *entry_name) ==
+                           item.in_entry_using.end()) {
+                    item.in_entry_using.push_back(*entry_name);
                 }
-                continue;
-            }
+            });
+            if (in_linkage) continue;
             if (is_cics_block_name(upper) && has_cics()) continue;
             auto it = declared_.find(upper);
             add_finding("USING_NOT_IN_LINKAGE", kError, name, line,
@@ -412,9 +423,7 @@ private:
         if (report_.procedure_returning) {
             const std::string& name = *report_.procedure_returning;
             const std::string upper = base_name(name);
-            if (LinkageItem* item = linkage_item(upper)) {
-                item->address_set = true;
-            } else {
+            if (!each_item(upper, [](LinkageItem& item) { item.address_set = true; })) {
                 auto it = declared_.find(upper);
                 add_finding("RETURNING_NOT_IN_LINKAGE", kError, name, header_line_,
                             name + ", the PROCEDURE DIVISION RETURNING item, is not a level-01 or level-77 item "
@@ -516,7 +525,7 @@ private:
             const models::CobolDataItem* record = linkage_records_[i];
             if (!record->redefines) continue;
             auto it = linkage_index_.find(base_name(*record->redefines));
-            if (it != linkage_index_.end() && it->second < i) root[i] = root[it->second];
+            if (it != linkage_index_.end() && it->second.first < i) root[i] = root[it->second.first];
         }
         std::vector<bool> addressed(n, false);
         for (std::size_t i = 0; i < n; ++i)

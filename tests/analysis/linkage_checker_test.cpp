@@ -285,6 +285,17 @@ TEST(LinkageChecker, RedefinesSharesTheAddressOfAUsingItem) {
     EXPECT_FALSE(item(report, "LK-B")->in_procedure_using);
 }
 
+TEST(LinkageChecker, ANameDeclaredTwiceIsAddressedByEitherEntry) {
+    const LinkageReport report =
+        check(program({}, {"01 LK-A PIC X.", "01 LK-A PIC 9."}, "USING LK-A", {"DISPLAY LK-A"}));
+    EXPECT_TRUE(report.findings.empty()) << platform::write_json(report.to_dict());
+    ASSERT_EQ(report.linkage_items.size(), 2u);
+    for (const LinkageItem& i : report.linkage_items) {
+        EXPECT_TRUE(i.address_set);
+        EXPECT_TRUE(i.in_procedure_using);
+    }
+}
+
 TEST(LinkageChecker, EntryWithItsOwnUsing) {
     const LinkageReport report = check(program({"01 WS-A PIC X."},
                                                 {"01 LK-MAIN PIC X.", "01 LK-ALT PIC X.", "01 LK-BOTH PIC X."},
