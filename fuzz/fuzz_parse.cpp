@@ -3,9 +3,9 @@
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
 // options, then the analyses (CALL targets, IMS, the I/O inventory,
-// recursion risks, unused data items, dead code, redundancy, complexity and
-// the health score). Source problems never throw, so any exception
-// is a fault (a record too large to flatten is the one layout error
+// recursion risks, unused data items, dead code, redundancy, complexity, the
+// health score and the checkers). Source problems never throw, so any
+// exception is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
 // procedure, a decision or an arm, its report document is written, and so
@@ -24,6 +24,7 @@
 #include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
 #include "analysis/language_env.h"
+#include "analysis/linkage_checker.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/redundancy.h"
@@ -182,6 +183,10 @@ void run_analyses(models::CobolProgram& program) {
     FUZZ_CHECK(health.debt_score >= 0.0 && health.debt_score <= 100.0 && health.top_offenders.size() <= 10,
                "a health score out of range");
     (void)platform::write_json_compact(health.to_dict());
+    const analysis::LinkageReport linkage = analysis::LinkageChecker().check(program);
+    FUZZ_CHECK(linkage.error_count() + linkage.warning_count() == static_cast<std::int64_t>(linkage.findings.size()),
+               "linkage findings of neither severity");
+    (void)platform::write_json_compact(linkage.to_dict());
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every
