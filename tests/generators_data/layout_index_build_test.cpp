@@ -248,6 +248,32 @@ TEST(LayoutIndexBuild, ThousandFileDescriptions) {
     EXPECT_EQ(p->index.record_for_file("file-999")->name, "REC-999");
 }
 
+TEST(LayoutIndexBuild, TenThousandLevelsDeep) {
+    FileProgram fp;  // its FILE SECTION is not used
+    auto* data = fp.program->get_division("DATA");
+    auto* ws = data->add_section(std::make_unique<CobolSection>("WORKING-STORAGE", SourceLocation(6, 1)));
+    CobolDataItem* item = ws->add_data_item(std::make_unique<CobolDataItem>("DEEP-REC", 1, SourceLocation(7, 1)));
+    for (int i = 0; i < 10000; ++i) {
+        item = item->add_child(
+            std::make_unique<CobolDataItem>("G-" + std::to_string(i), 2 + i % 40, SourceLocation(8, 1)));
+    }
+    CobolDataItem* leaf = item->add_child(std::make_unique<CobolDataItem>("LEAF", 49, SourceLocation(9, 1)));
+    leaf->set_picture_clause(std::make_unique<trellan::models::PictureClause>("X", SourceLocation(9, 1)));
+    auto condition = std::make_unique<trellan::models::ConditionNameItem>("LEAF-ON", SourceLocation(9, 1));
+    condition->add_value("'Y'");
+    leaf->add_child(std::move(condition));
+
+    ProgramLayoutIndex ix = ProgramLayoutIndex::build(*fp.program);
+    const ResolvedField* f = ix.resolve("LEAF OF G-0 OF DEEP-REC");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->spec().path.size(), 10002u);
+    EXPECT_EQ(ix.resolve("LEAF-ON"), f);
+    ASSERT_NE(ix.condition_values("LEAF-ON"), nullptr);
+    EXPECT_EQ(*ix.condition_values("LEAF-ON"), Strings{"Y"});
+    EXPECT_EQ(ix.fields_under("G-0"), std::vector<const ResolvedField*>{f});
+    EXPECT_EQ(ix.fields_under("G-9999 OF DEEP-REC"), std::vector<const ResolvedField*>{f});
+}
+
 // --- file facts ---------------------------------------------------------------------
 
 struct RecordSizeCase {

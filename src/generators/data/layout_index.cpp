@@ -41,7 +41,7 @@ std::ostream& operator<<(std::ostream& os, const FileFacts& facts) {
     return os << "])";
 }
 
-void AmbiguityMap::set(std::string key, std::vector<std::string> candidates) {
+void AmbiguityMap::set(std::string key, List candidates) {
     if (auto it = positions_.find(key); it != positions_.end()) {
         entries_[it->second].second = std::move(candidates);
         return;
@@ -52,7 +52,7 @@ void AmbiguityMap::set(std::string key, std::vector<std::string> candidates) {
 
 const std::vector<std::string>* AmbiguityMap::find(std::string_view key) const {
     auto it = positions_.find(std::string(key));
-    return it == positions_.end() ? nullptr : &entries_[it->second].second;
+    return it == positions_.end() ? nullptr : entries_[it->second].second.get();
 }
 
 // --- name splitting ----------------------------------------------------------------
@@ -207,9 +207,29 @@ void ProgramLayoutIndex::_index_record(const CobolDataItem& record, std::string_
     rf.fields.reserve(rf.specs.size());
     const std::string section_key(section);
     std::unordered_map<std::string, const ResolvedField*> qualified_index;
+    // The numbers of the previous field's path names: a prefix shared with
+    // it is not looked up again.
+    const FieldSpec* previous = nullptr;
+    std::vector<std::uint32_t> previous_ids, ids;
     for (const FieldSpec& spec : rf.specs) {
         const ResolvedField& resolved = rf.fields.emplace_back(spec, section_key, record);
-        name_index_[platform::upper(spec.name)].push_back(&resolved);
+        std::string key = platform::upper(spec.name);
+        ids.clear();
+        for (std::size_t d = 0; d < spec.path.size(); ++d) {
+            if (previous && d < previous->path.size() && previous->path[d] == spec.path[d]) {
+                ids.push_back(previous_ids[d]);
+                continue;
+            }
+            std::string upper = d + 1 == spec.path.size() && spec.path[d] == spec.name ? key : platform::upper(spec.path[d]);
+            auto it = name_ids_.try_emplace(std::move(upper), static_cast<std::uint32_t>(name_ids_.size())).first;
+            ids.push_back(it->second);
+        }
+        PathIds& path_ids = name_path_ids_[key];
+        path_ids.ids.insert(path_ids.ids.end(), ids.begin(), ids.end());
+        path_ids.ends.push_back(static_cast<std::uint32_t>(path_ids.ids.size()));
+        std::swap(previous_ids, ids);
+        previous = &spec;
+        name_index_[std::move(key)].push_back(&resolved);
         qualified_index.emplace(spec.qualified_name(), &resolved);
     }
     record_fields_.push_back(std::move(owned));
@@ -424,31 +444,52 @@ void ProgramLayoutIndex::_collect_file_facts(const CobolProgram& ast) {
 
 namespace {
 
-bool field_satisfies(const ResolvedField& field, const std::vector<std::string>& qualifiers) {
+// The distinct dotted paths of the fields, sorted. The occurrences of one
+// table field stand side by side and share one path, which is built once.
+std::vector<std::string> distinct_paths(const std::vector<const ResolvedField*>& fields) {
+    std::vector<std::string> out;
+    const std::vector<std::string>* previous = nullptr;
+    for (const ResolvedField* f : fields) {
+        const std::vector<std::string>& path = f->spec().path;
+        if (previous && *previous == path) continue;
+        out.push_back(platform::join(path, "."));
+        previous = &path;
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+bool ProgramLayoutIndex::qualifier_ids(const std::vector<std::string>& qualifiers,
+                                       std::vector<std::uint32_t>& out) const {
+    out.clear();
+    for (const std::string& q : qualifiers) {
+        auto it = name_ids_.find(q);
+        if (it == name_ids_.end()) return false;
+        out.push_back(it->second);
+    }
+    return true;
+}
+
+bool ProgramLayoutIndex::field_satisfies(const ResolvedField& field, const std::vector<std::string>& qualifiers) const {
+    const auto& path = field.spec().path;
     for (const std::string& q : qualifiers) {
         if (platform::iequals(q, field.record().name)) continue;
-        const auto& path = field.spec().path;
         if (std::none_of(path.begin(), path.end(), [&](const std::string& n) { return platform::iequals(q, n); }))
             return false;
     }
     return true;
 }
 
-// The distinct dotted paths of the fields, sorted. Paths are compared as
-// name lists first, so a table of many occurrences builds one text.
-std::vector<std::string> distinct_paths(const std::vector<const ResolvedField*>& fields) {
-    std::vector<const std::vector<std::string>*> seen;
-    for (const ResolvedField* f : fields)
-        if (std::none_of(seen.begin(), seen.end(), [&](const auto* p) { return *p == f->spec().path; }))
-            seen.push_back(&f->spec().path);
-    std::vector<std::string> out;
-    out.reserve(seen.size());
-    for (const auto* p : seen) out.push_back(platform::join(*p, "."));
-    std::sort(out.begin(), out.end());
-    return out;
+AmbiguityMap::List ProgramLayoutIndex::ambiguity_list(std::unordered_map<std::string, AmbiguityMap::List>& cache,
+                                                      const std::string& key,
+                                                      const std::vector<const ResolvedField*>& fields) {
+    auto [it, inserted] = cache.try_emplace(key);
+    if (inserted) it->second = std::make_shared<const std::vector<std::string>>(distinct_paths(fields));
+    return it->second;
 }
-
-}  // namespace
 
 const ResolvedField* ProgramLayoutIndex::resolve(std::string_view name) {
     std::optional<SplitName> split = _split_name(name);
@@ -456,25 +497,41 @@ const ResolvedField* ProgramLayoutIndex::resolve(std::string_view name) {
     if (auto it = name_index_.find(split->base); it != name_index_.end()) {
         const std::vector<const ResolvedField*>& entries = it->second;
         if (!split->qualifiers.empty()) {
+            // A qualifier is satisfied by the record's name or a name on the
+            // path (the record's name is the path's first), compared by number.
+            std::vector<std::uint32_t> wanted;
+            if (!qualifier_ids(split->qualifiers, wanted)) return nullptr;
+            const PathIds& path_ids = name_path_ids_.at(split->base);
             std::vector<const ResolvedField*> kept;
-            for (const ResolvedField* f : entries)
-                if (field_satisfies(*f, split->qualifiers)) kept.push_back(f);
+            std::uint32_t begin = 0;
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const std::uint32_t* first = path_ids.ids.data() + begin;
+                const std::uint32_t* last = path_ids.ids.data() + path_ids.ends[i];
+                begin = path_ids.ends[i];
+                if (std::all_of(wanted.begin(), wanted.end(),
+                                [&](std::uint32_t id) { return std::find(first, last, id) != last; }))
+                    kept.push_back(entries[i]);
+            }
             if (kept.size() == 1) return kept.front();
-            if (kept.size() > 1) ambiguities.set(split->text, distinct_paths(kept));
+            if (kept.size() > 1)
+                ambiguities.set(split->text, ambiguity_list(qualified_ambiguities_, split->text, kept));
             return nullptr;
         }
         if (entries.size() == 1) return entries.front();
-        ambiguities.set(split->base, distinct_paths(entries));
+        ambiguities.set(split->base, ambiguity_list(bare_ambiguities_, split->base, entries));
         return nullptr;
     }
     auto cond = condition_index_.find(split->base);
     if (cond == condition_index_.end()) return nullptr;
+    const std::vector<ConditionEntry>& entries = cond->second;
+    const std::vector<std::string>& first_path = entries.front().field->spec().path;
+    if (std::all_of(entries.begin(), entries.end(),
+                    [&](const ConditionEntry& e) { return e.field->spec().path == first_path; }))
+        return entries.front().field;
     std::vector<const ResolvedField*> owners;
-    owners.reserve(cond->second.size());
-    for (const ConditionEntry& e : cond->second) owners.push_back(e.field);
-    std::vector<std::string> paths = distinct_paths(owners);
-    if (paths.size() == 1) return owners.front();
-    ambiguities.set(split->base, std::move(paths));
+    owners.reserve(entries.size());
+    for (const ConditionEntry& e : entries) owners.push_back(e.field);
+    ambiguities.set(split->base, ambiguity_list(bare_ambiguities_, split->base, owners));
     return nullptr;
 }
 

@@ -121,12 +121,17 @@ std::ostream& operator<<(std::ostream& os, const FileFacts& facts);
 
 // The ambiguous names met by the lookups: a key text to the sorted list of
 // its candidates, in the order the keys were first recorded. Recording a
-// key again replaces its list in place.
+// key again replaces its list in place. The lists are shared, so a name
+// looked up again costs no copy of its candidates.
 class AmbiguityMap {
 public:
-    using Entry = std::pair<std::string, std::vector<std::string>>;
+    using List = std::shared_ptr<const std::vector<std::string>>;
+    using Entry = std::pair<std::string, List>;
 
-    void set(std::string key, std::vector<std::string> candidates);
+    void set(std::string key, List candidates);
+    void set(std::string key, std::vector<std::string> candidates) {
+        set(std::move(key), std::make_shared<const std::vector<std::string>>(std::move(candidates)));
+    }
     // The candidates recorded under `key`; null when none are.
     const std::vector<std::string>* find(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
@@ -264,6 +269,13 @@ private:
         std::vector<FieldSpec> specs;
         std::vector<ResolvedField> fields;
     };
+    // The path names of the fields under one _name_index key, by number
+    // (name_ids_), entry after entry: entry i holds ids[ends[i-1], ends[i]).
+    // Qualifiers are matched against these, in one sequential pass.
+    struct PathIds {
+        std::vector<std::uint32_t> ids;
+        std::vector<std::uint32_t> ends;
+    };
     // A group item of a record (the record itself included), identified by
     // its dotted path: all occurrences of one table group are one group.
     struct GroupNode {
@@ -291,10 +303,21 @@ private:
 
     // The index of a tree that the index then owns.
     static ProgramLayoutIndex build_owned(std::unique_ptr<models::CobolProgram> ast);
+    // Whether each qualifier equals the record's name or a name on the
+    // field's path (letter case aside).
+    bool field_satisfies(const ResolvedField& field, const std::vector<std::string>& qualifiers) const;
+    // The numbers of the qualifiers' names; false when one of them names
+    // nothing in the program (then no field satisfies them).
+    bool qualifier_ids(const std::vector<std::string>& qualifiers, std::vector<std::uint32_t>& out) const;
     // The dotted path of a group.
     std::string group_path(const GroupRef& ref) const;
     // Whether the group's record name or a name on its path equals each qualifier.
     bool group_satisfies(const GroupRef& ref, const std::vector<std::string>& qualifiers) const;
+
+    // The candidates of an ambiguous name, by the key they are recorded
+    // under: the lists depend on the built maps alone, so each is made once.
+    AmbiguityMap::List ambiguity_list(std::unordered_map<std::string, AmbiguityMap::List>& cache,
+                                      const std::string& key, const std::vector<const ResolvedField*>& fields);
 
     const models::CobolProgram* ast_ = nullptr;
     std::unique_ptr<models::CobolProgram> owned_ast_;
@@ -308,6 +331,10 @@ private:
     std::unordered_map<std::string, std::vector<RecordEntry>> records_by_name_;
     SectionRecords section_records_;
     std::unordered_map<std::string, std::vector<GroupRef>> group_index_;
+    std::unordered_map<std::string, std::uint32_t> name_ids_;  // upper-cased name on some path -> its number
+    std::unordered_map<std::string, PathIds> name_path_ids_;   // the keys of name_index_
+    std::unordered_map<std::string, AmbiguityMap::List> bare_ambiguities_;       // by base name
+    std::unordered_map<std::string, AmbiguityMap::List> qualified_ambiguities_;  // by stripped text
 };
 
 // --- name splitting ----------------------------------------------------------------
