@@ -32,7 +32,8 @@ Strings name_paths(const ProgramLayoutIndex& index, const std::string& key) {
     Strings out;
     auto it = index._name_index().find(key);
     if (it == index._name_index().end()) return out;
-    for (const ResolvedField* f : it->second) out.push_back(f->spec().column + "@" + f->section() + ":" + f->record().name);
+    for (const ResolvedField* f : it->second)
+        out.push_back(f->spec().column + "@" + f->section() + ":" + f->record().name);
     return out;
 }
 

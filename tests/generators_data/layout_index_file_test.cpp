@@ -18,6 +18,7 @@
 
 #include "generators/data/errors.h"
 #include "generators/data/layout_index.h"
+#include "parsers/parser.h"
 #include "platform/json.h"
 #include "preprocess/errors.h"
 
@@ -137,8 +138,8 @@ TEST(LayoutIndexFromFile, AllMembersFound) {
     tmp.file("copy/CPYREC.cpy", kCopyRecord);
     const std::string path = tmp.file("prog.cbl", fixed_program("           COPY CPYREC.\n"));
     for (bool strict : {true, false}) {
-        ProgramLayoutIndex ix =
-            ProgramLayoutIndex::from_file(path, {.copybook_paths = {tmp.dir("empty"), copy}, .strict_copybooks = strict});
+        ProgramLayoutIndex ix = ProgramLayoutIndex::from_file(
+            path, {.copybook_paths = {tmp.dir("empty"), copy}, .strict_copybooks = strict});
         ASSERT_NE(ix.record_named("CPY-REC"), nullptr);
         const ResolvedField* f = ix.resolve("CPY-FIELD OF CPY-REC");
         ASSERT_NE(f, nullptr);
@@ -213,9 +214,11 @@ TEST(LayoutIndexFromFile, OtherExpansionFailuresPropagate) {
 TEST(LayoutIndexFromFile, NotAProgram) {
     TempDir tmp;
     const std::string path = tmp.file("notes.txt", "just some notes, no divisions at all\n");
+    const trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol_file(path);
+    ASSERT_EQ(parsed.ast, nullptr);
     for (const FromFileOptions& options : {FromFileOptions{}, FromFileOptions{.copybook_paths = {tmp.dir("copy")}}}) {
         auto [message, cause] = layout_error_of([&] { ProgramLayoutIndex::from_file(path, options); });
-        EXPECT_EQ(message.rfind(path + " did not produce a program AST: ", 0), 0u) << message;
+        EXPECT_EQ(message, path + " did not produce a program AST: " + parsed.errors_text());
         EXPECT_EQ(cause, "");
     }
 }

@@ -146,7 +146,8 @@ TEST(LayoutIndexResolve, TextsThatNameNoField) {
     for (const std::string& name : {std::string("ITEM-CODE(2)"), std::string("ITEM-CODE (2)"),
                                     std::string("WS-NAME(1:3)"), std::string("..."), std::string(" . . "),
                                     std::string("10.5"), std::string("OF"), std::string(" OF IN "), long_name,
-                                    long_blanks, long_periods}) {
+                                    long_blanks, long_periods, std::string("\xff OF REC"),
+                                    std::string("WS-NAME \xc3 IN REC")}) {
         EXPECT_EQ(ix.resolve(name), nullptr) << name.substr(0, 40);
         EXPECT_TRUE(ix.fields_under(name).empty()) << name.substr(0, 40);
         EXPECT_EQ(ix.condition_values(name), nullptr) << name.substr(0, 40);
@@ -292,7 +293,8 @@ TEST(LayoutIndexFieldsUnder, NestedTableGroupInEveryRun) {
 }
 
 TEST(LayoutIndexFieldsUnder, GroupAndFieldOfOneName) {
-    auto p = index_program(working_storage("01 REC-1.\n   05 DUAL.\n      10 D-A PIC X.\n01 REC-2.\n   05 DUAL PIC X.\n"));
+    auto p = index_program(
+        working_storage("01 REC-1.\n   05 DUAL.\n      10 D-A PIC X.\n01 REC-2.\n   05 DUAL PIC X.\n"));
     ProgramLayoutIndex& ix = p->index;
     EXPECT_TRUE(ix.fields_under("DUAL").empty());
     EXPECT_EQ(ambiguity(ix, "DUAL"), (Strings{"REC-1.DUAL", "REC-2.DUAL"}));

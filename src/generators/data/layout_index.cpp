@@ -144,7 +144,8 @@ std::optional<SplitName> _split_name(std::string_view name) {
 
 ProgramLayoutIndex::ProgramLayoutIndex() {
     section_records_.reserve(kSectionNames.size());
-    for (const SectionName& s : kSectionNames) section_records_.emplace_back(std::string(s.key), std::vector<const CobolDataItem*>{});
+    for (const SectionName& s : kSectionNames)
+        section_records_.emplace_back(std::string(s.key), std::vector<const CobolDataItem*>{});
 }
 
 ProgramLayoutIndex::ProgramLayoutIndex(ProgramLayoutIndex&&) noexcept = default;
@@ -220,7 +221,8 @@ void ProgramLayoutIndex::_index_record(const CobolDataItem& record, std::string_
                 ids.push_back(previous_ids[d]);
                 continue;
             }
-            std::string upper = d + 1 == spec.path.size() && spec.path[d] == spec.name ? key : platform::upper(spec.path[d]);
+            std::string upper =
+                d + 1 == spec.path.size() && spec.path[d] == spec.name ? key : platform::upper(spec.path[d]);
             auto it = name_ids_.try_emplace(std::move(upper), static_cast<std::uint32_t>(name_ids_.size())).first;
             ids.push_back(it->second);
         }
@@ -411,7 +413,8 @@ void ProgramLayoutIndex::_collect_file_facts(const CobolProgram& ast) {
         }
 
         FileFacts facts{.file_name = name};
-        if (auto block = fd_clauses.find("record"); block != fd_clauses.end() && block->is_object() && !block->empty()) {
+        auto block = fd_clauses.find("record");
+        if (block != fd_clauses.end() && block->is_object() && !block->empty()) {
             const Json min = block->value("min", Json(nullptr));
             const Json max = block->value("max", Json(nullptr));
             if (truthy(block->value("varying", Json(nullptr))) || !min.is_null()) {
@@ -644,7 +647,8 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
             std::throw_with_nested(ProgramLayoutError(path + ": unresolved copybook dependency: " + exc.what()));
         parsers::ParseResult result = parsers::parse_cobol(source, parser_options);
         if (!result.ast)
-            std::throw_with_nested(ProgramLayoutError(path + " did not produce a program AST: " + result.errors_text()));
+            std::throw_with_nested(
+                ProgramLayoutError(path + " did not produce a program AST: " + result.errors_text()));
         ProgramLayoutIndex index = build_owned(std::move(result.ast));
         index.unresolved.push_back(std::string("copybooks not expanded: ") + exc.what());
         return index;
