@@ -100,7 +100,7 @@ std::optional<SplitName> _split_name(std::string_view name) {
     const std::string_view text = platform::strip(name);
     if (text.empty()) return std::nullopt;
     SplitName out;
-    out.text = std::string(text);
+    out.text = text;
     if (has_of_in_separator(text)) {
         // The pattern is matched on a copy with each run of white space
         // shortened to one blank, which cuts at the same places (the pieces
@@ -174,6 +174,16 @@ void ProgramLayoutIndex::_build(const CobolProgram& ast) {
             for (const CobolDataItem* record : section_records_[s].second)
                 _index_record(*record, kSectionNames[s].key);
         }
+    }
+    for (auto& [key, path_ids] : name_path_ids_) {
+        if (path_ids.ends.size() <= kScannedEntries) continue;
+        path_ids.postings.reserve(path_ids.ids.size());
+        std::uint32_t begin = 0;
+        for (std::uint32_t e = 0; e < path_ids.ends.size(); ++e) {
+            for (std::uint32_t k = begin; k < path_ids.ends[e]; ++k) path_ids.postings.emplace_back(path_ids.ids[k], e);
+            begin = path_ids.ends[e];
+        }
+        std::sort(path_ids.postings.begin(), path_ids.postings.end());
     }
     _collect_file_facts(ast);
 }
@@ -486,6 +496,13 @@ bool ProgramLayoutIndex::field_satisfies(const ResolvedField& field, const std::
     return true;
 }
 
+bool ProgramLayoutIndex::PathIds::holds(std::size_t i, const std::vector<std::uint32_t>& wanted) const {
+    const std::uint32_t* first = ids.data() + (i == 0 ? 0 : ends[i - 1]);
+    const std::uint32_t* last = ids.data() + ends[i];
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&](std::uint32_t id) { return std::find(first, last, id) != last; });
+}
+
 AmbiguityMap::List ProgramLayoutIndex::ambiguity_list(std::unordered_map<std::string, AmbiguityMap::List>& cache,
                                                       const std::string& key,
                                                       const std::vector<const ResolvedField*>& fields) {
@@ -506,18 +523,25 @@ const ResolvedField* ProgramLayoutIndex::resolve(std::string_view name) {
             if (!qualifier_ids(split->qualifiers, wanted)) return nullptr;
             const PathIds& path_ids = name_path_ids_.at(split->base);
             std::vector<const ResolvedField*> kept;
-            std::uint32_t begin = 0;
-            for (std::size_t i = 0; i < entries.size(); ++i) {
-                const std::uint32_t* first = path_ids.ids.data() + begin;
-                const std::uint32_t* last = path_ids.ids.data() + path_ids.ends[i];
-                begin = path_ids.ends[i];
-                if (std::all_of(wanted.begin(), wanted.end(),
-                                [&](std::uint32_t id) { return std::find(first, last, id) != last; }))
-                    kept.push_back(entries[i]);
+            if (path_ids.postings.empty()) {
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    if (path_ids.holds(i, wanted)) kept.push_back(entries[i]);
+            } else {
+                // The entries holding the first qualifier, in entry order (an
+                // entry whose path holds that name twice stands there twice).
+                auto lo = std::lower_bound(path_ids.postings.begin(), path_ids.postings.end(),
+                                           std::pair<std::uint32_t, std::uint32_t>(wanted.front(), 0));
+                std::optional<std::uint32_t> last;
+                for (auto p = lo; p != path_ids.postings.end() && p->first == wanted.front(); ++p) {
+                    if (last == p->second) continue;
+                    last = p->second;
+                    if (path_ids.holds(p->second, wanted)) kept.push_back(entries[p->second]);
+                }
             }
             if (kept.size() == 1) return kept.front();
             if (kept.size() > 1)
-                ambiguities.set(split->text, ambiguity_list(qualified_ambiguities_, split->text, kept));
+                ambiguities.set(std::string(split->text),
+                                ambiguity_list(qualified_ambiguities_, std::string(split->text), kept));
             return nullptr;
         }
         if (entries.size() == 1) return entries.front();
@@ -622,7 +646,7 @@ std::vector<const ResolvedField*> ProgramLayoutIndex::fields_under(std::string_v
     for (const GroupRef& ref : kept) paths.push_back(group_path(ref));
     std::sort(paths.begin(), paths.end());
     paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
-    ambiguities.set(split->qualifiers.empty() ? split->base : split->text, std::move(paths));
+    ambiguities.set(split->qualifiers.empty() ? split->base : std::string(split->text), std::move(paths));
     return {};
 }
 

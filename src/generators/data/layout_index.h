@@ -275,7 +275,15 @@ private:
     struct PathIds {
         std::vector<std::uint32_t> ids;
         std::vector<std::uint32_t> ends;
+        // For a key of many entries, made once building is done: every
+        // (name number, entry) pair of `ids`, sorted, so that a qualified
+        // lookup reads only the entries that hold its first qualifier.
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> postings;
+        // Whether entry `i` holds every name of `wanted`.
+        bool holds(std::size_t i, const std::vector<std::uint32_t>& wanted) const;
     };
+    // Keys of at most this many entries are scanned; more get postings.
+    static constexpr std::size_t kScannedEntries = 16;
     // A group item of a record (the record itself included), identified by
     // its dotted path: all occurrences of one table group are one group.
     struct GroupNode {
@@ -340,9 +348,10 @@ private:
 // --- name splitting ----------------------------------------------------------------
 
 // A data name as resolve reads it: the name sought and its qualifiers, both
-// upper-cased; `text` is the name with surrounding white space removed.
+// upper-cased; `text` is the name with surrounding white space removed (a
+// view of the name given).
 struct SplitName {
-    std::string text;
+    std::string_view text;
     std::string base;
     std::vector<std::string> qualifiers;
 };
