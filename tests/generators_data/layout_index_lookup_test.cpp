@@ -3,6 +3,7 @@
 // values and group fields of a name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,43 @@ TEST(LayoutIndexResolve, QualifiedNameLeavingTwoFields) {
     // Levels may be skipped; the record also satisfies a qualifier.
     EXPECT_EQ(path_of(ix.resolve("GRP-X.WS-A")), "REC-1.GRP-X.WS-A");
     EXPECT_EQ(ix.ambiguities.size(), 2u);
+}
+
+// A name borne by few fields is matched by a scan of its entries, one borne
+// by many through the names of their paths: both give the same answers.
+TEST(LayoutIndexResolve, QualifiedNamesOfFewAndOfManyFields) {
+    for (int records : {2, 40}) {
+        std::string entries;
+        for (int i = 0; i < records; ++i) {
+            const std::string n = std::to_string(i);
+            entries += "01 R-" + n + ".\n   05 G.\n      10 AMT PIC 9.\n   05 H.\n      10 AMT PIC 9.\n"
+                       "   05 X.\n      10 X PIC 9.\n";
+        }
+        auto p = index_program(working_storage(entries));
+        ProgramLayoutIndex& ix = p->index;
+        const std::string at = " (" + std::to_string(records) + " records)";
+        EXPECT_EQ(path_of(ix.resolve("AMT OF R-1 OF H")), "R-1.H.AMT") << at;
+        EXPECT_EQ(path_of(ix.resolve("amt in h in r-1")), "R-1.H.AMT") << at;
+        EXPECT_EQ(path_of(ix.resolve("R-1.G.AMT")), "R-1.G.AMT") << at;
+        EXPECT_EQ(path_of(ix.resolve("X OF X OF R-1")), "R-1.X.X") << at;
+        EXPECT_EQ(ix.resolve("AMT OF NOWHERE"), nullptr) << at;
+        EXPECT_EQ(ix.resolve("AMT OF G OF H"), nullptr) << at;
+        EXPECT_TRUE(ix.ambiguities.empty()) << at;
+
+        EXPECT_EQ(ix.resolve("AMT OF R-1"), nullptr) << at;
+        EXPECT_EQ(ambiguity(ix, "AMT OF R-1"), (Strings{"R-1.G.AMT", "R-1.H.AMT"})) << at;
+        EXPECT_EQ(ix.resolve("X OF X"), nullptr) << at;
+        Strings every_x, every_g;
+        for (int i = 0; i < records; ++i) {
+            every_x.push_back("R-" + std::to_string(i) + ".X.X");
+            every_g.push_back("R-" + std::to_string(i) + ".G.AMT");
+        }
+        std::sort(every_x.begin(), every_x.end());
+        std::sort(every_g.begin(), every_g.end());
+        EXPECT_EQ(ambiguity(ix, "X OF X"), every_x) << at;
+        EXPECT_EQ(ix.resolve("AMT OF G"), nullptr) << at;
+        EXPECT_EQ(ambiguity(ix, "AMT OF G"), every_g) << at;
+    }
 }
 
 TEST(LayoutIndexResolve, QualifierOrderDoesNotMatter) {
