@@ -201,6 +201,20 @@ TEST(LayoutIndexBuild, FileSectionRecordWithoutFileName) {
     }
 }
 
+TEST(LayoutIndexBuild, ResolvedFieldsCompareByValue) {
+    CobolDataItem rec_a("REC", 1, SourceLocation(1, 1));
+    CobolDataItem rec_b("REC", 1, SourceLocation(1, 1));
+    const FieldSpec spec{.name = "F", .path = {"REC", "F"}, .column = "F", .level = 5};
+    const FieldSpec same = spec;
+    FieldSpec other = spec;
+    other.size = 3;
+    EXPECT_EQ(ResolvedField(spec, "linkage", rec_a), ResolvedField(same, "linkage", rec_a));
+    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(other, "linkage", rec_a));
+    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(spec, "working_storage", rec_a));
+    // Records are tree nodes: the same record, not an equal-looking one.
+    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(spec, "linkage", rec_b));
+}
+
 TEST(LayoutIndexBuild, EmptyIndex) {
     ProgramLayoutIndex ix;
     EXPECT_EQ(ix.ast(), nullptr);
