@@ -489,7 +489,7 @@ ParseResult parse_cobol(std::string_view source, std::string filename, core::Dia
     return parse_cobol(source, options);
 }
 
-ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
+std::string read_cobol_source(const std::string& path) {
     std::string bytes = platform::read_file(path);
     std::string text = platform::is_valid_utf8(bytes) ? std::move(bytes) : platform::sanitize_utf8(bytes);
     if (text.find('\r') != std::string::npos) {
@@ -505,6 +505,11 @@ ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
         }
         text = std::move(lf);
     }
+    return text;
+}
+
+ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
+    const std::string text = read_cobol_source(path);
     if (options.filename == "<string>") options.filename = path;
     return parse_cobol(text, options);
 }
