@@ -3,8 +3,9 @@
 // form), then the statement walk and the program document through the JSON
 // writer, the flattening of every top-level record with the default
 // options, then the analyses (CALL targets, IMS, the I/O inventory,
-// recursion risks, unused data items, dead code). Source problems never throw, so any exception
-// is a fault (a record too large to flatten is the one layout error
+// recursion risks, unused data items, dead code, redundancy, complexity, the
+// health score and the checkers). Source problems never throw, so any
+// exception is a fault (a record too large to flatten is the one layout error
 // allowed). Every EXEC block's text keeps every character of its source.
 // The program-flow analysis runs over each tree: every edge starts at a
 // procedure, a decision or an arm, its report document is written, and so
@@ -17,15 +18,18 @@
 #include <unordered_set>
 #include <vector>
 
+#include "analysis/complexity.h"
 #include "analysis/dead_code.h"
 #include "analysis/dynamic_calls.h"
 #include "analysis/ims_dli.h"
 #include "analysis/io_inventory.h"
 #include "analysis/io_sequence.h"
 #include "analysis/language_env.h"
+#include "analysis/linkage_checker.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/redundancy.h"
+#include "analysis/technical_debt.h"
 #include "analysis/unused_variables.h"
 #include "core/plugins.h"
 #include "fuzz/fuzz_check.h"
@@ -170,6 +174,20 @@ void run_analyses(models::CobolProgram& program) {
     for (const auto& group : redundancy.clone_groups)
         FUZZ_CHECK(group.members.size() > 1 && group.statement_count >= 3, "a clone group below the threshold");
     (void)platform::write_json_compact(redundancy.to_dict());
+    const analysis::ComplexityReport complexity = analysis::ComplexityAnalyzer().analyze(program);
+    for (const auto& p : complexity.paragraphs)
+        FUZZ_CHECK(!p.name.empty() && p.cyclomatic_complexity >= 1 && p.line_count >= 1 &&
+                       p.maintainability_index >= 0.0 && p.maintainability_index <= 100.0,
+                   "a paragraph's metrics out of range");
+    (void)platform::write_json_compact(complexity.to_dict());
+    const analysis::TechnicalDebtReport health = analysis::TechnicalDebtAnalyzer().analyze(program);
+    FUZZ_CHECK(health.debt_score >= 0.0 && health.debt_score <= 100.0 && health.top_offenders.size() <= 10,
+               "a health score out of range");
+    (void)platform::write_json_compact(health.to_dict());
+    const analysis::LinkageReport linkage = analysis::LinkageChecker().check(program);
+    FUZZ_CHECK(linkage.error_count() + linkage.warning_count() == static_cast<std::int64_t>(linkage.findings.size()),
+               "linkage findings of neither severity");
+    (void)platform::write_json_compact(linkage.to_dict());
     const analysis::IOSequenceReport io = analysis::IOSequenceAnalyzer().analyze(program);
     FUZZ_CHECK(io.unreached_io_statements >= 0 && io.unreached_io_statements <= io.io_statement_count,
                "more unreached I/O statements than I/O statements");

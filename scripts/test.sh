@@ -71,6 +71,8 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("ims-dli --compact")
   commands+=("unused-variables --compact")
   commands+=("data-items --compact")
+  commands+=("complexity --compact" "health --compact")
+  commands+=("linkage-check --compact")
   commands+=("io-sequence --compact")
   # The flow analysis and both flowcharts of every program.
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analysis/figurative.h"
 #include "analysis/tree_walk.h"
 #include "models/data_item.h"
 #include "models/statements/call.h"
@@ -16,15 +17,6 @@ namespace st = models::statements;
 
 namespace {
 
-// The value of a figurative constant word (upper-cased), or none.
-std::optional<std::string> figurative_value(std::string_view word) {
-    if (word == "ZERO" || word == "ZEROS" || word == "ZEROES") return std::string("0");
-    if (word == "SPACE" || word == "SPACES") return std::string(" ");
-    if (word == "LOW-VALUE" || word == "LOW-VALUES") return std::string(1, '\0');
-    if (word == "HIGH-VALUE" || word == "HIGH-VALUES") return std::string("\xC3\xBF");  // U+00FF
-    return std::nullopt;
-}
-
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // Digits only once every "-", "+" and "." is taken out, and not empty.
@@ -34,14 +26,6 @@ bool numeric_shape(std::string_view t) {
     for (char c : t)
         if (c != '-' && c != '+' && c != '.') rest += c;
     return !rest.empty() && platform::all_digits(rest);
-}
-
-// The VALUE text with every leading and trailing quote character removed.
-std::string_view without_outer_quotes(std::string_view v) {
-    std::size_t b = 0, e = v.size();
-    while (b < e && is_quote(v[b])) ++b;
-    while (e > b && is_quote(v[e - 1])) --e;
-    return v.substr(b, e - b);
 }
 
 // The nodes the passes read, in the order of one walk over children.
@@ -141,7 +125,7 @@ void DynamicCallAnalyzer::analyze(models::ASTNode& root) {
     for (const models::CobolDataItem* item : found.items) {
         if (!item->value_clause || item->name.empty()) continue;
         std::optional<std::string> value = _extract_literal_value(item->value_clause);
-        if (!value) value = std::string(without_outer_quotes(*item->value_clause));
+        if (!value) value = std::string(platform::trim_quote_chars(*item->value_clause));
         _variable_values[platform::upper(item->name)].insert(std::move(*value));
     }
     // A level-88 name stands for the data item it belongs to: SET name TO

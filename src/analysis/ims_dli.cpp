@@ -7,6 +7,7 @@
 #include "models/program.h"
 #include "models/statements/call.h"
 #include "models/statements/data.h"
+#include "analysis/figurative.h"
 #include "analysis/tree_walk.h"
 #include "platform/text.h"
 
@@ -20,39 +21,8 @@ constexpr std::array<std::string_view, 16> kFunctionCodes = {
     "GU", "GN", "GNP", "GHU", "GHN", "GHNP", "ISRT", "DLET", "REPL", "CHKP", "XRST", "XDLT", "XRPL", "TERM", "ROLLB", "PURG",
 };
 
-// The value of a figurative constant word (upper-cased), or null.
-const char* figurative_value(std::string_view word) {
-    struct Entry {
-        std::string_view word;
-        const char* value;
-    };
-    static constexpr Entry kTable[] = {
-        {"ZERO", "0"},
-        {"ZEROS", "0"},
-        {"ZEROES", "0"},
-        {"SPACE", " "},
-        {"SPACES", " "},
-        {"LOW-VALUE", "\0"},
-        {"LOW-VALUES", "\0"},
-        {"HIGH-VALUE", "\xC3\xBF"},
-        {"HIGH-VALUES", "\xC3\xBF"},
-    };
-    for (const Entry& e : kTable)
-        if (e.word == word) return e.value;
-    return nullptr;
-}
-
 bool quoted_pair(std::string_view s) {
     return s.size() >= 2 && s.front() == s.back() && (s.front() == '\'' || s.front() == '"');
-}
-
-// A VALUE clause's text with every leading and trailing quote character
-// removed; white space stays.
-std::string_view value_text(std::string_view v) {
-    std::size_t b = 0, e = v.size();
-    while (b < e && (v[b] == '\'' || v[b] == '"')) ++b;
-    while (e > b && (v[e - 1] == '\'' || v[e - 1] == '"')) --e;
-    return v.substr(b, e - b);
 }
 
 // The first 8 characters, trailing white space removed.
@@ -117,10 +87,7 @@ std::optional<std::string> _extract_literal(const std::optional<std::string>& so
     if (!source || source->empty()) return std::nullopt;
     const std::string_view s = platform::strip(*source);
     if (quoted_pair(s)) return std::string(s.substr(1, s.size() - 2));
-    if (const char* v = figurative_value(platform::upper(s))) {
-        // LOW-VALUE is the one character U+0000.
-        return *v ? std::string(v) : std::string(1, '\0');
-    }
+    if (auto v = figurative_value(platform::upper(s))) return v;
     std::string_view core = s;
     while (!core.empty() && (core.front() == '+' || core.front() == '-')) core.remove_prefix(1);
     std::string digits(core);
@@ -147,7 +114,7 @@ void IMSSegmentAnalyzer::_collect_marrowby(const std::vector<const models::Cobol
     for (const models::CobolDataItem* item : items) {
         if (item->name.empty()) continue;
         std::string key = platform::upper(item->name);
-        if (item->value_clause) _variable_values[key].insert(std::string(value_text(*item->value_clause)));
+        if (item->value_clause) _variable_values[key].insert(std::string(platform::trim_quote_chars(*item->value_clause)));
         _marrowby[std::move(key)] = item;
     }
 }
@@ -233,7 +200,7 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::s
         if (child) {
             std::unordered_set<std::string> candidates;
             if (child->value_clause) {
-                std::string name = segment_name(value_text(*child->value_clause));
+                std::string name = segment_name(platform::trim_quote_chars(*child->value_clause));
                 if (!name.empty()) candidates.insert(std::move(name));
             }
             if (const auto moved = _moved_values.find(platform::upper(child->name)); moved != _moved_values.end()) {
@@ -248,7 +215,7 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::s
             }
         }
         if (item->value_clause) {
-            std::string name = segment_name(value_text(*item->value_clause));
+            std::string name = segment_name(platform::trim_quote_chars(*item->value_clause));
             if (name.empty()) return std::nullopt;
             return name;
         }

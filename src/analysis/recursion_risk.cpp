@@ -114,12 +114,7 @@ std::string cycle_path(const std::vector<std::string>& nodes) {
 }
 
 // Every leading and trailing quote character removed, then upper-cased.
-std::string call_target(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && (text[b] == '\'' || text[b] == '"')) ++b;
-    while (e > b && (text[e - 1] == '\'' || text[e - 1] == '"')) --e;
-    return platform::upper(text.substr(b, e - b));
-}
+std::string call_target(std::string_view text) { return platform::upper(platform::trim_quote_chars(text)); }
 
 }  // namespace
 

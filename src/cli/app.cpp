@@ -4,13 +4,16 @@
 #include <exception>
 
 #include "cli/cmd_analyze.h"
+#include "cli/cmd_complexity.h"
 #include "cli/cmd_data_items.h"
 #include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
+#include "cli/cmd_health.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/cmd_io_sequence.h"
 #include "cli/cmd_language_env.h"
+#include "cli/cmd_linkage_check.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
@@ -47,11 +50,11 @@ const Subcommand kSubcommands[] = {
     {"unused-variables", build_hollin_parser},
     {"program-flow", build_program_flow_parser},
     {"recursion-check", build_recursion_check_parser},
-    {"complexity", nullptr},
-    {"health", nullptr},
+    {"complexity", build_complexity_parser},
+    {"health", build_health_parser},
     {"io-sequence", build_io_sequence_parser},
     {"move-type-check", nullptr},
-    {"linkage-check", nullptr},
+    {"linkage-check", build_linkage_check_parser},
     {"language-env", build_language_env_parser},
     {"ims-dli", build_ims_dli_parser},
     {"data-items", build_data_items_parser},

@@ -173,4 +173,27 @@ void append_int(std::string& out, std::int64_t n);
 
 }  // namespace detail
 
+// Calls `emit(node_id, exit_id, label)` for every procedure of the report, in
+// node order, that ends in a terminal statement with a known location and is
+// not `hidden`: `node_id` is the procedure's id as `append_id(out, name)`
+// writes it, `exit_id` its terminal node's id and `label` the terminal's kind
+// and line ("STOP RUN @ 12").
+template <class Hidden, class AppendId, class Emit>
+void for_each_terminal_exit(const ProgramFlowReport& report, const TextSet& paragraph_ids, const Hidden& hidden,
+                            const AppendId& append_id, const Emit& emit) {
+    std::string node_id;
+    for (const auto& node_ptr : report.nodes) {
+        const FlowNode& node = *node_ptr;
+        if (!node.exit_statement_kind || node.exit_statement_kind->empty() || !node.exit_statement_location) continue;
+        if (hidden(node.name)) continue;
+        node_id.clear();
+        append_id(node_id, node.name);
+        const std::string exit_id = _unique_exit_id(node_id, paragraph_ids);
+        std::string label = *node.exit_statement_kind;
+        label += " @ ";
+        detail::append_int(label, node.exit_statement_location->line);
+        emit(std::string_view(node_id), std::string_view(exit_id), std::string_view(label));
+    }
+}
+
 }  // namespace trellan::generators

@@ -205,29 +205,21 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
     paragraph_ids.reserve(report.nodes.size());
     for (const auto& node_ptr : report.nodes) paragraph_ids.insert(_dot_node_id(node_ptr->name));
 
-    for (const auto& node_ptr : report.nodes) {
-        const FlowNode& node = *node_ptr;
-        if (!has_text(node.exit_statement_kind) || !node.exit_statement_location) continue;
-        if (hidden(node.name)) continue;
-        id.clear();
-        append_dot_node_id(id, node.name);
-        const std::string exit_id = _unique_exit_id(id, paragraph_ids);
-        std::string label = *node.exit_statement_kind;
-        label += " @ ";
-        detail::append_int(label, node.exit_statement_location->line);
-        out += "    ";
-        out += exit_id;
-        out += " [label=";
-        append_dot_str(out, label);
-        out += ", shape=doublecircle, fillcolor=\"#1b1b1b\", fontcolor=\"#c1121f\"];";
-        end_line();
-        out += "    ";
-        out += id;
-        out += " -> ";
-        out += exit_id;
-        out += ';';
-        end_line();
-    }
+    for_each_terminal_exit(report, paragraph_ids, hidden, append_dot_node_id,
+                           [&](std::string_view node_id, std::string_view exit_id, std::string_view label) {
+                               out += "    ";
+                               out += exit_id;
+                               out += " [label=";
+                               append_dot_str(out, label);
+                               out += ", shape=doublecircle, fillcolor=\"#1b1b1b\", fontcolor=\"#c1121f\"];";
+                               end_line();
+                               out += "    ";
+                               out += node_id;
+                               out += " -> ";
+                               out += exit_id;
+                               out += ';';
+                               end_line();
+                           });
 
     if (options.show_external_calls) {
         TextSet seen_ext;

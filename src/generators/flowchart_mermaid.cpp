@@ -160,33 +160,25 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
     // Terminal exit nodes: each one's link comes before every edge line, so
     // the edges' link numbers start after them.
     std::int64_t terminal_link_count = 0;
-    for (const auto& node_ptr : report.nodes) {
-        const FlowNode& node = *node_ptr;
-        if (!has_text(node.exit_statement_kind) || !node.exit_statement_location) continue;
-        if (hidden(node.name)) continue;
-        id.clear();
-        append_sanitized_id(id, node.name);
-        const std::string exit_id = _unique_exit_id(id, paragraph_ids);
-        std::string label = *node.exit_statement_kind;
-        label += " @ ";
-        detail::append_int(label, node.exit_statement_location->line);
-        out += "    ";
-        out += exit_id;
-        out += "(((\"";
-        append_escaped_label(out, label);
-        out += "\")))";
-        end_line();
-        out += "    ";
-        out += id;
-        out += " --> ";
-        out += exit_id;
-        end_line();
-        out += "    class ";
-        out += exit_id;
-        out += " terminal";
-        end_line();
-        ++terminal_link_count;
-    }
+    for_each_terminal_exit(report, paragraph_ids, hidden, append_sanitized_id,
+                           [&](std::string_view node_id, std::string_view exit_id, std::string_view label) {
+                               out += "    ";
+                               out += exit_id;
+                               out += "(((\"";
+                               append_escaped_label(out, label);
+                               out += "\")))";
+                               end_line();
+                               out += "    ";
+                               out += node_id;
+                               out += " --> ";
+                               out += exit_id;
+                               end_line();
+                               out += "    class ";
+                               out += exit_id;
+                               out += " terminal";
+                               end_line();
+                               ++terminal_link_count;
+                           });
 
     if (options.show_external_calls) {
         TextSet seen_ext;

@@ -25,6 +25,15 @@ namespace trellan::models {
 
 class CobolDataItem;
 
+// One item of the PROCEDURE DIVISION header's USING list: the name as
+// written and the BY phrase in force for it ("REFERENCE", the default,
+// "VALUE", or another word the header gave).
+struct UsingParameter {
+    std::string name;
+    std::string passing_mode = "REFERENCE";
+    bool operator==(const UsingParameter&) const = default;
+};
+
 class CobolDivision : public ASTNode {
 public:
     // `division_name` is the upper-case division word without DIVISION:
@@ -69,6 +78,11 @@ public:
     // {"node_type", "division_name", "location", "sections" (key -> section
     //  document), "paragraphs", "metadata"}
     void write_dict(platform::JsonSink& out) const override;
+
+    // The PROCEDURE DIVISION header's USING items with their passing modes,
+    // in order (the metadata "using_parameters" holds the names alone).
+    // Never written to the document.
+    std::vector<UsingParameter> using_parameters;
 
 private:
     std::string name_;

@@ -121,8 +121,9 @@ std::string line_part(const Token& t) {
 // Consumes a division header at the current position: the header word, the
 // word DIVISION (unless the header token holds it) and, for the PROCEDURE
 // DIVISION, its USING and RETURNING phrases; then the period when it
-// follows. USING and RETURNING operands go into `using_items` / `returning`.
-void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vector<std::string>& using_items,
+// follows. USING and RETURNING operands go into `using_items` / `returning`,
+// each USING operand with the BY phrase in force for it.
+void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vector<models::UsingParameter>& using_items,
                              std::optional<std::string>& returning) {
     const Token* head = stream.consume();
     if (head && head->value.find(' ') == std::string::npos && next_is(stream, "DIVISION")) stream.consume();
@@ -134,15 +135,18 @@ void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vecto
         };
         if (next_is(stream, "USING")) {
             stream.consume();
+            std::string mode = "REFERENCE";
             while (true) {
                 skip_newlines(stream);
                 if (at_end() || next_is(stream, "RETURNING")) break;
                 const Token* t = stream.consume();
                 const std::string u = platform::upper(t->value);
-                if (u == "BY" || u == "REFERENCE" || u == "VALUE" || u == "CONTENT" || u == "OPTIONAL" ||
-                    t->value == ",")
+                if (u == "REFERENCE" || u == "VALUE" || u == "CONTENT") {
+                    mode = u;
                     continue;
-                using_items.push_back(t->value);
+                }
+                if (u == "BY" || u == "OPTIONAL" || t->value == ",") continue;
+                using_items.push_back({t->value, mode});
             }
         }
         if (next_is(stream, "RETURNING")) {
@@ -351,7 +355,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         }
 
         const Token header_token = *t;
-        std::vector<std::string> using_items;
+        std::vector<models::UsingParameter> using_items;
         std::optional<std::string> returning;
         consume_division_header(stream, *kind, using_items, returning);
 
@@ -391,7 +395,13 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             division = std::make_unique<CobolDivision>(division_word(*kind), header_token.location);
         }
         if (*kind == DivisionKind::PROCEDURE && (!using_items.empty() || returning)) {
-            if (!using_items.empty()) division->set_metadata("using_parameters", Json(using_items));
+            if (!using_items.empty()) {
+                std::vector<std::string> names;
+                names.reserve(using_items.size());
+                for (const models::UsingParameter& p : using_items) names.push_back(p.name);
+                division->set_metadata("using_parameters", Json(names));
+                division->using_parameters = std::move(using_items);
+            }
             if (returning) division->set_metadata("returning", *returning);
         }
 
@@ -479,7 +489,7 @@ ParseResult parse_cobol(std::string_view source, std::string filename, core::Dia
     return parse_cobol(source, options);
 }
 
-ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
+std::string read_cobol_source(const std::string& path) {
     std::string bytes = platform::read_file(path);
     std::string text = platform::is_valid_utf8(bytes) ? std::move(bytes) : platform::sanitize_utf8(bytes);
     if (text.find('\r') != std::string::npos) {
@@ -495,6 +505,11 @@ ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
         }
         text = std::move(lf);
     }
+    return text;
+}
+
+ParseResult parse_cobol_file(const std::string& path, ParserOptions options) {
+    const std::string text = read_cobol_source(path);
     if (options.filename == "<string>") options.filename = path;
     return parse_cobol(text, options);
 }

@@ -143,9 +143,14 @@ ParseResult parse_cobol(std::string_view source, std::string filename,
                         core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL,
                         bool free_form = false);
 
-// Reads the file as UTF-8 (invalid sequences become U+FFFD, CR and CRLF
-// line ends become LF, a BOM is kept) and parses it; the file name defaults
-// to the path. A file that cannot be read throws platform::IOError.
+// The text of a source file as every reader of one takes it: UTF-8, each
+// invalid sequence replaced by U+FFFD, CR LF and CR line ends read as LF, a
+// byte-order mark kept as a character. A file that cannot be read throws
+// platform::IOError.
+std::string read_cobol_source(const std::string& path);
+
+// Reads the file with read_cobol_source and parses it; the file name
+// defaults to the path. A file that cannot be read throws platform::IOError.
 ParseResult parse_cobol_file(const std::string& path, ParserOptions options = {});
 
 }  // namespace trellan::parsers

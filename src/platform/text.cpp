@@ -386,6 +386,13 @@ std::string_view strip_literal_quotes(std::string_view s) {
     return t;
 }
 
+std::string_view trim_quote_chars(std::string_view s) {
+    std::size_t b = 0, e = s.size();
+    while (b < e && (s[b] == '"' || s[b] == '\'')) ++b;
+    while (e > b && (s[e - 1] == '"' || s[e - 1] == '\'')) --e;
+    return s.substr(b, e - b);
+}
+
 std::vector<std::string_view> split_ws(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;

@@ -74,6 +74,10 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep);
 // go. Nothing inside is touched, so doubled quotes stay doubled; text that is
 // not so enclosed comes back trimmed. The result views `s`.
 std::string_view strip_literal_quotes(std::string_view s);
+// `s` without every quote character (double quote or apostrophe) at its two
+// ends, however many and whether paired or not; white space stays. The result
+// views `s`.
+std::string_view trim_quote_chars(std::string_view s);
 
 // Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
 std::string upper(std::string_view s);

@@ -6,9 +6,11 @@
 #include <algorithm>
 
 #include "lexer/lexer.h"
+#include "models/division.h"
 #include "models/statements/misc.h"
 #include "parsers/parser.h"
 #include "platform/files.h"
+#include "platform/json.h"
 
 using namespace trellan;
 using parsers::parse_cobol;
@@ -136,6 +138,23 @@ TEST(ParserFacade, ProcedureHeaderUsingIsConsumedAndKept) {
     ASSERT_TRUE(proc);
     EXPECT_EQ(proc->get_metadata("using_parameters"), platform::Json::array({"A-1", "B-2"}));
     EXPECT_EQ(proc->get_metadata("returning"), "R");
+}
+
+TEST(ParserFacade, ProcedureHeaderUsingKeepsEachPassingModeOutOfTheDocument) {
+    const std::string src = "ID DIVISION.\nPROGRAM-ID. P.\nPROCEDURE DIVISION USING A-1 BY VALUE B-2, C-3\n"
+                            "    BY REFERENCE D-4 RETURNING R.\nMAIN.\n";
+    auto r = parse_cobol(src, free_form());
+    ASSERT_TRUE(r.ast);
+    const auto* proc = r.ast->procedure_division();
+    ASSERT_TRUE(proc);
+    const std::vector<models::UsingParameter> expected = {
+        {"A-1", "REFERENCE"}, {"B-2", "VALUE"}, {"C-3", "VALUE"}, {"D-4", "REFERENCE"}};
+    EXPECT_EQ(proc->using_parameters, expected);
+    EXPECT_EQ(proc->get_metadata("using_parameters"), platform::Json::array({"A-1", "B-2", "C-3", "D-4"}));
+    // The modes stay out of the division's document.
+    const std::string doc = platform::write_json_compact(proc->to_dict());
+    EXPECT_EQ(doc.find("VALUE"), std::string::npos) << doc;
+    EXPECT_EQ(doc.find("passing_mode"), std::string::npos) << doc;
 }
 
 TEST(ParserFacade, MissingIdentificationDivisionStillGivesAProgram) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "models/data_item.h"
+#include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
 #include "models/statements/call.h"
@@ -110,6 +111,19 @@ TEST(ProcedureDivision, HeaderUsingAndReturningAreConsumed) {
     EXPECT_EQ(outline(*d), "P1:GOBACK;");
     EXPECT_EQ(d->get_metadata("using_parameters"), platform::Json::parse(R"(["A","B"])"));
     EXPECT_EQ(d->get_metadata("returning"), "C");
+}
+
+TEST(ProcedureDivision, HeaderUsingKeepsEachPassingMode) {
+    parsers::framework::ITokenStream stream =
+        stream_of("PROCEDURE DIVISION USING A BY VALUE B C BY REFERENCE OPTIONAL D.\nP1.\n    GOBACK.");
+    const lexer::Token header = *stream.consume();
+    stream.consume();
+    ProcedureDivisionParser parser;
+    auto d = parser.parse_division_node(stream, header, header.location);
+    EXPECT_EQ(d->get_metadata("using_parameters"), platform::Json::parse(R"(["A","B","C","D"])"));
+    const std::vector<models::UsingParameter> expected = {
+        {"A", "REFERENCE"}, {"B", "VALUE"}, {"C", "VALUE"}, {"D", "REFERENCE"}};
+    EXPECT_EQ(d->using_parameters, expected);
 }
 
 TEST(ProcedureDivision, DeclarativesBecomeSections) {

@@ -101,6 +101,20 @@ TEST(WhiteSpace, StripLiteralQuotesRemovesOneEnclosingPair) {
     for (const auto& c : cases) EXPECT_EQ(strip_literal_quotes(c.in), c.out) << c.in;
 }
 
+TEST(WhiteSpace, TrimQuoteCharsRemovesEveryQuoteAtBothEnds) {
+    struct Case { const char* in; const char* out; };
+    const Case cases[] = {
+        {"'PGM'", "PGM"},
+        {"\"'PGM'\"", "PGM"},           // mixed and repeated quotes all go
+        {"'A\"", "A"},                   // unpaired quotes go too
+        {" 'A' ", " 'A' "},               // white space stays, so the quotes inside it stay
+        {"'IT''S'", "IT''S"},             // quotes inside are untouched
+        {"''''", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(trim_quote_chars(c.in), c.out) << c.in;
+}
+
 TEST(CaseMapping, FullMappingWithAsciiFastPath) {
     EXPECT_EQ(upper("move a-1 to b"), "MOVE A-1 TO B");
     EXPECT_EQ(upper("stra\xc3\x9f" "e"), "STRASSE");

@@ -172,6 +172,7 @@ void ProcedureDivisionParser::consume_header_phrases(parsers::framework::ITokenS
     std::string w = upper_value(t);
     if (w == "USING" || w == "RETURNING" || w == "CHAINING") {
         bool returning = false;
+        std::string mode = "REFERENCE";
         while ((t = stream.peek())) {
             if (t->type == TokenType::PERIOD || t->type == TokenType::EOF_ || st::is_division_header(*t)) break;
             if (st::is_layout_token(*t) || t->type == TokenType::COMMA) {
@@ -185,13 +186,18 @@ void ProcedureDivisionParser::consume_header_phrases(parsers::framework::ITokenS
                 stream.consume();
                 continue;
             }
+            if (u == "REFERENCE" || u == "VALUE") mode = u;
             if (u == "USING" || u == "CHAINING" || u == "BY" || u == "REFERENCE" || u == "VALUE" ||
                 u == "OPTIONAL") {
                 stream.consume();
                 continue;
             }
-            if (returning) content.returning_parameter = t->value;
-            else content.using_parameters.push_back(t->value);
+            if (returning) {
+                content.returning_parameter = t->value;
+            } else {
+                content.using_parameters.push_back(t->value);
+                content.using_passing_modes.push_back(mode);
+            }
             stream.consume();
         }
         st::skip_whitespace(stream);
@@ -364,6 +370,10 @@ std::unique_ptr<models::CobolDivision> ProcedureDivisionParser::_create_ast_node
     division->set_metadata("section_count", static_cast<std::int64_t>(content.sections.size()));
     division->set_metadata("statement_count", statement_count);
     if (!content.using_parameters.empty()) division->set_metadata("using_parameters", content.using_parameters);
+    for (std::size_t i = 0; i < content.using_parameters.size(); ++i)
+        division->using_parameters.push_back(
+            {content.using_parameters[i],
+             i < content.using_passing_modes.size() ? content.using_passing_modes[i] : std::string("REFERENCE")});
     if (content.returning_parameter) division->set_metadata("returning", *content.returning_parameter);
     return division;
 }

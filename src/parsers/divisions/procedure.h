@@ -62,8 +62,10 @@ struct DivisionContent {
     std::vector<ParagraphEntry> paragraphs;  // before the first section header
     std::vector<SectionEntry> sections;      // in order of first appearance
     std::vector<std::string> section_order;
-    // The header's USING items and RETURNING item, as written.
+    // The header's USING items and RETURNING item, as written, and the BY
+    // phrase in force for each USING item.
     std::vector<std::string> using_parameters;
+    std::vector<std::string> using_passing_modes;
     std::optional<std::string> returning_parameter;
 
     SectionEntry* find_section(const std::string& name);

@@ -1,0 +1,115 @@
+// `trellan linkage-check` through the real binary: the golden document of
+// one subprogram, no "profiling" and --profile refused, a parse with
+// errors, a missing file, and every NIST program ending with status 0.
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "e2e/run.h"
+#include "platform/json.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using trellan_test::run_trellan;
+using Json = trellan::platform::Json;
+
+const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
+const std::string kFixture = kData + "linkage/linkage_check.cbl";
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::vector<std::string> keys(const Json& doc) {
+    std::vector<std::string> k;
+    for (auto it = doc.begin(); it != doc.end(); ++it) k.push_back(it.key());
+    return k;
+}
+
+TEST(LinkageCheckCommand, WritesTheGoldenDocument) {
+    const auto r = run_trellan({"linkage-check", kFixture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    std::string want = read_file(kData + "linkage/linkage_check.json");
+    const std::string marker = "@FILE@";
+    want.replace(want.find(marker), marker.size(), kFixture);
+    EXPECT_EQ(r.out, want);
+    const Json doc = Json::parse(r.out);
+    EXPECT_THAT(keys(doc), ElementsAre("source_file", "program_id", "procedure_using", "procedure_returning",
+                                       "entry_points", "linkage_items", "findings", "summary"));
+    EXPECT_EQ(doc["program_id"], "LINKFIX");
+    const auto compact = run_trellan({"linkage-check", "--compact", kFixture});
+    ASSERT_EQ(compact.status, 0) << compact.err;
+    EXPECT_EQ(Json::parse(compact.out), doc);
+    EXPECT_EQ(compact.out.find('\n'), compact.out.size() - 1);
+}
+
+TEST(LinkageCheckCommand, ProfileIsAUsageErrorAndNoHelpListsIt) {
+    const auto r = run_trellan({"linkage-check", "--profile", kFixture});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    const auto help = run_trellan({"linkage-check", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_THAT(help.out, HasSubstr("--copybook-path"));
+    EXPECT_EQ(help.out.find("--profile"), std::string::npos) << help.out;
+    const auto top = run_trellan({"--help"});
+    EXPECT_THAT(top.out, HasSubstr("Validate LINKAGE SECTION items against CALL/ENTRY"));
+}
+
+TEST(LinkageCheckCommand, ParseWithErrorsWarnsAndStillReports) {
+    const std::string file = kData + "cli/parse_errors.cbl";
+    const auto r = run_trellan({"linkage-check", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["program_id"], "ERRS");
+    EXPECT_EQ(doc["findings"], Json::array());
+    EXPECT_EQ(doc["summary"]["linkage_item_count"], 0);
+}
+
+TEST(LinkageCheckCommand, MissingFile) {
+    const std::string file = kData + "linkage/no_such_file.cbl";
+    const auto r = run_trellan({"linkage-check", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
+}
+
+TEST(LinkageCheckCommand, EveryNistProgramEndsWithStatus0) {
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    std::vector<std::string> faults;
+    for (const std::string& file : files) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int null_fd = open("/dev/null", O_WRONLY);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+            std::string bin = TRELLAN_BIN, sub = "linkage-check", compact = "--compact", path = file;
+            char* argv[] = {bin.data(), sub.data(), compact.data(), path.data(), nullptr};
+            execv(bin.c_str(), argv);
+            _exit(127);
+        }
+        int st = 0;
+        waitpid(pid, &st, 0);
+        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) faults.push_back(file);
+    }
+    EXPECT_TRUE(faults.empty()) << faults.size() << " programs, the first " << faults.front();
+}
+
+}  // namespace
