@@ -351,7 +351,8 @@ private:
 
     void collect_files();
     void collect_records();
-    void inventory(const models::CobolDivision& division);
+    // SORT, MERGE, RETURN and RELEASE: the files they name are used.
+    void note_use(const st::CobolStatement& stmt, Kind kind);
     std::uint32_t file_of(const std::string& upper) const;
     void collect_procedures(const models::CobolDivision& division);
     std::uint32_t position_of(const std::optional<std::string>& name) const;
@@ -498,54 +499,36 @@ std::vector<IoTarget> Run::targets_of(const st::CobolStatement& stmt, Kind kind)
     return out;
 }
 
-void Run::inventory(const models::CobolDivision& division) {
+void Run::note_use(const st::CobolStatement& stmt, Kind kind) {
     auto mark_used = [&](const std::optional<std::string>& name) {
         if (!non_empty(name)) return;
         if (const std::uint32_t f = file_of(platform::upper(*name)); f != npos) files_[f].used = true;
     };
-    tree_walk::preorder(static_cast<const models::ASTNode&>(division), [&](const models::ASTNode& node) {
-        const Kind kind = kind_of(node);
-        if (kind == Kind::NotAStatement) return;
-        const auto* stmt = static_cast<const st::CobolStatement*>(&node);
-        ++statement_count_;
-        if (is_io_kind(kind)) {
-            ++io_statement_count_;
-            const Verb verb = verb_of(kind);
-            for (const IoTarget& t : targets_of(*stmt, kind)) {
-                if (t.file == npos) continue;
-                DeclaredFile& f = files_[t.file];
-                f.used = true;
-                ++f.operations[static_cast<std::size_t>(verb)];
-                if (verb == Verb::Open) f.open_modes |= t.open_bit;
-            }
-            return;
+    switch (kind) {
+        case Kind::Sort: {
+            const auto& s = static_cast<const st::SortStatement&>(stmt);
+            mark_used(s.file_name);
+            for (const std::string& n : s.using_files) mark_used(n);
+            for (const std::string& n : s.giving_files) mark_used(n);
+            break;
         }
-        switch (kind) {
-            case Kind::Sort: {
-                const auto& s = static_cast<const st::SortStatement&>(*stmt);
-                mark_used(s.file_name);
-                for (const std::string& n : s.using_files) mark_used(n);
-                for (const std::string& n : s.giving_files) mark_used(n);
-                break;
-            }
-            case Kind::Merge: {
-                const auto& s = static_cast<const st::MergeStatement&>(*stmt);
-                mark_used(s.file_name);
-                for (const std::string& n : s.using_files) mark_used(n);
-                for (const std::string& n : s.giving_files) mark_used(n);
-                break;
-            }
-            case Kind::Return: mark_used(static_cast<const st::ReturnStatement&>(*stmt).file_name); break;
-            case Kind::Release: {
-                const auto& r = static_cast<const st::ReleaseStatement&>(*stmt);
-                if (!non_empty(r.record_name)) break;
-                auto rec = record_file_.find(platform::upper(*r.record_name));
-                if (rec != record_file_.end()) mark_used(rec->second);
-                break;
-            }
-            default: break;
+        case Kind::Merge: {
+            const auto& s = static_cast<const st::MergeStatement&>(stmt);
+            mark_used(s.file_name);
+            for (const std::string& n : s.using_files) mark_used(n);
+            for (const std::string& n : s.giving_files) mark_used(n);
+            break;
         }
-    });
+        case Kind::Return: mark_used(static_cast<const st::ReturnStatement&>(stmt).file_name); break;
+        case Kind::Release: {
+            const auto& r = static_cast<const st::ReleaseStatement&>(stmt);
+            if (!non_empty(r.record_name)) break;
+            auto rec = record_file_.find(platform::upper(*r.record_name));
+            if (rec != record_file_.end()) mark_used(rec->second);
+            break;
+        }
+        default: break;
+    }
 }
 
 void Run::collect_procedures(const models::CobolDivision& division) {
@@ -625,6 +608,14 @@ std::uint32_t Run::new_block(std::vector<const models::ASTNode*> nodes,
 void Run::add_io_op(Block& block, const st::CobolStatement& stmt, Kind kind, std::uint32_t proc,
                     std::vector<std::uint32_t> arms) {
     IoRecord record{verb_of(kind), &stmt, proc, false, targets_of(stmt, kind)};
+    ++io_statement_count_;
+    for (const IoTarget& t : record.targets) {
+        if (t.file == npos) continue;
+        DeclaredFile& f = files_[t.file];
+        f.used = true;
+        ++f.operations[static_cast<std::size_t>(record.verb)];
+        if (record.verb == Verb::Open) f.open_modes |= t.open_bit;
+    }
     io_.push_back(std::move(record));
     Op op;
     op.kind = OpKind::Io;
@@ -700,6 +691,7 @@ void Run::compile(const models::CobolDivision& division) {
             if (kind == Kind::NotAStatement) continue;
             const auto* stmt = static_cast<const st::CobolStatement*>(node);
             ++blocks_[id].statements;
+            ++statement_count_;
             auto phrase_arms = [&] {
                 std::vector<std::uint32_t> arms;
                 // The phrase bodies are children of the statement.
@@ -727,6 +719,8 @@ void Run::compile(const models::CobolDivision& division) {
                 push_op(op, {});
                 continue;
             }
+            if (kind == Kind::Sort || kind == Kind::Merge || kind == Kind::Return || kind == Kind::Release)
+                note_use(*stmt, kind);
             switch (kind) {
                 case Kind::If: {
                     const auto& s = static_cast<const st::IfStatement&>(*stmt);
@@ -1217,7 +1211,6 @@ IOSequenceReport Run::analyze() {
     collect_files();
     collect_records();
     if (const models::CobolDivision* division = program_.procedure_division()) {
-        inventory(*division);
         collect_procedures(*division);
         compile(*division);
         if (entry_ != npos) walk(entry_);
