@@ -328,8 +328,8 @@ bool alphanumeric_class_receiver(const MoveOperand& t) { return alphanumeric_ite
 std::string describe(const MoveOperand& op) { return op.category + " " + op.text; }
 
 std::string invalid_operand_text(const MoveOperand& op) {
-    if (op.figurative == Figurative::NULL_VALUE) return op.text + " cannot be an operand of MOVE (SET moves it).";
-    return op.text + " is a " + op.category + " item, which cannot be an operand of MOVE.";
+    if (op.figurative == Figurative::NULL_VALUE) return op.text + " cannot be an operand of MOVE; SET assigns it.";
+    return "The " + op.category + " " + op.text + " cannot be an operand of MOVE.";
 }
 
 bool invalid_operand(const MoveOperand& op) {
@@ -395,7 +395,7 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
     const std::string from = describe(s);
     const std::string to = describe(t);
     auto error = [&](const char* rule) {
-        out.push_back({rule, "error", "Moving " + from + " to " + to + " is not allowed."});
+        out.push_back({rule, "error", "Moving the " + from + " to the " + to + " is not allowed."});
         return out;
     };
 
@@ -418,22 +418,22 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
     // Warnings.
     if (!group_move && s.category == kNational && t.category != kNational)
         out.push_back({"NATIONAL_TO_NON_NATIONAL", "warning",
-                       "National " + s.text + " moved to " + to + " may lose characters."});
+                       "The national " + s.text + " moved to the " + to + " may lose characters."});
     if (!group_move && numeric_receiver(t) &&
         (s.figurative == Figurative::HIGH_VALUE || s.figurative == Figurative::LOW_VALUE ||
          s.figurative == Figurative::QUOTE || (s.category == kAlphanumericLiteral && !s.all_digits)))
         out.push_back({"NONDIGIT_TO_NUMERIC", "warning",
-                       s.text + " holds characters that are not digits and is moved to " + to + "."});
+                       s.text + " holds characters that are not digits and is moved to the " + to + "."});
     if (alphanumeric_class_sender(s) && alphanumeric_class_receiver(t) && s.length && t.length &&
         *s.length > *t.length)
         out.push_back({"TRUNCATION", "warning",
-                       from + " (" + std::to_string(*s.length) + ") is longer than " + to + " (" +
+                       "The " + from + " (" + std::to_string(*s.length) + ") is longer than the " + to + " (" +
                            std::to_string(*t.length) + ") and is truncated."});
     const bool numeric_pair = !group_move && digit_receiver(t) && s.integer_digits && s.decimal_digits &&
                               (numeric_sender(s) || s.category == kAlphanumericLiteral);
     if (numeric_pair && *s.integer_digits > *t.integer_digits)
         out.push_back({"HIGH_ORDER_TRUNCATION", "warning",
-                       from + " has " + std::to_string(*s.integer_digits) + " integer digits and " + to +
+                       "The " + from + " has " + std::to_string(*s.integer_digits) + " integer digits and the " + to +
                            " only " + std::to_string(*t.integer_digits) + ", so high-order digits may be lost."});
     if (!group_move && s.is_negative && digit_receiver(t) && !t.is_signed)
         out.push_back({"NEGATIVE_TO_UNSIGNED", "warning",
@@ -442,7 +442,7 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
     // Infos.
     if (numeric_pair && *s.decimal_digits > *t.decimal_digits)
         out.push_back({"LOW_ORDER_TRUNCATION", "info",
-                       from + " has " + std::to_string(*s.decimal_digits) + " decimal places and " + to +
+                       "The " + from + " has " + std::to_string(*s.decimal_digits) + " decimal places and the " + to +
                            " only " + std::to_string(*t.decimal_digits) + ", so low-order digits are cut off."});
     if (!group_move && !s.is_literal && s.is_signed && digit_receiver(t) && !t.is_signed)
         out.push_back({"SIGN_LOST", "info", "The signed " + from + " loses its sign in the unsigned " + to + "."});

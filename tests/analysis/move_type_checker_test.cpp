@@ -228,7 +228,7 @@ TEST(MoveTypeChecker, TruncationByCharactersAndGroupBytes) {
     const MoveTypeReport report = MoveTypeChecker().check(*program);
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].severity, "warning");
-    EXPECT_EQ(report.findings[0].message, "group BIN-GRP (6) is longer than alphanumeric SHORT (5) and is truncated.");
+    EXPECT_EQ(report.findings[0].message, "The group BIN-GRP (6) is longer than the alphanumeric SHORT (5) and is truncated.");
 }
 
 TEST(MoveTypeChecker, DigitTruncation) {
@@ -526,7 +526,7 @@ TEST(MoveTypeChecker, DocumentKeys) {
     EXPECT_EQ(doc["summary"]["error_count"], 1);
     EXPECT_EQ(doc["summary"]["warning_count"], 2);
     EXPECT_EQ(doc["summary"]["info_count"], 1);
-    EXPECT_EQ(doc["findings"][0]["message"], "Moving alphabetic ALPHA to numeric-decimal NUM is not allowed.");
+    EXPECT_EQ(doc["findings"][0]["message"], "Moving the alphabetic ALPHA to the numeric-decimal NUM is not allowed.");
 }
 
 TEST(MoveTypeChecker, ProgramWithoutProcedureDivision) {
