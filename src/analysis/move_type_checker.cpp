@@ -1,5 +1,6 @@
 #include "analysis/move_type_checker.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include "analysis/tree_walk.h"
 #include "generators/data/layout.h"
 #include "models/data_item.h"
+#include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
 #include "models/statements/data.h"
@@ -167,6 +169,14 @@ std::pair<std::string, std::string_view> first_word(std::string_view s) {
     return {ascii_upper_text(s.substr(0, i)), trim(s.substr(i))};
 }
 
+// The name a data reference begins with, upper-cased.
+std::string leading_name(std::string_view s) {
+    s = trim(s);
+    std::size_t i = 0;
+    while (i < s.size() && !is_space(s[i]) && s[i] != '(' && s[i] != ')' && s[i] != ':') ++i;
+    return ascii_upper_text(s.substr(0, i));
+}
+
 // --- data names --------------------------------------------------------------------
 
 // One token of a data reference: a word, "(", ")" or ":".
@@ -269,8 +279,21 @@ struct Declared {
     const ConditionNameItem* condition = nullptr;
 };
 
+enum class DataKind { other, item, condition };
+
+DataKind data_kind(const models::ASTNode& node) {
+    struct Tag {};
+    return tree_walk::kind_of<Tag, DataKind>(node, [](const models::ASTNode& n) {
+        if (dynamic_cast<const CobolDataItem*>(&n)) return DataKind::item;
+        if (dynamic_cast<const ConditionNameItem*>(&n)) return DataKind::condition;
+        return DataKind::other;
+    });
+}
+
 const CobolDataItem* data_parent(const models::ASTNode& node) {
-    return dynamic_cast<const CobolDataItem*>(node.parent());
+    const models::ASTNode* up = node.parent();
+    if (!up || data_kind(*up) != DataKind::item) return nullptr;
+    return static_cast<const CobolDataItem*>(up);
 }
 
 // Whether the qualifiers, nearest first, name enclosing items of `d` in
@@ -300,6 +323,14 @@ bool qualifies(const Declared& d, const std::vector<std::string>& qualifiers) {
 bool has_text(std::initializer_list<std::string_view> set, std::string_view s) {
     for (std::string_view x : set)
         if (x == s) return true;
+    return false;
+}
+
+// POINTER, PROCEDURE-POINTER, FUNCTION-POINTER, in any case.
+bool names_pointer(std::string_view usage) {
+    constexpr std::string_view kWord = "POINTER";
+    for (std::size_t i = 0; i + kWord.size() <= usage.size(); ++i)
+        if (platform::iequals(usage.substr(i, kWord.size()), kWord)) return true;
     return false;
 }
 
@@ -345,6 +376,8 @@ MoveOperand read_constant_operand(std::string_view text) {
     op.text = std::string(text);
     std::string_view s = trim(text);
     if (s.empty()) return op;
+    if (read_quoted(s, op)) return op;
+    if (read_numeric(s, op)) return op;
     auto [word, rest] = first_word(s);
     if (word == "ALL" && !rest.empty()) {
         MoveOperand inner = read_constant_operand(rest);
@@ -361,8 +394,6 @@ MoveOperand read_constant_operand(std::string_view text) {
         }
         return inner;
     }
-    if (read_quoted(s, op)) return op;
-    if (read_numeric(s, op)) return op;
     if (rest.empty()) {
         const Figurative fig = figurative_of(word);
         if (fig != Figurative::NONE) {
@@ -392,10 +423,11 @@ MoveOperand read_constant_operand(std::string_view text) {
 
 std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) {
     std::vector<MoveVerdict> out;
-    const std::string from = describe(s);
-    const std::string to = describe(t);
+    // The operands as the messages name them, made only for a finding.
+    auto from = [&] { return describe(s); };
+    auto to = [&] { return describe(t); };
     auto error = [&](const char* rule) {
-        out.push_back({rule, "error", "Moving the " + from + " to the " + to + " is not allowed."});
+        out.push_back({rule, "error", "Moving the " + from() + " to the " + to() + " is not allowed."});
         return out;
     };
 
@@ -418,34 +450,34 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
     // Warnings.
     if (!group_move && s.category == kNational && t.category != kNational)
         out.push_back({"NATIONAL_TO_NON_NATIONAL", "warning",
-                       "The national " + s.text + " moved to the " + to + " may lose characters."});
+                       "The national " + s.text + " moved to the " + to() + " may lose characters."});
     if (!group_move && numeric_receiver(t) &&
         (s.figurative == Figurative::HIGH_VALUE || s.figurative == Figurative::LOW_VALUE ||
          s.figurative == Figurative::QUOTE || (s.category == kAlphanumericLiteral && !s.all_digits)))
         out.push_back({"NONDIGIT_TO_NUMERIC", "warning",
-                       s.text + " holds characters that are not digits and is moved to the " + to + "."});
+                       s.text + " holds characters that are not digits and is moved to the " + to() + "."});
     if (alphanumeric_class_sender(s) && alphanumeric_class_receiver(t) && s.length && t.length &&
         *s.length > *t.length)
         out.push_back({"TRUNCATION", "warning",
-                       "The " + from + " (" + std::to_string(*s.length) + ") is longer than the " + to + " (" +
+                       "The " + from() + " (" + std::to_string(*s.length) + ") is longer than the " + to() + " (" +
                            std::to_string(*t.length) + ") and is truncated."});
     const bool numeric_pair = !group_move && digit_receiver(t) && s.integer_digits && s.decimal_digits &&
                               (numeric_sender(s) || s.category == kAlphanumericLiteral);
     if (numeric_pair && *s.integer_digits > *t.integer_digits)
         out.push_back({"HIGH_ORDER_TRUNCATION", "warning",
-                       "The " + from + " has " + std::to_string(*s.integer_digits) + " integer digits and the " + to +
+                       "The " + from() + " has " + std::to_string(*s.integer_digits) + " integer digits and the " + to() +
                            " only " + std::to_string(*t.integer_digits) + ", so high-order digits may be lost."});
     if (!group_move && s.is_negative && digit_receiver(t) && !t.is_signed)
         out.push_back({"NEGATIVE_TO_UNSIGNED", "warning",
-                       "The negative literal " + s.text + " loses its sign in the unsigned " + to + "."});
+                       "The negative literal " + s.text + " loses its sign in the unsigned " + to() + "."});
 
     // Infos.
     if (numeric_pair && *s.decimal_digits > *t.decimal_digits)
         out.push_back({"LOW_ORDER_TRUNCATION", "info",
-                       "The " + from + " has " + std::to_string(*s.decimal_digits) + " decimal places and the " + to +
+                       "The " + from() + " has " + std::to_string(*s.decimal_digits) + " decimal places and the " + to() +
                            " only " + std::to_string(*t.decimal_digits) + ", so low-order digits are cut off."});
     if (!group_move && !s.is_literal && s.is_signed && digit_receiver(t) && !t.is_signed)
-        out.push_back({"SIGN_LOST", "info", "The signed " + from + " loses its sign in the unsigned " + to + "."});
+        out.push_back({"SIGN_LOST", "info", "The signed " + from() + " loses its sign in the unsigned " + to() + "."});
     return out;
 }
 
@@ -499,16 +531,89 @@ namespace {
 // have been asked for a group length.
 class OperandReader {
 public:
-    explicit OperandReader(const models::CobolProgram& program) {
-        for (const CobolDataItem* item : program.get_marrowby()) {
-            by_name_[platform::upper(item->name)].push_back({item, nullptr});
-            for (const models::NodePtr& child : item->children())
-                if (const auto* c = dynamic_cast<const ConditionNameItem*>(child.get()))
-                    by_name_[platform::upper(c->name)].push_back({item, c});
+    // The items of get_marrowby() (every DATA DIVISION section's entries
+    // and all the data items below them) with their level-88 names, walked
+    // on a stack.
+    // Makes room for one operand text (kept by the tree, which outlives
+    // the reader) and wants the name it begins with.
+    struct Read;
+    Read* note(const std::string& text) {
+        const auto [it, added] = read_.try_emplace(text);
+        if (added) by_name_.try_emplace(leading_name(text));
+        return &it->second;
+    }
+
+    // Indexes the wanted names among the declared items: call once, after
+    // every note and before any read.
+    void index(const models::CobolProgram& program) {
+        const models::CobolDivision* data = program.data_division();
+        if (!data) return;
+        std::string key;
+        auto add = [&](const std::string& name, Declared d) {
+            key.assign(name);
+            for (char& c : key) c = platform::ascii_upper(c);
+            const auto it = by_name_.find(key);
+            if (it != by_name_.end()) it->second.push_back(d);
+        };
+        std::vector<const CobolDataItem*> stack;
+        for (const auto& entry : data->section_map()) {
+            const auto& top = entry.second->marrowby();
+            for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
+            while (!stack.empty()) {
+                const CobolDataItem* item = stack.back();
+                stack.pop_back();
+                add(item->name, {item, nullptr});
+                const auto& kids = item->children();
+                const std::size_t mark = stack.size();
+                for (const models::NodePtr& child : kids) {
+                    if (!child) continue;
+                    switch (data_kind(*child)) {
+                        case DataKind::item:
+                            stack.push_back(static_cast<const CobolDataItem*>(child.get()));
+                            break;
+                        case DataKind::condition: {
+                            const auto* c = static_cast<const ConditionNameItem*>(child.get());
+                            add(c->name, {item, c});
+                            break;
+                        }
+                        case DataKind::other:
+                            break;
+                    }
+                }
+                std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
+            }
         }
     }
 
-    MoveOperand read(const std::string& text) {
+    // One operand as read, with the group it names (sized when asked).
+    struct Read {
+        MoveOperand op;
+        const CobolDataItem* group = nullptr;
+        bool done = false;
+    };
+
+    // Programs repeat their operands: each noted text is read once.
+    Read& read(Read& r, const std::string& text) {
+        if (!r.done) {
+            r.op = read_new(text, r.group);
+            r.done = true;
+        }
+        return r;
+    }
+
+    // Gives a group operand its length (which lays out its record, once).
+    void size_group(Read& r) {
+        if (!r.group) return;
+        r.op.length = group_length(*r.group);
+        r.group = nullptr;
+    }
+
+private:
+    std::unordered_map<std::string, std::vector<Declared>> by_name_;
+    std::unordered_map<const CobolDataItem*, std::unique_ptr<models::RecordLayout>> layouts_;
+    std::unordered_map<std::string_view, Read> read_;
+
+    MoveOperand read_new(const std::string& text, const CobolDataItem*& group) {
         MoveOperand op = read_constant_operand(text);
         if (op.resolved) return op;
         const std::string_view s = trim(text);
@@ -535,26 +640,22 @@ public:
             return op;
         }
         describe_item(*found->item, op);
+        if (op.category == kGroup) group = found->item;
         return op;
     }
 
-private:
-    std::unordered_map<std::string, std::vector<Declared>> by_name_;
-    std::unordered_map<const CobolDataItem*, std::unique_ptr<models::RecordLayout>> layouts_;
-
     void describe_item(const CobolDataItem& item, MoveOperand& op) {
-        const std::string usage = platform::upper(item.usage_in_force());
-        if (usage == "INDEX") {
+        const std::string_view usage = item.usage_in_force();
+        if (platform::iequals(usage, "INDEX")) {
             op.category = kIndex;
             return;
         }
-        if (usage.find("POINTER") != std::string::npos) {
+        if (names_pointer(usage)) {
             op.category = kPointer;
             return;
         }
         if (item.has_subordinate_items()) {
-            op.category = kGroup;
-            op.length = group_length(item);
+            op.category = kGroup;  // its length when a pair needs it
             return;
         }
         const models::PictureClause* picture = item.picture_clause;
@@ -614,7 +715,12 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
     MoveTypeReport report;
     const models::CobolDivision* division = program.procedure_division();
     if (!division) return report;
-    std::unique_ptr<OperandReader> reader;  // built at the first MOVE
+    // The MOVEs in procedure order, each with its paragraph.
+    struct Found {
+        const models::statements::MoveStatement* move;
+        const models::CobolParagraph* paragraph;
+    };
+    std::vector<Found> moves;
     struct Entry {
         const models::ASTNode* node;
         const models::CobolParagraph* paragraph;
@@ -626,46 +732,74 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
         const NodeKind kind = kind_of(*e.node);
         const models::CobolParagraph* paragraph =
             kind == NodeKind::paragraph ? static_cast<const models::CobolParagraph*>(e.node) : e.paragraph;
-        if (kind == NodeKind::move) {
-            const auto& move = static_cast<const models::statements::MoveStatement&>(*e.node);
-            ++report.move_statements;
-            if (move.is_corresponding) {
-                ++report.corresponding_skipped;
-            } else {
-                if (!reader) reader = std::make_unique<OperandReader>(program);
-                const MoveOperand source = reader->read(move.source);
-                for (const std::string& target_text : move.targets) {
-                    ++report.move_pairs;
-                    const MoveOperand target = reader->read(target_text);
-                    // A literal or figurative constant cannot receive.
-                    if (!source.resolved || !target.resolved || target.is_literal ||
-                        target.figurative != Figurative::NONE) {
-                        ++report.unresolved_pairs;
-                        continue;
-                    }
-                    ++report.checked_pairs;
-                    for (MoveVerdict& v : judge_move(source, target)) {
-                        MoveFinding f;
-                        f.rule = std::move(v.rule);
-                        f.severity = std::move(v.severity);
-                        if (paragraph && !paragraph->paragraph_name.empty()) f.paragraph = paragraph->paragraph_name;
-                        if (move.location) {
-                            f.line = move.location->line;
-                            f.column = move.location->column;
-                        }
-                        f.source = source.text;
-                        f.source_category = source.category;
-                        f.target = target.text;
-                        f.target_category = target.category;
-                        f.message = std::move(v.message);
-                        report.findings.push_back(std::move(f));
-                    }
+        if (kind == NodeKind::move)
+            moves.push_back({static_cast<const models::statements::MoveStatement*>(e.node), paragraph});
+        // Each child is asked for from memory as it is pushed (the tree is
+        // larger than the caches), which helps the siblings reached later.
+        const auto& kids = e.node->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (!*it) continue;
+            __builtin_prefetch(it->get());
+            __builtin_prefetch(&(*it)->children());
+            stack.push_back({it->get(), paragraph});
+        }
+    }
+    if (moves.empty()) return report;
+
+    // Every operand text is hashed once, here.
+    OperandReader reader;
+    std::vector<OperandReader::Read*> noted;
+    for (const Found& m : moves) {
+        if (m.move->is_corresponding) continue;
+        noted.push_back(reader.note(m.move->source));
+        for (const std::string& t : m.move->targets) noted.push_back(reader.note(t));
+    }
+    reader.index(program);
+    std::size_t next = 0;
+
+    for (const Found& m : moves) {
+        const models::statements::MoveStatement& move = *m.move;
+        ++report.move_statements;
+        if (move.is_corresponding) {
+            ++report.corresponding_skipped;
+            continue;
+        }
+        OperandReader::Read& source_read = reader.read(*noted[next++], move.source);
+        for (const std::string& target_text : move.targets) {
+            ++report.move_pairs;
+            OperandReader::Read& target_read = reader.read(*noted[next++], target_text);
+            // Only TRUNCATION looks at a group's length.
+            if (source_read.group && alphanumeric_class_receiver(target_read.op)) {
+                reader.size_group(source_read);
+                reader.size_group(target_read);
+            } else if (target_read.group && alphanumeric_class_sender(source_read.op)) {
+                reader.size_group(target_read);
+            }
+            const MoveOperand& source = source_read.op;
+            const MoveOperand& target = target_read.op;
+            // A literal or figurative constant cannot receive.
+            if (!source.resolved || !target.resolved || target.is_literal || target.figurative != Figurative::NONE) {
+                ++report.unresolved_pairs;
+                continue;
+            }
+            ++report.checked_pairs;
+            for (MoveVerdict& v : judge_move(source, target)) {
+                MoveFinding f;
+                f.rule = std::move(v.rule);
+                f.severity = std::move(v.severity);
+                if (m.paragraph && !m.paragraph->paragraph_name.empty()) f.paragraph = m.paragraph->paragraph_name;
+                if (move.location) {
+                    f.line = move.location->line;
+                    f.column = move.location->column;
                 }
+                f.source = source.text;
+                f.source_category = source.category;
+                f.target = target.text;
+                f.target_category = target.category;
+                f.message = std::move(v.message);
+                report.findings.push_back(std::move(f));
             }
         }
-        const auto& kids = e.node->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if (*it) stack.push_back({it->get(), paragraph});
     }
     return report;
 }
