@@ -465,8 +465,9 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
                               (numeric_sender(s) || s.category == kAlphanumericLiteral);
     if (numeric_pair && *s.integer_digits > *t.integer_digits)
         out.push_back({"HIGH_ORDER_TRUNCATION", "warning",
-                       "The " + from() + " has " + std::to_string(*s.integer_digits) + " integer digits and the " + to() +
-                           " only " + std::to_string(*t.integer_digits) + ", so high-order digits may be lost."});
+                       "The " + from() + " has " + std::to_string(*s.integer_digits) + " integer digits and the " +
+                           to() + " only " + std::to_string(*t.integer_digits) +
+                           ", so high-order digits may be lost."});
     if (!group_move && s.is_negative && digit_receiver(t) && !t.is_signed)
         out.push_back({"NEGATIVE_TO_UNSIGNED", "warning",
                        "The negative literal " + s.text + " loses its sign in the unsigned " + to() + "."});
@@ -474,8 +475,8 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
     // Infos.
     if (numeric_pair && *s.decimal_digits > *t.decimal_digits)
         out.push_back({"LOW_ORDER_TRUNCATION", "info",
-                       "The " + from() + " has " + std::to_string(*s.decimal_digits) + " decimal places and the " + to() +
-                           " only " + std::to_string(*t.decimal_digits) + ", so low-order digits are cut off."});
+                       "The " + from() + " has " + std::to_string(*s.decimal_digits) + " decimal places and the " +
+                           to() + " only " + std::to_string(*t.decimal_digits) + ", so low-order digits are cut off."});
     if (!group_move && !s.is_literal && s.is_signed && digit_receiver(t) && !t.is_signed)
         out.push_back({"SIGN_LOST", "info", "The signed " + from() + " loses its sign in the unsigned " + to() + "."});
     return out;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,9 +16,12 @@
 
 #include "analysis/cobol_text.h"
 #include "analysis/move_type_checker.h"
+#include "models/data_item.h"
 #include "models/division.h"
+#include "models/picture_clause.h"
 #include "models/program.h"
 #include "models/section.h"
+#include "models/statements/control.h"
 #include "models/statements/data.h"
 #include "platform/json.h"
 
@@ -228,7 +232,8 @@ TEST(MoveTypeChecker, TruncationByCharactersAndGroupBytes) {
     const MoveTypeReport report = MoveTypeChecker().check(*program);
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].severity, "warning");
-    EXPECT_EQ(report.findings[0].message, "The group BIN-GRP (6) is longer than the alphanumeric SHORT (5) and is truncated.");
+    EXPECT_EQ(report.findings[0].message,
+              "The group BIN-GRP (6) is longer than the alphanumeric SHORT (5) and is truncated.");
 }
 
 TEST(MoveTypeChecker, DigitTruncation) {
@@ -504,6 +509,59 @@ TEST(MoveTypeChecker, WalksNestedStatementsOfItsOwnProgramOnly) {
     EXPECT_EQ(report.findings[0].column, 16);
     EXPECT_EQ(report.findings[1].rule, "DECIMAL_TO_ALPHANUMERIC");
     EXPECT_EQ(report.findings[1].line, 14);
+}
+
+// 10,000 nested IFs around the MOVEs, and a record 10,000 groups deep
+// whose innermost item is named qualified by the outermost group.
+TEST(MoveTypeChecker, DeepStatementsAndRecords) {
+    const models::SourceLocation loc(1, 8);
+    auto program = std::make_unique<models::CobolProgram>("DEEP", loc);
+    auto data = std::make_unique<models::CobolDivision>("DATA", loc);
+    auto storage = std::make_unique<models::CobolSection>("WORKING-STORAGE", loc);
+    auto leaf = std::make_unique<models::CobolDataItem>("LEAF", 49, loc);
+    leaf->set_picture_clause(std::make_unique<models::PictureClause>("X(10)", loc));
+    std::unique_ptr<models::CobolDataItem> inner = std::move(leaf);
+    for (int i = 0; i < 10000; ++i) {
+        auto group = std::make_unique<models::CobolDataItem>(i == 9999 ? "TOP" : "G-" + std::to_string(i), 5, loc);
+        group->add_child(std::move(inner));
+        inner = std::move(group);
+    }
+    storage->add_data_item(std::move(inner));
+    auto shorter = std::make_unique<models::CobolDataItem>("SHORT", 1, loc);
+    shorter->set_picture_clause(std::make_unique<models::PictureClause>("X(5)", loc));
+    storage->add_data_item(std::move(shorter));
+    data->add_section(std::move(storage));
+    program->add_division(std::move(data));
+
+    auto move = [&](const std::string& from) {
+        auto m = std::make_unique<models::statements::MoveStatement>(models::SourceLocation(20000, 12));
+        m->set_source(from);
+        m->add_target("SHORT");
+        return m;
+    };
+    std::unique_ptr<models::statements::CobolStatement> nest;
+    for (int i = 0; i < 10000; ++i) {
+        auto next = std::make_unique<models::statements::IfStatement>(loc);
+        if (nest) next->add_then_statement(std::move(nest));
+        else {
+            next->add_then_statement(move("LEAF OF TOP"));
+            next->add_then_statement(move("TOP"));
+        }
+        nest = std::move(next);
+    }
+    auto procedure = std::make_unique<models::CobolDivision>("PROCEDURE", loc);
+    auto para = std::make_unique<models::CobolParagraph>("DEEP-PARA", loc);
+    para->add_statement(std::move(nest));
+    procedure->add_paragraph(std::move(para));
+    program->add_division(std::move(procedure));
+
+    const MoveTypeReport report = MoveTypeChecker().check(*program);
+    EXPECT_EQ(report.checked_pairs, 2);
+    ASSERT_EQ(report.findings.size(), 2u);
+    EXPECT_EQ(report.findings[0].rule, "TRUNCATION");
+    EXPECT_EQ(report.findings[0].paragraph, "DEEP-PARA");
+    EXPECT_EQ(report.findings[1].message,
+              "The group TOP (10) is longer than the alphanumeric SHORT (5) and is truncated.");
 }
 
 TEST(MoveTypeChecker, DocumentKeys) {
