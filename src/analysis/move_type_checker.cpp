@@ -230,34 +230,32 @@ bool parse_reference(std::string_view text, DataReference& ref) {
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.punct == '(') {
-            {
-                // One parenthesised group: subscripts, or (start : length).
-                std::size_t colon = 0;
-                std::size_t j = i + 1;
-                int d = 1;
-                for (; j < tokens.size(); ++j) {
-                    if (tokens[j].punct == '(') ++d;
-                    else if (tokens[j].punct == ')') {
-                        if (--d == 0) break;
-                    } else if (tokens[j].punct == ':' && d == 1 && colon == 0)
-                        colon = j;
-                }
-                if (j == tokens.size()) return false;  // unbalanced
-                if (colon != 0) {
-                    if (ref.ref_modified) return false;
-                    ref.ref_modified = true;
-                    if (j == colon + 2 && tokens[colon + 1].punct == 0) {
-                        const std::string_view len = tokens[colon + 1].text;
-                        bool digits = !len.empty() && len.size() < 18;
-                        for (char c : len)
-                            if (!is_digit(c)) digits = false;
-                        if (digits) ref.ref_length = std::stoll(std::string(len));
-                    }
-                }
-                i = j;
-                after_group = true;
-                continue;
+            // One parenthesised group: subscripts, or (start : length).
+            std::size_t colon = 0;
+            std::size_t j = i + 1;
+            int d = 1;
+            for (; j < tokens.size(); ++j) {
+                if (tokens[j].punct == '(') ++d;
+                else if (tokens[j].punct == ')') {
+                    if (--d == 0) break;
+                } else if (tokens[j].punct == ':' && d == 1 && colon == 0)
+                    colon = j;
             }
+            if (j == tokens.size()) return false;  // unbalanced
+            if (colon != 0) {
+                if (ref.ref_modified) return false;
+                ref.ref_modified = true;
+                if (j == colon + 2 && tokens[colon + 1].punct == 0) {
+                    const std::string_view len = tokens[colon + 1].text;
+                    bool digits = !len.empty() && len.size() < 18;
+                    for (char c : len)
+                        if (!is_digit(c)) digits = false;
+                    if (digits) ref.ref_length = std::stoll(std::string(len));
+                }
+            }
+            i = j;
+            after_group = true;
+            continue;
         }
         if (t.punct != 0) return false;  // a stray ")" or ":"
         if (after_group && ref.ref_modified) return false;  // nothing follows a reference modification
@@ -300,8 +298,6 @@ const CobolDataItem* data_parent(const models::ASTNode& node) {
 // order; the outermost may name the file of an FD record.
 bool qualifies(const Declared& d, const std::vector<std::string>& qualifiers) {
     const CobolDataItem* node = d.condition ? d.item : data_parent(*d.item);
-    const CobolDataItem* top = d.item;
-    while (const CobolDataItem* up = data_parent(*top)) top = up;
     bool file_matched = false;
     for (const std::string& q : qualifiers) {
         if (file_matched) return false;
@@ -310,6 +306,8 @@ bool qualifies(const Declared& d, const std::vector<std::string>& qualifiers) {
             node = data_parent(*node);
             continue;
         }
+        const CobolDataItem* top = d.item;
+        while (const CobolDataItem* up = data_parent(*top)) top = up;
         const Json file = top->get_metadata("fd_file_name");
         if (file.is_string() && platform::iequals(file.get<std::string>(), q)) {
             file_matched = true;
