@@ -25,6 +25,7 @@
 #include "analysis/io_inventory.h"
 #include "analysis/language_env.h"
 #include "analysis/linkage_checker.h"
+#include "analysis/move_type_checker.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/redundancy.h"
@@ -187,6 +188,9 @@ void run_analyses(models::CobolProgram& program) {
     FUZZ_CHECK(linkage.error_count() + linkage.warning_count() == static_cast<std::int64_t>(linkage.findings.size()),
                "linkage findings of neither severity");
     (void)platform::write_json_compact(linkage.to_dict());
+    const analysis::MoveTypeReport moves = analysis::MoveTypeChecker().check(program);
+    FUZZ_CHECK(moves.checked_pairs + moves.unresolved_pairs == moves.move_pairs, "MOVE pair counts do not add up");
+    (void)platform::write_json_compact(moves.to_dict());
 }
 
 // The flow analysis of the tree: no exception, no empty name, and every

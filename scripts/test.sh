@@ -73,6 +73,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("data-items --compact")
   commands+=("complexity --compact" "health --compact")
   commands+=("linkage-check --compact")
+  commands+=("move-type-check --compact")
   # The flow analysis and both flowcharts of every program.
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
