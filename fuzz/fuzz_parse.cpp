@@ -26,6 +26,7 @@
 #include "analysis/io_sequence.h"
 #include "analysis/language_env.h"
 #include "analysis/linkage_checker.h"
+#include "analysis/move_type_checker.h"
 #include "analysis/program_flow/program_flow.h"
 #include "analysis/recursion_risk.h"
 #include "analysis/redundancy.h"
@@ -188,6 +189,9 @@ void run_analyses(models::CobolProgram& program) {
     FUZZ_CHECK(linkage.error_count() + linkage.warning_count() == static_cast<std::int64_t>(linkage.findings.size()),
                "linkage findings of neither severity");
     (void)platform::write_json_compact(linkage.to_dict());
+    const analysis::MoveTypeReport moves = analysis::MoveTypeChecker().check(program);
+    FUZZ_CHECK(moves.checked_pairs + moves.unresolved_pairs == moves.move_pairs, "MOVE pair counts do not add up");
+    (void)platform::write_json_compact(moves.to_dict());
     const analysis::IOSequenceReport io = analysis::IOSequenceAnalyzer().analyze(program);
     FUZZ_CHECK(io.unreached_io_statements >= 0 && io.unreached_io_statements <= io.io_statement_count,
                "more unreached I/O statements than I/O statements");

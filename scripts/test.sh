@@ -74,6 +74,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   commands+=("complexity --compact" "health --compact")
   commands+=("linkage-check --compact")
   commands+=("io-sequence --compact")
+  commands+=("move-type-check --compact")
   # The flow analysis and both flowcharts of every program.
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")

@@ -14,6 +14,7 @@
 #include "cli/cmd_io_sequence.h"
 #include "cli/cmd_language_env.h"
 #include "cli/cmd_linkage_check.h"
+#include "cli/cmd_move_type_check.h"
 #include "cli/batch_command.h"
 #include "cli/cmd_parse.h"
 #include "cli/cmd_preprocess.h"
@@ -53,7 +54,7 @@ const Subcommand kSubcommands[] = {
     {"complexity", build_complexity_parser},
     {"health", build_health_parser},
     {"io-sequence", build_io_sequence_parser},
-    {"move-type-check", nullptr},
+    {"move-type-check", build_move_type_check_parser},
     {"linkage-check", build_linkage_check_parser},
     {"language-env", build_language_env_parser},
     {"ims-dli", build_ims_dli_parser},

@@ -1,0 +1,97 @@
+// The move-type-check subcommand through the real binary: the golden
+// document of its fixture, no --profile, the warning after a parse with
+// errors, a missing file, and every NIST program without an error finding.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "corpus.h"
+#include "e2e/run.h"
+#include "platform/json.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+using trellan_test::run_trellan;
+using Json = trellan::platform::Json;
+
+const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
+const std::string kFixture = kData + "analysis/move_type_check.cbl";
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The golden document names its fixture by file name alone.
+TEST(MoveTypeCheckCommand, WritesTheGoldenDocument) {
+    auto r = run_trellan({"move-type-check", kFixture});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["source_file"], kFixture);
+    EXPECT_FALSE(doc.contains("profiling"));
+    std::string text = r.out;
+    const std::string typed = "\"source_file\": \"" + kFixture + "\"";
+    ASSERT_EQ(text.find(typed), 4u);
+    text.replace(4, typed.size(), "\"source_file\": \"move_type_check.cbl\"");
+    EXPECT_EQ(text, read_file(kData + "analysis/move_type_check.json"));
+    auto compact = run_trellan({"move-type-check", kFixture, "--compact"});
+    ASSERT_EQ(compact.status, 0) << compact.err;
+    EXPECT_EQ(compact.out.find('\n'), compact.out.size() - 1);
+}
+
+TEST(MoveTypeCheckCommand, ProfileIsAUsageError) {
+    auto r = run_trellan({"move-type-check", kFixture, "--profile"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    auto help = run_trellan({"move-type-check", "--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    EXPECT_THAT(help.out, Not(HasSubstr("--profile")));
+    EXPECT_THAT(help.out, HasSubstr("--compact"));
+    auto top = run_trellan({"--help"});
+    EXPECT_THAT(top.out, HasSubstr("Check MOVE statement data category compatibility"));
+}
+
+TEST(MoveTypeCheckCommand, ParseWithErrorsWarnsAndStillSucceeds) {
+    const std::string file = kData + "cli/parse_errors.cbl";
+    auto r = run_trellan({"move-type-check", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["program_id"], "ERRS");
+    EXPECT_EQ(doc["summary"]["move_statements"], 0);
+}
+
+TEST(MoveTypeCheckCommand, MissingFile) {
+    const std::string file = kData + "analysis/no_such_file.cbl";
+    auto r = run_trellan({"move-type-check", file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
+}
+
+// The corpus is valid COBOL 85: no MOVE of it is an error.
+TEST(MoveTypeCheckCommand, NoErrorOverTheCorpus) {
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const std::string& file : files) {
+        auto r = run_trellan({"move-type-check", file, "--compact"});
+        ASSERT_EQ(r.status, 0) << file << "\n" << r.err;
+        const Json doc = Json::parse(r.out);
+        EXPECT_EQ(doc["summary"]["error_count"], 0) << file;
+        for (const Json& f : doc["findings"])
+            EXPECT_NE(f["severity"], "error") << file << ": " << f.dump();
+    }
+}
+
+}  // namespace
