@@ -669,7 +669,10 @@ void Run::compile(const models::CobolDivision& division) {
         work_proc.push_back(i);
     }
     while (!work.empty()) {
-        auto [id, list] = std::move(work.back());
+        // Plain variables, not a structured binding: the lambdas below
+        // capture them.
+        const std::uint32_t id = work.back().first;
+        const auto list = std::move(work.back().second);
         work.pop_back();
         const std::uint32_t proc = work_proc.back();
         work_proc.pop_back();
