@@ -75,18 +75,50 @@ NodeKind kind_of(const models::ASTNode& node) {
 // order of a pre-order walk over children.
 void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolDataItem*>& items,
                    std::vector<const st::MoveStatement*>& moves) {
-    tree_walk::preorder(root, [&](const models::ASTNode& node) {
-        switch (kind_of(node)) {
+    // Pre-order over children on an explicit stack, as tree_walk::preorder,
+    // with reading ahead in stages: a node is asked for when it is pushed;
+    // a few pops before its turn its children list is, and just before,
+    // its first children. The walk then rarely waits on one node after
+    // another.
+    constexpr std::size_t kListAhead = 8;
+    constexpr std::size_t kChildrenAhead = 3;
+    constexpr std::size_t kChildrenRead = 4;
+    std::vector<const models::ASTNode*> stack{&root};
+    while (!stack.empty()) {
+        const models::ASTNode* node = stack.back();
+        stack.pop_back();
+        const std::size_t depth = stack.size();
+        if (depth > kListAhead) {
+            const auto& kids = stack[depth - 1 - kListAhead]->children();
+            if (!kids.empty()) __builtin_prefetch(kids.data());
+        }
+        if (depth > kChildrenAhead) {
+            const auto& kids = stack[depth - 1 - kChildrenAhead]->children();
+            const std::size_t n = std::min(kids.size(), kChildrenRead);
+            for (std::size_t i = 0; i < n; ++i)
+                if (const models::ASTNode* kid = kids[i].get()) {
+                    __builtin_prefetch(kid);
+                    __builtin_prefetch(&kid->children());
+                }
+        }
+        switch (kind_of(*node)) {
             case NodeKind::DataItem:
-                items.push_back(static_cast<const models::CobolDataItem*>(&node));
+                items.push_back(static_cast<const models::CobolDataItem*>(node));
                 break;
             case NodeKind::Move:
-                moves.push_back(static_cast<const st::MoveStatement*>(&node));
+                moves.push_back(static_cast<const st::MoveStatement*>(node));
                 break;
             case NodeKind::Other:
                 break;
         }
-    });
+        const auto& kids = node->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (!*it) continue;
+            __builtin_prefetch(it->get());
+            __builtin_prefetch(&(*it)->children());
+            stack.push_back(it->get());
+        }
+    }
 }
 
 struct EntryNodes;
