@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "models/data_item.h"
 #include "models/program.h"
@@ -20,6 +21,25 @@ namespace {
 constexpr std::array<std::string_view, 16> kFunctionCodes = {
     "GU", "GN", "GNP", "GHU", "GHN", "GHNP", "ISRT", "DLET", "REPL", "CHKP", "XRST", "XDLT", "XRPL", "TERM", "ROLLB", "PURG",
 };
+
+// figurative_value of the text upper-cased (ASCII text is upper-cased in
+// place, without a new string), as a view that lasts: the thread keeps each
+// of the few values once.
+std::optional<std::string_view> figurative_of(std::string_view s) {
+    std::optional<std::string> value;
+    char word[32];
+    if (platform::all_ascii(s) && s.size() <= sizeof word) {
+        for (std::size_t i = 0; i < s.size(); ++i) word[i] = platform::ascii_upper(s[i]);
+        value = figurative_value(std::string_view(word, s.size()));
+    } else {
+        value = figurative_value(platform::upper(s));
+    }
+    if (!value) return std::nullopt;
+    thread_local std::deque<std::string> kept;
+    for (const std::string& v : kept)
+        if (v == *value) return v;
+    return kept.emplace_back(std::move(*value));
+}
 
 bool quoted_pair(std::string_view s) {
     return s.size() >= 2 && s.front() == s.back() && (s.front() == '\'' || s.front() == '"');
@@ -55,18 +75,59 @@ NodeKind kind_of(const models::ASTNode& node) {
 // order of a pre-order walk over children.
 void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolDataItem*>& items,
                    std::vector<const st::MoveStatement*>& moves) {
-    tree_walk::preorder(root, [&](const models::ASTNode& node) {
-        switch (kind_of(node)) {
+    // Pre-order over children on an explicit stack, as tree_walk::preorder,
+    // with reading ahead in stages: a node is asked for when it is pushed;
+    // a few pops before its turn its children list is, and just before,
+    // its first children. The walk then rarely waits on one node after
+    // another.
+    constexpr std::size_t kListAhead = 8;
+    constexpr std::size_t kChildrenAhead = 3;
+    constexpr std::size_t kChildrenRead = 4;
+    std::vector<const models::ASTNode*> stack{&root};
+    while (!stack.empty()) {
+        const models::ASTNode* node = stack.back();
+        stack.pop_back();
+        const std::size_t depth = stack.size();
+        if (depth > kListAhead) {
+            const auto& kids = stack[depth - 1 - kListAhead]->children();
+            if (!kids.empty()) __builtin_prefetch(kids.data());
+        }
+        if (depth > kChildrenAhead) {
+            const auto& kids = stack[depth - 1 - kChildrenAhead]->children();
+            const std::size_t n = std::min(kids.size(), kChildrenRead);
+            for (std::size_t i = 0; i < n; ++i)
+                if (const models::ASTNode* kid = kids[i].get()) {
+                    __builtin_prefetch(kid);
+                    __builtin_prefetch(&kid->children());
+                }
+        }
+        switch (kind_of(*node)) {
             case NodeKind::DataItem:
-                items.push_back(static_cast<const models::CobolDataItem*>(&node));
+                items.push_back(static_cast<const models::CobolDataItem*>(node));
                 break;
             case NodeKind::Move:
-                moves.push_back(static_cast<const st::MoveStatement*>(&node));
+                moves.push_back(static_cast<const st::MoveStatement*>(node));
                 break;
             case NodeKind::Other:
                 break;
         }
-    });
+        const auto& kids = node->children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+            if (!*it) continue;
+            __builtin_prefetch(it->get());
+            __builtin_prefetch(&(*it)->children());
+            stack.push_back(it->get());
+        }
+    }
+}
+
+struct EntryNodes;
+
+// An ENTRY statement node, or one of a class derived from it; told once per
+// dynamic type.
+bool is_entry_statement(const models::ASTNode& node) {
+    return tree_walk::kind_of<EntryNodes, bool>(
+        node, [](const models::ASTNode& n) { return dynamic_cast<const st::EntryStatement*>(&n) != nullptr; });
 }
 
 }  // namespace
@@ -83,23 +144,89 @@ std::optional<std::string> IMSDLICall::primary_segment() const {
 
 std::string _strip_quotes(std::string_view value) { return std::string(platform::strip_literal_quotes(value)); }
 
-std::optional<std::string> _extract_literal(const std::optional<std::string>& source) {
-    if (!source || source->empty()) return std::nullopt;
-    const std::string_view s = platform::strip(*source);
-    if (quoted_pair(s)) return std::string(s.substr(1, s.size() - 2));
-    if (auto v = figurative_value(platform::upper(s))) return v;
+namespace {
+
+// The literal value of a MOVE source, as _extract_literal gives it, viewing
+// the source's own text or a constant's.
+std::optional<std::string_view> literal_of(std::string_view source) {
+    if (source.empty()) return std::nullopt;
+    const std::string_view s = platform::strip(source);
+    if (quoted_pair(s)) return s.substr(1, s.size() - 2);
+    if (const auto v = figurative_of(s)) return v;
     std::string_view core = s;
     while (!core.empty() && (core.front() == '+' || core.front() == '-')) core.remove_prefix(1);
-    std::string digits(core);
-    if (const auto dot = digits.find('.'); dot != std::string::npos) digits.erase(dot, 1);
-    if (!digits.empty() && platform::all_digits(digits)) return std::string(s);
+    const std::size_t dot = core.find('.');
+    if (dot == std::string_view::npos) {
+        if (!core.empty() && platform::all_digits(core)) return s;
+        return std::nullopt;
+    }
+    if (!platform::all_ascii(core)) {
+        // Taking the point out may join the bytes around it into one character.
+        std::string digits(core);
+        digits.erase(dot, 1);
+        if (!digits.empty() && platform::all_digits(digits)) return s;
+        return std::nullopt;
+    }
+    const std::string_view before = core.substr(0, dot), after = core.substr(dot + 1);
+    if (before.empty() && after.empty()) return std::nullopt;
+    if ((before.empty() || platform::all_digits(before)) && (after.empty() || platform::all_digits(after))) return s;
     return std::nullopt;
+}
+
+// Whether upper-casing changes nothing: ASCII without a lower-case letter.
+bool already_upper(std::string_view s) {
+    for (const char c : s)
+        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::string> _extract_literal(const std::optional<std::string>& source) {
+    if (!source) return std::nullopt;
+    if (const auto value = literal_of(*source)) return std::string(*value);
+    return std::nullopt;
+}
+
+void IMSSegmentAnalyzer::ValueSet::insert(std::string_view value) {
+    if (index_.empty()) {
+        for (const std::string_view v : list_)
+            if (v == value) return;
+        list_.push_back(value);
+        if (list_.size() > kListed) index_.insert(list_.begin(), list_.end());
+        return;
+    }
+    if (index_.insert(value).second) list_.push_back(value);
+}
+
+std::string_view IMSSegmentAnalyzer::_kept_upper(std::string_view name) {
+    if (already_upper(name)) return name;
+    return _texts.emplace_back(platform::upper(name));
+}
+
+std::string_view IMSSegmentAnalyzer::_lookup_upper(std::string_view name) {
+    if (already_upper(name)) return name;
+    if (platform::all_ascii(name)) {
+        _scratch.assign(name);
+        for (char& c : _scratch) c = platform::ascii_upper(c);
+    } else {
+        _scratch = platform::upper(name);
+    }
+    return _scratch;
 }
 
 std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& program) {
     _marrowby = {};
     _variable_values = {};
     _moved_values = {};
+    _texts.clear();
+    // The calls are found first: the passes only serve to resolve their
+    // arguments, so a program without a DL/I call (most programs) is not
+    // walked at all; its result is the empty list either way.
+    std::vector<const st::CallStatement*> calls;
+    for (st::CobolStatement* stmt : program.get_ims_interface_calls())
+        if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) calls.push_back(call);
+    if (calls.empty()) return {};
     // One walk finds both kinds of node; the registration still ends before
     // the first MOVE is tracked, and each runs in walk order.
     std::vector<const models::CobolDataItem*> items;
@@ -107,37 +234,62 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
     collect_nodes(program, items, moves);
     _collect_marrowby(items);
     _track_move_statements(moves);
-    return _build_dli_calls(program);
+    return _build_dli_calls(calls);
 }
 
+// The nodes of a pass lie apart in memory: a node a few places on is asked
+// for, and the texts of the next one, while this one is handled.
+constexpr std::size_t kNodeAhead = 16;
+constexpr std::size_t kTextAhead = 4;
+
 void IMSSegmentAnalyzer::_collect_marrowby(const std::vector<const models::CobolDataItem*>& items) {
-    for (const models::CobolDataItem* item : items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i + kNodeAhead < items.size()) {
+            __builtin_prefetch(&items[i + kNodeAhead]->name);
+            __builtin_prefetch(&items[i + kNodeAhead]->value_clause);
+        }
+        if (i + kTextAhead < items.size()) {
+            const models::CobolDataItem* next = items[i + kTextAhead];
+            __builtin_prefetch(next->name.data());
+            if (next->value_clause) __builtin_prefetch(next->value_clause->data());
+        }
+        const models::CobolDataItem* item = items[i];
         if (item->name.empty()) continue;
-        std::string key = platform::upper(item->name);
-        if (item->value_clause) _variable_values[key].insert(std::string(platform::trim_quote_chars(*item->value_clause)));
-        _marrowby[std::move(key)] = item;
+        const std::string_view key = _kept_upper(item->name);
+        if (item->value_clause) _variable_values[key].insert(platform::trim_quote_chars(*item->value_clause));
+        _marrowby[key] = item;
     }
 }
 
 void IMSSegmentAnalyzer::_track_move_statements(const std::vector<const st::MoveStatement*>& moves) {
-    std::vector<std::string> values;
-    for (const st::MoveStatement* move : moves) {
+    std::vector<std::string_view> values;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (i + kNodeAhead < moves.size()) {
+            __builtin_prefetch(&moves[i + kNodeAhead]->source);
+            __builtin_prefetch(&moves[i + kNodeAhead]->targets);
+        }
+        if (i + kTextAhead < moves.size()) {
+            const st::MoveStatement* next = moves[i + kTextAhead];
+            __builtin_prefetch(next->source.data());
+            if (!next->targets.empty()) __builtin_prefetch(next->targets.data());
+        }
+        const st::MoveStatement* move = moves[i];
         if (move->source.empty() || move->targets.empty()) continue;
         // The source's values as they stand now, taken before any target is
         // written (a MOVE A TO A must not grow the set it reads).
         values.clear();
-        if (auto it = _variable_values.find(platform::upper(move->source)); it != _variable_values.end()) {
+        if (auto it = _variable_values.find(_lookup_upper(move->source)); it != _variable_values.end()) {
             values.assign(it->second.begin(), it->second.end());
-        } else if (auto literal = _extract_literal(move->source)) {
-            values.push_back(std::move(*literal));
+        } else if (const auto literal = literal_of(move->source)) {
+            values.push_back(*literal);
         } else {
             continue;
         }
         for (const std::string& target : move->targets) {
-            const std::string key = platform::upper(target);
+            const std::string_view key = _kept_upper(target);
             ValueSet& all = _variable_values[key];
             ValueSet& moved = _moved_values[key];
-            for (const std::string& v : values) {
+            for (const std::string_view v : values) {
                 all.insert(v);
                 moved.insert(v);
             }
@@ -145,11 +297,9 @@ void IMSSegmentAnalyzer::_track_move_statements(const std::vector<const st::Move
     }
 }
 
-std::vector<IMSDLICall> IMSSegmentAnalyzer::_build_dli_calls(const models::CobolProgram& program) const {
+std::vector<IMSDLICall> IMSSegmentAnalyzer::_build_dli_calls(const std::vector<const st::CallStatement*>& calls) {
     std::vector<IMSDLICall> out;
-    for (st::CobolStatement* stmt : program.get_ims_interface_calls()) {
-        const auto* call = dynamic_cast<const st::CallStatement*>(stmt);
-        if (!call) continue;
+    for (const st::CallStatement* call : calls) {
         const auto& params = call->using_parameters;
         IMSDLICall rec;
         rec.location = call->location;
@@ -166,7 +316,7 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::_build_dli_calls(const models::Cobol
     return out;
 }
 
-std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::optional<std::string>& var_name) const {
+std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::optional<std::string>& var_name) {
     if (!var_name || var_name->empty()) return std::nullopt;
     const std::string_view trimmed = platform::strip(*var_name);
     if (quoted_pair(trimmed)) {
@@ -174,12 +324,12 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::opt
         if (inner.empty()) return std::nullopt;
         return inner;
     }
-    std::string normalized = platform::upper(trimmed);
-    if (is_ims_function_code(normalized)) return normalized;
+    const std::string_view normalized = _lookup_upper(trimmed);
+    if (is_ims_function_code(normalized)) return std::string(normalized);
     const auto it = _variable_values.find(normalized);
     if (it == _variable_values.end()) return std::nullopt;
     std::unordered_set<std::string> candidates;
-    for (const std::string& v : it->second) candidates.insert(platform::upper(platform::strip(v)));
+    for (const std::string_view v : it->second) candidates.insert(platform::upper(platform::strip(v)));
     std::vector<std::string> pool;
     for (const std::string& c : candidates)
         if (is_ims_function_code(c)) pool.push_back(c);
@@ -188,9 +338,9 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::opt
     return joined_sorted(std::move(pool));
 }
 
-std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::string& ssa_var) const {
+std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::string& ssa_var) {
     if (ssa_var.empty()) return std::nullopt;
-    const std::string var = platform::upper(ssa_var);
+    const std::string var(_lookup_upper(ssa_var));
     if (const auto found = _marrowby.find(var); found != _marrowby.end()) {
         const models::CobolDataItem* item = found->second;
         const models::CobolDataItem* child = nullptr;
@@ -203,8 +353,8 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::s
                 std::string name = segment_name(platform::trim_quote_chars(*child->value_clause));
                 if (!name.empty()) candidates.insert(std::move(name));
             }
-            if (const auto moved = _moved_values.find(platform::upper(child->name)); moved != _moved_values.end()) {
-                for (const std::string& v : moved->second) {
+            if (const auto moved = _moved_values.find(_lookup_upper(child->name)); moved != _moved_values.end()) {
+                for (const std::string_view v : moved->second) {
                     std::string name = segment_name(v);
                     if (!name.empty()) candidates.insert(std::move(name));
                 }
@@ -223,7 +373,7 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::s
     const auto it = _variable_values.find(var);
     if (it == _variable_values.end()) return std::nullopt;
     std::unordered_set<std::string> names;
-    for (const std::string& v : it->second) {
+    for (const std::string_view v : it->second) {
         std::string name = segment_name(v);
         if (!name.empty()) names.insert(std::move(name));
     }
@@ -249,8 +399,8 @@ std::vector<IMSEntryPoint> IMSSegmentAnalyzer::get_entry_points(const models::Co
         // The statements lie apart in memory: the type of one a few places
         // on is asked for while this one is looked at.
         if (i + 8 < all.size()) __builtin_prefetch(all[i + 8]);
-        const auto* entry = dynamic_cast<const st::EntryStatement*>(all[i]);
-        if (!entry) continue;
+        if (!is_entry_statement(*all[i])) continue;
+        const auto* entry = static_cast<const st::EntryStatement*>(all[i]);
         const std::string name = platform::upper(entry->entry_name.value_or(""));
         if (name != "DLITCBL") continue;
         out.push_back(IMSEntryPoint{name, entry->using_parameters, entry->location});

@@ -15,6 +15,7 @@
 // Several candidates are joined by "/" in code-point order.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,9 @@ namespace trellan::models {
 class CobolDataItem;
 class CobolProgram;
 namespace statements {
+class CallStatement;
 class MoveStatement;
-}
+}  // namespace statements
 }  // namespace trellan::models
 
 namespace trellan::analysis {
@@ -95,22 +97,47 @@ public:
     static std::vector<IMSEntryPoint> get_entry_points(const models::CobolProgram& program);
 
 private:
-    using ValueSet = std::unordered_set<std::string>;
+    // A set of value texts: a short list while it is small, with a hash
+    // index once it grows, so that the common one or two values cost no
+    // table and a long MOVE history stays linear.
+    class ValueSet {
+    public:
+        void insert(std::string_view value);
+        bool empty() const { return list_.empty(); }
+        std::size_t size() const { return list_.size(); }
+        auto begin() const { return list_.begin(); }
+        auto end() const { return list_.end(); }
 
+    private:
+        static constexpr std::size_t kListed = 8;
+        std::vector<std::string_view> list_;
+        std::unordered_set<std::string_view> index_;
+    };
+
+    // The names and values are views: of the tree's own texts where they
+    // are already upper-case or values as written, else of the texts the
+    // analyzer keeps in `_texts` for the run.
     // Upper-cased data name -> the entry met last in the walk.
-    std::unordered_map<std::string, const models::CobolDataItem*> _marrowby;
+    std::unordered_map<std::string_view, const models::CobolDataItem*> _marrowby;
     // Upper-cased name -> the values it may hold (VALUE texts and MOVEs).
-    std::unordered_map<std::string, ValueSet> _variable_values;
+    std::unordered_map<std::string_view, ValueSet> _variable_values;
     // Upper-cased MOVE target -> the values MOVEs put into it.
-    std::unordered_map<std::string, ValueSet> _moved_values;
+    std::unordered_map<std::string_view, ValueSet> _moved_values;
+    std::deque<std::string> _texts;
+    std::string _scratch;
+
+    // `name` upper-cased, as a view that lasts for the run.
+    std::string_view _kept_upper(std::string_view name);
+    // `name` upper-cased for one look-up (valid until the next call).
+    std::string_view _lookup_upper(std::string_view name);
 
     // The passes over the data items and the MOVE statements that one walk
     // over the tree's children found, in walk order.
     void _collect_marrowby(const std::vector<const models::CobolDataItem*>& items);
     void _track_move_statements(const std::vector<const models::statements::MoveStatement*>& moves);
-    std::vector<IMSDLICall> _build_dli_calls(const models::CobolProgram& program) const;
-    std::optional<std::string> _resolve_func_code(const std::optional<std::string>& var_name) const;
-    std::optional<std::string> _resolve_ssa_segment(const std::string& ssa_var) const;
+    std::vector<IMSDLICall> _build_dli_calls(const std::vector<const models::statements::CallStatement*>& calls);
+    std::optional<std::string> _resolve_func_code(const std::optional<std::string>& var_name);
+    std::optional<std::string> _resolve_ssa_segment(const std::string& ssa_var);
 };
 
 }  // namespace trellan::analysis

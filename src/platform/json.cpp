@@ -1,7 +1,10 @@
 #include "platform/json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
@@ -164,36 +167,109 @@ void write_value(std::string& out, const Json& root, const Layout& L) {
     }
 }
 
-// The document builder of nlohmann's own parser, except for integers too
-// large for 64 bits: those arrive as doubles, and keep their text instead.
-class NumberKeepingBuilder {
+// Builds the document as nlohmann's own DOM builder does, with two
+// differences. Integers too large for 64 bits arrive as doubles, and keep
+// their text instead. And a container's members are gathered first and the
+// container made at its end at its exact size: an object's member vector
+// holds pairs with a const key, which the vector copies, values and all,
+// each time it grows, so an object built key by key copied everything read
+// into it so far (a deep copy per growth step). A key met again keeps the
+// place of its first occurrence and takes the last value, as before.
+class DocumentBuilder {
 public:
-    explicit NumberKeepingBuilder(Json& root) : dom_(root) {}
-    bool null() { return dom_.null(); }
-    bool boolean(bool v) { return dom_.boolean(v); }
-    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
-    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    explicit DocumentBuilder(Json& root) : root_(root) {}
+    bool null() { return put(Json(nullptr)); }
+    bool boolean(bool v) { return put(Json(v)); }
+    bool number_integer(Json::number_integer_t v) { return put(Json(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return put(Json(v)); }
     bool number_float(Json::number_float_t v, const Json::string_t& s) {
-        if (s.find_first_of(".eE") == std::string::npos) {
-            Json::binary_t bytes(std::vector<std::uint8_t>(s.begin(), s.end()), kNumberTextSubtype);
-            return dom_.binary(bytes);
-        }
-        return dom_.number_float(v, s);
+        if (s.find_first_of(".eE") == std::string::npos) return put(number_text(s));
+        return put(Json(v));
     }
-    bool string(Json::string_t& v) { return dom_.string(v); }
-    bool binary(Json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return dom_.start_object(n); }
-    bool key(Json::string_t& k) { return dom_.key(k); }
-    bool end_object() { return dom_.end_object(); }
-    bool start_array(std::size_t n) { return dom_.start_array(n); }
-    bool end_array() { return dom_.end_array(); }
+    // The lexer clears its text before the next token, so it may be taken.
+    bool string(Json::string_t& v) { return put(Json(std::move(v))); }
+    bool binary(Json::binary_t& v) { return put(Json(Json::binary_t(std::move(v)))); }
+    bool start_object(std::size_t) { return open(true); }
+    bool key(Json::string_t& k) {
+        frames_[depth_ - 1].key = std::move(k);
+        return true;
+    }
+    bool end_object() {
+        Frame& f = frames_[--depth_];
+        Json value(Json::value_t::object);
+        auto& object = *value.get_ptr<Json::object_t*>();
+        object.reserve(f.members.size());
+        if (f.members.size() <= kLinearKeys) {
+            for (auto& [k, v] : f.members) {
+                auto it = std::find_if(object.begin(), object.end(), [&](const auto& m) { return m.first == k; });
+                if (it != object.end())
+                    it->second = std::move(v);
+                else
+                    object.emplace_back(std::move(k), std::move(v));
+            }
+        } else {
+            std::unordered_map<std::string_view, std::size_t> seen;
+            seen.reserve(f.members.size());
+            for (auto& [k, v] : f.members) {
+                auto found = seen.find(k);
+                if (found != seen.end()) {
+                    (object.begin() + static_cast<std::ptrdiff_t>(found->second))->second = std::move(v);
+                    continue;
+                }
+                object.emplace_back(std::move(k), std::move(v));
+                // The object does not grow past its reserved size, so its keys stay put.
+                seen.emplace(object.back().first, object.size() - 1);
+            }
+        }
+        f.members.clear();
+        return put(std::move(value));
+    }
+    bool start_array(std::size_t) { return open(false); }
+    bool end_array() {
+        Frame& f = frames_[--depth_];
+        Json value(Json::array_t(std::make_move_iterator(f.items.begin()), std::make_move_iterator(f.items.end())));
+        f.items.clear();
+        return put(std::move(value));
+    }
     template <class Exception>
-    bool parse_error(std::size_t pos, const std::string& token, const Exception& e) {
-        return dom_.parse_error(pos, token, e);
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
     }
 
 private:
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    static constexpr std::size_t kLinearKeys = 16;
+
+    // One open container; frames are kept for reuse by the next container
+    // at the same depth, with the room their lists have grown.
+    struct Frame {
+        bool object = false;
+        std::vector<std::pair<std::string, Json>> members;
+        std::vector<Json> items;
+        std::string key;
+    };
+
+    Json& root_;
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
+
+    bool open(bool object) {
+        if (depth_ == frames_.size()) frames_.emplace_back();
+        frames_[depth_++].object = object;
+        return true;
+    }
+
+    bool put(Json&& v) {
+        if (depth_ == 0) {
+            root_ = std::move(v);
+            return true;
+        }
+        Frame& f = frames_[depth_ - 1];
+        if (f.object)
+            f.members.emplace_back(std::move(f.key), std::move(v));
+        else
+            f.items.push_back(std::move(v));
+        return true;
+    }
 };
 
 }  // namespace
@@ -249,7 +325,7 @@ Json read_json(std::string_view text, int max_depth) {
     }
     try {
         Json result;
-        NumberKeepingBuilder builder(result);
+        DocumentBuilder builder(result);
         Json::sax_parse(text.begin(), text.end(), &builder);
         return result;
     } catch (const nlohmann::json::exception& e) {

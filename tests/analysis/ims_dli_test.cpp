@@ -73,6 +73,17 @@ TEST(ImsLiterals, ExtractLiteralTakesQuotedFigurativeAndNumericTexts) {
         {"WS-FUNC", std::nullopt},
         {"'", std::nullopt},
         {"QUOTE", std::nullopt},
+        // Upper-casing follows Unicode: the long s upper-cases to S.
+        {"\xC5\xBFpace", " "},
+        {"HIGH-VALUESX", std::nullopt},
+        {"ZERO-AND-MORE-LETTERS", std::nullopt},
+        {".", std::nullopt},
+        {"-.", std::nullopt},
+        {"\xD9\xA1.\xD9\xA5", "\xD9\xA1.\xD9\xA5"},  // Arabic-Indic digits
+        {"\xD9\xA1\xD9\xA5", "\xD9\xA1\xD9\xA5"},
+        // Without its point the text is one Arabic-Indic zero.
+        {"\xD9.\xA0", "\xD9.\xA0"},
+        {"\xD9\xA1.x", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(_extract_literal(c.in), c.out) << c.in.value_or("<none>");
 }

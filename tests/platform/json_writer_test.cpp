@@ -206,3 +206,44 @@ TEST(JsonReader, IntegersBeyondSixtyFourBitsKeepTheirDigits) {
     // Any other binary value is still refused by the writer.
     EXPECT_THROW(write_json(Json::binary({1, 2})), trellan::platform::TypeError);
 }
+
+// A key met again in one object keeps the place of its first occurrence and
+// takes the last value; small objects and large ones (found through a table)
+// alike, at every depth.
+TEST(JsonReader, RepeatedKeysKeepTheirFirstPlaceAndTheLastValue) {
+    struct Case {
+        std::string text;
+        std::string written;
+    };
+    std::string many = "{";
+    std::string many_written = "{";
+    for (int i = 0; i < 40; ++i) {
+        many += "\"k" + std::to_string(i) + "\": " + std::to_string(i) + ", ";
+        many_written += std::string(i ? ", " : "") + "\"k" + std::to_string(i) + "\": " +
+                        std::to_string(i == 3 ? 300 : i == 39 ? -1 : i);
+    }
+    many += "\"k3\": [1], \"k39\": 7, \"k3\": 300, \"k39\": -1}";
+    many_written += "}";
+    const std::vector<Case> cases = {
+        {R"({"a": 1, "b": 2, "a": 3})", R"({"a": 3, "b": 2})"},
+        {R"({"a": {"x": [1, {"y": 1, "y": 2}]}, "a": {"z": null}})", R"({"a": {"z": null}})"},
+        {R"([{"a": 1}, {"a": 2, "a": {}}, {}])", R"([{"a": 1}, {"a": {}}, {}])"},
+        {many, many_written},
+    };
+    for (const Case& c : cases) EXPECT_EQ(write_json(read_json(c.text)), c.written) << c.text;
+}
+
+// Containers read back at their sizes and in their order, with strings and
+// nested values intact after their parents grew.
+TEST(JsonReader, NestedContainersKeepEveryMember) {
+    std::string text = "{\"list\": [";
+    for (int i = 0; i < 1000; ++i)
+        text += std::string(i ? ", " : "") + "{\"id\": \"a long identifier number " + std::to_string(i) +
+                "\", \"tests\": [\"t" + std::to_string(i) + "\"], \"n\": " + std::to_string(i) + "}";
+    text += "], \"count\": 1000}";
+    const Json d = read_json(text);
+    EXPECT_EQ(write_json(d), text);
+    ASSERT_EQ(d["list"].size(), 1000u);
+    EXPECT_EQ(d["list"][999]["id"], "a long identifier number 999");
+    EXPECT_EQ(d["list"][999].size(), 3u);
+}

@@ -1,5 +1,8 @@
 #include "analysis/program_flow/condition_text.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -65,8 +68,6 @@ ExprKind expr_kind(const CobolExpression& e) {
     });
 }
 
-bool is_logical(const CobolExpression* e) { return e && expr_kind(*e) == ExprKind::Logical; }
-
 // Writes the text of a tree into `out`, left to right. A node whose text is
 // trimmed at both ends (AND/OR and relations) opens a region: white space
 // written while the region is still empty is dropped, and when the region
@@ -100,27 +101,35 @@ public:
                 continue;
             }
             if (tasks_.empty()) return;
+            read_ahead();
             const Task task = tasks_.back();
             tasks_.pop_back();
             switch (task.kind) {
                 case Task::Text:
-                    emit(task.text);
+                    emit(task.text());
                     break;
                 case Task::Operator:
                     emit(" ");
-                    emit(task.text);
+                    emit(task.text());
                     emit(" ");
                     break;
                 case Task::Node:
-                    next = task.node;
+                    next = task.node();
                     break;
                 case Task::Condition:
-                    if (is_logical(task.node)) {
-                        push_text(")");
-                        emit("(");
-                    }
-                    next = task.node;
+                    next = condition_now(task.node());
                     break;
+                case Task::LogicalRest: {
+                    // What follows the left side of an AND/OR: the operator,
+                    // the right side, and the end of the node's region.
+                    const auto& logical = static_cast<const LogicalExpression&>(*task.node());
+                    emit(" ");
+                    emit(logical.op);
+                    emit(" ");
+                    push_close();
+                    next = condition_now(logical.right_condition());
+                    break;
+                }
                 case Task::CloseRegion:
                     close_region();
                     break;
@@ -129,10 +138,21 @@ public:
     }
 
 private:
+    // One step of work: a text (pointer and length) or a node. 16 bytes, so
+    // that the stack of a chain 100,000 deep stays small.
     struct Task {
-        enum Kind : unsigned char { Text, Operator, Node, Condition, CloseRegion } kind;
-        const CobolExpression* node = nullptr;
-        std::string_view text;
+        enum Kind : unsigned char { Text, Operator, Node, Condition, LogicalRest, CloseRegion };
+        const void* ptr = nullptr;
+        std::uint32_t size = 0;
+        Kind kind = Text;
+
+        static Task of_text(Kind kind, std::string_view text) {
+            return {text.data(), static_cast<std::uint32_t>(text.size()), kind};
+        }
+        static Task of_node(Kind kind, const CobolExpression* node) { return {node, 0, kind}; }
+        std::string_view text() const { return {static_cast<const char*>(ptr), size}; }
+        const CobolExpression* node() const { return static_cast<const CobolExpression*>(ptr); }
+        bool holds_node() const { return kind == Node || kind == Condition || kind == LogicalRest; }
     };
 
     struct Scratch {
@@ -144,9 +164,59 @@ private:
         return s;
     }
 
+    static constexpr std::size_t kNodeAhead = 12;
+    static constexpr std::size_t kPartAhead = 6;
+
     std::string& out_;
     std::vector<Task>& tasks_;
     std::vector<std::size_t>& regions_;  // start offsets of the open trimmed regions
+    // The kinds of the last two node types met, before the thread's table.
+    const std::type_info* seen_type_[2] = {nullptr, nullptr};
+    ExprKind seen_kind_[2] = {ExprKind::Other, ExprKind::Other};
+
+    ExprKind kind(const CobolExpression& e) {
+        const std::type_info* type = &typeid(e);
+        if (type == seen_type_[0]) return seen_kind_[0];
+        if (type == seen_type_[1]) return seen_kind_[1];
+        const ExprKind k = expr_kind(e);
+        seen_type_[1] = seen_type_[0];
+        seen_kind_[1] = seen_kind_[0];
+        seen_type_[0] = type;
+        seen_kind_[0] = k;
+        return k;
+    }
+    bool logical(const CobolExpression* e) { return e && kind(*e) == ExprKind::Logical; }
+
+    // Asks for the parts of a condition node that rendering it reads: its
+    // type, its operator text and its operands or children, which lie at
+    // the node's end.
+    static void prefetch_expression(const void* e) {
+        constexpr std::size_t kBase = sizeof(CobolExpression);
+        constexpr std::size_t kEnd = std::max({sizeof(LogicalExpression), sizeof(ConditionalExpression)});
+        const auto at = reinterpret_cast<std::uintptr_t>(e);
+        for (std::size_t offset : {std::size_t{0}, kBase, kBase + 48, kEnd - 1})
+            __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+    }
+
+    // The stack of a long chain holds nodes spread over memory, independent
+    // of each other: a node some tasks down is asked for now, and the right
+    // side of an AND/OR a little closer, once its parent has arrived.
+    void read_ahead() {
+        const std::size_t n = tasks_.size();
+        if (n > kNodeAhead) {
+            const Task& later = tasks_[n - 1 - kNodeAhead];
+            if (later.holds_node())
+                prefetch_expression(later.ptr);
+            else if (later.size)
+                __builtin_prefetch(later.ptr);
+        }
+        if (n > kPartAhead) {
+            const Task& soon = tasks_[n - 1 - kPartAhead];
+            if (soon.kind == Task::LogicalRest)
+                if (const CobolExpression* right = static_cast<const LogicalExpression*>(soon.node())->right_condition())
+                    prefetch_expression(right);
+        }
+    }
 
     void emit(std::string_view text) {
         if (!regions_.empty() && out_.size() == regions_.back()) text = platform::lstrip(text);
@@ -162,13 +232,30 @@ private:
         out_.resize(start + platform::rstrip(region).size());
     }
 
-    // Tasks run last-pushed first, so what follows is pushed in reverse.
-    void push_text(std::string_view text) { tasks_.push_back({Task::Text, nullptr, text}); }
-    void push_operator(std::string_view text) { tasks_.push_back({Task::Operator, nullptr, text}); }
-    void push_node(const CobolExpression* node) {
-        if (node) tasks_.push_back({Task::Node, node, {}});
+    // Tasks run last-pushed first, so what follows is pushed in reverse. A
+    // text too long for one task's length goes in pieces.
+    void push_text(std::string_view text, Task::Kind kind = Task::Text) {
+        constexpr std::size_t kMax = UINT32_MAX;
+        while (text.size() > kMax) {
+            tasks_.push_back(Task::of_text(kind, text.substr(text.size() - kMax)));
+            text.remove_suffix(kMax);
+        }
+        tasks_.push_back(Task::of_text(kind, text));
     }
-    void push_close() { tasks_.push_back({Task::CloseRegion, nullptr, {}}); }
+    void push_operator(std::string_view text) {
+        if (text.size() > UINT32_MAX) {
+            // Written as the operator task writes it, in pieces.
+            push_text(" ");
+            push_text(text);
+            push_text(" ");
+            return;
+        }
+        tasks_.push_back(Task::of_text(Task::Operator, text));
+    }
+    void push_node(const CobolExpression* node) {
+        if (node) tasks_.push_back(Task::of_node(Task::Node, node));
+    }
+    void push_close() { tasks_.push_back({nullptr, 0, Task::CloseRegion}); }
     void push_value(const ExprOperand& cell) {
         if (const std::string* text = models::statements::operand_text(cell))
             push_text(*text);
@@ -179,7 +266,16 @@ private:
     // is, is asked when its turn comes, not while its parent is expanded, so
     // that the walk down a long chain reads only the nodes on its way.
     void push_condition(const CobolExpression* child) {
-        if (child) tasks_.push_back({Task::Condition, child, {}});
+        if (child) tasks_.push_back(Task::of_node(Task::Condition, child));
+    }
+    // A child condition whose turn has come: its opening parenthesis if it
+    // is an AND/OR; returns it to be expanded next.
+    const CobolExpression* condition_now(const CobolExpression* child) {
+        if (logical(child)) {
+            push_text(")");
+            emit("(");
+        }
+        return child;
     }
     // Writes a value that comes next: a text now; a node is returned to be
     // expanded next.
@@ -193,19 +289,16 @@ private:
 
     // Writes the start of the node's text; returns the node to expand next.
     const CobolExpression* expand(const CobolExpression& node) {
-        switch (expr_kind(node)) {
+        switch (kind(node)) {
             case ExprKind::Logical: {
-                const auto& logical = static_cast<const LogicalExpression&>(node);
+                const auto& logical_node = static_cast<const LogicalExpression&>(node);
                 open_region();
-                push_close();
-                push_condition(logical.right_condition());
-                push_operator(logical.op);
-                const CobolExpression* left = logical.left_condition();
-                if (is_logical(left)) {
-                    push_text(")");
-                    emit("(");
-                }
-                return left;
+                // The operator, the right side and the region's end come
+                // after the left side, from the node itself.
+                tasks_.push_back(Task::of_node(Task::LogicalRest, &node));
+                const CobolExpression* left = logical_node.left_condition();
+                if (left) prefetch_expression(left);
+                return condition_now(left);
             }
             case ExprKind::Function: {
                 const auto& call = static_cast<const FunctionCall&>(node);

@@ -139,8 +139,13 @@ void write_table(std::string& out, const std::vector<const Json*>& kept) {
 void write_json_view(std::string& out, std::vector<Json*>& kept) {
     std::vector<const Json*> view(kept.begin(), kept.end());
     const Counts c = count_statuses(view);
+    // The object's members are pairs with a const key, which its vector
+    // copies, values and all, whenever it grows: with room for all five
+    // made first, the list of variations is never copied.
     Json doc = Json::object();
+    doc.get_ref<Json::object_t&>().reserve(5);
     Json& list = doc["filtered_variations"] = Json::array();
+    list.get_ref<Json::array_t&>().reserve(kept.size());
     for (Json* v : kept) list.push_back(std::move(*v));
     doc["count"] = kept.size();
     doc["covered"] = c.covered;
