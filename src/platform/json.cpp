@@ -201,7 +201,8 @@ public:
         object.reserve(f.members.size());
         if (f.members.size() <= kLinearKeys) {
             for (auto& [k, v] : f.members) {
-                auto it = std::find_if(object.begin(), object.end(), [&](const auto& m) { return m.first == k; });
+                const std::string& key = k;  // a lambda may not capture a structured binding under clang
+                auto it = std::find_if(object.begin(), object.end(), [&](const auto& m) { return m.first == key; });
                 if (it != object.end())
                     it->second = std::move(v);
                 else
