@@ -67,6 +67,21 @@ ClassKinds class_kinds(const models::ASTNode& node) {
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
+// Asks for the first line of the procedure names that the reference
+// collector will read from `stmt` (PERFORM and GO TO, the common ones).
+void prefetch_reference_fields(const st::CobolStatement& stmt) {
+    switch (class_kinds(stmt).ref) {
+        case RefKind::perform: {
+            const auto& perform = static_cast<const st::PerformStatement&>(stmt);
+            __builtin_prefetch(&perform.target_paragraph);
+            __builtin_prefetch(&perform.thru_paragraph);
+            break;
+        }
+        case RefKind::go: __builtin_prefetch(&static_cast<const st::GoStatement&>(stmt).target_paragraphs); break;
+        default: break;
+    }
+}
+
 bool is_declarative(const models::CobolSection& section) {
     const Json& meta = section.metadata();
     if (!meta.is_object()) return false;
@@ -278,11 +293,16 @@ void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragra
 void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
     const models::StatementListPtr statements = ast.get_all_statements();
     const std::vector<st::CobolStatement*>& list = *statements;
-    // The nodes lie all over memory: each one's class is asked for a few
-    // nodes ahead of its turn.
-    constexpr std::size_t kAhead = 8;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i + kAhead < list.size()) __builtin_prefetch(list[i + kAhead]);
+    // The nodes lie all over memory, and a statement's own fields lie past
+    // the long common part of every node, lines away from its class: each
+    // node's first line is asked for eight nodes ahead of its turn, and four
+    // ahead (its class known by then) the line of the names the collector
+    // reads.
+    constexpr std::size_t kAhead = 8, kFields = 4;
+    const std::size_t n = list.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
+        if (i + kFields < n) prefetch_reference_fields(*list[i + kFields]);
         const st::CobolStatement* stmt = list[i];
         switch (class_kinds(*stmt).ref) {
             case RefKind::perform: _collect_perform_refs(*stmt); break;
@@ -444,6 +464,12 @@ void DeadCodeAnalyzer::_collect_fallthrough_refs() {
         if (i + 2 < n && _paragraph_nodes[i + 2])
             for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 2]->statements().size(); ++k)
                 __builtin_prefetch(_paragraph_nodes[i + 2]->statements()[k]);
+        // The terminator test reads a statement's own fields (STOP's type,
+        // GO TO's target), which begin where the common part ends.
+        if (i + 1 < n && _paragraph_nodes[i + 1])
+            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 1]->statements().size(); ++k)
+                __builtin_prefetch(reinterpret_cast<const char*>(_paragraph_nodes[i + 1]->statements()[k]) +
+                                   sizeof(st::CobolStatement));
         if (_referenced_names[i] && !_terminates(i)) _referenced_names[i + 1] = 1;
     }
 }

@@ -1,8 +1,8 @@
 #include "analysis/recursion_risk.h"
 
 #include <cstdint>
-#include <unordered_map>
-#include <unordered_set>
+#include <functional>
+#include <string_view>
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/program_flow/program_flow.h"
@@ -39,17 +39,34 @@ const char kCallTail[] =
 // place of an earlier one), with whether its node terminates the program
 // and the slots its internal edges lead to. A cycle's membership is a stamp
 // per slot, so a cycle costs its members' lookups and out-edges only.
+//
+// The names are kept side by side in one buffer and found through open
+// addressing over (hash, slot) pairs: a lookup reads one short run of
+// pairs and one name of the buffer, where a node-based map would follow a
+// chain of nodes spread over memory.
 class EscapeIndex {
 public:
     explicit EscapeIndex(const pf::ProgramFlowReport& report) {
-        slots_.reserve(report.nodes.size() + 1);
-        for (const auto& node : report.nodes) {
+        // Most edge ends are the names of nodes: room for those from the start.
+        const std::size_t nodes = report.nodes.size();
+        std::size_t size = 16;
+        while (size < 2 * (nodes + 1)) size *= 2;
+        table_.assign(size, Entry{});
+        name_end_.reserve(nodes + 1);
+        terminates_.reserve(nodes + 1);
+        has_node_.reserve(nodes + 1);
+        names_.reserve(nodes * 16);
+        constexpr std::size_t kAhead = 8;  // the nodes lie apart: each is asked for ahead of its turn
+        for (std::size_t i = 0; i < nodes; ++i) {
+            if (i + kAhead < nodes) __builtin_prefetch(report.nodes[i + kAhead].get());
+            const pf::FlowNode* node = report.nodes[i].get();
             if (!node) continue;
             const std::uint32_t slot = slot_of(node->name);
             terminates_[slot] = node->has_stop_run || node->has_goback || node->has_exit_program || node->has_return;
             has_node_[slot] = true;
         }
         std::vector<std::pair<std::uint32_t, std::uint32_t>> internal;
+        internal.reserve(report.edges.size());
         for (const pf::FlowEdge& edge : report.edges)
             if (pf::INTERNAL_EDGE_TYPES.contains(edge.edge_type))
                 internal.emplace_back(slot_of(edge.source), slot_of(edge.target));
@@ -68,9 +85,8 @@ public:
         std::vector<std::uint32_t>& members = members_;
         members.clear();
         for (const std::string& name : cycle) {
-            const auto it = slots_.find(name);
-            if (it == slots_.end()) continue;  // neither a node nor an edge end
-            const std::uint32_t slot = it->second;
+            const std::uint32_t slot = find(name, std::hash<std::string_view>{}(name));
+            if (slot == kNone) continue;  // neither a node nor an edge end
             if (has_node_[slot] && terminates_[slot]) return true;
             stamp_[slot] = generation_;
             members.push_back(slot);
@@ -82,18 +98,57 @@ public:
     }
 
 private:
-    std::unordered_map<std::string, std::uint32_t> slots_;
+    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
+    struct Entry {
+        std::uint32_t hash = 0;
+        std::uint32_t slot = 0;  // slot + 1; 0: empty
+    };
+    std::vector<Entry> table_;
+    std::string names_;                  // every name, one after another, in slot order
+    std::vector<std::size_t> name_end_;  // where each slot's name ends in names_
     std::vector<bool> terminates_, has_node_;
     std::vector<std::uint32_t> first_, targets_, stamp_, members_;
     std::uint32_t generation_ = 0;
 
-    std::uint32_t slot_of(const std::string& name) {
-        const auto [it, added] = slots_.try_emplace(name, static_cast<std::uint32_t>(terminates_.size()));
-        if (added) {
-            terminates_.push_back(false);
-            has_node_.push_back(false);
+    std::string_view name_of(std::uint32_t slot) const {
+        const std::size_t begin = slot == 0 ? 0 : name_end_[slot - 1];
+        return std::string_view(names_).substr(begin, name_end_[slot] - begin);
+    }
+
+    std::uint32_t find(std::string_view name, std::size_t hash) const {
+        const std::size_t mask = table_.size() - 1;
+        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Entry& e = table_[i];
+            if (e.slot == 0) return kNone;
+            if (e.hash == static_cast<std::uint32_t>(hash) && name_of(e.slot - 1) == name) return e.slot - 1;
         }
-        return it->second;
+    }
+
+    void insert_entry(std::uint32_t hash, std::uint32_t slot) {
+        const std::size_t mask = table_.size() - 1;
+        std::size_t i = hash & mask;
+        while (table_[i].slot != 0) i = (i + 1) & mask;
+        table_[i] = Entry{hash, slot + 1};
+    }
+
+    std::uint32_t slot_of(std::string_view name) {
+        const std::size_t hash = std::hash<std::string_view>{}(name);
+        if (const std::uint32_t known = find(name, hash); known != kNone) return known;
+        if (2 * (terminates_.size() + 1) > table_.size()) {
+            // At most half full: twice the room, every entry placed again
+            // by its kept hash.
+            const std::vector<Entry> old = std::move(table_);
+            table_.assign(old.size() * 2, Entry{});
+            for (const Entry& e : old)
+                if (e.slot != 0) insert_entry(e.hash, e.slot - 1);
+        }
+        const auto slot = static_cast<std::uint32_t>(terminates_.size());
+        names_.append(name);
+        name_end_.push_back(names_.size());
+        terminates_.push_back(false);
+        has_node_.push_back(false);
+        insert_entry(static_cast<std::uint32_t>(hash), slot);
+        return slot;
     }
 };
 
@@ -167,11 +222,12 @@ RecursionRiskReport RecursionRiskAnalyzer::analyze(models::CobolProgram& program
 
 std::vector<RecursionRisk> RecursionRiskAnalyzer::_perform_goto_risks(const pf::ProgramFlowReport& flow_report) const {
     std::vector<RecursionRisk> out;
+    out.reserve(flow_report.cycle_details.size());
     std::optional<EscapeIndex> index;  // built on the first cycle that needs it
     for (const Json& detail : flow_report.cycle_details) {
         const auto kind_it = detail.find("kind");
         if (kind_it == detail.end() || !kind_it->is_string()) continue;
-        const std::string kind = kind_it->get<std::string>();
+        const std::string& kind = kind_it->get_ref<const std::string&>();
         if (!is_loop_cycle_kind(kind)) continue;
         std::vector<std::string> nodes = cycle_nodes(detail);
         if (nodes.empty()) continue;

@@ -588,22 +588,42 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
         if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, desc)) entry.ambiguous = true;
     }
 
-    // Views of the columns already given, which stay as they are.
-    std::unordered_set<std::string_view> used;
-    used.reserve(descs.size());
+    // The columns already given, which stay as they are: open addressing
+    // over (hash, field), at most half full, so that a test reads one short
+    // run of slots and a column only when its hash matches.
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t field = 0;  // the field's position + 1; 0: empty
+    };
+    std::size_t size = 16;
+    while (size < 2 * descs.size()) size *= 2;
+    std::vector<Slot> used(size);
+    const std::size_t mask = size - 1;
+    // Enters descs[i].column unless a field before it has that column.
+    auto claim = [&](std::size_t i) {
+        const std::string& column = descs[i].column;
+        const std::size_t hash = std::hash<std::string_view>{}(column);
+        std::size_t k = hash & mask;
+        for (; used[k].field != 0; k = (k + 1) & mask)
+            if (used[k].hash == static_cast<std::uint32_t>(hash) && descs[used[k].field - 1].column == column)
+                return false;
+        used[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
+        return true;
+    };
     // Per base, the last suffix handed out: every suffix below it is taken
     // for good, so the search goes on from there.
     std::unordered_map<std::string, std::int64_t> last_suffix;
-    for (FieldSpec& desc : descs) {
+    for (std::size_t i = 0; i < descs.size(); ++i) {
+        FieldSpec& desc = descs[i];
         const bool ambiguous = paths_by_name.find(desc.name)->second.ambiguous;
         desc.column = header_base(desc, path_style || ambiguous);
-        if (used.insert(desc.column).second) continue;
+        if (claim(i)) continue;
         const std::string base = desc.column;
         std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
         do {
             ++suffix;
             desc.column = base + "_" + std::to_string(suffix);
-        } while (!used.insert(desc.column).second);
+        } while (!claim(i));
     }
 }
 
