@@ -77,7 +77,10 @@ public:
     Json get_division_context() const;
 
     // --- metadata ---------------------------------------------------------
-    // The live mapping (a JSON object), not a copy.
+    // The live mapping (a JSON object), not a copy. Until a node's mapping
+    // is made (by the non-const call), the const call answers with one
+    // shared empty mapping: a reference taken from it then does not see the
+    // entries added later.
     Json& metadata() {
         if (!metadata_made_) make_metadata();
         return metadata_;
