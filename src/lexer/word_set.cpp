@@ -65,11 +65,11 @@ WordSet::WordSet(std::initializer_list<std::string_view> words) {
     for (std::string_view w : words) insert(w);
 }
 
-void WordSet::place(const Key& key, std::size_t length) {
+void WordSet::place(const Key& key, std::size_t length, std::uint32_t index) {
     const std::size_t mask = slots_.size() - 1;
     std::size_t at = slot_of(key.lo, key.hi, length, mask);
     while (slots_[at].length) at = (at + 1) & mask;
-    slots_[at] = {key, static_cast<std::uint32_t>(length)};
+    slots_[at] = {key, static_cast<std::uint32_t>(length), index};
 }
 
 void WordSet::insert(std::string_view word) {
@@ -91,19 +91,62 @@ void WordSet::insert(std::string_view word) {
         slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
         while (slots_.size() < 4 * packed) slots_.resize(slots_.size() * 2);
         for (const Slot& s : old)
-            if (s.length) place(s.key, s.length);
+            if (s.length) place(s.key, s.length, s.index);
     }
     Key key;
     load16(word.data(), word.size(), key.lo, key.hi);
-    place(key, word.size());
+    place(key, word.size(), static_cast<std::uint32_t>(words_.size() - 1));
 }
 
-bool WordSet::find_packed(const Key& key, std::size_t length) const {
-    if (slots_.empty()) return false;
+std::size_t WordSet::packed_index(const Key& key, std::size_t length) const {
+    if (slots_.empty()) return kNotFound;
     const std::size_t mask = slots_.size() - 1;
     for (std::size_t at = slot_of(key.lo, key.hi, length, mask); slots_[at].length; at = (at + 1) & mask)
-        if (slots_[at].length == length && slots_[at].key == key) return true;
-    return false;
+        if (slots_[at].length == length && slots_[at].key == key) return slots_[at].index;
+    return kNotFound;
+}
+
+std::size_t WordSet::long_index(std::string_view word) const {
+    for (std::size_t i = 0; i < words_.size(); ++i)
+        if (words_[i].size() > kPacked && words_[i] == word) return i;
+    return kNotFound;
+}
+
+std::size_t WordSet::index_of(std::string_view word) const {
+    const std::size_t n = word.size();
+    if (!(lengths_ & length_bit(n))) return kNotFound;
+    if (n == 0) {
+        if (!has_empty_) return kNotFound;
+        for (std::size_t i = 0; i < words_.size(); ++i)
+            if (words_[i].empty()) return i;
+        return kNotFound;
+    }
+    if (n > kPacked) return long_index(word);
+    Key key;
+    load16(word.data(), n, key.lo, key.hi);
+    return packed_index(key, n);
+}
+
+std::size_t WordSet::index_of_word(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n == 0) return index_of(text);
+    if (n <= kPacked) {
+        Key key;
+        load16(text.data(), n, key.lo, key.hi);
+        if (!((key.lo | key.hi) & kHighBits)) {
+            if (!(lengths_ & length_bit(n))) return kNotFound;
+            key.lo = fold8(key.lo);
+            key.hi = fold8(key.hi);
+            return packed_index(key, n);
+        }
+    } else if (ascii_text(text)) {
+        if (long_words_.empty() || !(lengths_ & length_bit(n))) return kNotFound;
+        std::string up(text);
+        for (char& c : up) c = fold(c);
+        return long_index(up);
+    }
+    // Full case mapping can change lengths and turn letters into ASCII ones.
+    return index_of(platform::upper(text));
 }
 
 bool WordSet::find_long(std::string_view word) const {

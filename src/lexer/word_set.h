@@ -40,6 +40,13 @@ public:
     // The text upper-cased is a word of the set.
     bool contains_word(std::string_view text) const;
 
+    // Where a word stands in the set: its place in insertion order (the
+    // order begin() lists), or kNotFound. index_of takes the text as given,
+    // index_of_word upper-cased, as contains and contains_word do.
+    static constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
+    std::size_t index_of(std::string_view word) const;
+    std::size_t index_of_word(std::string_view text) const;
+
     std::size_t size() const { return words_.size(); }
     bool empty() const { return words_.empty(); }
     std::vector<std::string>::const_iterator begin() const { return words_.begin(); }
@@ -56,12 +63,15 @@ private:
     struct Slot {
         Key key;
         std::uint32_t length = 0;  // 0: empty slot (no word is empty in a slot)
+        std::uint32_t index = 0;   // place of the word in words_
     };
     static constexpr std::size_t kPacked = 16;
 
-    bool find_packed(const Key& key, std::size_t length) const;
+    bool find_packed(const Key& key, std::size_t length) const { return packed_index(key, length) != kNotFound; }
     bool find_long(std::string_view word) const;
-    void place(const Key& key, std::size_t length);
+    std::size_t packed_index(const Key& key, std::size_t length) const;
+    std::size_t long_index(std::string_view word) const;
+    void place(const Key& key, std::size_t length, std::uint32_t index);
 
     std::vector<std::string> words_;
     std::vector<Slot> slots_;  // open addressing, a power of two in size

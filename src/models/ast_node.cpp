@@ -54,17 +54,26 @@ ASTNode::~ASTNode() {
 
 // --- context ----------------------------------------------------------
 
+struct ASTNode::StoredContext {
+    std::optional<std::string> division_name;
+    std::optional<std::string> section_name;
+};
+
+void ASTNode::StoredContextDeleter::operator()(StoredContext* context) const noexcept { delete context; }
+
 void ASTNode::set_division_context(std::optional<std::string> division_name,
                                    std::optional<std::string> section_name) {
-    division_name_ = std::move(division_name);
-    section_name_ = std::move(section_name);
+    if (!context_) context_.reset(new StoredContext());
+    context_->division_name = std::move(division_name);
+    context_->section_name = std::move(section_name);
 }
 
 std::optional<std::string> ASTNode::division_name() const {
     const ASTNode* n = this;
     while (true) {
         if (n->own_division_name_) return n->own_division_name_;
-        if (n->division_name_ && !n->division_name_->empty()) return n->division_name_;
+        if (n->context_ && n->context_->division_name && !n->context_->division_name->empty())
+            return n->context_->division_name;
         const ASTNode* p = n->parent_;
         if (!p) return std::nullopt;
         if (p->overrides_context_) return p->division_name();
@@ -76,7 +85,8 @@ std::optional<std::string> ASTNode::section_name() const {
     const ASTNode* n = this;
     while (true) {
         if (n->own_section_name_) return n->own_section_name_;
-        if (n->section_name_ && !n->section_name_->empty()) return n->section_name_;
+        if (n->context_ && n->context_->section_name && !n->context_->section_name->empty())
+            return n->context_->section_name;
         const ASTNode* p = n->parent_;
         if (!p) return std::nullopt;
         if (p->overrides_context_) return p->section_name();
@@ -95,15 +105,26 @@ Json ASTNode::get_division_context() const {
 
 // --- metadata ---------------------------------------------------------
 
-void ASTNode::set_metadata(const std::string& key, Json value) { metadata_[key] = std::move(value); }
+void ASTNode::make_metadata() {
+    metadata_ = Json::object();
+    metadata_made_ = true;
+}
+
+const Json& ASTNode::empty_metadata() {
+    static const Json empty = Json::object();
+    return empty;
+}
+
+void ASTNode::set_metadata(const std::string& key, Json value) { metadata()[key] = std::move(value); }
 
 Json ASTNode::get_metadata(const std::string& key, Json def) const {
-    auto it = metadata_.find(key);
-    if (it == metadata_.end()) return def;
+    const Json& m = metadata();
+    auto it = m.find(key);
+    if (it == m.end()) return def;
     return *it;
 }
 
-bool ASTNode::has_metadata(const std::string& key) const { return metadata_.contains(key); }
+bool ASTNode::has_metadata(const std::string& key) const { return metadata().contains(key); }
 
 // --- links ------------------------------------------------------------
 

@@ -77,9 +77,15 @@ public:
     Json get_division_context() const;
 
     // --- metadata ---------------------------------------------------------
-    // The live mapping (a JSON object), not a copy.
-    Json& metadata() { return metadata_; }
-    const Json& metadata() const { return metadata_; }
+    // The live mapping (a JSON object), not a copy. Until a node's mapping
+    // is made (by the non-const call), the const call answers with one
+    // shared empty mapping: a reference taken from it then does not see the
+    // entries added later.
+    Json& metadata() {
+        if (!metadata_made_) make_metadata();
+        return metadata_;
+    }
+    const Json& metadata() const { return metadata_made_ ? metadata_ : empty_metadata(); }
     void set_metadata(const std::string& key, Json value);
     // The stored value (null stays null); `def` when the key is absent.
     Json get_metadata(const std::string& key, Json def = nullptr) const;
@@ -184,12 +190,24 @@ protected:
     bool overrides_context_ = false;
 
 private:
+    // The mapping is made on the first call that may change it: until then
+    // metadata_ holds nothing and the const reader sees an empty mapping.
+    // Most nodes never get an entry, and so make no allocation for it.
+    bool metadata_made_ = false;
     ASTNode* parent_ = nullptr;
     std::vector<NodePtr> children_;
-    Json metadata_ = Json::object();
-    std::optional<std::string> division_name_;
-    std::optional<std::string> section_name_;
+    Json metadata_;
+    // The division and section names given by set_division_context, made on
+    // the first call (few nodes are given one).
+    struct StoredContext;
+    struct StoredContextDeleter {
+        void operator()(StoredContext* context) const noexcept;
+    };
+    std::unique_ptr<StoredContext, StoredContextDeleter> context_;
     std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache_;
+
+    void make_metadata();
+    static const Json& empty_metadata();
 
     void check_new_child(const ASTNode* child) const;
     void attach(NodePtr child);

@@ -71,6 +71,47 @@ TEST(WordSet, MatchesUpperCasedLookupOnRandomTexts) {
     }
 }
 
+// The place of the upper-cased text among the set's words, as an
+// upper-cased copy looked up in the list of words gives it.
+std::size_t reference_index_of_word(std::string_view text) {
+    const std::string up = platform::upper(text);
+    const auto& words = set_words();
+    for (std::size_t i = 0; i < words.size(); ++i)
+        if (words[i] == up) return i;
+    return WordSet::kNotFound;
+}
+
+TEST(WordSet, IndexOfWordIsThePlaceOfTheUpperCasedText) {
+    const WordSet set = make_set();
+    for (std::size_t i = 0; i < set_words().size(); ++i) {
+        EXPECT_EQ(set.index_of(set_words()[i]), i) << platform::repr(set_words()[i]);
+        EXPECT_EQ(set.index_of_word(set_words()[i]), i) << platform::repr(set_words()[i]);
+    }
+    const std::vector<std::string> texts = {
+        "", "if", "End-If", "perfor", "abcdefghijklmnop", "abcdefghijklmnopq", "procedure-pointer",
+        "stra\xc3\x9f" "e", "\xc4\xb1" "f", "\xc5\xbf", "caf\xc3\xa9", std::string(70, 'z'), std::string(71, 'z'),
+        std::string("nul\0in", 6),
+    };
+    for (const auto& t : texts) EXPECT_EQ(set.index_of_word(t), reference_index_of_word(t)) << platform::repr(t);
+    EXPECT_EQ(set.index_of("if"), WordSet::kNotFound);  // as given: no case folding
+    std::mt19937 rng(777);
+    const std::vector<std::string> pieces = {"A", "b", "E", "f", "I", "s", "S", "-", "\xc4\xb1", "\xc3\x9f"};
+    for (int n = 0; n < 5000; ++n) {
+        std::string t;
+        const int len = static_cast<int>(rng() % 10);
+        for (int i = 0; i < len; ++i) t += pieces[rng() % pieces.size()];
+        ASSERT_EQ(set.index_of_word(t), reference_index_of_word(t)) << platform::repr(t);
+    }
+    // Places survive the rehashes of a growing set; a repeat keeps its place.
+    WordSet big;
+    for (int i = 0; i < 500; ++i) big.insert("W" + std::to_string(i));
+    big.insert("W7");
+    for (int i = 0; i < 500; ++i) ASSERT_EQ(big.index_of_word("w" + std::to_string(i)), static_cast<std::size_t>(i));
+    EXPECT_EQ(WordSet().index_of_word("x"), WordSet::kNotFound);
+    WordSet with_empty{"A", ""};
+    EXPECT_EQ(with_empty.index_of_word(""), 1U);
+}
+
 TEST(WordSet, ExactLookupInsertAndIteration) {
     WordSet set{"TO", "GIVING"};
     EXPECT_TRUE(set.contains("TO"));

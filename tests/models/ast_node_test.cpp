@@ -309,6 +309,23 @@ TEST(ASTNodeMetadata, LiveMappingAndNoneValues) {
     EXPECT_EQ(n->metadata().begin().key(), "k");  // replacing keeps the position
 }
 
+TEST(ASTNodeMetadata, UntouchedMappingReadsEmptyAndAssignedValuesStay) {
+    auto n = node("N");
+    const ASTNode& view = *n;
+    EXPECT_TRUE(view.metadata().is_object());
+    EXPECT_TRUE(view.metadata().empty());
+    EXPECT_FALSE(view.has_metadata("k"));
+    EXPECT_TRUE(n->metadata().is_object());  // the live mapping, now made
+    n->metadata() = nullptr;                 // whatever is assigned is kept
+    EXPECT_TRUE(view.metadata().is_null());
+    n->metadata() = Json::array({1});
+    EXPECT_EQ(view.metadata(), Json::array({1}));
+    auto other = node("M");
+    other->set_metadata("a", 1);
+    EXPECT_EQ(other->metadata(), (Json{{"a", 1}}));
+    EXPECT_TRUE(view.metadata() != other->metadata());
+}
+
 TEST(ASTNodeText, JsonEqualityAndTextForms) {
     auto p = node("Paragraph", SourceLocation(12, 8));
     EXPECT_EQ(p->str(), "Paragraph at Line 12, Column 8");

@@ -117,6 +117,44 @@ TEST(StatementBase, SetClauseStoresAndAttachesChildrenInOrder) {
     EXPECT_EQ(read.child_count(), 5u);
 }
 
+TEST(StatementBase, EveryClauseKeepsItsOwnListWhateverTheOrderOfSetting) {
+    // The store keeps only the clauses given a value: setting all seventeen
+    // in reverse order, dropping some and appending to others must leave each
+    // with its own list.
+    CobolStatement s("IF", std::nullopt);
+    EXPECT_FALSE(s.has_clause(Clause::then_statements));
+    EXPECT_TRUE(s.clause(Clause::then_statements).empty());
+    std::vector<ASTNode*> first(kClauseCount, nullptr);
+    for (std::size_t i = kClauseCount; i-- > 0;) {
+        OwnedNodes one;
+        one.push_back(generic("S" + std::to_string(i)));
+        first[i] = one.back().get();
+        s._set_clause(kAllClauses[i], std::move(one));
+    }
+    for (std::size_t i = 0; i < kClauseCount; i += 3) s._set_clause(kAllClauses[i], std::nullopt);
+    ASTNode* appended = s._append_to_clause(Clause::else_statements, generic("EXTRA"));
+    for (std::size_t i = 0; i < kClauseCount; ++i) {
+        const Clause c = kAllClauses[i];
+        SCOPED_TRACE(std::string(clause_name(c)));
+        if (c == Clause::else_statements) {
+            // Dropped (15 is a multiple of 3), then appended to.
+            EXPECT_TRUE(s.has_clause(c));
+            EXPECT_EQ(s.clause(c), (NodeList{appended}));
+        } else if (i % 3 == 0) {
+            EXPECT_FALSE(s.has_clause(c));
+            EXPECT_TRUE(s.clause(c).empty());
+        } else {
+            EXPECT_TRUE(s.has_clause(c));
+            EXPECT_EQ(s.clause(c), (NodeList{first[i]}));
+        }
+    }
+    // A clause dropped and then appended to has a value again.
+    EXPECT_EQ(s._append_to_clause(Clause::at_end_clause, nullptr), nullptr);
+    EXPECT_TRUE(s.has_clause(Clause::at_end_clause));
+    EXPECT_TRUE(s.clause(Clause::at_end_clause).empty());
+    EXPECT_EQ(s.child_count(), kClauseCount + 1);
+}
+
 TEST(StatementBase, ClauseNeverListsANodeThatLeftTheStatement) {
     CobolStatement a("IF", std::nullopt);
     CobolStatement b("IF", std::nullopt);

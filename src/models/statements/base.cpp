@@ -230,15 +230,54 @@ void CobolStatement::_add_unique_operand(const std::string& value, bool front) {
     if (front && it != operands.begin()) std::rotate(operands.begin(), it, it + 1);
 }
 
+// One entry list per clause that has a value, in the order the clauses were
+// first given one (a statement has a few at most, so a scan finds them).
+struct CobolStatement::ClauseStore {
+    struct Slot {
+        Clause clause;
+        std::vector<ASTNode*> nodes;  // non-owning; owned as children
+    };
+    std::vector<Slot> slots;
+};
+
+void CobolStatement::ClauseStoreDeleter::operator()(ClauseStore* store) const noexcept { delete store; }
+
+const std::vector<ASTNode*>* CobolStatement::clause_entries(Clause c) const {
+    if (!clauses_) return nullptr;
+    for (const ClauseStore::Slot& s : clauses_->slots)
+        if (s.clause == c) return &s.nodes;
+    return nullptr;
+}
+
+std::vector<ASTNode*>& CobolStatement::clause_slot(Clause c) {
+    if (!clauses_) clauses_.reset(new ClauseStore());
+    for (ClauseStore::Slot& s : clauses_->slots)
+        if (s.clause == c) return s.nodes;
+    clauses_->slots.push_back(ClauseStore::Slot{c, {}});
+    return clauses_->slots.back().nodes;
+}
+
+void CobolStatement::drop_clause(Clause c) {
+    if (!clauses_) return;
+    auto& slots = clauses_->slots;
+    for (auto it = slots.begin(); it != slots.end(); ++it)
+        if (it->clause == c) {
+            slots.erase(it);
+            return;
+        }
+}
+
 void CobolStatement::_set_clause(Clause c, std::optional<OwnedNodes> nodes) {
-    ClauseSlot& slot = clauses_[static_cast<std::size_t>(c)];
-    slot.nodes.clear();
-    slot.set = nodes.has_value();
-    if (!nodes) return;
-    slot.nodes.reserve(nodes->size());
+    if (!nodes) {
+        drop_clause(c);
+        return;
+    }
+    std::vector<ASTNode*>& slot = clause_slot(c);
+    slot.clear();
+    slot.reserve(nodes->size());
     for (auto& n : *nodes) {
         if (!n) continue;
-        slot.nodes.push_back(add_child(std::move(n)));
+        slot.push_back(add_child(std::move(n)));
     }
 }
 
@@ -254,31 +293,31 @@ void CobolStatement::_adopt_clause(Clause c, std::optional<NodeList> nodes) {
             if (n && !n->parent())
                 throw platform::ValueError("a clause node without a parent cannot be adopted");
     }
-    ClauseSlot& slot = clauses_[static_cast<std::size_t>(c)];
-    slot.nodes.clear();
-    slot.set = nodes.has_value();
-    if (!nodes) return;
+    if (!nodes) {
+        drop_clause(c);
+        return;
+    }
+    std::vector<ASTNode*>& slot = clause_slot(c);
+    slot.clear();
     for (ASTNode* n : *nodes) {
         if (!n) continue;
-        slot.nodes.push_back(adopt(n));
+        slot.push_back(adopt(n));
     }
 }
 
 ASTNode* CobolStatement::_append_to_clause(Clause c, NodePtr node) {
-    ClauseSlot& slot = clauses_[static_cast<std::size_t>(c)];
-    slot.set = true;
+    std::vector<ASTNode*>& slot = clause_slot(c);
     if (!node) return nullptr;
     ASTNode* raw = add_child(std::move(node));
-    slot.nodes.push_back(raw);
+    slot.push_back(raw);
     return raw;
 }
 
-bool CobolStatement::has_clause(Clause c) const {
-    return clauses_[static_cast<std::size_t>(c)].set;
-}
+bool CobolStatement::has_clause(Clause c) const { return clause_entries(c) != nullptr; }
 
 NodeList CobolStatement::clause(Clause c) const {
-    return _live_children(clauses_[static_cast<std::size_t>(c)].nodes);
+    const std::vector<ASTNode*>* entries = clause_entries(c);
+    return entries ? _live_children(*entries) : NodeList{};
 }
 
 namespace {
@@ -346,7 +385,9 @@ void CobolStatement::_write_clauses(JsonSink& out, std::initializer_list<Clause>
     for (auto it = names.begin(); it != names.end(); ++it) {
         const Clause c = *it;
         if (std::find(names.begin(), it, c) != it) continue;
-        const std::vector<ASTNode*>& entries = clauses_[static_cast<std::size_t>(c)].nodes;
+        static const std::vector<ASTNode*> no_entries;
+        const std::vector<ASTNode*>* found = clause_entries(c);
+        const std::vector<ASTNode*>& entries = found ? *found : no_entries;
         if (omit_empty) {
             bool any = false;
             each_live_child(children(), entries, [&](ASTNode*) { any = true; });

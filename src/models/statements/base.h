@@ -203,11 +203,20 @@ protected:
     NodeList _live_children(const std::vector<ASTNode*>& entries) const;
 
 private:
-    struct ClauseSlot {
-        bool set = false;
-        std::vector<ASTNode*> nodes;  // non-owning; owned as children
+    // The clauses that were given a value, made on the first one: most
+    // statements have none, and the node stays small for the walks over it.
+    struct ClauseStore;
+    struct ClauseStoreDeleter {
+        void operator()(ClauseStore* store) const noexcept;
     };
-    std::array<ClauseSlot, kClauseCount> clauses_;
+    std::unique_ptr<ClauseStore, ClauseStoreDeleter> clauses_;
+
+    // The clause's entries; null while the clause has no value.
+    const std::vector<ASTNode*>* clause_entries(Clause clause) const;
+    // The clause's entry list, given a value (empty) when it had none.
+    std::vector<ASTNode*>& clause_slot(Clause clause);
+    // Takes the value away from the clause.
+    void drop_clause(Clause clause);
 };
 
 // The text without one pair of matching quotes (' or ") around all of it;

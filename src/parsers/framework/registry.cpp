@@ -12,7 +12,13 @@ const IStatementParser* StatementParserRegistry::register_parser(
     if (first_words.empty()) {
         any_word_.push_back(e);
     } else {
-        for (auto& w : first_words) by_word_[platform::upper(w)].push_back(e);
+        for (auto& w : first_words) {
+            const std::string word = platform::upper(w);
+            first_words_.insert(word);
+            const std::size_t at = first_words_.index_of(word);
+            if (at >= by_word_.size()) by_word_.resize(at + 1);
+            by_word_[at].push_back(e);
+        }
     }
     return raw;
 }
@@ -22,18 +28,8 @@ const IStatementParser* StatementParserRegistry::find_parser(const ITokenStream&
     if (!tok) return nullptr;
     const std::vector<Entry>* keyed = nullptr;
     if (!by_word_.empty()) {
-        // ASCII words are upper-cased on the stack; others take the full
-        // case mapping.
-        const std::string_view v = tok->value;
-        char buf[64];
-        bool ascii = v.size() <= sizeof buf;
-        for (std::size_t i = 0; ascii && i < v.size(); ++i) {
-            const char c = v[i];
-            if (static_cast<unsigned char>(c) >= 0x80) ascii = false;
-            else buf[i] = platform::ascii_upper(c);
-        }
-        auto it = ascii ? by_word_.find(std::string_view(buf, v.size())) : by_word_.find(platform::upper(v));
-        if (it != by_word_.end()) keyed = &it->second;
+        const std::size_t at = first_words_.index_of_word(tok->value);
+        if (at != lexer::WordSet::kNotFound) keyed = &by_word_[at];
     }
     // Merge the keyed candidates with the word-less ones in priority order.
     std::size_t i = 0, j = 0;

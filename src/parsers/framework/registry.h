@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "lexer/word_set.h"
 #include "parsers/framework/interfaces.h"
 
 namespace trellan::parsers::framework {
@@ -31,13 +31,11 @@ private:
         std::size_t order;
         const IStatementParser* parser;
     };
-    // Looked up by a string_view of the upper-cased word, without a copy.
-    struct WordHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-    };
     std::vector<std::unique_ptr<IStatementParser>> parsers_;
-    std::unordered_map<std::string, std::vector<Entry>, WordHash, std::equal_to<>> by_word_;
+    // The upper-case first words; the token's word is looked up upper-cased
+    // without a copy, and its place in the set picks its parsers.
+    lexer::WordSet first_words_;
+    std::vector<std::vector<Entry>> by_word_;  // by place in first_words_
     std::vector<Entry> any_word_;
 };
 
