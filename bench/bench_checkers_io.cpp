@@ -20,19 +20,7 @@ namespace {
 using namespace trellan;
 
 void BM_IOSequenceCorpus(benchmark::State& state) {
-    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
-    if (corpus.programs.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
-    for (auto _ : state) {
-        for (const auto& program : corpus.programs) {
-            analysis::IOSequenceReport report = analysis::IOSequenceAnalyzer().analyze(*program);
-            benchmark::DoNotOptimize(report);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
+    trellan_bench::time_over_parsed_corpus(state, [](models::CobolProgram& program) { return analysis::IOSequenceAnalyzer().analyze(program); });
 }
 BENCHMARK(BM_IOSequenceCorpus)->Unit(benchmark::kMillisecond);
 

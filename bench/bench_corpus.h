@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "models/program.h"
 #include "parsers/parser.h"
 
@@ -77,6 +79,26 @@ inline const ParsedCorpus& parsed_corpus() {
         return out;
     }();
     return corpus;
+}
+
+// The body of a benchmark that times one analysis over the parsed corpus:
+// each iteration calls `analyze(program)` for every program, keeps its result
+// from the optimiser, and counts the corpus's bytes and statements.
+template <class Analyze>
+void time_over_parsed_corpus(benchmark::State& state, const Analyze& analyze) {
+    const ParsedCorpus& corpus = parsed_corpus();
+    if (corpus.programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    for (auto _ : state) {
+        for (const auto& program : corpus.programs) {
+            auto result = analyze(*program);
+            benchmark::DoNotOptimize(result);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
 }
 
 }  // namespace trellan_bench

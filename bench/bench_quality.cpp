@@ -19,36 +19,12 @@ namespace {
 using namespace trellan;
 
 void BM_ComplexityCorpus(benchmark::State& state) {
-    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
-    if (corpus.programs.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
-    for (auto _ : state) {
-        for (const auto& program : corpus.programs) {
-            analysis::ComplexityReport report = analysis::ComplexityAnalyzer().analyze(*program);
-            benchmark::DoNotOptimize(report);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
+    trellan_bench::time_over_parsed_corpus(state, [](models::CobolProgram& program) { return analysis::ComplexityAnalyzer().analyze(program); });
 }
 BENCHMARK(BM_ComplexityCorpus)->Unit(benchmark::kMillisecond);
 
 void BM_HealthCorpus(benchmark::State& state) {
-    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
-    if (corpus.programs.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
-    for (auto _ : state) {
-        for (const auto& program : corpus.programs) {
-            analysis::TechnicalDebtReport report = analysis::TechnicalDebtAnalyzer().analyze(*program);
-            benchmark::DoNotOptimize(report);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
+    trellan_bench::time_over_parsed_corpus(state, [](models::CobolProgram& program) { return analysis::TechnicalDebtAnalyzer().analyze(program); });
 }
 BENCHMARK(BM_HealthCorpus)->Unit(benchmark::kMillisecond);
 

@@ -41,19 +41,7 @@ void BM_RedundancyCloneSearchCorpus(benchmark::State& state) {
 BENCHMARK(BM_RedundancyCloneSearchCorpus)->Unit(benchmark::kMillisecond);
 
 void BM_RedundancyAnalyzeCorpus(benchmark::State& state) {
-    const trellan_bench::ParsedCorpus& corpus = trellan_bench::parsed_corpus();
-    if (corpus.programs.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
-    for (auto _ : state) {
-        for (const auto& program : corpus.programs) {
-            analysis::RedundancyReport report = analysis::RedundancyAnalyzer().analyze(*program);
-            benchmark::DoNotOptimize(report);
-        }
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
+    trellan_bench::time_over_parsed_corpus(state, [](models::CobolProgram& program) { return analysis::RedundancyAnalyzer().analyze(program); });
 }
 BENCHMARK(BM_RedundancyAnalyzeCorpus)->Unit(benchmark::kMillisecond);
 

@@ -1,13 +1,10 @@
 #include "cli/cmd_dead_code.h"
 
-#include <optional>
 #include <string>
-#include <utility>
 
 #include "analysis/dead_code.h"
-#include "cli/cmd_parse.h"
 #include "cli/options.h"
-#include "cli/output.h"
+#include "cli/report_command.h"
 
 namespace trellan::cli {
 
@@ -17,14 +14,7 @@ void build_dead_code_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_palvane(const Args& args) {
-    ParseRun run = parse_or_fail(args);
-    const models::CobolProgram& program = *run.result.ast;
-    const analysis::DeadCodeReport report = analysis::DeadCodeAnalyzer().analyze(program);
-    std::optional<platform::Json> profile;
-    if (run.profile) profile = run.profile->to_dict();
-    emit_report(report.to_dict(), args, profile ? &*profile : nullptr, program.program_name);
-    release_at_exit(std::move(run.result.ast));
-    return 0;
+    return run_report_command(args, [](models::CobolProgram& program) { return analysis::DeadCodeAnalyzer().analyze(program).to_dict(); });
 }
 
 }  // namespace trellan::cli

@@ -1,11 +1,8 @@
 #include "cli/cmd_io_sequence.h"
 
-#include <utility>
-
 #include "analysis/io_sequence.h"
-#include "cli/cmd_parse.h"
 #include "cli/options.h"
-#include "cli/output.h"
+#include "cli/report_command.h"
 
 namespace trellan::cli {
 
@@ -16,12 +13,7 @@ void build_io_sequence_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_io_sequence(const Args& args) {
-    ParseRun run = parse_or_fail(args);
-    const models::CobolProgram& program = *run.result.ast;
-    const analysis::IOSequenceReport report = analysis::IOSequenceAnalyzer().analyze(program);
-    emit_report(report.to_dict(), args, nullptr, program.program_name);
-    release_at_exit(std::move(run.result.ast));
-    return 0;
+    return run_report_command(args, [](models::CobolProgram& program) { return analysis::IOSequenceAnalyzer().analyze(program).to_dict(); });
 }
 
 }  // namespace trellan::cli

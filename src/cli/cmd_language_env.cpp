@@ -2,9 +2,8 @@
 
 #include "analysis/dynamic_calls.h"
 #include "analysis/language_env.h"
-#include "cli/cmd_parse.h"
 #include "cli/options.h"
-#include "cli/output.h"
+#include "cli/report_command.h"
 
 namespace trellan::cli {
 
@@ -15,15 +14,12 @@ void build_language_env_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_language_env(const Args& args) {
-    ParseRun run = parse_or_fail(args);
-    models::CobolProgram& program = *run.result.ast;
-    // The tracker first: a dynamic CALL names its services through the
-    // values it writes into the CALL nodes.
-    analysis::DynamicCallAnalyzer().analyze(program);
-    const analysis::LEAnalysisResult result = analysis::LanguageEnvironmentAnalyzer().analyze(program);
-    emit_report(result.to_dict(), args, nullptr, program.program_name);
-    release_at_exit(std::move(run.result.ast));
-    return 0;
+    return run_report_command(args, [](models::CobolProgram& program) {
+        // The tracker first: a dynamic CALL names its services through the
+        // values it writes into the CALL nodes.
+        analysis::DynamicCallAnalyzer().analyze(program);
+        return analysis::LanguageEnvironmentAnalyzer().analyze(program).to_dict();
+    });
 }
 
 }  // namespace trellan::cli

@@ -1,11 +1,8 @@
 #include "cli/cmd_linkage_check.h"
 
-#include <utility>
-
 #include "analysis/linkage_checker.h"
-#include "cli/cmd_parse.h"
 #include "cli/options.h"
-#include "cli/output.h"
+#include "cli/report_command.h"
 
 namespace trellan::cli {
 
@@ -15,12 +12,7 @@ void build_linkage_check_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_linkage_check(const Args& args) {
-    ParseRun run = parse_or_fail(args);
-    const models::CobolProgram& program = *run.result.ast;
-    const analysis::LinkageReport report = analysis::LinkageChecker().check(program);
-    emit_report(report.to_dict(), args, nullptr, program.program_name);
-    release_at_exit(std::move(run.result.ast));
-    return 0;
+    return run_report_command(args, [](models::CobolProgram& program) { return analysis::LinkageChecker().check(program).to_dict(); });
 }
 
 }  // namespace trellan::cli

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/csv.h"
 #include "platform/files.h"
@@ -288,13 +289,8 @@ TEST(GenData, FragmentFormats) {
 }
 
 TEST(GenData, NistCorpus) {
-    const fs::path corpus(TRELLAN_CORPUS_DIR);
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(corpus))
-        if (e.is_regular_file()) files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
     for (const std::string& file : files) {
         for (const std::vector<std::string>& extra : {std::vector<std::string>{"--list-records"},
                                                      std::vector<std::string>{"--describe", "--rows", "3"}}) {

@@ -1,6 +1,6 @@
 // The io-sequence subcommand through the real binary: the golden document
-// of one fixture, --profile refused, the warning after a parse with errors,
-// a missing file, and every NIST program.
+// of one fixture and every NIST program (report_commands_test.cpp holds what
+// it shares with the other report subcommands).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -44,36 +44,6 @@ TEST(IOSequenceCommand, WritesTheGoldenDocument) {
     // The golden document was written from inside its folder.
     doc["source_file"] = "io_sequence.cbl";
     EXPECT_EQ(doc, Json::parse(slurp(kData + "analysis/io_sequence.json")));
-}
-
-TEST(IOSequenceCommand, HasNoProfilingOptions) {
-    auto r = run_trellan({"io-sequence", kFixture, "--profile"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    auto help = run_trellan({"io-sequence", "--help"});
-    ASSERT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, Not(HasSubstr("--profile")));
-    EXPECT_THAT(help.out, HasSubstr("--copybook-path"));
-    auto top = run_trellan({"--help"});
-    EXPECT_THAT(top.out, HasSubstr("io-sequence"));
-}
-
-TEST(IOSequenceCommand, ParseWithErrorsWarnsAndStillReports) {
-    const std::string file = kData + "cli/parse_errors.cbl";
-    auto r = run_trellan({"io-sequence", file});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
-    const Json doc = Json::parse(r.out);
-    EXPECT_EQ(doc["program_id"], "ERRS");
-    EXPECT_EQ(doc["summary"]["io_statement_count"], 0);
-}
-
-TEST(IOSequenceCommand, MissingFile) {
-    const std::string file = kData + "analysis/no_such_file.cbl";
-    auto r = run_trellan({"io-sequence", file});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
 }
 
 TEST(IOSequenceCommand, EveryCorpusProgramGetsItsDocument) {

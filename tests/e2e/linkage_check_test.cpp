@@ -1,6 +1,7 @@
 // `trellan linkage-check` through the real binary: the golden document of
-// one subprogram, no "profiling" and --profile refused, a parse with
-// errors, a missing file, and every NIST program ending with status 0.
+// one subprogram, no "profiling", and every NIST program ending with status
+// 0 (report_commands_test.cpp holds what it shares with the other report
+// subcommands).
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,37 +58,6 @@ TEST(LinkageCheckCommand, WritesTheGoldenDocument) {
     ASSERT_EQ(compact.status, 0) << compact.err;
     EXPECT_EQ(Json::parse(compact.out), doc);
     EXPECT_EQ(compact.out.find('\n'), compact.out.size() - 1);
-}
-
-TEST(LinkageCheckCommand, ProfileIsAUsageErrorAndNoHelpListsIt) {
-    const auto r = run_trellan({"linkage-check", "--profile", kFixture});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    const auto help = run_trellan({"linkage-check", "--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_THAT(help.out, HasSubstr("--copybook-path"));
-    EXPECT_EQ(help.out.find("--profile"), std::string::npos) << help.out;
-    const auto top = run_trellan({"--help"});
-    EXPECT_THAT(top.out, HasSubstr("Validate LINKAGE SECTION items against CALL/ENTRY"));
-}
-
-TEST(LinkageCheckCommand, ParseWithErrorsWarnsAndStillReports) {
-    const std::string file = kData + "cli/parse_errors.cbl";
-    const auto r = run_trellan({"linkage-check", file});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
-    const Json doc = Json::parse(r.out);
-    EXPECT_EQ(doc["program_id"], "ERRS");
-    EXPECT_EQ(doc["findings"], Json::array());
-    EXPECT_EQ(doc["summary"]["linkage_item_count"], 0);
-}
-
-TEST(LinkageCheckCommand, MissingFile) {
-    const std::string file = kData + "linkage/no_such_file.cbl";
-    const auto r = run_trellan({"linkage-check", file});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
 }
 
 TEST(LinkageCheckCommand, EveryNistProgramEndsWithStatus0) {

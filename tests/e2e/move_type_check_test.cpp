@@ -1,6 +1,7 @@
 // The move-type-check subcommand through the real binary: the golden
-// document of its fixture, no --profile, the warning after a parse with
-// errors, a missing file, and every NIST program without an error finding.
+// document of its fixture and every NIST program without an error finding
+// (report_commands_test.cpp holds what it shares with the other report
+// subcommands).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -48,36 +49,6 @@ TEST(MoveTypeCheckCommand, WritesTheGoldenDocument) {
     auto compact = run_trellan({"move-type-check", kFixture, "--compact"});
     ASSERT_EQ(compact.status, 0) << compact.err;
     EXPECT_EQ(compact.out.find('\n'), compact.out.size() - 1);
-}
-
-TEST(MoveTypeCheckCommand, ProfileIsAUsageError) {
-    auto r = run_trellan({"move-type-check", kFixture, "--profile"});
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.out, "");
-    auto help = run_trellan({"move-type-check", "--help"});
-    ASSERT_EQ(help.status, 0) << help.err;
-    EXPECT_THAT(help.out, Not(HasSubstr("--profile")));
-    EXPECT_THAT(help.out, HasSubstr("--compact"));
-    auto top = run_trellan({"--help"});
-    EXPECT_THAT(top.out, HasSubstr("Check MOVE statement data category compatibility"));
-}
-
-TEST(MoveTypeCheckCommand, ParseWithErrorsWarnsAndStillSucceeds) {
-    const std::string file = kData + "cli/parse_errors.cbl";
-    auto r = run_trellan({"move-type-check", file});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
-    const Json doc = Json::parse(r.out);
-    EXPECT_EQ(doc["program_id"], "ERRS");
-    EXPECT_EQ(doc["summary"]["move_statements"], 0);
-}
-
-TEST(MoveTypeCheckCommand, MissingFile) {
-    const std::string file = kData + "analysis/no_such_file.cbl";
-    auto r = run_trellan({"move-type-check", file});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
 }
 
 // The corpus is valid COBOL 85: no MOVE of it is an error.

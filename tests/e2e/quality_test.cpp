@@ -1,7 +1,8 @@
 // The complexity and health subcommands through the real binary: the golden
 // documents of the fixture in their envelope, --profile, the help, a
-// program without a PROCEDURE DIVISION, a parse with errors, a missing
-// file, and every NIST program.
+// program without a PROCEDURE DIVISION, hostile nesting and every NIST
+// program (report_commands_test.cpp holds what they share with the other
+// report subcommands).
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -144,29 +146,6 @@ TEST(QualityCommands, ProgramWithoutProcedureDivision) {
     EXPECT_EQ(doc["grade"], "A");
 }
 
-TEST(QualityCommands, ParseWithErrorsWarnsAndStillSucceeds) {
-    const std::string file = kData + "cli/parse_errors.cbl";
-    for (const Command& c : kCommands) {
-        auto r = run_trellan({c.name, file});
-        EXPECT_EQ(r.status, 0) << c.name;
-        EXPECT_THAT(r.err, ::testing::StartsWith("warning: " + file + " parsed with "));
-        EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete\n"));
-        const Json doc = Json::parse(r.out);
-        EXPECT_EQ(doc["program_id"], "ERRS");
-        EXPECT_TRUE(doc.contains("summary"));
-    }
-}
-
-TEST(QualityCommands, MissingFile) {
-    const std::string file = kData + "analysis/no_such_file.cbl";
-    for (const Command& c : kCommands) {
-        auto r = run_trellan({c.name, file});
-        EXPECT_EQ(r.status, 1) << c.name;
-        EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, "error: File not found: " + file + "\n");
-    }
-}
-
 // A program of one paragraph holding `statements`, in a file of its own.
 std::string write_program(const std::string& name, const std::string& statements) {
     const fs::path dir = fs::temp_directory_path() / ("trellan_quality_" + std::to_string(::getpid()));
@@ -211,13 +190,8 @@ TEST(QualityCommands, HostileNesting) {
 }
 
 TEST(QualityCommands, NistCorpus) {
-    const fs::path corpus(TRELLAN_CORPUS_DIR);
-    if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus";
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(corpus))
-        if (e.is_regular_file()) files.push_back(e.path().string());
-    std::sort(files.begin(), files.end());
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
     for (const std::string& file : files) {
         auto c = run_trellan({"complexity", file, "--compact"});
         EXPECT_EQ(c.status, 0) << file << ": " << c.err;
