@@ -369,6 +369,9 @@ private:
     // The walk.
     void walk(std::uint32_t entry);
     void push(Frame f);
+    // Pushes a frame of `kind` for the operation `op`, entered in the state
+    // of the list frame `from` and inside its procedure and loop frames.
+    void push_op_frame(FrameKind kind, std::uint32_t op, const Frame& from);
     void push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc_frame, std::uint32_t loop_frame);
     void finish(std::uint32_t result);
     // A PERFORM of first..last: true when a frame was pushed, otherwise the
@@ -960,6 +963,15 @@ void Run::step_proc(std::size_t fi) {
     }
 }
 
+void Run::push_op_frame(FrameKind kind, std::uint32_t op, const Frame& from) {
+    Frame f{kind};
+    f.op = op;
+    f.state = from.state;
+    f.proc_frame = from.proc_frame;
+    f.loop_frame = from.loop_frame;
+    push(f);
+}
+
 void Run::step_list(std::size_t fi) {
     if (has_value_) {
         stack_[fi].state = value_;
@@ -975,21 +987,11 @@ void Run::step_list(std::size_t fi) {
             case OpKind::Io: {
                 f.state = apply_io(io_[op.record], f.state);
                 if (op.refs_count == 0) break;
-                Frame b{FrameKind::Branch};
-                b.op = op_id;
-                b.state = f.state;
-                b.proc_frame = f.proc_frame;
-                b.loop_frame = f.loop_frame;
-                push(b);
+                push_op_frame(FrameKind::Branch, op_id, f);
                 return;
             }
             case OpKind::Branch: {
-                Frame b{FrameKind::Branch};
-                b.op = op_id;
-                b.state = f.state;
-                b.proc_frame = f.proc_frame;
-                b.loop_frame = f.loop_frame;
-                push(b);
+                push_op_frame(FrameKind::Branch, op_id, f);
                 return;
             }
             case OpKind::PerformRange:
@@ -1000,30 +1002,15 @@ void Run::step_list(std::size_t fi) {
                     stack_[fi].state = out;
                     break;
                 }
-                Frame l{FrameKind::Loop};
-                l.op = op_id;
-                l.state = f.state;
-                l.proc_frame = f.proc_frame;
-                l.loop_frame = f.loop_frame;
-                push(l);
+                push_op_frame(FrameKind::Loop, op_id, f);
                 return;
             }
             case OpKind::Sort: {
-                Frame s{FrameKind::Sort};
-                s.op = op_id;
-                s.state = f.state;
-                s.proc_frame = f.proc_frame;
-                s.loop_frame = f.loop_frame;
-                push(s);
+                push_op_frame(FrameKind::Sort, op_id, f);
                 return;
             }
             case OpKind::Go: {
-                Frame g{FrameKind::Go};
-                g.op = op_id;
-                g.state = f.state;
-                g.proc_frame = f.proc_frame;
-                g.loop_frame = f.loop_frame;
-                push(g);
+                push_op_frame(FrameKind::Go, op_id, f);
                 return;
             }
             case OpKind::End:
@@ -1049,12 +1036,7 @@ void Run::step_list(std::size_t fi) {
                     f.state = kNone;
                     break;
                 }
-                Frame g{FrameKind::Go};
-                g.op = op_id;
-                g.state = f.state;
-                g.proc_frame = f.proc_frame;
-                g.loop_frame = f.loop_frame;
-                push(g);
+                push_op_frame(FrameKind::Go, op_id, f);
                 return;
             }
             case OpKind::ExitPerform: {
