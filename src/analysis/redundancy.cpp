@@ -1,13 +1,13 @@
 #include "analysis/redundancy.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <typeinfo>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -219,7 +219,9 @@ std::string _selector_text(const st::WhenSelector& selector) {
 
 void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
     if (!_type2) {
+        const std::size_t record = out.size();
         fingerprint::append_text(out, text);
+        if (text_spans) text_spans->push_back(TextSpan{record, out.size() - text.size(), text.size()});
         return;
     }
     _scratch.clear();
@@ -227,16 +229,36 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
     fingerprint::append_text(out, _scratch);
 }
 
+std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans,
+                                             PlaceholderMap& id_map) {
+    std::string out;
+    out.reserve(type1.size());
+    std::string scratch;
+    std::size_t at = 0;
+    for (const TextSpan& span : spans) {
+        out.append(type1.substr(at, span.record - at));
+        scratch.clear();
+        _normalize_text_to(scratch, type1.substr(span.text, span.length), true, id_map);
+        fingerprint::append_text(out, scratch);
+        at = span.text + span.length;
+    }
+    out.append(type1.substr(at));
+    return out;
+}
+
 namespace {
 
 // The clause lists a leaf's document holds: its own nested bodies, left out.
+// A handful of names, told apart by length first (no hashing per key).
 bool is_clause_key(std::string_view key) {
-    static const std::unordered_set<std::string_view> names = [] {
-        std::unordered_set<std::string_view> out;
-        for (st::Clause c : st::kAllClauses) out.insert(st::clause_name(c));
+    static const std::array<std::string_view, st::kClauseCount> names = [] {
+        std::array<std::string_view, st::kClauseCount> out{};
+        for (std::size_t i = 0; i < st::kClauseCount; ++i) out[i] = st::clause_name(st::kAllClauses[i]);
         return out;
     }();
-    return names.count(key) != 0;
+    for (const std::string_view n : names)
+        if (n.size() == key.size() && n == key) return true;
+    return false;
 }
 
 // Feeds the rest of a leaf's document into the fingerprint: every member but
@@ -245,8 +267,8 @@ bool is_clause_key(std::string_view key) {
 // as it is.
 class LeafDocumentEncoder final : public platform::JsonSink {
 public:
-    LeafDocumentEncoder(std::string& out, std::function<void(std::string&, std::string_view)> norm)
-        : out_(out), norm_(std::move(norm)) {}
+    using Norm = void (*)(void* context, std::string& out, std::string_view text);
+    LeafDocumentEncoder(std::string& out, Norm norm, void* context) : out_(out), norm_(norm), context_(context) {}
 
     void begin_object() override { open('{'); }
     void end_object() override { close('}'); }
@@ -286,7 +308,7 @@ public:
         out_.push_back(';');
     }
     void string(std::string_view v) override {
-        if (scalar()) norm_(out_, v);
+        if (scalar()) norm_(context_, out_, v);
     }
     void value(const Json& v) override {
         if (skipping_) return;
@@ -335,7 +357,8 @@ private:
     }
 
     std::string& out_;
-    std::function<void(std::string&, std::string_view)> norm_;
+    Norm norm_;
+    void* context_;
     std::size_t depth_ = 0;
     bool pending_skip_ = false;
     bool skipping_ = false;
@@ -408,7 +431,9 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
     stack.clear();
     std::vector<std::vector<st::SearchWhen>> search_arms;
     std::string type_scratch;
-    auto norm = [this](std::string& o, std::string_view t) { _norm_to(o, t); };
+    const LeafDocumentEncoder::Norm norm = [](void* self, std::string& o, std::string_view t) {
+        static_cast<_Fingerprinter*>(self)->_norm_to(o, t);
+    };
 
     out.push_back('(');
     push_literal(stack, ")");
@@ -524,7 +549,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
-                LeafDocumentEncoder encoder(out, norm);
+                LeafDocumentEncoder encoder(out, norm, this);
                 node.write_dict(encoder);
                 out.push_back(')');
                 break;
@@ -546,22 +571,56 @@ std::vector<const models::CobolParagraph*> RedundancyAnalyzer::_collect_paragrap
     return out;
 }
 
-std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
-    const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
-    // Fingerprint -> bucket position; buckets in order of first sight.
-    std::unordered_map<std::string, std::size_t> index;
-    index.reserve(paragraphs.size());
-    std::vector<CloneGroup> groups;
+namespace {
+
+// A named paragraph with at least one leaf, fingerprinted once (Type-1),
+// with what its Type-2 fingerprint is made from.
+struct PrintedParagraph {
+    const models::CobolParagraph* para;
+    std::string name;  // upper-cased
+    std::string type1;
+    std::vector<_Fingerprinter::TextSpan> spans;
+    std::int64_t leaves;
+};
+
+std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs) {
+    std::vector<PrintedParagraph> out;
+    out.reserve(paragraphs.size());
+    std::vector<_Fingerprinter::TextSpan> spans;
     for (const models::CobolParagraph* para : paragraphs) {
         if (para->paragraph_name.empty()) continue;
-        _Fingerprinter fp(type2);
+        _Fingerprinter fp(false);
+        spans.clear();
+        fp.text_spans = &spans;
         std::string key = fp.fingerprint_paragraph(*para);
         if (fp.leaf_count == 0) continue;
-        auto [it, added] = index.try_emplace(std::move(key), groups.size());
-        if (added) groups.push_back(CloneGroup{type2 ? "TYPE_2" : "TYPE_1", fp.leaf_count, {}});
+        out.push_back(PrintedParagraph{para, platform::upper(para->paragraph_name), std::move(key), spans,
+                                       fp.leaf_count});
+    }
+    return out;
+}
+
+// One group per distinct fingerprint, single members included; by member
+// count descending, then first member name ascending, stable.
+std::vector<CloneGroup> group_printed(const std::vector<const PrintedParagraph*>& paragraphs, bool type2) {
+    // Fingerprint -> bucket position; buckets in order of first sight.
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(paragraphs.size());
+    std::vector<std::string> type2_keys;  // the keys' storage
+    if (type2) type2_keys.reserve(paragraphs.size());
+    std::vector<CloneGroup> groups;
+    for (const PrintedParagraph* p : paragraphs) {
+        std::string_view key = p->type1;
+        if (type2) {
+            PlaceholderMap id_map;
+            type2_keys.push_back(_Fingerprinter::type2_from_type1(p->type1, p->spans, id_map));
+            key = type2_keys.back();
+        }
+        auto [it, added] = index.try_emplace(key, groups.size());
+        if (added) groups.push_back(CloneGroup{type2 ? "TYPE_2" : "TYPE_1", p->leaves, {}});
         CloneGroup& g = groups[it->second];
-        g.statement_count = fp.leaf_count;
-        g.members.push_back(CloneMember{platform::upper(para->paragraph_name), para->location});
+        g.statement_count = p->leaves;
+        g.members.push_back(CloneMember{p->name, p->para->location});
     }
     std::stable_sort(groups.begin(), groups.end(), [](const CloneGroup& a, const CloneGroup& b) {
         if (a.members.size() != b.members.size()) return a.members.size() > b.members.size();
@@ -570,22 +629,35 @@ std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
     return groups;
 }
 
+}  // namespace
+
+std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
+    const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
+    const std::vector<PrintedParagraph> printed = print_paragraphs(paragraphs);
+    std::vector<const PrintedParagraph*> all;
+    all.reserve(printed.size());
+    for (const PrintedParagraph& p : printed) all.push_back(&p);
+    return group_printed(all, type2);
+}
+
 std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::CobolDivision& proc_division,
                                                                std::int64_t min_clone_statements) {
-    const std::vector<const models::CobolParagraph*> paragraphs = _collect_paragraphs(proc_division);
-    std::vector<CloneGroup> type1 = _group_by_fingerprint(paragraphs, false);
+    // Each paragraph is walked once: the Type-2 fingerprints are made from
+    // the Type-1 ones.
+    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division));
+    std::vector<const PrintedParagraph*> all;
+    all.reserve(printed.size());
+    for (const PrintedParagraph& p : printed) all.push_back(&p);
+    std::vector<CloneGroup> type1 = group_printed(all, false);
     NameSet type1_names;
     for (const CloneGroup& g : type1)
         if (g.members.size() > 1)
             for (const CloneMember& m : g.members) type1_names.insert(m.name);
-    std::vector<const models::CobolParagraph*> remaining;
-    remaining.reserve(paragraphs.size());
-    for (const models::CobolParagraph* p : paragraphs) {
-        if (p->paragraph_name.empty()) continue;
-        if (type1_names.count(platform::upper(p->paragraph_name)) != 0) continue;
-        remaining.push_back(p);
-    }
-    std::vector<CloneGroup> type2 = _group_by_fingerprint(remaining, true);
+    std::vector<const PrintedParagraph*> remaining;
+    remaining.reserve(all.size());
+    for (const PrintedParagraph* p : all)
+        if (type1_names.count(p->name) == 0) remaining.push_back(p);
+    std::vector<CloneGroup> type2 = group_printed(remaining, true);
     std::vector<CloneGroup> out;
     for (std::vector<CloneGroup>* list : {&type1, &type2})
         for (CloneGroup& g : *list)

@@ -151,6 +151,22 @@ public:
     std::int64_t leaf_count = 0;
     const PlaceholderMap& id_map() const { return _id_map; }
 
+    // Where a Type-1 fingerprint holds the texts that Type-2 normalises:
+    // for each, the offset of its record ('S'), of its characters and their
+    // length. When set, the walk appends one entry per such text.
+    struct TextSpan {
+        std::size_t record;
+        std::size_t text;
+        std::size_t length;
+    };
+    std::vector<TextSpan>* text_spans = nullptr;
+
+    // The Type-2 fingerprint of the same statements, from their Type-1
+    // fingerprint and its spans: each text normalised in turn (so that
+    // placeholders are numbered in the walk's order), the rest copied.
+    static std::string type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans,
+                                        PlaceholderMap& id_map);
+
 private:
     void _norm_to(std::string& out, std::string_view text);
 
