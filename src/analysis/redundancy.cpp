@@ -171,6 +171,10 @@ namespace {
 
 // Appends the decimal digits of `n` (no allocation).
 void append_decimal(std::string& out, std::uint64_t n) {
+    if (n < 10) {
+        out.push_back(static_cast<char>('0' + n));
+        return;
+    }
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, n);
     out.append(buf, res.ptr);
@@ -182,9 +186,11 @@ namespace fingerprint {
 
 namespace {
 void append_text(std::string& out, std::string_view s) {
-    out.push_back('S');
-    append_decimal(out, s.size());
-    out.push_back(':');
+    char head[24];
+    head[0] = 'S';
+    char* end = std::to_chars(head + 1, head + sizeof head - 1, s.size()).ptr;
+    *end++ = ':';
+    out.append(head, end);
     out.append(s);
 }
 }  // namespace
@@ -282,9 +288,11 @@ public:
             pending_skip_ = true;
             return;
         }
-        out_.push_back('K');
-        append_decimal(out_, name.size());
-        out_.push_back(':');
+        char head[24];
+        head[0] = 'K';
+        char* end = std::to_chars(head + 1, head + sizeof head - 1, name.size()).ptr;
+        *end++ = ':';
+        out_.append(head, end);
         out_.append(name);
     }
     void null() override {
@@ -449,7 +457,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             case Step::kWhenArm: {
                 const auto* when = static_cast<const st::WhenClause*>(step.node);
                 out.append("((");
-                for (const st::WhenSelector& sel : when->selectors) _norm_to(out, _selector_text(sel));
+                if (!shape_only)
+                    for (const st::WhenSelector& sel : when->selectors) _norm_to(out, _selector_text(sel));
                 out.append(")(");
                 push_literal(stack, "))");
                 push_statements(stack, when->statements());
@@ -465,7 +474,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             case Step::kSearchArm: {
                 const st::SearchWhen& arm = search_arms[step.store][step.index];
                 out.push_back('(');
-                _norm_to(out, arm.condition);
+                if (!shape_only) _norm_to(out, arm.condition);
                 out.push_back('(');
                 push_literal(stack, "))");
                 push_statements(stack, arm.statements);
@@ -473,6 +482,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             }
             case Step::kUntil: {
                 const auto* perform = static_cast<const st::PerformStatement*>(step.node);
+                if (shape_only) break;
                 if (perform->until_condition)
                     _norm_to(out, program_flow::render_quorvel(perform->until_condition.get()));
                 else
@@ -486,7 +496,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     const auto* if_stmt = static_cast<const st::IfStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "IF");
-                    _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
+                    if (!shape_only) _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
                     out.push_back('(');
                     push_literal(stack, "))");
                     push_statements(stack, if_stmt->else_statements());
@@ -499,7 +509,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     out.push_back('(');
                     fingerprint::append_text(out, "EVALUATE");
                     out.push_back('(');
-                    for (const st::EvaluateSubject& s : eval->subjects) _norm_to(out, _subject_text(s));
+                    if (!shape_only)
+                        for (const st::EvaluateSubject& s : eval->subjects) _norm_to(out, _subject_text(s));
                     out.append(")(");
                     push_literal(stack, ")");
                     if (const st::WhenClause* other = eval->default_when())
@@ -546,6 +557,13 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 out.push_back('(');
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
+                if (shape_only) {
+                    // The number of operand texts stands for them.
+                    if (kind != kLeafNode)
+                        append_decimal(out, static_cast<const st::CobolStatement&>(node).operands.size());
+                    out.append("))");
+                    break;
+                }
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
@@ -583,11 +601,35 @@ struct PrintedParagraph {
     std::int64_t leaves;
 };
 
-std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs) {
+// With `skip_singles`, the paragraphs whose shape no other paragraph has
+// are left out: equal fingerprints, of either type, have equal shapes, so
+// such a paragraph is in no group of two.
+std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs,
+                                               bool skip_singles) {
+    std::vector<const models::CobolParagraph*> candidates;
+    if (skip_singles) {
+        std::vector<std::string> shapes(paragraphs.size());
+        std::unordered_map<std::string_view, std::size_t> counts;
+        counts.reserve(paragraphs.size());
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            const models::CobolParagraph* para = paragraphs[i];
+            if (para->paragraph_name.empty()) continue;
+            _Fingerprinter fp(false);
+            fp.shape_only = true;
+            shapes[i] = fp.fingerprint_paragraph(*para);
+            if (fp.leaf_count == 0) {
+                shapes[i].clear();
+                continue;
+            }
+            ++counts[shapes[i]];
+        }
+        for (std::size_t i = 0; i < paragraphs.size(); ++i)
+            if (!shapes[i].empty() && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
+    }
     std::vector<PrintedParagraph> out;
-    out.reserve(paragraphs.size());
+    out.reserve(skip_singles ? candidates.size() : paragraphs.size());
     std::vector<_Fingerprinter::TextSpan> spans;
-    for (const models::CobolParagraph* para : paragraphs) {
+    for (const models::CobolParagraph* para : skip_singles ? candidates : paragraphs) {
         if (para->paragraph_name.empty()) continue;
         _Fingerprinter fp(false);
         spans.clear();
@@ -600,9 +642,8 @@ std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::C
     return out;
 }
 
-// One group per distinct fingerprint, single members included; by member
-// count descending, then first member name ascending, stable.
-std::vector<CloneGroup> group_printed(const std::vector<const PrintedParagraph*>& paragraphs, bool type2) {
+// One group per distinct fingerprint.
+std::vector<CloneGroup> group_fingerprints(const std::vector<const PrintedParagraph*>& paragraphs, bool type2) {
     // Fingerprint -> bucket position; buckets in order of first sight.
     std::unordered_map<std::string_view, std::size_t> index;
     index.reserve(paragraphs.size());
@@ -629,11 +670,51 @@ std::vector<CloneGroup> group_printed(const std::vector<const PrintedParagraph*>
     return groups;
 }
 
+// A hash of what a Type-1 fingerprint holds outside its normalised texts
+// (and of their number). Equal Type-2 fingerprints decode to equal values,
+// so their paragraphs have equal skeletons and equal skeleton hashes.
+std::size_t skeleton_hash(const PrintedParagraph& p) {
+    const std::string_view text = p.type1;
+    const std::hash<std::string_view> hash;
+    std::size_t h = p.spans.size();
+    std::size_t at = 0;
+    const auto mix = [&](std::string_view part) { h ^= hash(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const _Fingerprinter::TextSpan& span : p.spans) {
+        mix(text.substr(at, span.record - at));
+        at = span.text + span.length;
+    }
+    mix(text.substr(at));
+    return h;
+}
+
+// One group per distinct fingerprint, single members included; by member
+// count descending, then first member name ascending, stable. With
+// `skip_singles`, paragraphs that can be in no group of two are left out
+// before their fingerprint is made (the groups of two or more, and their
+// order, stay the same).
+std::vector<CloneGroup> group_printed(const std::vector<const PrintedParagraph*>& paragraphs, bool type2,
+                                      bool skip_singles = false) {
+    std::vector<const PrintedParagraph*> candidates;
+    if (type2 && skip_singles) {
+        std::vector<std::size_t> hashes;
+        hashes.reserve(paragraphs.size());
+        std::unordered_map<std::size_t, std::size_t> counts;
+        counts.reserve(paragraphs.size());
+        for (const PrintedParagraph* p : paragraphs) {
+            hashes.push_back(skeleton_hash(*p));
+            ++counts[hashes.back()];
+        }
+        for (std::size_t i = 0; i < paragraphs.size(); ++i)
+            if (counts[hashes[i]] > 1) candidates.push_back(paragraphs[i]);
+    }
+    return group_fingerprints(type2 && skip_singles ? candidates : paragraphs, type2);
+}
+
 }  // namespace
 
 std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
     const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
-    const std::vector<PrintedParagraph> printed = print_paragraphs(paragraphs);
+    const std::vector<PrintedParagraph> printed = print_paragraphs(paragraphs, false);
     std::vector<const PrintedParagraph*> all;
     all.reserve(printed.size());
     for (const PrintedParagraph& p : printed) all.push_back(&p);
@@ -642,9 +723,10 @@ std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
 
 std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::CobolDivision& proc_division,
                                                                std::int64_t min_clone_statements) {
-    // Each paragraph is walked once: the Type-2 fingerprints are made from
-    // the Type-1 ones.
-    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division));
+    // A first walk finds each paragraph's shape; the paragraphs that share
+    // theirs are walked again for their Type-1 fingerprint, from which the
+    // Type-2 one is made.
+    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division), true);
     std::vector<const PrintedParagraph*> all;
     all.reserve(printed.size());
     for (const PrintedParagraph& p : printed) all.push_back(&p);
@@ -657,7 +739,7 @@ std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::Cob
     remaining.reserve(all.size());
     for (const PrintedParagraph* p : all)
         if (type1_names.count(p->name) == 0) remaining.push_back(p);
-    std::vector<CloneGroup> type2 = group_printed(remaining, true);
+    std::vector<CloneGroup> type2 = group_printed(remaining, true, true);
     std::vector<CloneGroup> out;
     for (std::vector<CloneGroup>* list : {&type1, &type2})
         for (CloneGroup& g : *list)

@@ -161,6 +161,12 @@ public:
     };
     std::vector<TextSpan>* text_spans = nullptr;
 
+    // When set, only the shape is written: the structure and the statement
+    // types, without the texts that Type-2 normalises, the UNTIL texts and
+    // the leaves' documents. Equal fingerprints of either type have equal
+    // shapes.
+    bool shape_only = false;
+
     // The Type-2 fingerprint of the same statements, from their Type-1
     // fingerprint and its spans: each text normalised in turn (so that
     // placeholders are numbered in the walk's order), the rest copied.
