@@ -235,16 +235,78 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
     fingerprint::append_text(out, _scratch);
 }
 
-std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans,
-                                             PlaceholderMap& id_map) {
+namespace {
+
+// The placeholders of one paragraph: upper-cased names, held in `arena`
+// (reserved up front, so the keys never move), and their numbers.
+struct Placeholders {
+    std::string arena;
+    std::unordered_map<std::string_view, std::size_t> ids;
+};
+
+// What _normalize_text_to writes for Type-2, with the names kept in
+// `places` instead of a map of owned strings.
+void normalize_type2(std::string& out, std::string_view text, Placeholders& places) {
+    bool apostrophe_unpaired = false;
+    bool double_unpaired = false;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            bool& unpaired = c == '\'' ? apostrophe_unpaired : double_unpaired;
+            if (!unpaired) {
+                const std::size_t close = text.find(c, i + 1);
+                if (close != std::string_view::npos) {
+                    out.append(text.substr(i, close + 1 - i));
+                    i = close + 1;
+                    continue;
+                }
+                unpaired = true;
+            }
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (!is_ascii_letter(c)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < n && is_token_char(text[end])) ++end;
+        const std::string_view token = text.substr(i, end - i);
+        const std::size_t at = places.arena.size();
+        for (const char t : token) places.arena.push_back(platform::ascii_upper(t));
+        const std::string_view upper = std::string_view(places.arena).substr(at);
+        if (is_non_identifier_word(upper)) {
+            out.append(token);
+            places.arena.resize(at);
+        } else {
+            const auto [it, added] = places.ids.try_emplace(upper, places.ids.size() + 1);
+            if (!added) places.arena.resize(at);
+            out.append("ID");
+            append_decimal(out, it->second);
+        }
+        i = end;
+    }
+}
+
+}  // namespace
+
+std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans) {
+    thread_local Placeholders places;
+    places.ids.clear();
+    places.arena.clear();
+    places.arena.reserve(type1.size());  // more than all the names together
     std::string out;
     out.reserve(type1.size());
-    std::string scratch;
+    thread_local std::string scratch;
     std::size_t at = 0;
     for (const TextSpan& span : spans) {
         out.append(type1.substr(at, span.record - at));
         scratch.clear();
-        _normalize_text_to(scratch, type1.substr(span.text, span.length), true, id_map);
+        normalize_type2(scratch, type1.substr(span.text, span.length), places);
         fingerprint::append_text(out, scratch);
         at = span.text + span.length;
     }
@@ -653,8 +715,7 @@ std::vector<CloneGroup> group_fingerprints(const std::vector<const PrintedParagr
     for (const PrintedParagraph* p : paragraphs) {
         std::string_view key = p->type1;
         if (type2) {
-            PlaceholderMap id_map;
-            type2_keys.push_back(_Fingerprinter::type2_from_type1(p->type1, p->spans, id_map));
+            type2_keys.push_back(_Fingerprinter::type2_from_type1(p->type1, p->spans));
             key = type2_keys.back();
         }
         auto [it, added] = index.try_emplace(key, groups.size());

@@ -170,8 +170,7 @@ public:
     // The Type-2 fingerprint of the same statements, from their Type-1
     // fingerprint and its spans: each text normalised in turn (so that
     // placeholders are numbered in the walk's order), the rest copied.
-    static std::string type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans,
-                                        PlaceholderMap& id_map);
+    static std::string type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans);
 
 private:
     void _norm_to(std::string& out, std::string_view text);

@@ -564,9 +564,7 @@ TEST(Fingerprint, Type2FromType1MatchesTheType2Walk) {
         EXPECT_EQ(one, print(*para).value) << para->paragraph_name;
         _Fingerprinter type2(true);
         const std::string two = type2.fingerprint_paragraph(*para);
-        PlaceholderMap ids;
-        EXPECT_EQ(_Fingerprinter::type2_from_type1(one, spans, ids), two) << para->paragraph_name;
-        EXPECT_EQ(ids, type2.id_map()) << para->paragraph_name;
+        EXPECT_EQ(_Fingerprinter::type2_from_type1(one, spans), two) << para->paragraph_name;
         for (const auto& span : spans) EXPECT_EQ(one[span.record], 'S');
     }
 }
