@@ -620,9 +620,12 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
                 if (shape_only) {
-                    // The number of operand texts stands for them.
+                    // Each operand text stands as what Type-2 keeps of it:
+                    // whether it is empty, and its first character unless
+                    // that is a letter (a name or a word).
                     if (kind != kLeafNode)
-                        append_decimal(out, static_cast<const st::CobolStatement&>(node).operands.size());
+                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands)
+                            out.push_back(op.empty() ? 'E' : is_ascii_letter(op.front()) ? 'L' : op.front());
                     out.append("))");
                     break;
                 }

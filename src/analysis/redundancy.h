@@ -161,10 +161,11 @@ public:
     };
     std::vector<TextSpan>* text_spans = nullptr;
 
-    // When set, only the shape is written: the structure and the statement
-    // types, without the texts that Type-2 normalises, the UNTIL texts and
-    // the leaves' documents. Equal fingerprints of either type have equal
-    // shapes.
+    // When set, only the shape is written: the structure, the statement
+    // types and of each operand what Type-2 normalisation keeps of its first
+    // character, without the other texts that Type-2 normalises, the UNTIL
+    // texts and the leaves' documents. Equal fingerprints of either type
+    // have equal shapes.
     bool shape_only = false;
 
     // The Type-2 fingerprint of the same statements, from their Type-1
