@@ -259,7 +259,11 @@ bool is_upper_ascii(std::string_view text) {
 }
 
 std::int64_t distinct_count(std::vector<std::string_view>& texts) {
-    std::sort(texts.begin(), texts.end());
+    // Any order that puts equal texts side by side will do: by length
+    // first, most comparisons need no look at the characters.
+    std::sort(texts.begin(), texts.end(), [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    });
     return std::unique(texts.begin(), texts.end()) - texts.begin();
 }
 
@@ -497,9 +501,8 @@ ComplexityReport ComplexityAnalyzer::analyze(const models::CobolProgram& program
     // The entry of the unnamed paragraphs of each container (null: the
     // division itself), so that a second one joins the first.
     std::unordered_map<const models::CobolSection*, std::size_t> implicit;
-    auto add = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
-        std::optional<std::string> section_name;
-        if (section) section_name = platform::upper(section->procedure_name());
+    auto add = [&](const models::CobolParagraph& para, const models::CobolSection* section,
+                   const std::optional<std::string>& section_name) {
         if (para.paragraph_name.empty()) {
             auto [it, added] = implicit.try_emplace(section, pending.size());
             if (!added) {
@@ -516,17 +519,19 @@ ComplexityReport ComplexityAnalyzer::analyze(const models::CobolProgram& program
         }
         Pending p;
         p.entry.name = platform::upper(para.paragraph_name);
-        p.entry.section = std::move(section_name);
+        p.entry.section = section_name;
         p.entry.location = para.location;
         p.lists.push_back(&para.statements());
         pending.push_back(std::move(p));
     };
+    const std::optional<std::string> no_section;
     for (const models::CobolParagraph* para : proc->paragraphs())
-        if (para) add(*para, nullptr);
+        if (para) add(*para, nullptr, no_section);
     for (const auto& [name, section] : proc->section_map()) {
         if (!section) continue;
+        const std::optional<std::string> section_name = platform::upper(section->procedure_name());
         for (const models::CobolParagraph* para : section->paragraphs())
-            if (para) add(*para, section);
+            if (para) add(*para, section, section_name);
     }
     report.paragraphs.reserve(pending.size());
     for (Pending& p : pending) {

@@ -1,13 +1,13 @@
 #include "analysis/redundancy.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <memory>
 #include <typeinfo>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -171,6 +171,10 @@ namespace {
 
 // Appends the decimal digits of `n` (no allocation).
 void append_decimal(std::string& out, std::uint64_t n) {
+    if (n < 10) {
+        out.push_back(static_cast<char>('0' + n));
+        return;
+    }
     char buf[24];
     const auto res = std::to_chars(buf, buf + sizeof buf, n);
     out.append(buf, res.ptr);
@@ -182,9 +186,11 @@ namespace fingerprint {
 
 namespace {
 void append_text(std::string& out, std::string_view s) {
-    out.push_back('S');
-    append_decimal(out, s.size());
-    out.push_back(':');
+    char head[24];
+    head[0] = 'S';
+    char* end = std::to_chars(head + 1, head + sizeof head - 1, s.size()).ptr;
+    *end++ = ':';
+    out.append(head, end);
     out.append(s);
 }
 }  // namespace
@@ -219,7 +225,9 @@ std::string _selector_text(const st::WhenSelector& selector) {
 
 void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
     if (!_type2) {
+        const std::size_t record = out.size();
         fingerprint::append_text(out, text);
+        if (text_spans) text_spans->push_back(TextSpan{record, out.size() - text.size(), text.size()});
         return;
     }
     _scratch.clear();
@@ -229,14 +237,96 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
 
 namespace {
 
+// The placeholders of one paragraph: upper-cased names, held in `arena`
+// (reserved up front, so the keys never move), and their numbers.
+struct Placeholders {
+    std::string arena;
+    std::unordered_map<std::string_view, std::size_t> ids;
+};
+
+// What _normalize_text_to writes for Type-2, with the names kept in
+// `places` instead of a map of owned strings.
+void normalize_type2(std::string& out, std::string_view text, Placeholders& places) {
+    bool apostrophe_unpaired = false;
+    bool double_unpaired = false;
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == '\'' || c == '"') {
+            bool& unpaired = c == '\'' ? apostrophe_unpaired : double_unpaired;
+            if (!unpaired) {
+                const std::size_t close = text.find(c, i + 1);
+                if (close != std::string_view::npos) {
+                    out.append(text.substr(i, close + 1 - i));
+                    i = close + 1;
+                    continue;
+                }
+                unpaired = true;
+            }
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        if (!is_ascii_letter(c)) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < n && is_token_char(text[end])) ++end;
+        const std::string_view token = text.substr(i, end - i);
+        const std::size_t at = places.arena.size();
+        for (const char t : token) places.arena.push_back(platform::ascii_upper(t));
+        const std::string_view upper = std::string_view(places.arena).substr(at);
+        if (is_non_identifier_word(upper)) {
+            out.append(token);
+            places.arena.resize(at);
+        } else {
+            const auto [it, added] = places.ids.try_emplace(upper, places.ids.size() + 1);
+            if (!added) places.arena.resize(at);
+            out.append("ID");
+            append_decimal(out, it->second);
+        }
+        i = end;
+    }
+}
+
+}  // namespace
+
+std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans) {
+    thread_local Placeholders places;
+    places.ids.clear();
+    places.arena.clear();
+    places.arena.reserve(type1.size());  // more than all the names together
+    std::string out;
+    out.reserve(type1.size());
+    thread_local std::string scratch;
+    std::size_t at = 0;
+    for (const TextSpan& span : spans) {
+        out.append(type1.substr(at, span.record - at));
+        scratch.clear();
+        normalize_type2(scratch, type1.substr(span.text, span.length), places);
+        fingerprint::append_text(out, scratch);
+        at = span.text + span.length;
+    }
+    out.append(type1.substr(at));
+    return out;
+}
+
+namespace {
+
 // The clause lists a leaf's document holds: its own nested bodies, left out.
+// A handful of names, told apart by length first (no hashing per key).
 bool is_clause_key(std::string_view key) {
-    static const std::unordered_set<std::string_view> names = [] {
-        std::unordered_set<std::string_view> out;
-        for (st::Clause c : st::kAllClauses) out.insert(st::clause_name(c));
+    static const std::array<std::string_view, st::kClauseCount> names = [] {
+        std::array<std::string_view, st::kClauseCount> out{};
+        for (std::size_t i = 0; i < st::kClauseCount; ++i) out[i] = st::clause_name(st::kAllClauses[i]);
         return out;
     }();
-    return names.count(key) != 0;
+    for (const std::string_view n : names)
+        if (n.size() == key.size() && n == key) return true;
+    return false;
 }
 
 // Feeds the rest of a leaf's document into the fingerprint: every member but
@@ -245,8 +335,8 @@ bool is_clause_key(std::string_view key) {
 // as it is.
 class LeafDocumentEncoder final : public platform::JsonSink {
 public:
-    LeafDocumentEncoder(std::string& out, std::function<void(std::string&, std::string_view)> norm)
-        : out_(out), norm_(std::move(norm)) {}
+    using Norm = void (*)(void* context, std::string& out, std::string_view text);
+    LeafDocumentEncoder(std::string& out, Norm norm, void* context) : out_(out), norm_(norm), context_(context) {}
 
     void begin_object() override { open('{'); }
     void end_object() override { close('}'); }
@@ -260,9 +350,11 @@ public:
             pending_skip_ = true;
             return;
         }
-        out_.push_back('K');
-        append_decimal(out_, name.size());
-        out_.push_back(':');
+        char head[24];
+        head[0] = 'K';
+        char* end = std::to_chars(head + 1, head + sizeof head - 1, name.size()).ptr;
+        *end++ = ':';
+        out_.append(head, end);
         out_.append(name);
     }
     void null() override {
@@ -286,7 +378,7 @@ public:
         out_.push_back(';');
     }
     void string(std::string_view v) override {
-        if (scalar()) norm_(out_, v);
+        if (scalar()) norm_(context_, out_, v);
     }
     void value(const Json& v) override {
         if (skipping_) return;
@@ -335,7 +427,8 @@ private:
     }
 
     std::string& out_;
-    std::function<void(std::string&, std::string_view)> norm_;
+    Norm norm_;
+    void* context_;
     std::size_t depth_ = 0;
     bool pending_skip_ = false;
     bool skipping_ = false;
@@ -408,7 +501,9 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
     stack.clear();
     std::vector<std::vector<st::SearchWhen>> search_arms;
     std::string type_scratch;
-    auto norm = [this](std::string& o, std::string_view t) { _norm_to(o, t); };
+    const LeafDocumentEncoder::Norm norm = [](void* self, std::string& o, std::string_view t) {
+        static_cast<_Fingerprinter*>(self)->_norm_to(o, t);
+    };
 
     out.push_back('(');
     push_literal(stack, ")");
@@ -424,7 +519,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             case Step::kWhenArm: {
                 const auto* when = static_cast<const st::WhenClause*>(step.node);
                 out.append("((");
-                for (const st::WhenSelector& sel : when->selectors) _norm_to(out, _selector_text(sel));
+                if (!shape_only)
+                    for (const st::WhenSelector& sel : when->selectors) _norm_to(out, _selector_text(sel));
                 out.append(")(");
                 push_literal(stack, "))");
                 push_statements(stack, when->statements());
@@ -440,7 +536,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             case Step::kSearchArm: {
                 const st::SearchWhen& arm = search_arms[step.store][step.index];
                 out.push_back('(');
-                _norm_to(out, arm.condition);
+                if (!shape_only) _norm_to(out, arm.condition);
                 out.push_back('(');
                 push_literal(stack, "))");
                 push_statements(stack, arm.statements);
@@ -448,6 +544,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             }
             case Step::kUntil: {
                 const auto* perform = static_cast<const st::PerformStatement*>(step.node);
+                if (shape_only) break;
                 if (perform->until_condition)
                     _norm_to(out, program_flow::render_quorvel(perform->until_condition.get()));
                 else
@@ -461,7 +558,7 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     const auto* if_stmt = static_cast<const st::IfStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "IF");
-                    _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
+                    if (!shape_only) _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
                     out.push_back('(');
                     push_literal(stack, "))");
                     push_statements(stack, if_stmt->else_statements());
@@ -474,7 +571,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     out.push_back('(');
                     fingerprint::append_text(out, "EVALUATE");
                     out.push_back('(');
-                    for (const st::EvaluateSubject& s : eval->subjects) _norm_to(out, _subject_text(s));
+                    if (!shape_only)
+                        for (const st::EvaluateSubject& s : eval->subjects) _norm_to(out, _subject_text(s));
                     out.append(")(");
                     push_literal(stack, ")");
                     if (const st::WhenClause* other = eval->default_when())
@@ -521,10 +619,20 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 out.push_back('(');
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
+                if (shape_only) {
+                    // Each operand text stands as what Type-2 keeps of it:
+                    // whether it is empty, and its first character unless
+                    // that is a letter (a name or a word).
+                    if (kind != kLeafNode)
+                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands)
+                            out.push_back(op.empty() ? 'E' : is_ascii_letter(op.front()) ? 'L' : op.front());
+                    out.append("))");
+                    break;
+                }
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
-                LeafDocumentEncoder encoder(out, norm);
+                LeafDocumentEncoder encoder(out, norm, this);
                 node.write_dict(encoder);
                 out.push_back(')');
                 break;
@@ -546,22 +654,78 @@ std::vector<const models::CobolParagraph*> RedundancyAnalyzer::_collect_paragrap
     return out;
 }
 
-std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
-    const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
-    // Fingerprint -> bucket position; buckets in order of first sight.
-    std::unordered_map<std::string, std::size_t> index;
-    index.reserve(paragraphs.size());
-    std::vector<CloneGroup> groups;
-    for (const models::CobolParagraph* para : paragraphs) {
+namespace {
+
+// A named paragraph with at least one leaf, fingerprinted once (Type-1),
+// with what its Type-2 fingerprint is made from.
+struct PrintedParagraph {
+    const models::CobolParagraph* para;
+    std::string name;  // upper-cased
+    std::string type1;
+    std::vector<_Fingerprinter::TextSpan> spans;
+    std::int64_t leaves;
+};
+
+// With `skip_singles`, the paragraphs whose shape no other paragraph has
+// are left out: equal fingerprints, of either type, have equal shapes, so
+// such a paragraph is in no group of two.
+std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs,
+                                               bool skip_singles) {
+    std::vector<const models::CobolParagraph*> candidates;
+    if (skip_singles) {
+        std::vector<std::string> shapes(paragraphs.size());
+        std::unordered_map<std::string_view, std::size_t> counts;
+        counts.reserve(paragraphs.size());
+        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+            const models::CobolParagraph* para = paragraphs[i];
+            if (para->paragraph_name.empty()) continue;
+            _Fingerprinter fp(false);
+            fp.shape_only = true;
+            shapes[i] = fp.fingerprint_paragraph(*para);
+            if (fp.leaf_count == 0) {
+                shapes[i].clear();
+                continue;
+            }
+            ++counts[shapes[i]];
+        }
+        for (std::size_t i = 0; i < paragraphs.size(); ++i)
+            if (!shapes[i].empty() && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
+    }
+    std::vector<PrintedParagraph> out;
+    out.reserve(skip_singles ? candidates.size() : paragraphs.size());
+    std::vector<_Fingerprinter::TextSpan> spans;
+    for (const models::CobolParagraph* para : skip_singles ? candidates : paragraphs) {
         if (para->paragraph_name.empty()) continue;
-        _Fingerprinter fp(type2);
+        _Fingerprinter fp(false);
+        spans.clear();
+        fp.text_spans = &spans;
         std::string key = fp.fingerprint_paragraph(*para);
         if (fp.leaf_count == 0) continue;
-        auto [it, added] = index.try_emplace(std::move(key), groups.size());
-        if (added) groups.push_back(CloneGroup{type2 ? "TYPE_2" : "TYPE_1", fp.leaf_count, {}});
+        out.push_back(PrintedParagraph{para, platform::upper(para->paragraph_name), std::move(key), spans,
+                                       fp.leaf_count});
+    }
+    return out;
+}
+
+// One group per distinct fingerprint.
+std::vector<CloneGroup> group_fingerprints(const std::vector<const PrintedParagraph*>& paragraphs, bool type2) {
+    // Fingerprint -> bucket position; buckets in order of first sight.
+    std::unordered_map<std::string_view, std::size_t> index;
+    index.reserve(paragraphs.size());
+    std::vector<std::string> type2_keys;  // the keys' storage
+    if (type2) type2_keys.reserve(paragraphs.size());
+    std::vector<CloneGroup> groups;
+    for (const PrintedParagraph* p : paragraphs) {
+        std::string_view key = p->type1;
+        if (type2) {
+            type2_keys.push_back(_Fingerprinter::type2_from_type1(p->type1, p->spans));
+            key = type2_keys.back();
+        }
+        auto [it, added] = index.try_emplace(key, groups.size());
+        if (added) groups.push_back(CloneGroup{type2 ? "TYPE_2" : "TYPE_1", p->leaves, {}});
         CloneGroup& g = groups[it->second];
-        g.statement_count = fp.leaf_count;
-        g.members.push_back(CloneMember{platform::upper(para->paragraph_name), para->location});
+        g.statement_count = p->leaves;
+        g.members.push_back(CloneMember{p->name, p->para->location});
     }
     std::stable_sort(groups.begin(), groups.end(), [](const CloneGroup& a, const CloneGroup& b) {
         if (a.members.size() != b.members.size()) return a.members.size() > b.members.size();
@@ -570,22 +734,76 @@ std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
     return groups;
 }
 
+// A hash of what a Type-1 fingerprint holds outside its normalised texts
+// (and of their number). Equal Type-2 fingerprints decode to equal values,
+// so their paragraphs have equal skeletons and equal skeleton hashes.
+std::size_t skeleton_hash(const PrintedParagraph& p) {
+    const std::string_view text = p.type1;
+    const std::hash<std::string_view> hash;
+    std::size_t h = p.spans.size();
+    std::size_t at = 0;
+    const auto mix = [&](std::string_view part) { h ^= hash(part) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const _Fingerprinter::TextSpan& span : p.spans) {
+        mix(text.substr(at, span.record - at));
+        at = span.text + span.length;
+    }
+    mix(text.substr(at));
+    return h;
+}
+
+// One group per distinct fingerprint, single members included; by member
+// count descending, then first member name ascending, stable. With
+// `skip_singles`, paragraphs that can be in no group of two are left out
+// before their fingerprint is made (the groups of two or more, and their
+// order, stay the same).
+std::vector<CloneGroup> group_printed(const std::vector<const PrintedParagraph*>& paragraphs, bool type2,
+                                      bool skip_singles = false) {
+    std::vector<const PrintedParagraph*> candidates;
+    if (type2 && skip_singles) {
+        std::vector<std::size_t> hashes;
+        hashes.reserve(paragraphs.size());
+        std::unordered_map<std::size_t, std::size_t> counts;
+        counts.reserve(paragraphs.size());
+        for (const PrintedParagraph* p : paragraphs) {
+            hashes.push_back(skeleton_hash(*p));
+            ++counts[hashes.back()];
+        }
+        for (std::size_t i = 0; i < paragraphs.size(); ++i)
+            if (counts[hashes[i]] > 1) candidates.push_back(paragraphs[i]);
+    }
+    return group_fingerprints(type2 && skip_singles ? candidates : paragraphs, type2);
+}
+
+}  // namespace
+
+std::vector<CloneGroup> RedundancyAnalyzer::_group_by_fingerprint(
+    const std::vector<const models::CobolParagraph*>& paragraphs, bool type2) {
+    const std::vector<PrintedParagraph> printed = print_paragraphs(paragraphs, false);
+    std::vector<const PrintedParagraph*> all;
+    all.reserve(printed.size());
+    for (const PrintedParagraph& p : printed) all.push_back(&p);
+    return group_printed(all, type2);
+}
+
 std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::CobolDivision& proc_division,
                                                                std::int64_t min_clone_statements) {
-    const std::vector<const models::CobolParagraph*> paragraphs = _collect_paragraphs(proc_division);
-    std::vector<CloneGroup> type1 = _group_by_fingerprint(paragraphs, false);
+    // A first walk finds each paragraph's shape; the paragraphs that share
+    // theirs are walked again for their Type-1 fingerprint, from which the
+    // Type-2 one is made.
+    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division), true);
+    std::vector<const PrintedParagraph*> all;
+    all.reserve(printed.size());
+    for (const PrintedParagraph& p : printed) all.push_back(&p);
+    std::vector<CloneGroup> type1 = group_printed(all, false);
     NameSet type1_names;
     for (const CloneGroup& g : type1)
         if (g.members.size() > 1)
             for (const CloneMember& m : g.members) type1_names.insert(m.name);
-    std::vector<const models::CobolParagraph*> remaining;
-    remaining.reserve(paragraphs.size());
-    for (const models::CobolParagraph* p : paragraphs) {
-        if (p->paragraph_name.empty()) continue;
-        if (type1_names.count(platform::upper(p->paragraph_name)) != 0) continue;
-        remaining.push_back(p);
-    }
-    std::vector<CloneGroup> type2 = _group_by_fingerprint(remaining, true);
+    std::vector<const PrintedParagraph*> remaining;
+    remaining.reserve(all.size());
+    for (const PrintedParagraph* p : all)
+        if (type1_names.count(p->name) == 0) remaining.push_back(p);
+    std::vector<CloneGroup> type2 = group_printed(remaining, true, true);
     std::vector<CloneGroup> out;
     for (std::vector<CloneGroup>* list : {&type1, &type2})
         for (CloneGroup& g : *list)

@@ -151,6 +151,28 @@ public:
     std::int64_t leaf_count = 0;
     const PlaceholderMap& id_map() const { return _id_map; }
 
+    // Where a Type-1 fingerprint holds the texts that Type-2 normalises:
+    // for each, the offset of its record ('S'), of its characters and their
+    // length. When set, the walk appends one entry per such text.
+    struct TextSpan {
+        std::size_t record;
+        std::size_t text;
+        std::size_t length;
+    };
+    std::vector<TextSpan>* text_spans = nullptr;
+
+    // When set, only the shape is written: the structure, the statement
+    // types and of each operand what Type-2 normalisation keeps of its first
+    // character, without the other texts that Type-2 normalises, the UNTIL
+    // texts and the leaves' documents. Equal fingerprints of either type
+    // have equal shapes.
+    bool shape_only = false;
+
+    // The Type-2 fingerprint of the same statements, from their Type-1
+    // fingerprint and its spans: each text normalised in turn (so that
+    // placeholders are numbered in the walk's order), the rest copied.
+    static std::string type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans);
+
 private:
     void _norm_to(std::string& out, std::string_view text);
 

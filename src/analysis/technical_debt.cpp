@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "analysis/complexity.h"
@@ -81,14 +82,14 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 // `part` / `whole`, 0 when the whole is 0.
 double share(double part, std::int64_t whole) { return whole == 0 ? 0.0 : part / static_cast<double>(whole); }
 
-bool is_goto_cycle(const std::string& kind) { return kind == "GOTO_LOOP" || kind == "MIXED"; }
+bool is_goto_cycle(std::string_view kind) { return kind == "GOTO_LOOP" || kind == "MIXED"; }
 
-std::string cycle_kind(const pf::ProgramFlowReport& flow, std::size_t i) {
+std::string_view cycle_kind(const pf::ProgramFlowReport& flow, std::size_t i) {
     if (i >= flow.cycle_details.size()) return "";
     const Json& record = flow.cycle_details[i];
     if (!record.is_object()) return "";
     auto it = record.find("kind");
-    return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+    return it != record.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : "";
 }
 
 DebtComponent component(std::string name, double weight, double debt) {
@@ -98,6 +99,9 @@ DebtComponent component(std::string name, double weight, double debt) {
     c.debt = debt;
     return c;
 }
+
+// Names held by the reports for the whole analysis, looked up without copies.
+using ViewSet = std::unordered_set<std::string_view>;
 
 struct Clone {
     std::string first;
@@ -156,11 +160,11 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
         alter += p.alter_count;
         perform_thru += p.perform_thru_count;
     }
-    NameSet goto_cycle_members, perform_cycle_members;
+    ViewSet goto_cycle_members, perform_cycle_members;
     std::int64_t goto_cycles = 0;
     for (std::size_t i = 0; i < flow.cycles.size(); ++i) {
-        const std::string kind = cycle_kind(flow, i);
-        NameSet* members = nullptr;
+        const std::string_view kind = cycle_kind(flow, i);
+        ViewSet* members = nullptr;
         if (is_goto_cycle(kind)) {
             ++goto_cycles;
             members = &goto_cycle_members;
@@ -177,27 +181,40 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     // points without a PERFORM (falling through, GO TO, an altered GO TO).
     // A performed paragraph that the main line also falls into runs both as
     // a subroutine and in line.
-    std::unordered_map<std::string_view, std::vector<std::string_view>> sequential;
-    NameSet performed;
-    for (const pf::FlowEdge& e : flow.edges) {
-        if (e.edge_type == pf::FlowEdgeType::PERFORM) performed.insert(e.target);
-        else if (e.edge_type == pf::FlowEdgeType::FALL_THROUGH || e.edge_type == pf::FlowEdgeType::GOTO ||
-                 e.edge_type == pf::FlowEdgeType::GOTO_DEPENDING || e.edge_type == pf::FlowEdgeType::ALTER)
-            sequential[e.source].push_back(e.target);
+    // The sequential edges, chained by source (the first of each source in
+    // the map, the next in `next_edge`), walked from the entry points.
+    constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
+    std::unordered_map<std::string_view, std::size_t> first_edge;
+    std::vector<std::size_t> next_edge(flow.edges.size(), kNoEdge);
+    ViewSet performed;
+    for (std::size_t i = flow.edges.size(); i-- > 0;) {
+        const pf::FlowEdge& e = flow.edges[i];
+        if (e.edge_type == pf::FlowEdgeType::PERFORM) {
+            performed.insert(e.target);
+        } else if (e.edge_type == pf::FlowEdgeType::FALL_THROUGH || e.edge_type == pf::FlowEdgeType::GOTO ||
+                   e.edge_type == pf::FlowEdgeType::GOTO_DEPENDING || e.edge_type == pf::FlowEdgeType::ALTER) {
+            auto [it, added] = first_edge.try_emplace(e.source, i);
+            if (!added) {
+                next_edge[i] = it->second;
+                it->second = i;
+            }
+        }
     }
-    NameSet main_line;
+    ViewSet main_line;
     std::vector<std::string_view> work;
     for (const std::string& entry : flow.entry_points)
         if (main_line.insert(entry).second) work.push_back(entry);
     while (!work.empty()) {
         const std::string_view at = work.back();
         work.pop_back();
-        auto it = sequential.find(at);
-        if (it == sequential.end()) continue;
-        for (const std::string_view next : it->second)
-            if (main_line.insert(std::string(next)).second) work.push_back(next);
+        auto it = first_edge.find(at);
+        if (it == first_edge.end()) continue;
+        for (std::size_t i = it->second; i != kNoEdge; i = next_edge[i]) {
+            const std::string_view next = flow.edges[i].target;
+            if (main_line.insert(next).second) work.push_back(next);
+        }
     }
-    NameSet fallen_into;
+    ViewSet fallen_into;
     for (const pf::FlowEdge& e : flow.edges)
         if (e.edge_type == pf::FlowEdgeType::FALL_THROUGH && main_line.count(e.source) != 0)
             fallen_into.insert(e.target);
@@ -240,9 +257,9 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     report.components = {std::move(c_complexity), std::move(c_redundancy), std::move(c_flow), std::move(c_size)};
 
     // The offenders.
-    NameSet dead;
+    ViewSet dead;
     for (const DeadCodeItem& item : redundancy.dead_items) dead.insert(item.name);
-    std::unordered_map<std::string, std::vector<Clone>, NameHash, std::equal_to<>> clones;
+    std::unordered_map<std::string_view, std::vector<Clone>> clones;
     for (const CloneGroup& g : redundancy.clone_groups)
         for (std::size_t i = 1; i < g.members.size(); ++i)
             clones[g.members[i].name].push_back({g.members.front().name, g.clone_type, g.statement_count});

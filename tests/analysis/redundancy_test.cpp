@@ -525,6 +525,78 @@ TEST(Fingerprint, DeepTreeWithoutRecursion) {
     EXPECT_GT(f.value.size(), 10000u * 10);
 }
 
+// ---- one walk per paragraph ---------------------------------------------------------
+
+// The Type-2 fingerprint made from the Type-1 one and its spans is the one
+// the Type-2 walk writes, placeholders numbered alike; equal fingerprints
+// of either type have equal shapes.
+TEST(Fingerprint, Type2FromType1MatchesTheType2Walk) {
+    auto program = parse(program_text({
+        "P1.",
+        "    PERFORM UNTIL WS-FLAG = 'Y' OR ws-a > 3",
+        "      EVALUATE WS-B ALSO TRUE",
+        "        WHEN 1 ALSO WS-C > 2",
+        "          IF WS-C = 1 AND ws-b = 'X' DISPLAY 'A' WS-A ELSE MOVE WS-A TO WS-B END-IF",
+        "        WHEN 2 THRU 4 ALSO ANY",
+        "          COMPUTE WS-A = WS-B * FUNCTION MAX(WS-C WS-A)",
+        "        WHEN OTHER",
+        "          ADD 1 TO WS-C",
+        "      END-EVALUATE",
+        "    END-PERFORM",
+        "    SEARCH TAB-A AT END MOVE 0 TO WS-A",
+        "      WHEN TAB-K (IX) = WS-B SET WS-DONE TO TRUE",
+        "    END-SEARCH",
+        "    READ IN-FILE AT END MOVE 1 TO WS-A END-READ",
+        "    PERFORM P2 THRU P3 VARYING WS-A FROM 1 BY 1 UNTIL WS-A > WS-B.",
+        "P2.",
+        "    MOVE ws-x TO ws-y",
+        "    PERFORM UNTIL WS-FLAG = 'Y'",
+        "    END-PERFORM.",
+        "P3.",
+        "    EXIT.",
+    }));
+    ASSERT_TRUE(program);
+    for (const CobolParagraph* para : RedundancyAnalyzer::_collect_paragraphs(*program->procedure_division())) {
+        _Fingerprinter type1(false);
+        std::vector<_Fingerprinter::TextSpan> spans;
+        type1.text_spans = &spans;
+        const std::string one = type1.fingerprint_paragraph(*para);
+        EXPECT_EQ(one, print(*para).value) << para->paragraph_name;
+        _Fingerprinter type2(true);
+        const std::string two = type2.fingerprint_paragraph(*para);
+        EXPECT_EQ(_Fingerprinter::type2_from_type1(one, spans), two) << para->paragraph_name;
+        for (const auto& span : spans) EXPECT_EQ(one[span.record], 'S');
+    }
+}
+
+TEST(Fingerprint, ShapesOfClonesAreEqualAndLeaveTheTextsOut) {
+    auto program = parse(program_text({
+        "P1.",
+        "    IF WS-A = 1 MOVE WS-A TO WS-B ELSE ADD 1 TO WS-C END-IF",
+        "    PERFORM UNTIL WS-A > 3 DISPLAY 'X' END-PERFORM.",
+        "P2.",
+        "    IF WS-X = 1 MOVE WS-X TO WS-Y ELSE ADD 1 TO WS-Z END-IF",
+        "    PERFORM UNTIL WS-X > 3 DISPLAY 'X' END-PERFORM.",
+        "P3.",
+        "    IF WS-X = 2 MOVE WS-Y TO WS-Z ELSE ADD 2 TO WS-Q END-IF.",
+    }));
+    ASSERT_TRUE(program);
+    auto paras = RedundancyAnalyzer::_collect_paragraphs(*program->procedure_division());
+    ASSERT_EQ(paras.size(), 3u);
+    const auto shape = [](const CobolParagraph& p) {
+        _Fingerprinter f(false);
+        f.shape_only = true;
+        std::string s = f.fingerprint_paragraph(p);
+        EXPECT_EQ(f.leaf_count, print(p).leaves);
+        return s;
+    };
+    EXPECT_EQ(print(*paras[0], true).value, print(*paras[1], true).value);
+    EXPECT_EQ(shape(*paras[0]), shape(*paras[1]));
+    EXPECT_NE(shape(*paras[0]), shape(*paras[2]));
+    EXPECT_EQ(shape(*paras[0]).find("WS-"), std::string::npos) << shape(*paras[0]);
+    EXPECT_EQ(groups_of(*program, 1), "TYPE_2/3:P1,P2");
+}
+
 // ---- the leaf fix ---------------------------------------------------------------
 
 struct LeafFixCase {
