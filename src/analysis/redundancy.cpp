@@ -97,19 +97,15 @@ namespace {
 bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_token_char(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9') || c == '-'; }
 
-}  // namespace
-
-void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map) {
-    if (text.empty() || !type2) {
-        out.append(text);
-        return;
-    }
-    // Once a quote character is known to have no partner after some
-    // position, no later one of its kind has one either: the flags keep the
-    // scan linear.
+// Copies `text` to `out` but for its words (a letter, then letters, digits
+// and hyphens), each of which goes to `word`, which appends what stands for
+// it. Quoted literals are copied whole. Once a quote character is known to
+// have no partner after some position, no later one of its kind has one
+// either: the flags keep the scan linear.
+template <class Word>
+void copy_with_words(std::string& out, std::string_view text, const Word& word) {
     bool apostrophe_unpaired = false;
     bool double_unpaired = false;
-    std::string upper;
     const std::size_t n = text.size();
     std::size_t i = 0;
     while (i < n) {
@@ -136,7 +132,20 @@ void _normalize_text_to(std::string& out, std::string_view text, bool type2, Pla
         }
         std::size_t end = i + 1;
         while (end < n && is_token_char(text[end])) ++end;
-        const std::string_view token = text.substr(i, end - i);
+        word(text.substr(i, end - i));
+        i = end;
+    }
+}
+
+}  // namespace
+
+void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map) {
+    if (text.empty() || !type2) {
+        out.append(text);
+        return;
+    }
+    std::string upper;
+    copy_with_words(out, text, [&](std::string_view token) {
         upper.assign(token);
         for (char& u : upper) u = platform::ascii_upper(u);
         if (is_non_identifier_word(upper)) {
@@ -147,8 +156,7 @@ void _normalize_text_to(std::string& out, std::string_view text, bool type2, Pla
                 it = id_map.emplace(upper, "ID" + std::to_string(id_map.size() + 1)).first;
             out.append(it->second);
         }
-        i = end;
-    }
+    });
 }
 
 std::string _normalize_text(std::string_view text, bool type2, PlaceholderMap& id_map) {
@@ -247,35 +255,7 @@ struct Placeholders {
 // What _normalize_text_to writes for Type-2, with the names kept in
 // `places` instead of a map of owned strings.
 void normalize_type2(std::string& out, std::string_view text, Placeholders& places) {
-    bool apostrophe_unpaired = false;
-    bool double_unpaired = false;
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const char c = text[i];
-        if (c == '\'' || c == '"') {
-            bool& unpaired = c == '\'' ? apostrophe_unpaired : double_unpaired;
-            if (!unpaired) {
-                const std::size_t close = text.find(c, i + 1);
-                if (close != std::string_view::npos) {
-                    out.append(text.substr(i, close + 1 - i));
-                    i = close + 1;
-                    continue;
-                }
-                unpaired = true;
-            }
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        if (!is_ascii_letter(c)) {
-            out.push_back(c);
-            ++i;
-            continue;
-        }
-        std::size_t end = i + 1;
-        while (end < n && is_token_char(text[end])) ++end;
-        const std::string_view token = text.substr(i, end - i);
+    copy_with_words(out, text, [&](std::string_view token) {
         const std::size_t at = places.arena.size();
         for (const char t : token) places.arena.push_back(platform::ascii_upper(t));
         const std::string_view upper = std::string_view(places.arena).substr(at);
@@ -288,8 +268,7 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
             out.append("ID");
             append_decimal(out, it->second);
         }
-        i = end;
-    }
+    });
 }
 
 }  // namespace
