@@ -61,15 +61,8 @@ std::string generated_program(int paragraphs) {
 }
 
 const models::CobolProgram& generated(int paragraphs) {
-    static std::map<int, std::unique_ptr<models::CobolProgram>> programs;
-    auto& slot = programs[paragraphs];
-    if (!slot) {
-        parsers::ParserOptions options;
-        options.free_form = true;
-        slot = parsers::parse_cobol(generated_program(paragraphs), options).ast;
-        slot->get_all_statements();
-    }
-    return *slot;
+    static trellan_bench::GeneratedPrograms programs(generated_program, nullptr, true);
+    return *programs.get(paragraphs);
 }
 
 void BM_LinkageCheckGenerated(benchmark::State& state) {

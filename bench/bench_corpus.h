@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -100,5 +101,31 @@ void time_over_parsed_corpus(benchmark::State& state, const Analyze& analyze) {
     state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
     state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
 }
+
+// Generated programs, each parsed once per size and kept for the whole run
+// with its statement walk made, as the parse road's callers find it.
+class GeneratedPrograms {
+public:
+    using Generate = std::string (*)(int);
+    // `filename` null: the parser's default name.
+    GeneratedPrograms(Generate generate, const char* filename, bool free_form) : generate_(generate) {
+        if (filename) options_.filename = filename;
+        options_.free_form = free_form;
+    }
+    // The program of `size`, or null when its text does not parse.
+    trellan::models::CobolProgram* get(int size) {
+        auto& slot = programs_[size];
+        if (!slot) {
+            slot = trellan::parsers::parse_cobol(generate_(size), options_).ast;
+            if (slot) slot->get_all_statements();
+        }
+        return slot.get();
+    }
+
+private:
+    Generate generate_;
+    trellan::parsers::ParserOptions options_;
+    std::map<int, std::unique_ptr<trellan::models::CobolProgram>> programs_;
+};
 
 }  // namespace trellan_bench

@@ -77,17 +77,8 @@ std::string generated_program(int paragraphs) {
 }
 
 const models::CobolProgram* generated(int paragraphs) {
-    static std::map<int, std::unique_ptr<models::CobolProgram>> programs;
-    auto& slot = programs[paragraphs];
-    if (!slot) {
-        parsers::ParserOptions options;
-        options.filename = "gendead.cbl";
-        options.free_form = false;
-        auto result = parsers::parse_cobol(generated_program(paragraphs), options);
-        slot = std::move(result.ast);
-        if (slot) slot->get_all_statements();
-    }
-    return slot.get();
+    static trellan_bench::GeneratedPrograms programs(generated_program, "gendead.cbl", false);
+    return programs.get(paragraphs);
 }
 
 void BM_DeadCodeParagraphs(benchmark::State& state) {

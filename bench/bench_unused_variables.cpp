@@ -72,15 +72,8 @@ std::string generated_program(int items) {
 }
 
 const models::CobolProgram& generated(int items) {
-    static std::map<int, std::unique_ptr<models::CobolProgram>> programs;
-    auto& slot = programs[items];
-    if (!slot) {
-        parsers::ParserOptions options;
-        options.free_form = true;
-        slot = parsers::parse_cobol(generated_program(items), options).ast;
-        slot->get_all_statements();
-    }
-    return *slot;
+    static trellan_bench::GeneratedPrograms programs(generated_program, nullptr, true);
+    return *programs.get(items);
 }
 
 void BM_UnusedVariablesGenerated(benchmark::State& state) {
