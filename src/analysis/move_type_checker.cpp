@@ -744,6 +744,11 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
             __builtin_prefetch(far);
             __builtin_prefetch(&far->children());
         }
+        // ... and the child lists of those four places from now.
+        if (stack.size() >= 4) {
+            const auto& later = stack[stack.size() - 4].node->children();
+            if (!later.empty()) __builtin_prefetch(later.data());
+        }
         const NodeKind kind = kind_of(*e.node);
         const models::CobolParagraph* paragraph =
             kind == NodeKind::paragraph ? static_cast<const models::CobolParagraph*>(e.node) : e.paragraph;
