@@ -561,8 +561,17 @@ public:
             while (!stack.empty()) {
                 const CobolDataItem* item = stack.back();
                 stack.pop_back();
+                // The items lie apart in memory: the one eight places down
+                // the stack is asked for ahead, and the children of this
+                // one all at once before their classes are looked at.
+                if (stack.size() >= 8) {
+                    const CobolDataItem* far = stack[stack.size() - 8];
+                    __builtin_prefetch(&far->name);
+                    __builtin_prefetch(&far->children());
+                }
                 add(item->name, {item, nullptr});
                 const auto& kids = item->children();
+                for (const models::NodePtr& child : kids) __builtin_prefetch(child.get());
                 const std::size_t mark = stack.size();
                 for (const models::NodePtr& child : kids) {
                     if (!child) continue;
@@ -728,6 +737,18 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
     while (!stack.empty()) {
         const Entry e = stack.back();
         stack.pop_back();
+        // The nodes that come off the stack eight places from now are
+        // asked for too (their first lines and child lists).
+        if (stack.size() >= 8) {
+            const models::ASTNode* far = stack[stack.size() - 8].node;
+            __builtin_prefetch(far);
+            __builtin_prefetch(&far->children());
+        }
+        // ... and the child lists of those four places from now.
+        if (stack.size() >= 4) {
+            const auto& later = stack[stack.size() - 4].node->children();
+            if (!later.empty()) __builtin_prefetch(later.data());
+        }
         const NodeKind kind = kind_of(*e.node);
         const models::CobolParagraph* paragraph =
             kind == NodeKind::paragraph ? static_cast<const models::CobolParagraph*>(e.node) : e.paragraph;
@@ -745,28 +766,50 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
     }
     if (moves.empty()) return report;
 
-    // Every operand text is hashed once, here.
+    // One pass over the MOVE nodes, which lie apart in memory: each is
+    // asked for eight ahead, its operand texts four ahead. Every operand
+    // text is hashed once, here; the pairs below touch only what is noted.
     OperandReader reader;
-    std::vector<OperandReader::Read*> noted;
-    for (const Found& m : moves) {
-        if (m.move->is_corresponding) continue;
-        noted.push_back(reader.note(m.move->source));
-        for (const std::string& t : m.move->targets) noted.push_back(reader.note(t));
+    struct Noted {
+        OperandReader::Read* read;
+        const std::string* text;
+    };
+    std::vector<Noted> noted;
+    std::vector<std::uint32_t> target_counts(moves.size(), 0);
+    constexpr std::size_t kFar = 8, kNear = 4;
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (i + kFar < moves.size()) {
+            const auto* ahead = moves[i + kFar].move;
+            __builtin_prefetch(&ahead->source);
+            __builtin_prefetch(&ahead->targets);
+        }
+        if (i + kNear < moves.size()) {
+            const auto* ahead = moves[i + kNear].move;
+            __builtin_prefetch(ahead->source.data());
+            if (!ahead->targets.empty()) __builtin_prefetch(ahead->targets.data());
+        }
+        const models::statements::MoveStatement& move = *moves[i].move;
+        ++report.move_statements;
+        if (move.is_corresponding) {
+            ++report.corresponding_skipped;
+            moves[i].move = nullptr;  // nothing more to look at
+            continue;
+        }
+        noted.push_back({reader.note(move.source), &move.source});
+        for (const std::string& t : move.targets) noted.push_back({reader.note(t), &t});
+        target_counts[i] = static_cast<std::uint32_t>(move.targets.size());
     }
     reader.index(program);
     std::size_t next = 0;
 
-    for (const Found& m : moves) {
-        const models::statements::MoveStatement& move = *m.move;
-        ++report.move_statements;
-        if (move.is_corresponding) {
-            ++report.corresponding_skipped;
-            continue;
-        }
-        OperandReader::Read& source_read = reader.read(*noted[next++], move.source);
-        for (const std::string& target_text : move.targets) {
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        if (!moves[i].move) continue;
+        const Noted& source_noted = noted[next++];
+        OperandReader::Read& source_read = reader.read(*source_noted.read, *source_noted.text);
+        for (std::uint32_t k = 0; k < target_counts[i]; ++k) {
             ++report.move_pairs;
-            OperandReader::Read& target_read = reader.read(*noted[next++], target_text);
+            const Noted& target_noted = noted[next++];
+            OperandReader::Read& target_read = reader.read(*target_noted.read, *target_noted.text);
             // Only TRUNCATION looks at a group's length.
             if (source_read.group && alphanumeric_class_receiver(target_read.op)) {
                 reader.size_group(source_read);
@@ -783,10 +826,12 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
             }
             ++report.checked_pairs;
             for (MoveVerdict& v : judge_move(source, target)) {
+                const models::statements::MoveStatement& move = *moves[i].move;
                 MoveFinding f;
                 f.rule = std::move(v.rule);
                 f.severity = std::move(v.severity);
-                if (m.paragraph && !m.paragraph->paragraph_name.empty()) f.paragraph = m.paragraph->paragraph_name;
+                if (moves[i].paragraph && !moves[i].paragraph->paragraph_name.empty())
+                    f.paragraph = moves[i].paragraph->paragraph_name;
                 if (move.location) {
                     f.line = move.location->line;
                     f.column = move.location->column;
