@@ -146,8 +146,27 @@ std::int64_t sat_sub(std::int64_t a, std::int64_t b) {
 
 std::string _picture_core(std::string_view pattern) {
     std::string core = platform::upper(pattern);
-    if (core.find('(') == std::string::npos) return core;
-    return repeat_count_re().replace_all(core, std::string_view());
+    const std::size_t open = core.find('(');
+    if (open == std::string::npos) return core;
+    // An ASCII core is cut by hand: a parenthesis, one or more ASCII digits
+    // and a closing one go. Other digits count too, so a core with any
+    // other byte goes through the pattern.
+    if (!std::all_of(core.begin(), core.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return repeat_count_re().replace_all(core, std::string_view());
+    std::size_t kept = open;
+    for (std::size_t i = open; i < core.size();) {
+        if (core[i] == '(') {
+            std::size_t j = i + 1;
+            while (j < core.size() && core[j] >= '0' && core[j] <= '9') ++j;
+            if (j > i + 1 && j < core.size() && core[j] == ')') {
+                i = j + 1;
+                continue;
+            }
+        }
+        core[kept++] = core[i++];
+    }
+    core.resize(kept);
+    return core;
 }
 
 FieldCategory _classify(std::string_view usage, const PictureClause* picture) {
