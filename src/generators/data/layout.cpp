@@ -477,6 +477,10 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
                 frame.next_child = flat.first_child;
                 continue;
             }
+        } else if (!flat.repeated && flat.occurrences == 1) {
+            // The common case: one field, built in its place.
+            out.push_back(elementary_field(flat, cur_path, name_columns));
+            out.back().subscripts = cur_subscripts;
         } else {
             FieldSpec local;
             if (flat.repeated) {
@@ -596,28 +600,35 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
     // the names are joined only where the paths differ.
-    struct NamePaths {
-        const FieldSpec* first;
-        bool ambiguous = false;
-    };
-    std::unordered_map<std::string_view, NamePaths> paths_by_name;
-    for (const FieldSpec& desc : descs) {
-        auto [it, added] = paths_by_name.try_emplace(desc.name, NamePaths{&desc});
-        NamePaths& entry = it->second;
-        if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, desc)) entry.ambiguous = true;
-    }
-
-    // The columns already given, which stay as they are: open addressing
-    // over (hash, field), at most half full, so that a test reads one short
-    // run of slots and a column only when its hash matches.
+    // Both tables below are open-addressed over (hash, field), at most half
+    // full, so that a test reads one short run of slots and a text only when
+    // its hash matches.
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t field = 0;  // the field's position + 1; 0: empty
     };
     std::size_t size = 16;
     while (size < 2 * descs.size()) size *= 2;
-    std::vector<Slot> used(size);
     const std::size_t mask = size - 1;
+    // Per name, the slot of its first field; per slot, whether that name is ambiguous.
+    std::vector<Slot> names(size);
+    std::vector<bool> ambiguous_name(size);
+    std::vector<std::uint32_t> name_slot(descs.size());
+    for (std::size_t i = 0; i < descs.size(); ++i) {
+        const FieldSpec& desc = descs[i];
+        const std::size_t hash = std::hash<std::string_view>{}(desc.name);
+        std::size_t k = hash & mask;
+        for (; names[k].field != 0; k = (k + 1) & mask)
+            if (names[k].hash == static_cast<std::uint32_t>(hash) && descs[names[k].field - 1].name == desc.name) break;
+        if (names[k].field == 0)
+            names[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
+        else if (!ambiguous_name[k] && !same_qualified_name(descs[names[k].field - 1], desc))
+            ambiguous_name[k] = true;
+        name_slot[i] = static_cast<std::uint32_t>(k);
+    }
+
+    // The columns already given, which stay as they are.
+    std::vector<Slot> used(size);
     // Enters descs[i].column unless a field before it has that column.
     auto claim = [&](std::size_t i) {
         const std::string& column = descs[i].column;
@@ -634,7 +645,7 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     std::unordered_map<std::string, std::int64_t> last_suffix;
     for (std::size_t i = 0; i < descs.size(); ++i) {
         FieldSpec& desc = descs[i];
-        const bool ambiguous = paths_by_name.find(desc.name)->second.ambiguous;
+        const bool ambiguous = ambiguous_name[name_slot[i]];
         desc.column = header_base(desc, path_style || ambiguous);
         if (claim(i)) continue;
         const std::string base = desc.column;
