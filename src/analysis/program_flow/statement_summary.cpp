@@ -288,6 +288,16 @@ std::string _join(const std::vector<std::string>& items) {
 }
 
 std::string summarize_statement(const CobolStatement& stmt) {
+    // The fields a summary reads lie past the node's first lines: the
+    // statement's type and operands, then those of its class. They are
+    // asked for at once, before the class is known, so that their misses
+    // overlap instead of following one another.
+    {
+        const auto node = reinterpret_cast<std::uintptr_t>(&stmt);
+        const std::uintptr_t end = node + sizeof(CobolStatement) + 192;
+        for (auto at = reinterpret_cast<std::uintptr_t>(&stmt.statement_type); at < end; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
     if (const std::uint32_t classes = row_classes(stmt))
         if (std::optional<std::string> own = class_summary(stmt, classes)) return std::move(*own);
     std::string s = stmt.statement_type.empty() ? stmt.class_name() : stmt.statement_type;
