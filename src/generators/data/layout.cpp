@@ -372,6 +372,12 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             // The common classes by their exact type first; a derived class
             // of either is found by the cast.
             const models::ASTNode* node = it->get();
+            // A child item's clauses, children and name lie all over its
+            // node: its lines are asked for now, together, rather than one
+            // after another when its turn comes.
+            const auto at = reinterpret_cast<std::uintptr_t>(node);
+            for (std::uintptr_t offset = 64; offset < sizeof(CobolDataItem); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
             const std::type_info& type = typeid(*node);
             const CobolDataItem* c = nullptr;
             if (type == typeid(CobolDataItem)) {
