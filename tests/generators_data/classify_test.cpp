@@ -23,6 +23,11 @@ TEST(PictureCore, UpperCasedWithoutRepeatCounts) {
         {"X(AB)", "X(AB)"},      // letters inside: stay
         {"X()", "X()"},
         {"(3)(4)", ""},
+        {"((9)", "("},           // the count nearest its digits goes
+        {"9(3(4)", "9(3"},
+        {"9(12)V9(02)X", "9V9X"},
+        {"9(3)(", "9("},
+        {"9(-3)", "9(-3)"},
         {"9(\xd9\xa3)", "9"},    // an Arabic-Indic digit is a decimal digit
         {"", ""},
     };

@@ -1,5 +1,6 @@
 #include "analysis/program_flow/statement_summary.h"
 
+#include <array>
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
@@ -43,9 +44,16 @@ std::string shortened(std::string text) {
     return text;
 }
 
-// The operands that are no receiving item, in order.
-std::vector<std::string> add_subtract_sources(const st::CobolStatement& stmt, const std::vector<std::string>& targets) {
-    std::vector<std::string> sources;
+// Appends the operands that are no receiving item, in order, joined by
+// ", "; returns whether there was one.
+bool append_add_subtract_sources(std::string& out, const st::CobolStatement& stmt,
+                                 const std::vector<std::string>& targets) {
+    bool any = false;
+    auto append = [&](const std::string& op) {
+        if (any) out.append(", ");
+        out.append(op);
+        any = true;
+    };
     if (targets.size() <= 4) {
         for (const std::string& op : stmt.operands) {
             bool is_target = false;
@@ -54,18 +62,17 @@ std::vector<std::string> add_subtract_sources(const st::CobolStatement& stmt, co
                     is_target = true;
                     break;
                 }
-            if (!is_target) sources.push_back(op);
+            if (!is_target) append(op);
         }
-        return sources;
+        return any;
     }
     std::unordered_set<std::string_view> receivers(targets.begin(), targets.end());
     for (const std::string& op : stmt.operands)
-        if (!receivers.contains(op)) sources.push_back(op);
-    return sources;
+        if (!receivers.contains(op)) append(op);
+    return any;
 }
 
-std::string evaluate_subject_text(const st::EvaluateStatement& eval) {
-    std::string text;
+void append_evaluate_subjects(std::string& text, const st::EvaluateStatement& eval) {
     for (std::size_t i = 0; i < eval.subjects.size(); ++i) {
         if (i) text.append(", ");
         const st::EvaluateSubject& subject = eval.subjects[i];
@@ -74,7 +81,6 @@ std::string evaluate_subject_text(const st::EvaluateStatement& eval) {
         else
             render_quorvel_into(text, std::get<std::unique_ptr<st::CobolExpression>>(subject).get());
     }
-    return text;
 }
 
 // The classes of the rows, as bits. A statement's bits depend on its
@@ -105,10 +111,26 @@ std::uint32_t bit_if(const CobolStatement& stmt, std::uint32_t bit) {
 }
 
 std::uint32_t row_classes(const CobolStatement& stmt) {
+    // The few types met last are asked before the table: a program's
+    // statements are mostly of a handful of classes.
+    constexpr std::size_t kRecent = 4;
+    struct Recent {
+        const std::type_info* type = nullptr;
+        std::uint32_t bits = 0;
+    };
+    thread_local std::array<Recent, kRecent> recent{};
+    thread_local std::size_t next_slot = 0;
     thread_local std::unordered_map<const std::type_info*, std::uint32_t> known;
     const std::type_info* type = &typeid(stmt);
+    for (const Recent& r : recent)
+        if (r.type == type) return r.bits;
+    auto remember = [&](std::uint32_t bits) {
+        recent[next_slot] = {type, bits};
+        next_slot = (next_slot + 1) % kRecent;
+        return bits;
+    };
     auto it = known.find(type);
-    if (it != known.end()) return it->second;
+    if (it != known.end()) return remember(it->second);
     const std::uint32_t bits =
         bit_if<st::MoveStatement>(stmt, kMove) | bit_if<st::PerformStatement>(stmt, kPerform) |
         bit_if<st::GoStatement>(stmt, kGo) | bit_if<st::CallStatement>(stmt, kCall) |
@@ -119,7 +141,7 @@ std::uint32_t row_classes(const CobolStatement& stmt) {
         bit_if<st::EvaluateStatement>(stmt, kEvaluate) | bit_if<st::StopStatement>(stmt, kStop) |
         bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit);
     known.emplace(type, bits);
-    return bits;
+    return remember(bits);
 }
 
 // Rows for the classes with a wording of their own, tried in order; none
@@ -128,7 +150,8 @@ std::uint32_t row_classes(const CobolStatement& stmt) {
 // node's own.
 std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32_t classes) {
     std::string s;
-    s.reserve(64);
+    // Room for a summary that is built; the fixed rows need none.
+    if (classes & ~(kStop | kGoback | kExit)) s.reserve(64);
     if (classes & kMove) {
         const auto& move = static_cast<const st::MoveStatement&>(stmt);
         if (!move.source.empty() && !move.targets.empty()) {
@@ -193,14 +216,13 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
         const bool add = classes & kAdd;
         const auto& either = static_cast<const st::AddSubtractBase&>(stmt);
         if (!either.targets.empty()) {
-            const std::vector<std::string> sources = add_subtract_sources(stmt, either.targets);
-            if (!sources.empty()) {
-                s.append(add ? "ADD " : "SUBTRACT ");
-                append_joined(s, sources, ", ");
+            s.append(add ? "ADD " : "SUBTRACT ");
+            if (append_add_subtract_sources(s, stmt, either.targets)) {
                 s.append(add ? " TO " : " FROM ");
                 append_joined(s, either.targets, ", ");
                 return shortened(std::move(s));
             }
+            s.clear();
         }
     }
     if (classes & kMultiply) {
@@ -234,9 +256,9 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
         return shortened(std::move(s));
     }
     if (classes & kEvaluate) {
-        const std::string subjects = evaluate_subject_text(static_cast<const st::EvaluateStatement&>(stmt));
-        if (subjects.empty()) return std::string("EVALUATE");
-        s.append("EVALUATE ").append(subjects);
+        s.append("EVALUATE ");
+        append_evaluate_subjects(s, static_cast<const st::EvaluateStatement&>(stmt));
+        if (s.size() == std::string_view("EVALUATE ").size()) return std::string("EVALUATE");
         return shortened(std::move(s));
     }
     if (classes & kStop) {
@@ -266,6 +288,16 @@ std::string _join(const std::vector<std::string>& items) {
 }
 
 std::string summarize_statement(const CobolStatement& stmt) {
+    // The fields a summary reads lie past the node's first lines: the
+    // statement's type and operands, then those of its class. They are
+    // asked for at once, before the class is known, so that their misses
+    // overlap instead of following one another.
+    {
+        const auto node = reinterpret_cast<std::uintptr_t>(&stmt);
+        const std::uintptr_t end = node + sizeof(CobolStatement) + 192;
+        for (auto at = reinterpret_cast<std::uintptr_t>(&stmt.statement_type); at < end; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(at));
+    }
     if (const std::uint32_t classes = row_classes(stmt))
         if (std::optional<std::string> own = class_summary(stmt, classes)) return std::move(*own);
     std::string s = stmt.statement_type.empty() ? stmt.class_name() : stmt.statement_type;

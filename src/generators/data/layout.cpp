@@ -146,8 +146,27 @@ std::int64_t sat_sub(std::int64_t a, std::int64_t b) {
 
 std::string _picture_core(std::string_view pattern) {
     std::string core = platform::upper(pattern);
-    if (core.find('(') == std::string::npos) return core;
-    return repeat_count_re().replace_all(core, std::string_view());
+    const std::size_t open = core.find('(');
+    if (open == std::string::npos) return core;
+    // An ASCII core is cut by hand: a parenthesis, one or more ASCII digits
+    // and a closing one go. Other digits count too, so a core with any
+    // other byte goes through the pattern.
+    if (!std::all_of(core.begin(), core.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return repeat_count_re().replace_all(core, std::string_view());
+    std::size_t kept = open;
+    for (std::size_t i = open; i < core.size();) {
+        if (core[i] == '(') {
+            std::size_t j = i + 1;
+            while (j < core.size() && core[j] >= '0' && core[j] <= '9') ++j;
+            if (j > i + 1 && j < core.size() && core[j] == ')') {
+                i = j + 1;
+                continue;
+            }
+        }
+        core[kept++] = core[i++];
+    }
+    core.resize(kept);
+    return core;
 }
 
 FieldCategory _classify(std::string_view usage, const PictureClause* picture) {
@@ -345,6 +364,11 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             parent.last_child = index;
         }
 
+        // Its PICTURE, which its field reads once the items are all known.
+        if (const auto at = reinterpret_cast<std::uintptr_t>(item.picture_clause))
+            for (std::uintptr_t offset = 0; offset < sizeof(PictureClause); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+
         // Pushed last to first, so that they come off the stack in order.
         const auto& children = item.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -353,6 +377,12 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             // The common classes by their exact type first; a derived class
             // of either is found by the cast.
             const models::ASTNode* node = it->get();
+            // A child item's clauses, children and name lie all over its
+            // node: its lines are asked for now, together, rather than one
+            // after another when its turn comes.
+            const auto at = reinterpret_cast<std::uintptr_t>(node);
+            for (std::uintptr_t offset = 64; offset < sizeof(CobolDataItem); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
             const std::type_info& type = typeid(*node);
             const CobolDataItem* c = nullptr;
             if (type == typeid(CobolDataItem)) {
@@ -458,6 +488,10 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
                 frame.next_child = flat.first_child;
                 continue;
             }
+        } else if (!flat.repeated && flat.occurrences == 1) {
+            // The common case: one field, built in its place.
+            out.push_back(elementary_field(flat, cur_path, name_columns));
+            out.back().subscripts = cur_subscripts;
         } else {
             FieldSpec local;
             if (flat.repeated) {
@@ -577,28 +611,35 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
     // the names are joined only where the paths differ.
-    struct NamePaths {
-        const FieldSpec* first;
-        bool ambiguous = false;
-    };
-    std::unordered_map<std::string_view, NamePaths> paths_by_name;
-    for (const FieldSpec& desc : descs) {
-        auto [it, added] = paths_by_name.try_emplace(desc.name, NamePaths{&desc});
-        NamePaths& entry = it->second;
-        if (!added && !entry.ambiguous && !same_qualified_name(*entry.first, desc)) entry.ambiguous = true;
-    }
-
-    // The columns already given, which stay as they are: open addressing
-    // over (hash, field), at most half full, so that a test reads one short
-    // run of slots and a column only when its hash matches.
+    // Both tables below are open-addressed over (hash, field), at most half
+    // full, so that a test reads one short run of slots and a text only when
+    // its hash matches.
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t field = 0;  // the field's position + 1; 0: empty
     };
     std::size_t size = 16;
     while (size < 2 * descs.size()) size *= 2;
-    std::vector<Slot> used(size);
     const std::size_t mask = size - 1;
+    // Per name, the slot of its first field; per slot, whether that name is ambiguous.
+    std::vector<Slot> names(size);
+    std::vector<bool> ambiguous_name(size);
+    std::vector<std::uint32_t> name_slot(descs.size());
+    for (std::size_t i = 0; i < descs.size(); ++i) {
+        const FieldSpec& desc = descs[i];
+        const std::size_t hash = std::hash<std::string_view>{}(desc.name);
+        std::size_t k = hash & mask;
+        for (; names[k].field != 0; k = (k + 1) & mask)
+            if (names[k].hash == static_cast<std::uint32_t>(hash) && descs[names[k].field - 1].name == desc.name) break;
+        if (names[k].field == 0)
+            names[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
+        else if (!ambiguous_name[k] && !same_qualified_name(descs[names[k].field - 1], desc))
+            ambiguous_name[k] = true;
+        name_slot[i] = static_cast<std::uint32_t>(k);
+    }
+
+    // The columns already given, which stay as they are.
+    std::vector<Slot> used(size);
     // Enters descs[i].column unless a field before it has that column.
     auto claim = [&](std::size_t i) {
         const std::string& column = descs[i].column;
@@ -615,7 +656,7 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     std::unordered_map<std::string, std::int64_t> last_suffix;
     for (std::size_t i = 0; i < descs.size(); ++i) {
         FieldSpec& desc = descs[i];
-        const bool ambiguous = paths_by_name.find(desc.name)->second.ambiguous;
+        const bool ambiguous = ambiguous_name[name_slot[i]];
         desc.column = header_base(desc, path_style || ambiguous);
         if (claim(i)) continue;
         const std::string base = desc.column;
