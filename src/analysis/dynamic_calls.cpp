@@ -97,7 +97,11 @@ std::optional<std::string> DynamicCallAnalyzer::_extract_literal_value(const std
     return std::nullopt;
 }
 
-void DynamicCallAnalyzer::analyze(models::ASTNode& root) {
+void DynamicCallAnalyzer::analyze(models::ASTNode& root) { run(root, false); }
+
+void DynamicCallAnalyzer::annotate_calls(models::ASTNode& root) { run(root, true); }
+
+void DynamicCallAnalyzer::run(models::ASTNode& root, bool calls_only) {
     _variable_values = {};
     _incomplete_variables = {};
 
@@ -120,6 +124,10 @@ void DynamicCallAnalyzer::analyze(models::ASTNode& root) {
                 found.assignments.emplace_back(kind, &node);
         }
     });
+    if (calls_only && std::none_of(found.calls.begin(), found.calls.end(), [](const st::CallStatement* call) {
+            return call->is_dynamic && call->called_program && !call->called_program->empty();
+        }))
+        return;
 
     // VALUE pass.
     for (const models::CobolDataItem* item : found.items) {

@@ -31,6 +31,10 @@ class DynamicCallAnalyzer {
 public:
     // Any node is accepted; only its subtree is read and written.
     void analyze(models::ASTNode& root);
+    // Writes into the tree what analyze() writes, for a reader that wants
+    // the CALL nodes only: a subtree without a dynamic CALL is left after
+    // the one walk that finds its nodes, and no values are tracked for it.
+    void annotate_calls(models::ASTNode& root);
 
     // The values found in the last run for the name (upper-cased), in
     // code-point order; empty when it has none.
@@ -46,6 +50,7 @@ public:
     static std::optional<std::string> _extract_literal_value(const std::optional<std::string>& source);
 
 private:
+    void run(models::ASTNode& root, bool calls_only);
     std::unordered_map<std::string, std::unordered_set<std::string>> _variable_values;
     std::unordered_set<std::string> _incomplete_variables;
 };

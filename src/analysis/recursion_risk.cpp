@@ -263,7 +263,7 @@ std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_cyrnels(models::CobolPro
     std::vector<RecursionRisk> out;
     const std::string own = platform::upper(platform::strip(program.program_name));
     if (own.empty()) return out;
-    DynamicCallAnalyzer().analyze(program);
+    DynamicCallAnalyzer().annotate_calls(program);
     for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
         const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
         if (!call) continue;

@@ -66,8 +66,9 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     compute_convergence_nodes(_edges, _branch_nodes);
     // One graph of the internal edges serves both passes.
     const FlowGraph graph = FlowGraph::build(_nodes, _edges, _ordered_procedures);
-    _cycles = detect_cycles(graph, _ordered_procedures);
-    _cycle_details = classify_cycles(_cycles, _edges);
+    std::vector<std::vector<std::size_t>> numbered_cycles;
+    _cycles = detect_cycles(graph, _ordered_procedures, numbered_cycles);
+    _cycle_details = classify_cycles(graph, _cycles, numbered_cycles, _edges);
     _unreachable_nodes = find_unreachable_nodes(graph, _entry_points);
 
     // 14. Exit flags.

@@ -39,6 +39,14 @@ std::vector<std::vector<std::string>> detect_cycles(const FlowNodeMap& nodes, co
 
 std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
                                                     const std::vector<std::string>& ordered_procedures) {
+    std::vector<std::vector<std::size_t>> numbered;
+    return detect_cycles(graph, ordered_procedures, numbered);
+}
+
+std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
+                                                    const std::vector<std::string>& ordered_procedures,
+                                                    std::vector<std::vector<std::size_t>>& numbered) {
+    numbered.clear();
     const std::vector<std::string_view>& names = graph.names;
     const std::vector<std::vector<std::size_t>>& adj = graph.successors;
     std::vector<Colour> colour(names.size(), WHITE);
@@ -80,6 +88,7 @@ std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
                     cycle.reserve(path.size() - from);
                     for (std::size_t i = from; i < path.size(); ++i) cycle.emplace_back(names[path[i]]);
                     cycles.push_back(std::move(cycle));
+                    numbered.emplace_back(path.begin() + static_cast<std::ptrdiff_t>(from), path.end());
                 }
             } else if (colour[next] == WHITE) {
                 colour[next] = GRAY;
@@ -99,6 +108,40 @@ bool _cycle_closes(const std::vector<FlowEdgeTypeSet>& pair_sets, FlowEdgeTypeSe
     return true;
 }
 
+namespace {
+
+// The record of one cycle, from the type sets of its hops in order.
+Json cycle_record(const std::vector<std::string>& cycle, const std::vector<FlowEdgeTypeSet>& pair_sets) {
+    static constexpr FlowEdgeTypeSet kFallThrough{FlowEdgeType::FALL_THROUGH};
+    const std::size_t n = cycle.size();
+    FlowEdgeTypeSet all_types;
+    for (const FlowEdgeTypeSet& set : pair_sets) all_types = all_types | set;
+    std::string kind;
+    if (_cycle_closes(pair_sets, PERFORM_EDGE_TYPES)) kind = "PERFORM_RECURSION";
+    else if (_cycle_closes(pair_sets, GOTO_EDGE_TYPES)) kind = "GOTO_LOOP";
+    else if (_cycle_closes(pair_sets, kFallThrough)) kind = "FALL_THROUGH";
+    else kind = "MIXED";
+    std::vector<std::string_view> type_names;
+    for (FlowEdgeType t : all_types.members()) type_names.push_back(edge_type_value(t));
+    std::sort(type_names.begin(), type_names.end());
+    Json record = Json::object();
+    // The names go straight into a list of their final size.
+    Json nodes = Json::array();
+    auto& names = nodes.get_ref<Json::array_t&>();
+    names.reserve(n);
+    for (const std::string& name : cycle) names.emplace_back(name);
+    record["nodes"] = std::move(nodes);
+    record["kind"] = kind;
+    record["length"] = static_cast<std::int64_t>(n);
+    record["self_recursive"] = n == 1 && kind == "PERFORM_RECURSION";
+    Json types = Json::array();
+    for (std::string_view t : type_names) types.push_back(std::string(t));
+    record["edge_types"] = std::move(types);
+    return record;
+}
+
+}  // namespace
+
 std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& cycles,
                                   const std::vector<FlowEdge>& edges) {
     std::vector<Json> out;
@@ -109,36 +152,50 @@ std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& c
         FlowEdgeTypeSet& set = pair_types[{e.source, e.target}];
         set = set | FlowEdgeTypeSet{e.edge_type};
     }
-    static constexpr FlowEdgeTypeSet kFallThrough{FlowEdgeType::FALL_THROUGH};
     out.reserve(cycles.size());
     std::vector<FlowEdgeTypeSet> pair_sets;
     for (const std::vector<std::string>& cycle : cycles) {
         const std::size_t n = cycle.size();
         pair_sets.clear();
-        FlowEdgeTypeSet all_types;
         for (std::size_t idx = 0; idx < n; ++idx) {
             auto it = pair_types.find({cycle[idx], cycle[(idx + 1) % n]});
-            const FlowEdgeTypeSet set = it == pair_types.end() ? FlowEdgeTypeSet{} : it->second;
-            pair_sets.push_back(set);
-            all_types = all_types | set;
+            pair_sets.push_back(it == pair_types.end() ? FlowEdgeTypeSet{} : it->second);
         }
-        std::string kind;
-        if (_cycle_closes(pair_sets, PERFORM_EDGE_TYPES)) kind = "PERFORM_RECURSION";
-        else if (_cycle_closes(pair_sets, GOTO_EDGE_TYPES)) kind = "GOTO_LOOP";
-        else if (_cycle_closes(pair_sets, kFallThrough)) kind = "FALL_THROUGH";
-        else kind = "MIXED";
-        std::vector<std::string_view> type_names;
-        for (FlowEdgeType t : all_types.members()) type_names.push_back(edge_type_value(t));
-        std::sort(type_names.begin(), type_names.end());
-        Json record = Json::object();
-        record["nodes"] = cycle;
-        record["kind"] = kind;
-        record["length"] = static_cast<std::int64_t>(n);
-        record["self_recursive"] = n == 1 && kind == "PERFORM_RECURSION";
-        Json types = Json::array();
-        for (std::string_view t : type_names) types.push_back(std::string(t));
-        record["edge_types"] = std::move(types);
-        out.push_back(std::move(record));
+        out.push_back(cycle_record(cycle, pair_sets));
+    }
+    return out;
+}
+
+std::vector<Json> classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
+                                  const std::vector<std::vector<std::size_t>>& numbered,
+                                  const std::vector<FlowEdge>& edges) {
+    std::vector<Json> out;
+    if (cycles.empty()) return out;
+    // The hops of a cycle join two nodes: only edges between nodes count.
+    std::unordered_map<std::uint64_t, FlowEdgeTypeSet> pair_types;
+    auto hop = [](std::size_t from, std::size_t to) {
+        return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint64_t>(to);
+    };
+    for (const FlowEdge& e : edges) {
+        if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
+        const std::optional<std::size_t> s = graph.find(e.source);
+        if (!s) continue;
+        const std::optional<std::size_t> t = graph.find(e.target);
+        if (!t) continue;
+        FlowEdgeTypeSet& set = pair_types[hop(*s, *t)];
+        set = set | FlowEdgeTypeSet{e.edge_type};
+    }
+    out.reserve(cycles.size());
+    std::vector<FlowEdgeTypeSet> pair_sets;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+        const std::vector<std::size_t>& path = numbered[c];
+        const std::size_t n = path.size();
+        pair_sets.clear();
+        for (std::size_t idx = 0; idx < n; ++idx) {
+            auto it = pair_types.find(hop(path[idx], path[(idx + 1) % n]));
+            pair_sets.push_back(it == pair_types.end() ? FlowEdgeTypeSet{} : it->second);
+        }
+        out.push_back(cycle_record(cycles[c], pair_sets));
     }
     return out;
 }

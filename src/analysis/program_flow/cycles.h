@@ -21,12 +21,21 @@ std::vector<std::vector<std::string>> detect_cycles(const FlowNodeMap& nodes, co
 // `ordered_procedures`.
 std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
                                                     const std::vector<std::string>& ordered_procedures);
+// The same, also giving each cycle as the graph's node numbers.
+std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
+                                                    const std::vector<std::string>& ordered_procedures,
+                                                    std::vector<std::vector<std::size_t>>& numbered);
 
 // Per cycle, in order: {"nodes", "kind", "length", "self_recursive",
 // "edge_types"}. The kind is "PERFORM_RECURSION", "GOTO_LOOP" or
 // "FALL_THROUGH" when every hop carries an edge of that category (tested in
 // that order), else "MIXED".
 std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& cycles,
+                                  const std::vector<FlowEdge>& edges);
+// The same for the cycles of `graph` found by detect_cycles, `numbered`
+// being their node numbers: the hops are looked up by number.
+std::vector<Json> classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
+                                  const std::vector<std::vector<std::size_t>>& numbered,
                                   const std::vector<FlowEdge>& edges);
 
 // True when every hop's set of types meets `category` (true for no hops).

@@ -595,14 +595,24 @@ void ProcedureScanner::_record_exit_statement(FlowNode& node, std::string_view k
 }
 
 bool ProcedureScanner::_is_terminator(const ASTNode* stmt) {
-    if (dynamic_cast<const st::GobackStatement*>(stmt)) return true;
-    if (const auto* stop = dynamic_cast<const st::StopStatement*>(stmt)) return stop->stop_type == "RUN";
-    if (const auto* exit = dynamic_cast<const st::ExitStatement*>(stmt)) return exit->exit_type == "PROGRAM";
-    if (const auto* go = dynamic_cast<const st::GoStatement*>(stmt)) {
-        if (!has_text(go->target_paragraph)) return false;
-        return !has_text(go->depending_on_variable);
+    if (!stmt) return false;
+    // The kind comes from the cached class tests: a class test per call
+    // costs more than the rest of the paragraph's scan.
+    switch (kind_of(*stmt)) {
+        case Kind::Goback:
+            return true;
+        case Kind::Stop:
+            return static_cast<const st::StopStatement*>(stmt)->stop_type == "RUN";
+        case Kind::Exit:
+            return static_cast<const st::ExitStatement*>(stmt)->exit_type == "PROGRAM";
+        case Kind::Go: {
+            const auto* go = static_cast<const st::GoStatement*>(stmt);
+            if (!has_text(go->target_paragraph)) return false;
+            return !has_text(go->depending_on_variable);
+        }
+        default:
+            return false;
     }
-    return false;
 }
 
 }  // namespace trellan::analysis::program_flow
