@@ -167,6 +167,13 @@ TEST(DynamicCallTracking, ValuesAndMarksOfOneCallTarget) {
         EXPECT_EQ(calls[0]->possible_values, c.values) << c.what;
         EXPECT_EQ(marked(*calls[0]), c.incomplete) << c.what;
         EXPECT_EQ(analyzer.get_variable_values("ws-pgm"), c.values) << c.what;
+        // The CALL-only pass writes the same into a tree of its own.
+        auto again = parse(program(c.storage, statements));
+        DynamicCallAnalyzer().annotate_calls(*again);
+        const auto annotated = calls_of(*again);
+        ASSERT_EQ(annotated.size(), 1u) << c.what;
+        EXPECT_EQ(annotated[0]->possible_values, c.values) << c.what;
+        EXPECT_EQ(marked(*annotated[0]), c.incomplete) << c.what;
     }
 }
 
