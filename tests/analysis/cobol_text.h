@@ -1,11 +1,14 @@
 // Small fixed-format programs for the analysis tests, written from their
 // WORKING-STORAGE entries and procedure lines, and parsed with a check that
-// the parse was clean.
+// the parse was clean; and the golden documents the tests compare with.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,21 @@ inline std::unique_ptr<trellan::models::CobolProgram> parse_clean(const std::str
     auto result = trellan::parsers::parse_cobol(text, filename);
     EXPECT_TRUE(result.errors.empty()) << result.errors_text() << "\n" << text;
     return std::move(result.ast);
+}
+
+// The bytes of the file at `path`; empty when it cannot be read.
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Expects `doc` to equal the golden file at `path`. With TRELLAN_UPDATE_GOLDEN
+// set in the environment, `doc` is written there first.
+inline void expect_golden(const std::string& doc, const std::string& path) {
+    if (std::getenv("TRELLAN_UPDATE_GOLDEN")) std::ofstream(path, std::ios::binary) << doc;
+    EXPECT_EQ(doc, read_file(path)) << path;
 }
 
 }  // namespace analysis_test

@@ -32,12 +32,7 @@ using models::SourceLocation;
 using platform::Json;
 using ::testing::ElementsAre;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using analysis_test::read_file;
 
 const std::vector<std::string> kStorage = {
     "01  WS-A     PIC 9(4).", "01  WS-B     PIC 9(4).", "01  WS-C     PIC 9(4).",
@@ -383,9 +378,7 @@ TEST(ComplexityFixture, GoldenDocument) {
     auto program = parse_clean(read_file(dir + "quality.cbl"), "quality.cbl");
     ASSERT_TRUE(program);
     const std::string doc = platform::write_json(ComplexityAnalyzer().analyze(*program).to_dict(), 2) + "\n";
-    const std::string golden_path = dir + "complexity.json";
-    if (std::getenv("TRELLAN_UPDATE_GOLDEN")) std::ofstream(golden_path, std::ios::binary) << doc;
-    EXPECT_EQ(doc, read_file(golden_path));
+    analysis_test::expect_golden(doc, dir + "complexity.json");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "analysis/cobol_text.h"
 #include "analysis/redundancy.h"
 #include "corpus.h"
 #include "models/division.h"
@@ -44,12 +45,7 @@ using StmtPtr = std::unique_ptr<st::CobolStatement>;
 
 const SourceLocation kLoc(1, 12);
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using analysis_test::read_file;
 
 std::unique_ptr<CobolProgram> parse(const std::string& text) {
     parsers::ParserOptions options;
@@ -813,9 +809,7 @@ TEST(RedundancyFixture, GoldenDocument) {
     auto program = parse(read_file(dir + "redundancy.cbl"));
     ASSERT_TRUE(program);
     const std::string doc = platform::write_json(RedundancyAnalyzer().analyze(*program).to_dict(), 2) + "\n";
-    const std::string golden_path = dir + "redundancy.json";
-    if (std::getenv("TRELLAN_UPDATE_GOLDEN")) std::ofstream(golden_path, std::ios::binary) << doc;
-    EXPECT_EQ(doc, read_file(golden_path));
+    analysis_test::expect_golden(doc, dir + "redundancy.json");
 }
 
 }  // namespace

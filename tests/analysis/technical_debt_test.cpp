@@ -26,12 +26,7 @@ using platform::Json;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using analysis_test::read_file;
 
 TechnicalDebtReport health_of(const std::vector<std::string>& storage, const std::vector<std::string>& procedure) {
     auto program = parse_clean(fixed_program("HEALTH", storage, procedure));
@@ -315,9 +310,7 @@ TEST(HealthFixture, GoldenDocument) {
     auto program = parse_clean(read_file(dir + "quality.cbl"), "quality.cbl");
     ASSERT_TRUE(program);
     const std::string doc = platform::write_json(TechnicalDebtAnalyzer().analyze(*program).to_dict(), 2) + "\n";
-    const std::string golden_path = dir + "health.json";
-    if (std::getenv("TRELLAN_UPDATE_GOLDEN")) std::ofstream(golden_path, std::ios::binary) << doc;
-    EXPECT_EQ(doc, read_file(golden_path));
+    analysis_test::expect_golden(doc, dir + "health.json");
 }
 
 }  // namespace
