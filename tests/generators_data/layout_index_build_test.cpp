@@ -33,7 +33,7 @@ Strings name_paths(const ProgramLayoutIndex& index, const std::string& key) {
     auto it = index._name_index().find(key);
     if (it == index._name_index().end()) return out;
     for (const ResolvedField* f : it->second)
-        out.push_back(f->spec().column + "@" + f->section() + ":" + f->record().name);
+        out.push_back(f->description().column + "@" + f->section() + ":" + f->record().name);
     return out;
 }
 
@@ -42,7 +42,7 @@ Strings condition_owners(const ProgramLayoutIndex& index, const std::string& key
     Strings out;
     auto it = index._condition_index().find(key);
     if (it == index._condition_index().end()) return out;
-    for (const auto& e : it->second) out.push_back(e.field->spec().column);
+    for (const auto& e : it->second) out.push_back(e.field->description().column);
     return out;
 }
 
@@ -134,7 +134,7 @@ const std::vector<BuildCase> kBuildCases = {
      working_storage("01 WS-FLAG PIC X.\n   88 FLAG-ON VALUE 'Y'.\n"),
      [](const ProgramLayoutIndex& ix) {
          ASSERT_EQ(ix._name_index().at("WS-FLAG").size(), 1u);
-         EXPECT_EQ(ix._name_index().at("WS-FLAG")[0]->spec().qualified_name(), "WS-FLAG");
+         EXPECT_EQ(ix._name_index().at("WS-FLAG")[0]->description().qualified_name(), "WS-FLAG");
          EXPECT_EQ(condition_owners(ix, "FLAG-ON"), Strings{"WS-FLAG"});
          EXPECT_EQ(ix._condition_index().at("FLAG-ON")[0].field, ix._name_index().at("WS-FLAG")[0]);
      }},
@@ -144,7 +144,7 @@ const std::vector<BuildCase> kBuildCases = {
      [](const ProgramLayoutIndex& ix) {
          EXPECT_EQ(ix._name_index().at("FILLER").size(), 2u);
          ASSERT_EQ(ix._name_index().at("WS-B").size(), 1u);
-         EXPECT_EQ(ix._name_index().at("WS-B")[0]->spec().redefines, "WS-A");
+         EXPECT_EQ(ix._name_index().at("WS-B")[0]->description().redefines, "WS-A");
      }},
     {"Level66IsNoRecord",
      working_storage("01 REC.\n   05 WS-A PIC X.\n   05 WS-B PIC X.\n66 WS-AB RENAMES WS-A THRU WS-B.\n"),
@@ -204,15 +204,15 @@ TEST(LayoutIndexBuild, FileSectionRecordWithoutFileName) {
 TEST(LayoutIndexBuild, ResolvedFieldsCompareByValue) {
     CobolDataItem rec_a("REC", 1, SourceLocation(1, 1));
     CobolDataItem rec_b("REC", 1, SourceLocation(1, 1));
-    const FieldSpec spec{.name = "F", .path = {"REC", "F"}, .column = "F", .level = 5};
-    const FieldSpec same = spec;
-    FieldSpec other = spec;
+    const FieldSpec description{.name = "F", .path = {"REC", "F"}, .column = "F", .level = 5};
+    const FieldSpec same = description;
+    FieldSpec other = description;
     other.size = 3;
-    EXPECT_EQ(ResolvedField(spec, "linkage", rec_a), ResolvedField(same, "linkage", rec_a));
-    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(other, "linkage", rec_a));
-    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(spec, "working_storage", rec_a));
+    EXPECT_EQ(ResolvedField(description, "linkage", rec_a), ResolvedField(same, "linkage", rec_a));
+    EXPECT_NE(ResolvedField(description, "linkage", rec_a), ResolvedField(other, "linkage", rec_a));
+    EXPECT_NE(ResolvedField(description, "linkage", rec_a), ResolvedField(description, "working_storage", rec_a));
     // Records are tree nodes: the same record, not an equal-looking one.
-    EXPECT_NE(ResolvedField(spec, "linkage", rec_a), ResolvedField(spec, "linkage", rec_b));
+    EXPECT_NE(ResolvedField(description, "linkage", rec_a), ResolvedField(description, "linkage", rec_b));
 }
 
 TEST(LayoutIndexBuild, EmptyIndex) {
@@ -281,7 +281,7 @@ TEST(LayoutIndexBuild, TenThousandLevelsDeep) {
     ProgramLayoutIndex ix = ProgramLayoutIndex::build(*fp.program);
     const ResolvedField* f = ix.resolve("LEAF OF G-0 OF DEEP-REC");
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(f->spec().path.size(), 10002u);
+    EXPECT_EQ(f->description().path.size(), 10002u);
     EXPECT_EQ(ix.resolve("LEAF-ON"), f);
     ASSERT_NE(ix.condition_values("LEAF-ON"), nullptr);
     EXPECT_EQ(*ix.condition_values("LEAF-ON"), Strings{"Y"});

@@ -53,7 +53,7 @@ TEST(LayoutIndexCorpus, InvariantsHoldForEveryProgram) {
 
         auto check_field = [&](const ResolvedField* f, const std::string& what) {
             auto it = section_of_record.find(&f->record());
-            ASSERT_NE(it, section_of_record.end()) << file << ": " << what << " " << f->spec().qualified_name();
+            ASSERT_NE(it, section_of_record.end()) << file << ": " << what << " " << f->description().qualified_name();
             EXPECT_EQ(it->second, f->section()) << file << ": " << what;
         };
         for (const auto& [key, fields] : ix._name_index())
@@ -88,7 +88,7 @@ TEST(LayoutIndexCorpus, InvariantsHoldForEveryProgram) {
             if (entries.size() != 1) continue;
             std::vector<const ResolvedField*> expected = fields_of_record[entries.front().second];
             std::sort(expected.begin(), expected.end(), [](const ResolvedField* a, const ResolvedField* b) {
-                return &a->spec() < &b->spec();
+                return &a->description() < &b->description();
             });
             // None when the name is also a group or a field elsewhere.
             const std::vector<const ResolvedField*> under = ix.fields_under(key);

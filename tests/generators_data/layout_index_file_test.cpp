@@ -144,7 +144,7 @@ TEST(LayoutIndexFromFile, AllMembersFound) {
         const ResolvedField* f = ix.resolve("CPY-FIELD OF CPY-REC");
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->section(), "working_storage");
-        EXPECT_EQ(f->spec().size, 4);
+        EXPECT_EQ(f->description().size, 4);
         EXPECT_TRUE(ix.unresolved.empty());
     }
 }
@@ -247,8 +247,8 @@ TEST(LayoutIndexFromFile, InvalidUtf8AndLineEnds) {
         ProgramLayoutIndex ix = ProgramLayoutIndex::from_file(path, options);
         const ResolvedField* f = ix.resolve("WS-BAD");
         ASSERT_NE(f, nullptr);
-        ASSERT_TRUE(f->spec().value_clause);
-        EXPECT_NE(f->spec().value_clause->find("\xef\xbf\xbd"), std::string::npos) << *f->spec().value_clause;
+        ASSERT_TRUE(f->description().value_clause);
+        EXPECT_NE(f->description().value_clause->find("\xef\xbf\xbd"), std::string::npos) << *f->description().value_clause;
     }
 }
 
@@ -272,7 +272,7 @@ TEST(LayoutIndexFromFile, FixtureProgramMatchesTheGoldenTable) {
     for (const auto& [name, expected] : golden.at("names").items()) {
         const ResolvedField* f = ix.resolve(name);
         Json actual = nullptr;
-        if (f) actual = Json{{"section", f->section()}, {"record", f->record().name}, {"field", f->spec().to_dict()}};
+        if (f) actual = Json{{"section", f->section()}, {"record", f->record().name}, {"field", f->description().to_dict()}};
         EXPECT_EQ(actual, expected) << name << ":\n" << trellan::platform::write_json(actual, 2);
     }
     for (const auto& [file, expected] : golden.at("files").items()) {

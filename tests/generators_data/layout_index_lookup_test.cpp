@@ -23,7 +23,7 @@ Strings ambiguity(const ProgramLayoutIndex& ix, const std::string& key) {
 
 Strings columns_of(const std::vector<const ResolvedField*>& fields) {
     Strings out;
-    for (const ResolvedField* f : fields) out.push_back(f->record().name + ":" + f->spec().column);
+    for (const ResolvedField* f : fields) out.push_back(f->record().name + ":" + f->description().column);
     return out;
 }
 
@@ -142,7 +142,7 @@ TEST(LayoutIndexResolve, TableFieldAndItsConditionName) {
     EXPECT_EQ(ambiguity(ix, "ITEM-CODE OF TBL"), Strings{"TBL.ITEM-CODE"});
     const ResolvedField* c = ix.resolve("CODE-VALID");
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->spec().subscripts, std::vector<std::int64_t>{1});
+    EXPECT_EQ(c->description().subscripts, std::vector<std::int64_t>{1});
 }
 
 TEST(LayoutIndexResolve, ConditionNames) {

@@ -60,7 +60,7 @@ inline std::string working_storage(std::string_view entries) {
 }
 
 // The dotted path of a resolved field, or "<none>".
-inline std::string path_of(const ResolvedField* f) { return f ? f->spec().qualified_name() : "<none>"; }
+inline std::string path_of(const ResolvedField* f) { return f ? f->description().qualified_name() : "<none>"; }
 
 // The keys of a map, sorted.
 template <class Map>

@@ -31,7 +31,7 @@ const platform::Regex& of_in_re() {
 // --- records -----------------------------------------------------------------------
 
 std::ostream& operator<<(std::ostream& os, const ResolvedField& field) {
-    return os << "ResolvedField(" << field.spec().qualified_name() << ", section=" << field.section()
+    return os << "ResolvedField(" << field.description().qualified_name() << ", section=" << field.section()
               << ", record=" << field.record().name << ")";
 }
 
@@ -213,26 +213,26 @@ void ProgramLayoutIndex::_index_record(const CobolDataItem& record, std::string_
     }
 
     auto owned = std::make_unique<RecordFields>();
-    owned->specs = flatten_record(record, &index_options());
+    owned->descriptions = flatten_record(record, &index_options());
     RecordFields& rf = *owned;
-    rf.fields.reserve(rf.specs.size());
+    rf.fields.reserve(rf.descriptions.size());
     const std::string section_key(section);
     std::unordered_map<std::string, const ResolvedField*> qualified_index;
     // The numbers of the previous field's path names: a prefix shared with
     // it is not looked up again.
     const FieldSpec* previous = nullptr;
     std::vector<std::uint32_t> previous_ids, ids;
-    for (const FieldSpec& spec : rf.specs) {
-        const ResolvedField& resolved = rf.fields.emplace_back(spec, section_key, record);
-        std::string key = platform::upper(spec.name);
+    for (const FieldSpec& description : rf.descriptions) {
+        const ResolvedField& resolved = rf.fields.emplace_back(description, section_key, record);
+        std::string key = platform::upper(description.name);
         ids.clear();
-        for (std::size_t d = 0; d < spec.path.size(); ++d) {
-            if (previous && d < previous->path.size() && previous->path[d] == spec.path[d]) {
+        for (std::size_t d = 0; d < description.path.size(); ++d) {
+            if (previous && d < previous->path.size() && previous->path[d] == description.path[d]) {
                 ids.push_back(previous_ids[d]);
                 continue;
             }
             std::string upper =
-                d + 1 == spec.path.size() && spec.path[d] == spec.name ? key : platform::upper(spec.path[d]);
+                d + 1 == description.path.size() && description.path[d] == description.name ? key : platform::upper(description.path[d]);
             auto it = name_ids_.try_emplace(std::move(upper), static_cast<std::uint32_t>(name_ids_.size())).first;
             ids.push_back(it->second);
         }
@@ -240,9 +240,9 @@ void ProgramLayoutIndex::_index_record(const CobolDataItem& record, std::string_
         path_ids.ids.insert(path_ids.ids.end(), ids.begin(), ids.end());
         path_ids.ends.push_back(static_cast<std::uint32_t>(path_ids.ids.size()));
         std::swap(previous_ids, ids);
-        previous = &spec;
+        previous = &description;
         name_index_[std::move(key)].push_back(&resolved);
-        qualified_index.emplace(spec.qualified_name(), &resolved);
+        qualified_index.emplace(description.qualified_name(), &resolved);
     }
     record_fields_.push_back(std::move(owned));
     _index_condition_names(record, qualified_index);
@@ -318,9 +318,9 @@ void ProgramLayoutIndex::_index_groups(const RecordFields& record_fields) {
             open_start.pop_back();
         }
     };
-    const auto& specs = record_fields.specs;
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const std::vector<std::string>& path = specs[i].path;
+    const auto& descriptions = record_fields.descriptions;
+    for (std::size_t i = 0; i < descriptions.size(); ++i) {
+        const std::vector<std::string>& path = descriptions[i].path;
         // The groups above the field: every name of the path but its last.
         const std::size_t group_depth = path.empty() ? 0 : path.size() - 1;
         std::size_t common = 0;
@@ -341,7 +341,7 @@ void ProgramLayoutIndex::_index_groups(const RecordFields& record_fields) {
             open_start.push_back(at);
         }
     }
-    close_to(0, static_cast<std::uint32_t>(specs.size()));
+    close_to(0, static_cast<std::uint32_t>(descriptions.size()));
 }
 
 std::string ProgramLayoutIndex::group_path(const GroupRef& ref) const {
@@ -463,7 +463,7 @@ std::vector<std::string> distinct_paths(const std::vector<const ResolvedField*>&
     std::vector<std::string> out;
     const std::vector<std::string>* previous = nullptr;
     for (const ResolvedField* f : fields) {
-        const std::vector<std::string>& path = f->spec().path;
+        const std::vector<std::string>& path = f->description().path;
         if (previous && *previous == path) continue;
         out.push_back(platform::join(path, "."));
         previous = &path;
@@ -487,7 +487,7 @@ bool ProgramLayoutIndex::qualifier_ids(const std::vector<std::string>& qualifier
 }
 
 bool ProgramLayoutIndex::field_satisfies(const ResolvedField& field, const std::vector<std::string>& qualifiers) const {
-    const auto& path = field.spec().path;
+    const auto& path = field.description().path;
     for (const std::string& q : qualifiers) {
         if (platform::iequals(q, field.record().name)) continue;
         if (std::none_of(path.begin(), path.end(), [&](const std::string& n) { return platform::iequals(q, n); }))
@@ -551,9 +551,9 @@ const ResolvedField* ProgramLayoutIndex::resolve(std::string_view name) {
     auto cond = condition_index_.find(split->base);
     if (cond == condition_index_.end()) return nullptr;
     const std::vector<ConditionEntry>& entries = cond->second;
-    const std::vector<std::string>& first_path = entries.front().field->spec().path;
+    const std::vector<std::string>& first_path = entries.front().field->description().path;
     if (std::all_of(entries.begin(), entries.end(),
-                    [&](const ConditionEntry& e) { return e.field->spec().path == first_path; }))
+                    [&](const ConditionEntry& e) { return e.field->description().path == first_path; }))
         return entries.front().field;
     std::vector<const ResolvedField*> owners;
     owners.reserve(entries.size());
@@ -612,9 +612,9 @@ const std::vector<std::string>* ProgramLayoutIndex::condition_values(std::string
     if (!split || name_index_.count(split->base)) return nullptr;
     auto cond = condition_index_.find(split->base);
     if (cond == condition_index_.end()) return nullptr;
-    const std::vector<std::string>& first_path = cond->second.front().field->spec().path;
+    const std::vector<std::string>& first_path = cond->second.front().field->description().path;
     for (const ConditionEntry& e : cond->second)
-        if (e.field->spec().path != first_path) return nullptr;
+        if (e.field->description().path != first_path) return nullptr;
     return &cond->second.front().values;
 }
 

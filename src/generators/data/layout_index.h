@@ -2,7 +2,7 @@
 // their elementary fields, records, DATA DIVISION sections and files.
 //
 //     ProgramLayoutIndex index = ProgramLayoutIndex::build(*result.ast);
-//     if (const ResolvedField* f = index.resolve("CITY OF CUST-REC")) ... f->spec().size ...
+//     if (const ResolvedField* f = index.resolve("CITY OF CUST-REC")) ... f->description().size ...
 //     ProgramLayoutIndex other = ProgramLayoutIndex::from_file("PROG.cbl", {.copybook_paths = {"copy"}});
 //
 // Every name key is upper-cased; the stored records, field descriptions and
@@ -71,22 +71,22 @@ const platform::Regex& of_in_re();
 // equal, their sections are equal and they name the same record.
 class ResolvedField {
 public:
-    ResolvedField(const FieldSpec& spec, std::string section, const models::CobolDataItem& record)
-        : spec_(&spec), section_(std::move(section)), record_(&record) {}
+    ResolvedField(const FieldSpec& description, std::string section, const models::CobolDataItem& record)
+        : description_(&description), section_(std::move(section)), record_(&record) {}
 
     // The layout of the field occurrence, as flatten_record produced it.
-    const FieldSpec& spec() const { return *spec_; }
+    const FieldSpec& description() const { return *description_; }
     // The section key of the section that holds the record.
     const std::string& section() const { return section_; }
     // The top-level record (a level-01 or level-77 entry) that holds the field.
     const models::CobolDataItem& record() const { return *record_; }
 
     friend bool operator==(const ResolvedField& a, const ResolvedField& b) {
-        return a.record_ == b.record_ && a.section_ == b.section_ && *a.spec_ == *b.spec_;
+        return a.record_ == b.record_ && a.section_ == b.section_ && *a.description_ == *b.description_;
     }
 
 private:
-    const FieldSpec* spec_;
+    const FieldSpec* description_;
     std::string section_;
     const models::CobolDataItem* record_;
 };
@@ -266,7 +266,7 @@ private:
     // The fields of one record: its flattening, and one ResolvedField per
     // field description, at the same position.
     struct RecordFields {
-        std::vector<FieldSpec> specs;
+        std::vector<FieldSpec> descriptions;
         std::vector<ResolvedField> fields;
     };
     // The path names of the fields under one _name_index key, by number
