@@ -8,6 +8,7 @@
 
 #include "analysis/dead_code.h"
 #include "cli/app.h"
+#include "cli/main/heap.h"
 #include "cli/output.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
         // Address space only; no page is touched before it is used.
         mallopt(M_TOP_PAD, 16 << 20);
     }
+    trellan::cli::reserve_heap_arena();
     // CobolProgram::find_palvane runs the dead code analysis.
     trellan::analysis::register_dead_code_analysis();
     int status = 1;
