@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 
 #include "analysis/dynamic_calls.h"
@@ -152,20 +153,19 @@ private:
     }
 };
 
-std::vector<std::string> cycle_nodes(const Json& detail) {
-    std::vector<std::string> out;
-    const auto it = detail.find("nodes");
-    if (it == detail.end() || !it->is_array()) return out;
-    for (const Json& n : *it)
-        if (n.is_string()) out.push_back(n.get<std::string>());
-    return out;
-}
-
-std::string cycle_path(const std::vector<std::string>& nodes) {
-    std::string path;
-    for (const std::string& n : nodes) path.append(n).append(" -> ");
-    path.append(nodes.front());
-    return path;
+// "A -> B -> A" followed by the parts of the sentence, made at its final
+// size.
+std::string cycle_sentence(const std::vector<std::string>& nodes, std::initializer_list<std::string_view> parts) {
+    constexpr std::string_view kArrow = " -> ";
+    std::size_t size = nodes.front().size();
+    for (const std::string& n : nodes) size += n.size() + kArrow.size();
+    for (std::string_view p : parts) size += p.size();
+    std::string text;
+    text.reserve(size);
+    for (const std::string& n : nodes) text.append(n).append(kArrow);
+    text.append(nodes.front());
+    for (std::string_view p : parts) text.append(p);
+    return text;
 }
 
 // Every leading and trailing quote character removed, then upper-cased.
@@ -222,32 +222,32 @@ RecursionRiskReport RecursionRiskAnalyzer::analyze(models::CobolProgram& program
 
 std::vector<RecursionRisk> RecursionRiskAnalyzer::_perform_goto_risks(const pf::ProgramFlowReport& flow_report) const {
     std::vector<RecursionRisk> out;
-    out.reserve(flow_report.cycle_details.size());
+    const pf::CycleDetails& details = flow_report.cycle_details;
+    out.reserve(details.size());
     std::optional<EscapeIndex> index;  // built on the first cycle that needs it
-    for (const Json& detail : flow_report.cycle_details) {
-        const auto kind_it = detail.find("kind");
-        if (kind_it == detail.end() || !kind_it->is_string()) continue;
-        const std::string& kind = kind_it->get_ref<const std::string&>();
-        if (!is_loop_cycle_kind(kind)) continue;
-        std::vector<std::string> nodes = cycle_nodes(detail);
+    const bool explain = texts_ == RiskTexts::kWritten;
+    for (std::size_t c = 0; c < details.size(); ++c) {
+        const std::optional<pf::CycleKind> kind = details.kind_of(c);
+        if (!kind || *kind == pf::CycleKind::FALL_THROUGH) continue;
+        const std::vector<std::string>& nodes = details.nodes(c);
         if (nodes.empty()) continue;
-        const std::string path = cycle_path(nodes);
         RecursionRisk risk;
-        if (kind == "PERFORM_RECURSION") {
+        if (*kind == pf::CycleKind::PERFORM_RECURSION) {
             risk.mechanism = "PERFORM";
             risk.severity = "HIGH";
-            risk.explanation = path + kPerformTail;
+            if (explain) risk.explanation = cycle_sentence(nodes, {kPerformTail});
         } else {
-            const bool goto_loop = kind == "GOTO_LOOP";
+            const bool goto_loop = *kind == pf::CycleKind::GOTO_LOOP;
             if (!index) index.emplace(flow_report);
             const bool escape = index->has_escape(nodes);
             risk.mechanism = goto_loop ? "GOTO" : "MIXED";
             risk.severity = escape ? "MEDIUM" : "HIGH";
             risk.has_escape = escape;
-            risk.explanation = path + " forms a " + (goto_loop ? "GO TO" : "PERFORM/GO TO") +
-                               (escape ? kEscapeTail : kTrappedTail);
+            if (explain)
+                risk.explanation = cycle_sentence(
+                    nodes, {" forms a ", goto_loop ? "GO TO" : "PERFORM/GO TO", escape ? kEscapeTail : kTrappedTail});
         }
-        risk.procedures = std::move(nodes);
+        if (explain) risk.procedures = nodes;
         out.push_back(std::move(risk));
     }
     return out;

@@ -57,8 +57,14 @@ struct RecursionRiskReport {
 // The cycle kinds that become risks.
 bool is_loop_cycle_kind(const std::string& kind);
 
+// Whether the cycle risks carry their explanation and procedures. A reader
+// that only counts the risks by severity (the health score) leaves them out.
+enum class RiskTexts { kWritten, kOmitted };
+
 class RecursionRiskAnalyzer {
 public:
+    explicit RecursionRiskAnalyzer(RiskTexts texts = RiskTexts::kWritten) : texts_(texts) {}
+
     // Without a flow report, a new flow analysis of the program is made; a
     // report passed in is used as it is. Cycle risks come first, in the
     // report's cycle order, then the CALL risks in pre-order of the CALLs.
@@ -70,6 +76,9 @@ public:
     // transfers to a procedure outside the cycle.
     static bool _has_escape(const std::vector<std::string>& cycle, const program_flow::ProgramFlowReport& flow_report);
     static std::vector<RecursionRisk> _call_cyrnels(models::CobolProgram& program);
+
+private:
+    RiskTexts texts_;
 };
 
 }  // namespace trellan::analysis

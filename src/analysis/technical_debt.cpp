@@ -85,11 +85,7 @@ double share(double part, std::int64_t whole) { return whole == 0 ? 0.0 : part /
 bool is_goto_cycle(std::string_view kind) { return kind == "GOTO_LOOP" || kind == "MIXED"; }
 
 std::string_view cycle_kind(const pf::ProgramFlowReport& flow, std::size_t i) {
-    if (i >= flow.cycle_details.size()) return "";
-    const Json& record = flow.cycle_details[i];
-    if (!record.is_object()) return "";
-    auto it = record.find("kind");
-    return it != record.end() && it->is_string() ? std::string_view(it->get_ref<const std::string&>()) : "";
+    return i < flow.cycle_details.size() ? flow.cycle_details.kind(i) : "";
 }
 
 DebtComponent component(std::string name, double weight, double debt) {
@@ -115,7 +111,8 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     const ComplexityReport complexity = ComplexityAnalyzer().analyze(program);
     const RedundancyReport redundancy = RedundancyAnalyzer().analyze(program);
     const pf::ProgramFlowReport flow = pf::ProgramFlowAnalyzer().analyze(program);
-    const RecursionRiskReport risks = RecursionRiskAnalyzer().analyze(program, &flow);
+    // Only the risks' severities are read.
+    const RecursionRiskReport risks = RecursionRiskAnalyzer(RiskTexts::kOmitted).analyze(program, &flow);
 
     TechnicalDebtReport report;
     const std::int64_t S = complexity.statement_count();

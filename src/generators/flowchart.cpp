@@ -134,16 +134,14 @@ std::string _external_call_target(const platform::Json& record) {
 
 RecursionPairs _recursion_pairs(const ProgramFlowReport& report) {
     RecursionPairs pairs;
-    for (const platform::Json& cycle : report.cycle_details) {
-        if (!cycle.is_object()) continue;
-        const auto kind = cycle.find("kind");
-        if (kind == cycle.end() || *kind != "PERFORM_RECURSION") continue;
-        const auto nodes = cycle.find("nodes");
-        if (nodes == cycle.end() || nodes->is_null()) continue;
-        const std::size_t n = nodes->size();
+    const auto& cycles = report.cycle_details;
+    for (std::size_t c = 0; c < cycles.size(); ++c) {
+        if (cycles.kind(c) != "PERFORM_RECURSION" || cycles.nodes_missing(c)) continue;
+        const std::vector<std::string>& nodes = cycles.nodes(c);
+        const std::size_t n = nodes.size();
         for (std::size_t i = 0; i < n; ++i) {
-            const std::string& from = (*nodes)[i].get_ref<const std::string&>();
-            const std::string& to = (*nodes)[(i + 1) % n].get_ref<const std::string&>();
+            const std::string& from = nodes[i];
+            const std::string& to = nodes[(i + 1) % n];
             if (!pairs.contains(NamePairView(from, to))) pairs.emplace(from, to);
         }
     }

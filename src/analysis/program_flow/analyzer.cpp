@@ -18,7 +18,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     _external_calls = std::vector<Json>();
     _program_cancellations = std::vector<Json>();
     _cycles = std::vector<std::vector<std::string>>();
-    _cycle_details = std::vector<Json>();
+    _cycle_details = CycleDetails();
     _unreachable_nodes = std::vector<std::string>();
     _branch_nodes = std::vector<std::unique_ptr<BranchNode>>();
     _terminating_paragraphs = NameSet();
@@ -69,6 +69,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     std::vector<std::vector<std::size_t>> numbered_cycles;
     _cycles = detect_cycles(graph, _ordered_procedures, numbered_cycles);
     _cycle_details = classify_cycles(graph, _cycles, numbered_cycles, _edges);
+    _cycle_details.bind(&_cycles);
     _unreachable_nodes = find_unreachable_nodes(graph, _entry_points);
 
     // 14. Exit flags.
@@ -88,6 +89,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     report.program_cancellations = std::move(_program_cancellations);
     report.cycles = std::move(_cycles);
     report.cycle_details = std::move(_cycle_details);
+    report.cycle_details.bind(&report.cycles);
     report.unreachable_nodes = std::move(_unreachable_nodes);
     report.branch_nodes = std::move(_branch_nodes);
     return report;

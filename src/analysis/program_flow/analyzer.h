@@ -37,7 +37,7 @@ private:
     std::vector<Json> _external_calls;
     std::vector<Json> _program_cancellations;
     std::vector<std::vector<std::string>> _cycles;
-    std::vector<Json> _cycle_details;
+    CycleDetails _cycle_details;
     std::vector<std::string> _unreachable_nodes;
     std::vector<std::unique_ptr<BranchNode>> _branch_nodes;
     NameSet _terminating_paragraphs;

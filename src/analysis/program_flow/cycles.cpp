@@ -110,34 +110,17 @@ bool _cycle_closes(const std::vector<FlowEdgeTypeSet>& pair_sets, FlowEdgeTypeSe
 
 namespace {
 
-// The record of one cycle, from the type sets of its hops in order.
-Json cycle_record(const std::vector<std::string>& cycle, const std::vector<FlowEdgeTypeSet>& pair_sets) {
+// The kind of one cycle and the types of its edges, from the type sets of
+// its hops in order.
+std::pair<CycleKind, std::uint32_t> cycle_kind(const std::vector<FlowEdgeTypeSet>& pair_sets) {
     static constexpr FlowEdgeTypeSet kFallThrough{FlowEdgeType::FALL_THROUGH};
-    const std::size_t n = cycle.size();
     FlowEdgeTypeSet all_types;
     for (const FlowEdgeTypeSet& set : pair_sets) all_types = all_types | set;
-    std::string kind;
-    if (_cycle_closes(pair_sets, PERFORM_EDGE_TYPES)) kind = "PERFORM_RECURSION";
-    else if (_cycle_closes(pair_sets, GOTO_EDGE_TYPES)) kind = "GOTO_LOOP";
-    else if (_cycle_closes(pair_sets, kFallThrough)) kind = "FALL_THROUGH";
-    else kind = "MIXED";
-    std::vector<std::string_view> type_names;
-    for (FlowEdgeType t : all_types.members()) type_names.push_back(edge_type_value(t));
-    std::sort(type_names.begin(), type_names.end());
-    Json record = Json::object();
-    // The names go straight into a list of their final size.
-    Json nodes = Json::array();
-    auto& names = nodes.get_ref<Json::array_t&>();
-    names.reserve(n);
-    for (const std::string& name : cycle) names.emplace_back(name);
-    record["nodes"] = std::move(nodes);
-    record["kind"] = kind;
-    record["length"] = static_cast<std::int64_t>(n);
-    record["self_recursive"] = n == 1 && kind == "PERFORM_RECURSION";
-    Json types = Json::array();
-    for (std::string_view t : type_names) types.push_back(std::string(t));
-    record["edge_types"] = std::move(types);
-    return record;
+    CycleKind kind = CycleKind::MIXED;
+    if (_cycle_closes(pair_sets, PERFORM_EDGE_TYPES)) kind = CycleKind::PERFORM_RECURSION;
+    else if (_cycle_closes(pair_sets, GOTO_EDGE_TYPES)) kind = CycleKind::GOTO_LOOP;
+    else if (_cycle_closes(pair_sets, kFallThrough)) kind = CycleKind::FALL_THROUGH;
+    return {kind, all_types.bits()};
 }
 
 }  // namespace
@@ -152,7 +135,8 @@ std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& c
         FlowEdgeTypeSet& set = pair_types[{e.source, e.target}];
         set = set | FlowEdgeTypeSet{e.edge_type};
     }
-    out.reserve(cycles.size());
+    CycleDetails details;
+    details.bind(&cycles);
     std::vector<FlowEdgeTypeSet> pair_sets;
     for (const std::vector<std::string>& cycle : cycles) {
         const std::size_t n = cycle.size();
@@ -161,15 +145,18 @@ std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& c
             auto it = pair_types.find({cycle[idx], cycle[(idx + 1) % n]});
             pair_sets.push_back(it == pair_types.end() ? FlowEdgeTypeSet{} : it->second);
         }
-        out.push_back(cycle_record(cycle, pair_sets));
+        const auto [kind, types] = cycle_kind(pair_sets);
+        details.add(kind, types);
     }
+    out.reserve(cycles.size());
+    for (const Json& record : details) out.push_back(record);
     return out;
 }
 
-std::vector<Json> classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
-                                  const std::vector<std::vector<std::size_t>>& numbered,
-                                  const std::vector<FlowEdge>& edges) {
-    std::vector<Json> out;
+CycleDetails classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
+                             const std::vector<std::vector<std::size_t>>& numbered,
+                             const std::vector<FlowEdge>& edges) {
+    CycleDetails out;
     if (cycles.empty()) return out;
     // The hops of a cycle join two nodes: only edges between nodes count.
     std::unordered_map<std::uint64_t, FlowEdgeTypeSet> pair_types;
@@ -195,7 +182,8 @@ std::vector<Json> classify_cycles(const FlowGraph& graph, const std::vector<std:
             auto it = pair_types.find(hop(path[idx], path[(idx + 1) % n]));
             pair_sets.push_back(it == pair_types.end() ? FlowEdgeTypeSet{} : it->second);
         }
-        out.push_back(cycle_record(cycles[c], pair_sets));
+        const auto [kind, types] = cycle_kind(pair_sets);
+        out.add(kind, types);
     }
     return out;
 }

@@ -43,6 +43,8 @@ public:
         return s;
     }
     constexpr bool operator==(const FlowEdgeTypeSet&) const = default;
+    // One bit per member: bit i for the type at position i of FlowEdgeType.
+    constexpr std::uint32_t bits() const { return bits_; }
 
 private:
     static constexpr std::uint32_t bit(FlowEdgeType t) { return std::uint32_t{1} << static_cast<unsigned>(t); }

@@ -1,5 +1,8 @@
 #include "analysis/program_flow/models.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace trellan::analysis::program_flow {
 
 namespace {
@@ -132,6 +135,135 @@ void BranchNode::write_dict(JsonSink& out) const {
 
 Json BranchNode::to_dict() const { return build(*this); }
 
+std::string_view cycle_kind_value(CycleKind kind) {
+    switch (kind) {
+        case CycleKind::PERFORM_RECURSION: return "PERFORM_RECURSION";
+        case CycleKind::GOTO_LOOP: return "GOTO_LOOP";
+        case CycleKind::FALL_THROUGH: return "FALL_THROUGH";
+        case CycleKind::MIXED: break;
+    }
+    return "MIXED";
+}
+
+namespace {
+
+std::optional<CycleKind> cycle_kind_from_value(std::string_view text) {
+    for (CycleKind k : {CycleKind::PERFORM_RECURSION, CycleKind::GOTO_LOOP, CycleKind::FALL_THROUGH, CycleKind::MIXED})
+        if (cycle_kind_value(k) == text) return k;
+    return std::nullopt;
+}
+
+const CycleDetails::NameList kNoNames;
+
+}  // namespace
+
+void CycleDetails::add(CycleKind kind, std::uint32_t edge_types) {
+    Record r;
+    r.edge_types = edge_types;
+    r.kind = kind;
+    records_.push_back(r);
+}
+
+void CycleDetails::push_back(Json record) {
+    Given g;
+    if (record.is_object()) {
+        if (auto it = record.find("kind"); it != record.end() && it->is_string())
+            g.kind = it->get_ref<const std::string&>();
+        auto it = record.find("nodes");
+        g.nodes_missing = it == record.end() || it->is_null();
+        if (it != record.end() && it->is_array())
+            for (const Json& n : *it)
+                if (n.is_string()) g.nodes.push_back(n.get<std::string>());
+    }
+    Record r;
+    r.given = static_cast<std::uint32_t>(given_.size());
+    const std::optional<CycleKind> kind = cycle_kind_from_value(g.kind);
+    r.known_kind = kind.has_value();
+    if (kind) r.kind = *kind;
+    g.record = std::move(record);
+    given_.push_back(std::move(g));
+    records_.push_back(r);
+}
+
+std::string_view CycleDetails::kind(std::size_t i) const {
+    const Record& r = records_[i];
+    return r.given == kMade ? cycle_kind_value(r.kind) : std::string_view(given_[r.given].kind);
+}
+
+std::optional<CycleKind> CycleDetails::kind_of(std::size_t i) const {
+    const Record& r = records_[i];
+    if (!r.known_kind) return std::nullopt;
+    return r.kind;
+}
+
+const CycleDetails::NameList& CycleDetails::nodes(std::size_t i) const {
+    const Record& r = records_[i];
+    if (r.given != kMade) return given_[r.given].nodes;
+    return cycles_ && i < cycles_->size() ? (*cycles_)[i] : kNoNames;
+}
+
+bool CycleDetails::nodes_missing(std::size_t i) const {
+    const Record& r = records_[i];
+    return r.given != kMade && given_[r.given].nodes_missing;
+}
+
+void CycleDetails::write_record(JsonSink& out, std::size_t i) const {
+    const Record& r = records_[i];
+    if (r.given != kMade) {
+        out.value(given_[r.given].record);
+        return;
+    }
+    const NameList& names = nodes(i);
+    // The edge types by name.
+    std::array<std::string_view, kFlowEdgeTypeCount> types;
+    std::size_t type_count = 0;
+    for (std::size_t t = 0; t < kFlowEdgeTypeCount; ++t)
+        if (r.edge_types & (std::uint32_t{1} << t)) types[type_count++] = kFlowEdgeTypeValues[t];
+    std::sort(types.begin(), types.begin() + static_cast<std::ptrdiff_t>(type_count));
+    out.begin_object();
+    out.key("nodes");
+    out.strings(names);
+    out.member("kind", cycle_kind_value(r.kind));
+    out.member("length", static_cast<long long>(names.size()));
+    out.member("self_recursive", names.size() == 1 && r.kind == CycleKind::PERFORM_RECURSION);
+    out.key("edge_types");
+    out.begin_array();
+    for (std::size_t t = 0; t < type_count; ++t) out.string(types[t]);
+    out.end_array();
+    out.end_object();
+}
+
+Json CycleDetails::operator[](std::size_t i) const {
+    platform::JsonBuildSink sink;
+    write_record(sink, i);
+    return sink.take();
+}
+
+Json CycleDetails::at(std::size_t i) const {
+    if (i >= records_.size()) throw std::out_of_range("cycle record index out of range");
+    return (*this)[i];
+}
+
+ProgramFlowReport::ProgramFlowReport(ProgramFlowReport&& other) noexcept { *this = std::move(other); }
+
+ProgramFlowReport& ProgramFlowReport::operator=(ProgramFlowReport&& other) noexcept {
+    if (this == &other) return *this;
+    program_name = std::move(other.program_name);
+    nodes = std::move(other.nodes);
+    edges = std::move(other.edges);
+    entry_points = std::move(other.entry_points);
+    exit_points = std::move(other.exit_points);
+    external_calls = std::move(other.external_calls);
+    program_cancellations = std::move(other.program_cancellations);
+    cycles = std::move(other.cycles);
+    cycle_details = std::move(other.cycle_details);
+    unreachable_nodes = std::move(other.unreachable_nodes);
+    branch_nodes = std::move(other.branch_nodes);
+    cycle_details.bind(&cycles);
+    other.cycle_details.bind(&other.cycles);
+    return *this;
+}
+
 void ProgramFlowReport::write_dict(JsonSink& out) const {
     out.begin_object();
     out.member("program_name", program_name);
@@ -159,7 +291,7 @@ void ProgramFlowReport::write_dict(JsonSink& out) const {
     out.end_array();
     out.key("cycle_details");
     out.begin_array();
-    for (const Json& c : cycle_details) out.value(c);
+    for (std::size_t i = 0; i < cycle_details.size(); ++i) cycle_details.write_record(out, i);
     out.end_array();
     out.member("unreachable_nodes", unreachable_nodes);
     out.key("branch_nodes");

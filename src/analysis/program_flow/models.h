@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -252,6 +253,98 @@ struct BranchNode {
     void write_dict(JsonSink& out) const;
 };
 
+// The kind of a cycle: every hop carries a PERFORM-type edge, every hop a
+// GO TO-type edge, every hop a fall-through edge (tested in that order), or
+// none of these.
+enum class CycleKind : std::uint8_t { PERFORM_RECURSION, GOTO_LOOP, FALL_THROUGH, MIXED };
+
+// The text of the kind ("GOTO_LOOP").
+std::string_view cycle_kind_value(CycleKind kind);
+
+// The records of a report's cycles, one per cycle, in the cycles' order;
+// their JSON form is {"nodes", "kind", "length", "self_recursive",
+// "edge_types"}.
+//
+// A record that the flow analysis makes is compact: the cycle's kind and
+// the set of the types of its hops' edges. Its names are the report's cycle
+// of the same index (the report the records belong to points them at its
+// `cycles`), its length and self-recursion follow from those, and its JSON
+// is made only when the record is written or asked for as JSON. A record
+// added as JSON (a report put together by hand) is kept as it is; its kind
+// and names are read from it once, when it is added.
+class CycleDetails {
+public:
+    using NameList = std::vector<std::string>;
+
+    // The analysis's record of the next cycle. `edge_types` holds one bit per
+    // edge type, the type's position in FlowEdgeType.
+    void add(CycleKind kind, std::uint32_t edge_types);
+    // A record given as JSON, kept as given.
+    void push_back(Json record);
+
+    std::size_t size() const { return records_.size(); }
+    bool empty() const { return records_.empty(); }
+    void reserve(std::size_t n) { records_.reserve(n); }
+
+    // The record's kind text; empty when a given record has no text "kind".
+    std::string_view kind(std::size_t i) const;
+    // The record's kind; none for a given record whose kind is no known text.
+    std::optional<CycleKind> kind_of(std::size_t i) const;
+    // The record's names: the report's cycle, or the text members of a given
+    // record's "nodes" array (empty when it has none).
+    const NameList& nodes(std::size_t i) const;
+    // Whether a given record's "nodes" member is absent or null.
+    bool nodes_missing(std::size_t i) const;
+
+    // The record's JSON form, made anew for a compact record.
+    Json operator[](std::size_t i) const;
+    Json at(std::size_t i) const;
+    void write_record(JsonSink& out, std::size_t i) const;
+
+    // Walks the records' JSON forms (each made as it is reached).
+    class const_iterator {
+    public:
+        using value_type = Json;
+        using difference_type = std::ptrdiff_t;
+        using iterator_category = std::input_iterator_tag;
+        const_iterator(const CycleDetails* owner, std::size_t i) : owner_(owner), i_(i) {}
+        Json operator*() const { return (*owner_)[i_]; }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const CycleDetails* owner_;
+        std::size_t i_;
+    };
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, records_.size()); }
+
+    // The cycles whose names the compact records take.
+    void bind(const std::vector<NameList>* cycles) { cycles_ = cycles; }
+
+private:
+    static constexpr std::uint32_t kMade = static_cast<std::uint32_t>(-1);
+    struct Record {
+        std::uint32_t edge_types = 0;
+        // kMade, or the place of the given record in given_.
+        std::uint32_t given = kMade;
+        CycleKind kind = CycleKind::MIXED;
+        bool known_kind = true;
+    };
+    struct Given {
+        Json record;
+        std::string kind;
+        NameList nodes;
+        bool nodes_missing = false;
+    };
+    std::vector<Record> records_;
+    std::vector<Given> given_;
+    const std::vector<NameList>* cycles_ = nullptr;
+};
+
 // The flow report of one program. The flow nodes are shared with the
 // analyzer that built them; a report never changes once returned.
 struct ProgramFlowReport {
@@ -269,13 +362,18 @@ struct ProgramFlowReport {
     // Each cycle: the procedure keys in the order the edges join them.
     std::vector<std::vector<std::string>> cycles;
     // Per cycle: {"nodes", "kind", "length", "self_recursive",
-    // "edge_types"}.
-    std::vector<Json> cycle_details;
+    // "edge_types"}; the compact records name the cycles above.
+    CycleDetails cycle_details;
     std::vector<std::string> unreachable_nodes;
     std::vector<std::unique_ptr<BranchNode>> branch_nodes;
 
-    ProgramFlowReport() = default;
-    explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {}
+    ProgramFlowReport() { cycle_details.bind(&cycles); }
+    explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {
+        cycle_details.bind(&cycles);
+    }
+    // A moved report's cycle records name the cycles of their new report.
+    ProgramFlowReport(ProgramFlowReport&& other) noexcept;
+    ProgramFlowReport& operator=(ProgramFlowReport&& other) noexcept;
 
     // "program_name", "nodes", "edges", "entry_points", "exit_points",
     // "external_calls", "program_cancellations", "cycles", "cycle_details",
