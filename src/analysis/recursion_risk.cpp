@@ -1,5 +1,6 @@
 #include "analysis/recursion_risk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -263,8 +264,16 @@ std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_cyrnels(models::CobolPro
     std::vector<RecursionRisk> out;
     const std::string own = platform::upper(platform::strip(program.program_name));
     if (own.empty()) return out;
-    DynamicCallAnalyzer().annotate_calls(program);
-    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+    // The CALLs as the tree keeps them. The tracker writes values only into
+    // dynamic CALLs that name a data item, so without one it is not run (its
+    // walk over the whole tree would find nothing to write).
+    const models::NodeListPtr calls = program.find_all_by_type("CallStatement");
+    const bool any_dynamic = std::any_of(calls->begin(), calls->end(), [](models::ASTNode* node) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+        return call && call->is_dynamic && call->called_program && !call->called_program->empty();
+    });
+    if (any_dynamic) DynamicCallAnalyzer().annotate_calls(program);
+    for (models::ASTNode* node : *calls) {
         const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
         if (!call) continue;
         bool calls_itself = false;
