@@ -68,7 +68,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     const FlowGraph graph = FlowGraph::build(_nodes, _edges, _ordered_procedures);
     std::vector<std::vector<std::size_t>> numbered_cycles;
     _cycles = detect_cycles(graph, _ordered_procedures, numbered_cycles);
-    _cycle_details = classify_cycles(graph, _cycles, numbered_cycles, _edges);
+    _cycle_details = classify_cycles(graph, _cycles, numbered_cycles);
     _cycle_details.bind(&_cycles);
     _unreachable_nodes = find_unreachable_nodes(graph, _entry_points);
 

@@ -154,34 +154,43 @@ std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& c
 }
 
 CycleDetails classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
-                             const std::vector<std::vector<std::size_t>>& numbered,
-                             const std::vector<FlowEdge>& edges) {
+                             const std::vector<std::vector<std::size_t>>& numbered) {
     CycleDetails out;
     if (cycles.empty()) return out;
-    // The hops of a cycle join two nodes: only edges between nodes count.
-    std::unordered_map<std::uint64_t, FlowEdgeTypeSet> pair_types;
+    // The types of the edges of each (source, target) pair of node numbers,
+    // in one list sorted by pair: a hop of a cycle is one binary search.
+    struct PairTypes {
+        std::uint64_t pair;
+        FlowEdgeTypeSet types;
+    };
     auto hop = [](std::size_t from, std::size_t to) {
         return (static_cast<std::uint64_t>(from) << 32) | static_cast<std::uint64_t>(to);
     };
-    for (const FlowEdge& e : edges) {
-        if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
-        const std::optional<std::size_t> s = graph.find(e.source);
-        if (!s) continue;
-        const std::optional<std::size_t> t = graph.find(e.target);
-        if (!t) continue;
-        FlowEdgeTypeSet& set = pair_types[hop(*s, *t)];
-        set = set | FlowEdgeTypeSet{e.edge_type};
+    std::vector<PairTypes> pair_types;
+    pair_types.reserve(graph.hops.size());
+    for (const FlowGraph::Hop& h : graph.hops) pair_types.push_back({hop(h.from, h.to), FlowEdgeTypeSet{h.type}});
+    std::sort(pair_types.begin(), pair_types.end(),
+              [](const PairTypes& a, const PairTypes& b) { return a.pair < b.pair; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pair_types.size(); ++i) {
+        if (kept > 0 && pair_types[kept - 1].pair == pair_types[i].pair)
+            pair_types[kept - 1].types = pair_types[kept - 1].types | pair_types[i].types;
+        else
+            pair_types[kept++] = pair_types[i];
     }
+    pair_types.resize(kept);
+    auto types_of = [&](std::uint64_t pair) {
+        auto it = std::lower_bound(pair_types.begin(), pair_types.end(), pair,
+                                   [](const PairTypes& p, std::uint64_t key) { return p.pair < key; });
+        return it != pair_types.end() && it->pair == pair ? it->types : FlowEdgeTypeSet{};
+    };
     out.reserve(cycles.size());
     std::vector<FlowEdgeTypeSet> pair_sets;
     for (std::size_t c = 0; c < cycles.size(); ++c) {
         const std::vector<std::size_t>& path = numbered[c];
         const std::size_t n = path.size();
         pair_sets.clear();
-        for (std::size_t idx = 0; idx < n; ++idx) {
-            auto it = pair_types.find(hop(path[idx], path[(idx + 1) % n]));
-            pair_sets.push_back(it == pair_types.end() ? FlowEdgeTypeSet{} : it->second);
-        }
+        for (std::size_t idx = 0; idx < n; ++idx) pair_sets.push_back(types_of(hop(path[idx], path[(idx + 1) % n])));
         const auto [kind, types] = cycle_kind(pair_sets);
         out.add(kind, types);
     }

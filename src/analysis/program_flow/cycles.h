@@ -33,11 +33,11 @@ std::vector<std::vector<std::string>> detect_cycles(const FlowGraph& graph,
 std::vector<Json> classify_cycles(const std::vector<std::vector<std::string>>& cycles,
                                   const std::vector<FlowEdge>& edges);
 // The same for the cycles of `graph` found by detect_cycles, `numbered`
-// being their node numbers: the hops are looked up by number. The records
-// are compact ones, to be pointed at `cycles` (the report's cycles).
+// being their node numbers: the hops are looked up by number among the
+// graph's edges. The records are compact ones, to be pointed at `cycles`
+// (the report's cycles).
 CycleDetails classify_cycles(const FlowGraph& graph, const std::vector<std::vector<std::string>>& cycles,
-                             const std::vector<std::vector<std::size_t>>& numbered,
-                             const std::vector<FlowEdge>& edges);
+                             const std::vector<std::vector<std::size_t>>& numbered);
 
 // True when every hop's set of types meets `category` (true for no hops).
 bool _cycle_closes(const std::vector<FlowEdgeTypeSet>& pair_sets, FlowEdgeTypeSet category);

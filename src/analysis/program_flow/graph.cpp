@@ -34,6 +34,7 @@ FlowGraph FlowGraph::build(const FlowNodeMap& nodes, const std::vector<FlowEdge>
         }
     }
     g.successors.resize(g.names.size());
+    g.hops.reserve(edges.size());
     for (const FlowEdge& e : edges) {
         if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
         auto s = g.index.find(e.source);
@@ -41,6 +42,7 @@ FlowGraph FlowGraph::build(const FlowNodeMap& nodes, const std::vector<FlowEdge>
         auto t = g.index.find(e.target);
         if (t == g.index.end()) continue;
         g.successors[s->second].push_back(t->second);
+        g.hops.push_back(Hop{static_cast<std::uint32_t>(s->second), static_cast<std::uint32_t>(t->second), e.edge_type});
     }
     return g;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,9 +28,18 @@ using NameSet = std::unordered_set<std::string>;
 // the targets of its internal edges, in edge order, duplicates kept. Edges
 // from or to a name that is no node take no part.
 struct FlowGraph {
+    // One internal edge between two nodes, by their numbers.
+    struct Hop {
+        std::uint32_t from;
+        std::uint32_t to;
+        FlowEdgeType type;
+    };
+
     std::vector<std::string_view> names;
     std::unordered_map<std::string_view, std::size_t> index;
     std::vector<std::vector<std::size_t>> successors;
+    // The edges behind `successors`, in edge order.
+    std::vector<Hop> hops;
 
     // Views into `nodes` keys: the graph lives no longer than the map.
     static FlowGraph build(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
