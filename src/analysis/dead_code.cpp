@@ -140,6 +140,36 @@ void DeadCodeAnalyzer::reset() {
     _paragraph_nodes = {};
     declarative_sections_ = {};
     range_next_ = {};
+    names_ = {};
+    pending_refs_ = {};
+}
+
+DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name, bool copy) {
+    // platform::upper keeps a text of ASCII bytes without a lower-case letter
+    // as it is, so the names the parser upper-cased need no copy.
+    PendingName noted;
+    const bool upper_already = std::all_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x80 && !(b >= 'a' && b <= 'z');
+    });
+    if (upper_already && !copy) {
+        noted.data = name.data();
+    } else {
+        noted.owned = true;
+        noted.offset = names_.size();
+        if (upper_already)
+            names_ += name;
+        else
+            names_ += platform::upper(name);
+    }
+    noted.size = static_cast<std::uint32_t>(noted.owned ? names_.size() - noted.offset : name.size());
+    noted.hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name_of(noted)));
+    return noted;
+}
+
+void DeadCodeAnalyzer::prefetch_slot(std::uint32_t hash) const {
+    const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
+    if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
 }
 
 DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
@@ -209,51 +239,86 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     while (slots < 2 * most) slots *= 2;
     _procedure_names.slots.assign(slots, NameIndex::Slot{});
 
+    // First the names in inventory order (each section's own, then its
+    // paragraphs'), read from the tree in one walk; then their lookups in
+    // the index, each asking for the slot of a name some places ahead.
+    enum class Kind : unsigned char { section, section_paragraph, lone_paragraph };
+    struct Entry {
+        const models::CobolProcedure* node;
+        PendingName name;
+        Kind kind;
+        bool declarative;
+        bool named;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(most);
+    auto add_paragraph = [&](const models::CobolParagraph& p, Kind kind, bool declarative) {
+        const bool named = _is_valid_procedure_name(p.paragraph_name);
+        entries.push_back(Entry{&p, named ? note_name(p.paragraph_name) : PendingName{}, kind, declarative, named});
+    };
     for (const models::CobolProcedure* item : items) {
         const auto* section = dynamic_cast<const models::CobolSection*>(item);
         if (!section) {
-            inventory_paragraph(static_cast<const models::CobolParagraph&>(*item), npos, false);
+            add_paragraph(static_cast<const models::CobolParagraph&>(*item), Kind::lone_paragraph, false);
             continue;
         }
         const bool declarative = is_declarative(*section);
         const std::optional<std::string> name = section->section_name();
-        std::size_t position = npos;
-        if (non_empty(name)) {
-            bool added = false;
-            position = inventory(platform::upper(*name), "SECTION", section, declarative, added);
-            if (section_entry_[position] == npos) {
-                section_entry_[position] = _section_paragraphs.size();
-                _section_paragraphs.emplace_back(position, std::vector<std::size_t>{});
-            }
-            if (declarative) declarative_sections_.push_back(position);
+        const bool named = non_empty(name);
+        entries.push_back(Entry{section, named ? note_name(*name, true) : PendingName{}, Kind::section, declarative, named});
+        const std::vector<models::CobolParagraph*>& paragraphs = section->paragraphs();
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < paragraphs.size(); ++j) {
+            if (j + kAhead < paragraphs.size()) __builtin_prefetch(&paragraphs[j + kAhead]->paragraph_name);
+            add_paragraph(*paragraphs[j], Kind::section_paragraph, declarative);
         }
-        for (const models::CobolParagraph* p : section->paragraphs()) inventory_paragraph(*p, position, declarative);
+    }
+
+    constexpr std::size_t kAhead = 16;
+    std::size_t section = npos;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (k + kAhead < entries.size() && entries[k + kAhead].named) prefetch_slot(entries[k + kAhead].name.hash);
+        const Entry& entry = entries[k];
+        if (entry.kind != Kind::section) {
+            if (entry.named)
+                inventory_paragraph(static_cast<const models::CobolParagraph&>(*entry.node), entry.name,
+                                    entry.kind == Kind::section_paragraph ? section : npos, entry.declarative);
+            continue;
+        }
+        section = npos;
+        if (!entry.named) continue;
+        bool added = false;
+        section = inventory(name_of(entry.name), entry.name.hash, "SECTION", entry.node, entry.declarative, added);
+        if (section_entry_[section] == npos) {
+            section_entry_[section] = _section_paragraphs.size();
+            _section_paragraphs.emplace_back(section, std::vector<std::size_t>{});
+        }
+        if (entry.declarative) declarative_sections_.push_back(section);
     }
     _referenced_names.assign(_ordered_procedures.size(), 0);
 }
 
-std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper) const {
+std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper, std::uint32_t hash) const {
     const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
     if (slots.empty()) return npos;
-    const std::size_t hash = std::hash<std::string_view>{}(upper);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const NameIndex::Slot& slot = slots[i];
         if (slot.position == 0) return npos;
-        if (slot.hash == static_cast<std::uint32_t>(hash) && _ordered_procedures[slot.position - 1] == upper)
+        if (slot.hash == hash && _ordered_procedures[slot.position - 1] == upper)
             return slot.position - 1;
     }
 }
 
-std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* type,
+std::size_t DeadCodeAnalyzer::inventory(std::string_view upper, std::uint32_t hash, const char* type,
                                         const models::CobolProcedure* node, bool declarative, bool& added) {
-    if (const std::size_t known = find_procedure(upper); known != npos) {
+    if (const std::size_t known = find_procedure(upper, hash); known != npos) {
         added = false;
         return known;
     }
     added = true;
     const std::size_t position = _ordered_procedures.size();
-    _ordered_procedures.push_back(upper);
+    _ordered_procedures.emplace_back(upper);
     types_.push_back(type);
     nodes_.push_back(node);
     declarative_.push_back(declarative);
@@ -261,20 +326,17 @@ std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* ty
     paragraph_entry_.push_back(npos);
     _paragraph_nodes.push_back(nullptr);
     std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
-    const std::size_t hash = std::hash<std::string_view>{}(upper);
     const std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
     while (slots[i].position != 0) i = (i + 1) & mask;
-    slots[i] = NameIndex::Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(position + 1)};
+    slots[i] = NameIndex::Slot{hash, static_cast<std::uint32_t>(position + 1)};
     return position;
 }
 
-void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section,
-                                           bool declarative) {
-    const std::string& name = paragraph.paragraph_name;
-    if (!_is_valid_procedure_name(name)) return;
+void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, const PendingName& name,
+                                           std::size_t section, bool declarative) {
     bool added = false;
-    const std::size_t position = inventory(platform::upper(name), "PARAGRAPH", &paragraph, declarative, added);
+    const std::size_t position = inventory(name_of(name), name.hash, "PARAGRAPH", &paragraph, declarative, added);
     if (added) _paragraph_nodes[position] = &paragraph;
     if (section == npos) return;
     _section_paragraphs[section_entry_[section]].second.push_back(position);
@@ -314,14 +376,13 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
             case RefKind::none: break;
         }
     }
+    resolve_references();
 }
 
 void DeadCodeAnalyzer::collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last) {
+    // The range between the ends needs both.
     if (non_empty(first)) _add_ref(*first);
-    if (non_empty(last)) {
-        _add_ref(*last);
-        _mark_thru_range(first.value_or(std::string()), *last);
-    }
+    if (non_empty(last)) _add_ref(*last, non_empty(first));
 }
 
 void DeadCodeAnalyzer::_collect_perform_refs(const st::CobolStatement& stmt) {
@@ -357,7 +418,7 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
     const std::optional<std::string> holder = entry.section_name();
     if (!holder) return;
     if (!holder->empty()) {
-        _add_ref(*holder);
+        _add_ref(*holder, false, true);
         return;
     }
     // The ENTRY stands in an unnamed paragraph: the statements written
@@ -369,24 +430,39 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
     if (!n) return;
     const auto* section = dynamic_cast<const models::CobolSection*>(n->parent());
     if (!section) return;
-    if (auto name = section->section_name(); non_empty(name)) _add_ref(*name);
+    if (auto name = section->section_name(); non_empty(name)) _add_ref(*name, false, true);
 }
 
-void DeadCodeAnalyzer::_add_ref(std::string_view name) {
+void DeadCodeAnalyzer::_add_ref(std::string_view name, bool thru, bool copy) {
     if (name.empty()) return;
-    std::string upper = platform::upper(name);
-    if (const std::size_t position = find_procedure(upper); position != npos)
-        _referenced_names[position] = 1;
-    else
-        unknown_references_.insert(std::move(upper));
+    PendingName noted = note_name(name, copy);
+    noted.thru = thru;
+    pending_refs_.push_back(noted);
 }
 
-void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view end) {
-    if (start.empty() || end.empty()) return;
-    const std::size_t first = find_procedure(platform::upper(start));
-    if (first == npos) return;
-    const std::size_t last = find_procedure(platform::upper(end));
-    if (last == npos || first > last) return;
+void DeadCodeAnalyzer::resolve_references() {
+    // The slots a name can land in are spread over the whole index: each
+    // lookup asks for the slot of the name some places ahead.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = pending_refs_.size();
+    std::size_t previous = npos;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) prefetch_slot(pending_refs_[k + kAhead].hash);
+        const PendingName& ref = pending_refs_[k];
+        const std::string_view name = name_of(ref);
+        const std::size_t position = find_procedure(name, ref.hash);
+        if (position != npos)
+            _referenced_names[position] = 1;
+        else
+            unknown_references_.emplace(name);
+        // The last name of a THRU pair: the procedures from the first name
+        // through this one, when both are inventoried in that order.
+        if (ref.thru && previous != npos && position != npos && previous <= position) mark_range(previous, position);
+        previous = position;
+    }
+}
+
+void DeadCodeAnalyzer::mark_range(std::size_t first, std::size_t last) {
     // Positions a range has marked are skipped by every later range (each
     // marked position points past itself), so overlapping ranges cost
     // their new positions only.
