@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -66,6 +66,40 @@ ClassKinds class_kinds(const models::ASTNode& node) {
 }
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `word` that is a lower-case ASCII letter, for
+// a word of ASCII bytes (no sum below carries into the next byte then).
+constexpr std::uint64_t ascii_lower_case_bits(std::uint64_t word) {
+    constexpr std::uint64_t kEach = 0x0101010101010101ull;
+    const std::uint64_t from_a = word + (0x80 - 'a') * kEach;  // high bit: the byte is 'a' or above
+    const std::uint64_t past_z = word + (0x80 - 'z' - 1) * kEach;  // high bit: above 'z'
+    return from_a & ~past_z & kHighBits;
+}
+static_assert(ascii_lower_case_bits(0x4060617a7b5a41ull) == 0x0000008080000000ull);
+
+// A hash of a procedure name for the name index, eight bytes a step: the
+// names are short, and the index only needs the bits well mixed.
+std::uint32_t name_hash(std::string_view name) {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = name.size() * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        h = (h ^ word) * kMultiplier;
+    }
+    h ^= h >> 32;
+    h *= kMultiplier;
+    return static_cast<std::uint32_t>(h >> 32);
+}
 
 // Asks for the first line of the procedure names that the reference
 // collector will read from `stmt` (PERFORM and GO TO, the common ones).
@@ -144,26 +178,34 @@ void DeadCodeAnalyzer::reset() {
     pending_refs_ = {};
 }
 
-DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name, bool copy) {
-    // platform::upper keeps a text of ASCII bytes without a lower-case letter
-    // as it is, so the names the parser upper-cased need no copy.
+DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name) {
     PendingName noted;
-    const bool upper_already = std::all_of(name.begin(), name.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 0x80 && !(b >= 'a' && b <= 'z');
-    });
-    if (upper_already && !copy) {
-        noted.data = name.data();
-    } else {
-        noted.owned = true;
-        noted.offset = names_.size();
-        if (upper_already)
-            names_ += name;
-        else
-            names_ += platform::upper(name);
+    noted.offset = names_.size();
+    // ASCII text is upper-cased in place, as platform::upper does it; a
+    // byte past ASCII leaves the text to platform::upper.
+    const std::size_t size = name.size();
+    names_.resize(noted.offset + size);
+    char* const text = names_.data() + noted.offset;
+    std::uint64_t bytes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        bytes |= word;
+        word -= ascii_lower_case_bits(word) >> 2;
+        std::memcpy(text + i, &word, 8);
     }
-    noted.size = static_cast<std::uint32_t>(noted.owned ? names_.size() - noted.offset : name.size());
-    noted.hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(name_of(noted)));
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        bytes |= b;
+        text[i] = static_cast<char>(static_cast<unsigned>(b - 'a') < 26u ? b - ('a' - 'A') : b);
+    }
+    if (bytes & kHighBits) {
+        names_.resize(noted.offset);
+        names_ += platform::upper(name);
+    }
+    noted.size = static_cast<std::uint32_t>(names_.size() - noted.offset) & 0x7fffffffu;
+    noted.hash = name_hash(name_of(noted));
     return noted;
 }
 
@@ -238,6 +280,7 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     std::size_t slots = 16;
     while (slots < 2 * most) slots *= 2;
     _procedure_names.slots.assign(slots, NameIndex::Slot{});
+    names_.reserve(most * 16);
 
     // First the names in inventory order (each section's own, then its
     // paragraphs'), read from the tree in one walk; then their lookups in
@@ -265,7 +308,7 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
         const bool declarative = is_declarative(*section);
         const std::optional<std::string> name = section->section_name();
         const bool named = non_empty(name);
-        entries.push_back(Entry{section, named ? note_name(*name, true) : PendingName{}, Kind::section, declarative, named});
+        entries.push_back(Entry{section, named ? note_name(*name) : PendingName{}, Kind::section, declarative, named});
         const std::vector<models::CobolParagraph*>& paragraphs = section->paragraphs();
         constexpr std::size_t kAhead = 8;
         for (std::size_t j = 0; j < paragraphs.size(); ++j) {
@@ -362,6 +405,7 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
     // reads.
     constexpr std::size_t kAhead = 8, kFields = 4;
     const std::size_t n = list.size();
+    pending_refs_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         if (i + kFields < n) prefetch_reference_fields(*list[i + kFields]);
@@ -418,7 +462,7 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
     const std::optional<std::string> holder = entry.section_name();
     if (!holder) return;
     if (!holder->empty()) {
-        _add_ref(*holder, false, true);
+        _add_ref(*holder);
         return;
     }
     // The ENTRY stands in an unnamed paragraph: the statements written
@@ -430,13 +474,13 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
     if (!n) return;
     const auto* section = dynamic_cast<const models::CobolSection*>(n->parent());
     if (!section) return;
-    if (auto name = section->section_name(); non_empty(name)) _add_ref(*name, false, true);
+    if (auto name = section->section_name(); non_empty(name)) _add_ref(*name);
 }
 
-void DeadCodeAnalyzer::_add_ref(std::string_view name, bool thru, bool copy) {
+void DeadCodeAnalyzer::_add_ref(std::string_view name, bool thru) {
     if (name.empty()) return;
-    PendingName noted = note_name(name, copy);
-    noted.thru = thru;
+    PendingName noted = note_name(name);
+    noted.thru = thru ? 1 : 0;
     pending_refs_.push_back(noted);
 }
 

@@ -152,33 +152,27 @@ private:
     // itself, so later ranges step over it (built on the first range).
     std::vector<std::size_t> range_next_;
 
-    // A name read from the tree, upper-cased, with its hash: a view of the
-    // tree's own text when that is upper-case already, else of a copy kept
-    // in names_ (`owned`, at `offset`). The inventory and the references
-    // first note their names, then look them up in order, each lookup
-    // asking for the slot of a name some places ahead, so that the misses
-    // on the index overlap instead of following one another.
+    // A name read from the tree, upper-cased into names_ with its hash.
+    // The inventory and the references first note their names in one walk
+    // of the tree, then look them up in order, each lookup asking for the
+    // slot of a name some places ahead, so that the misses on the index
+    // overlap instead of following one another. The copies lie side by
+    // side, so the lookups read them in one stream instead of going back
+    // to the tree.
     struct PendingName {
-        const char* data = nullptr;
         std::size_t offset = 0;
-        std::uint32_t size = 0;
-        std::uint32_t hash = 0;
-        bool owned = false;
+        std::uint32_t size : 31 = 0;
         // A reference: the last name of a THRU pair whose first name is the
         // reference right before.
-        bool thru = false;
+        std::uint32_t thru : 1 = 0;
+        std::uint32_t hash = 0;
     };
-    // Upper-cased copies of the names that were not upper-case in the tree.
     std::string names_;
     std::vector<PendingName> pending_refs_;
 
     void reset();
-    // `name` upper-cased, hashed, and copied when `copy` (a name that does
-    // not live in the tree).
-    PendingName note_name(std::string_view name, bool copy = false);
-    std::string_view name_of(const PendingName& name) const {
-        return {name.owned ? names_.data() + name.offset : name.data, name.size};
-    }
+    PendingName note_name(std::string_view name);
+    std::string_view name_of(const PendingName& name) const { return {names_.data() + name.offset, name.size}; }
     void prefetch_slot(std::uint32_t hash) const;
     // The position of an upper-cased name of hash `hash`; npos when no
     // procedure bears it.
@@ -202,7 +196,7 @@ private:
     // range between them.
     void collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last);
     // Notes `name` upper-cased as a reference; nothing for an empty name.
-    void _add_ref(std::string_view name, bool thru = false, bool copy = false);
+    void _add_ref(std::string_view name, bool thru = false);
     // Looks up the noted references in order and marks what they reach.
     void resolve_references();
     // Every procedure from position `first` through `last`, both included.
