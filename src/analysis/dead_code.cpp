@@ -209,11 +209,6 @@ DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name)
     return noted;
 }
 
-void DeadCodeAnalyzer::prefetch_slot(std::uint32_t hash) const {
-    const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
-    if (!slots.empty()) __builtin_prefetch(&slots[hash & (slots.size() - 1)]);
-}
-
 DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
     reset();
     const models::CobolDivision* division = ast.procedure_division();
@@ -320,7 +315,10 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     constexpr std::size_t kAhead = 16;
     std::size_t section = npos;
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (k + kAhead < entries.size() && entries[k + kAhead].named) prefetch_slot(entries[k + kAhead].name.hash);
+        // (Asked for here: a function holding only the request would count
+        // as free of effects, and its calls would be dropped.)
+        if (k + kAhead < entries.size() && entries[k + kAhead].named)
+            __builtin_prefetch(home_slot(entries[k + kAhead].name.hash));
         const Entry& entry = entries[k];
         if (entry.kind != Kind::section) {
             if (entry.named)
@@ -491,7 +489,7 @@ void DeadCodeAnalyzer::resolve_references() {
     const std::size_t n = pending_refs_.size();
     std::size_t previous = npos;
     for (std::size_t k = 0; k < n; ++k) {
-        if (k + kAhead < n) prefetch_slot(pending_refs_[k + kAhead].hash);
+        if (k + kAhead < n) __builtin_prefetch(home_slot(pending_refs_[k + kAhead].hash));
         const PendingName& ref = pending_refs_[k];
         const std::string_view name = name_of(ref);
         const std::size_t position = find_procedure(name, ref.hash);

@@ -173,7 +173,11 @@ private:
     void reset();
     PendingName note_name(std::string_view name);
     std::string_view name_of(const PendingName& name) const { return {names_.data() + name.offset, name.size}; }
-    void prefetch_slot(std::uint32_t hash) const;
+    // The first slot a name of hash `hash` can lie in (the index is never
+    // empty once the inventory has begun).
+    const NameIndex::Slot* home_slot(std::uint32_t hash) const {
+        return &_procedure_names.slots[hash & (_procedure_names.slots.size() - 1)];
+    }
     // The position of an upper-cased name of hash `hash`; npos when no
     // procedure bears it.
     std::size_t find_procedure(std::string_view upper, std::uint32_t hash) const;
