@@ -176,6 +176,8 @@ void DeadCodeAnalyzer::reset() {
     range_next_ = {};
     names_ = {};
     pending_refs_ = {};
+    terminators_ = {};
+    terminator_set_ = {};
 }
 
 DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name) {
@@ -408,7 +410,9 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
         if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         if (i + kFields < n) prefetch_reference_fields(*list[i + kFields]);
         const st::CobolStatement* stmt = list[i];
-        switch (class_kinds(*stmt).ref) {
+        const ClassKinds kinds = class_kinds(*stmt);
+        if (kinds.term != TermKind::none && _is_terminator(*stmt)) terminators_.push_back(stmt);
+        switch (kinds.ref) {
             case RefKind::perform: _collect_perform_refs(*stmt); break;
             case RefKind::go: _collect_goto_refs(*stmt); break;
             case RefKind::sort: _collect_sort_refs(*stmt); break;
@@ -419,6 +423,34 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
         }
     }
     resolve_references();
+    index_terminators();
+}
+
+namespace {
+
+std::size_t address_hash(const models::ASTNode* node) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9e3779b97f4a7c15ull >> 20);
+}
+
+}  // namespace
+
+void DeadCodeAnalyzer::index_terminators() {
+    std::size_t slots = 16;
+    while (slots < 2 * terminators_.size()) slots *= 2;
+    terminator_set_.assign(slots, nullptr);
+    const std::size_t mask = slots - 1;
+    for (const models::ASTNode* stmt : terminators_) {
+        std::size_t i = address_hash(stmt) & mask;
+        while (terminator_set_[i] && terminator_set_[i] != stmt) i = (i + 1) & mask;
+        terminator_set_[i] = stmt;
+    }
+}
+
+bool DeadCodeAnalyzer::is_noted_terminator(const models::ASTNode* stmt) const {
+    const std::size_t mask = terminator_set_.size() - 1;
+    for (std::size_t i = address_hash(stmt) & mask; terminator_set_[i]; i = (i + 1) & mask)
+        if (terminator_set_[i] == stmt) return true;
+    return false;
 }
 
 void DeadCodeAnalyzer::collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last) {
@@ -560,11 +592,12 @@ bool DeadCodeAnalyzer::_is_terminator(const models::ASTNode& stmt) {
 }
 
 bool DeadCodeAnalyzer::_terminates(std::size_t position) const {
-    // A section header has no statements of its own.
+    // A section header has no statements of its own. The reference walk
+    // has read every statement of the division and noted the terminators.
     const models::CobolParagraph* paragraph = _paragraph_nodes[position];
     if (!paragraph) return false;
     for (const models::ASTNode* stmt : paragraph->statements())
-        if (_is_terminator(*stmt)) return true;
+        if (is_noted_terminator(stmt)) return true;
     return false;
 }
 
@@ -573,21 +606,11 @@ void DeadCodeAnalyzer::_collect_fallthrough_refs() {
     // when the pass reaches it.
     const std::size_t n = _ordered_procedures.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        // The paragraphs and their statements lie all over memory: each
-        // step asks for a paragraph's node, its statement list and its first
-        // statements a few steps ahead.
+        // The paragraphs lie all over memory: each step asks for a
+        // paragraph's node and, a few steps later, its statement list.
         if (i + 8 < n && _paragraph_nodes[i + 8]) __builtin_prefetch(&_paragraph_nodes[i + 8]->statements());
         if (i + 4 < n && _paragraph_nodes[i + 4] && !_paragraph_nodes[i + 4]->statements().empty())
             __builtin_prefetch(_paragraph_nodes[i + 4]->statements().data());
-        if (i + 2 < n && _paragraph_nodes[i + 2])
-            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 2]->statements().size(); ++k)
-                __builtin_prefetch(_paragraph_nodes[i + 2]->statements()[k]);
-        // The terminator test reads a statement's own fields (STOP's type,
-        // GO TO's target), which begin where the common part ends.
-        if (i + 1 < n && _paragraph_nodes[i + 1])
-            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 1]->statements().size(); ++k)
-                __builtin_prefetch(reinterpret_cast<const char*>(_paragraph_nodes[i + 1]->statements()[k]) +
-                                   sizeof(st::CobolStatement));
         if (_referenced_names[i] && !_terminates(i)) _referenced_names[i + 1] = 1;
     }
 }

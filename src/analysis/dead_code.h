@@ -151,6 +151,12 @@ private:
     // For the THRU ranges: each position a range has marked points past
     // itself, so later ranges step over it (built on the first range).
     std::vector<std::size_t> range_next_;
+    // The statements found to be terminators in the reference walk, which
+    // reads every statement (a paragraph's own ones included): an
+    // open-addressed set of their addresses, so that the fall-through pass
+    // reads the paragraphs' statement lists and not the statements again.
+    std::vector<const models::ASTNode*> terminators_;
+    std::vector<const models::ASTNode*> terminator_set_;
 
     // A name read from the tree, upper-cased into names_ with its hash.
     // The inventory and the references first note their names in one walk
@@ -207,6 +213,8 @@ private:
     void mark_range(std::size_t first, std::size_t last);
     void mark_entry_point();
     void _collect_fallthrough_refs();
+    void index_terminators();
+    bool is_noted_terminator(const models::ASTNode* stmt) const;
     bool _terminates(std::size_t position) const;
     void _propagate_section_references();
     DeadCodeReport build_report() const;
