@@ -183,8 +183,8 @@ void DeadCodeAnalyzer::reset() {
 DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name) {
     PendingName noted;
     noted.offset = names_.size();
-    // ASCII text is upper-cased in place, as platform::upper does it; a
-    // byte past ASCII leaves the text to platform::upper.
+    // ASCII text is copied upper-cased as platform::upper does it, eight
+    // bytes a step; a byte past ASCII leaves the text to platform::upper.
     const std::size_t size = name.size();
     names_.resize(noted.offset + size);
     char* const text = names_.data() + noted.offset;
