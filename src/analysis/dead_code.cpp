@@ -206,7 +206,7 @@ DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name)
         names_.resize(noted.offset);
         names_ += platform::upper(name);
     }
-    noted.size = static_cast<std::uint32_t>(names_.size() - noted.offset) & 0x7fffffffu;
+    noted.size = names_.size() - noted.offset;
     noted.hash = name_hash(name_of(noted));
     return noted;
 }
@@ -510,7 +510,7 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
 void DeadCodeAnalyzer::_add_ref(std::string_view name, bool thru) {
     if (name.empty()) return;
     PendingName noted = note_name(name);
-    noted.thru = thru ? 1 : 0;
+    noted.thru = thru;
     pending_refs_.push_back(noted);
 }
 

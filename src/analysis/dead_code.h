@@ -167,11 +167,11 @@ private:
     // to the tree.
     struct PendingName {
         std::size_t offset = 0;
-        std::uint32_t size : 31 = 0;
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
         // A reference: the last name of a THRU pair whose first name is the
         // reference right before.
-        std::uint32_t thru : 1 = 0;
-        std::uint32_t hash = 0;
+        bool thru = false;
     };
     std::string names_;
     std::vector<PendingName> pending_refs_;
