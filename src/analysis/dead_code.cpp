@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 
@@ -66,6 +66,40 @@ ClassKinds class_kinds(const models::ASTNode& node) {
 }
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// The high bit of each byte of `word` that is a lower-case ASCII letter, for
+// a word of ASCII bytes (no sum below carries into the next byte then).
+constexpr std::uint64_t ascii_lower_case_bits(std::uint64_t word) {
+    constexpr std::uint64_t kEach = 0x0101010101010101ull;
+    const std::uint64_t from_a = word + (0x80 - 'a') * kEach;  // high bit: the byte is 'a' or above
+    const std::uint64_t past_z = word + (0x80 - 'z' - 1) * kEach;  // high bit: above 'z'
+    return from_a & ~past_z & kHighBits;
+}
+static_assert(ascii_lower_case_bits(0x4060617a7b5a41ull) == 0x0000008080000000ull);
+
+// A hash of a procedure name for the name index, eight bytes a step: the
+// names are short, and the index only needs the bits well mixed.
+std::uint32_t name_hash(std::string_view name) {
+    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = name.size() * kMultiplier;
+    std::size_t i = 0;
+    for (; i + 8 <= name.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+    }
+    if (i < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + i, name.size() - i);
+        h = (h ^ word) * kMultiplier;
+    }
+    h ^= h >> 32;
+    h *= kMultiplier;
+    return static_cast<std::uint32_t>(h >> 32);
+}
 
 // Asks for the first line of the procedure names that the reference
 // collector will read from `stmt` (PERFORM and GO TO, the common ones).
@@ -140,6 +174,41 @@ void DeadCodeAnalyzer::reset() {
     _paragraph_nodes = {};
     declarative_sections_ = {};
     range_next_ = {};
+    names_ = {};
+    pending_refs_ = {};
+    terminators_ = {};
+    terminator_set_ = {};
+}
+
+DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name) {
+    PendingName noted;
+    noted.offset = names_.size();
+    // ASCII text is copied upper-cased as platform::upper does it, eight
+    // bytes a step; a byte past ASCII leaves the text to platform::upper.
+    const std::size_t size = name.size();
+    names_.resize(noted.offset + size);
+    char* const text = names_.data() + noted.offset;
+    std::uint64_t bytes = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + i, 8);
+        bytes |= word;
+        word -= ascii_lower_case_bits(word) >> 2;
+        std::memcpy(text + i, &word, 8);
+    }
+    for (; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(name[i]);
+        bytes |= b;
+        text[i] = static_cast<char>(static_cast<unsigned>(b - 'a') < 26u ? b - ('a' - 'A') : b);
+    }
+    if (bytes & kHighBits) {
+        names_.resize(noted.offset);
+        names_ += platform::upper(name);
+    }
+    noted.size = names_.size() - noted.offset;
+    noted.hash = name_hash(name_of(noted));
+    return noted;
 }
 
 DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
@@ -208,52 +277,91 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     std::size_t slots = 16;
     while (slots < 2 * most) slots *= 2;
     _procedure_names.slots.assign(slots, NameIndex::Slot{});
+    names_.reserve(most * 16);
 
+    // First the names in inventory order (each section's own, then its
+    // paragraphs'), read from the tree in one walk; then their lookups in
+    // the index, each asking for the slot of a name some places ahead.
+    enum class Kind : unsigned char { section, section_paragraph, lone_paragraph };
+    struct Entry {
+        const models::CobolProcedure* node;
+        PendingName name;
+        Kind kind;
+        bool declarative;
+        bool named;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(most);
+    auto add_paragraph = [&](const models::CobolParagraph& p, Kind kind, bool declarative) {
+        const bool named = _is_valid_procedure_name(p.paragraph_name);
+        entries.push_back(Entry{&p, named ? note_name(p.paragraph_name) : PendingName{}, kind, declarative, named});
+    };
     for (const models::CobolProcedure* item : items) {
         const auto* section = dynamic_cast<const models::CobolSection*>(item);
         if (!section) {
-            inventory_paragraph(static_cast<const models::CobolParagraph&>(*item), npos, false);
+            add_paragraph(static_cast<const models::CobolParagraph&>(*item), Kind::lone_paragraph, false);
             continue;
         }
         const bool declarative = is_declarative(*section);
         const std::optional<std::string> name = section->section_name();
-        std::size_t position = npos;
-        if (non_empty(name)) {
-            bool added = false;
-            position = inventory(platform::upper(*name), "SECTION", section, declarative, added);
-            if (section_entry_[position] == npos) {
-                section_entry_[position] = _section_paragraphs.size();
-                _section_paragraphs.emplace_back(position, std::vector<std::size_t>{});
-            }
-            if (declarative) declarative_sections_.push_back(position);
+        const bool named = non_empty(name);
+        entries.push_back(Entry{section, named ? note_name(*name) : PendingName{}, Kind::section, declarative, named});
+        const std::vector<models::CobolParagraph*>& paragraphs = section->paragraphs();
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t j = 0; j < paragraphs.size(); ++j) {
+            if (j + kAhead < paragraphs.size()) __builtin_prefetch(&paragraphs[j + kAhead]->paragraph_name);
+            add_paragraph(*paragraphs[j], Kind::section_paragraph, declarative);
         }
-        for (const models::CobolParagraph* p : section->paragraphs()) inventory_paragraph(*p, position, declarative);
+    }
+
+    constexpr std::size_t kAhead = 16;
+    std::size_t section = npos;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        // (Asked for here: a function holding only the request would count
+        // as free of effects, and its calls would be dropped.)
+        if (k + kAhead < entries.size() && entries[k + kAhead].named)
+            __builtin_prefetch(home_slot(entries[k + kAhead].name.hash));
+        const Entry& entry = entries[k];
+        if (entry.kind != Kind::section) {
+            if (entry.named)
+                inventory_paragraph(static_cast<const models::CobolParagraph&>(*entry.node), entry.name,
+                                    entry.kind == Kind::section_paragraph ? section : npos, entry.declarative);
+            continue;
+        }
+        section = npos;
+        if (!entry.named) continue;
+        bool added = false;
+        section = inventory(name_of(entry.name), entry.name.hash, "SECTION", entry.node, entry.declarative, added);
+        if (section_entry_[section] == npos) {
+            section_entry_[section] = _section_paragraphs.size();
+            _section_paragraphs.emplace_back(section, std::vector<std::size_t>{});
+        }
+        if (entry.declarative) declarative_sections_.push_back(section);
     }
     _referenced_names.assign(_ordered_procedures.size(), 0);
 }
 
-std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper) const {
+std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper, std::uint32_t hash) const {
     const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
     if (slots.empty()) return npos;
-    const std::size_t hash = std::hash<std::string_view>{}(upper);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const NameIndex::Slot& slot = slots[i];
         if (slot.position == 0) return npos;
-        if (slot.hash == static_cast<std::uint32_t>(hash) && _ordered_procedures[slot.position - 1] == upper)
+        if (slot.hash == hash && _ordered_procedures[slot.position - 1] == upper)
             return slot.position - 1;
     }
 }
 
-std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* type,
+std::size_t DeadCodeAnalyzer::inventory(std::string_view upper, std::uint32_t hash, const char* type,
                                         const models::CobolProcedure* node, bool declarative, bool& added) {
-    if (const std::size_t known = find_procedure(upper); known != npos) {
+    if (const std::size_t known = find_procedure(upper, hash); known != npos) {
         added = false;
         return known;
     }
     added = true;
     const std::size_t position = _ordered_procedures.size();
-    _ordered_procedures.push_back(upper);
+    _ordered_procedures.emplace_back(upper);
     types_.push_back(type);
     nodes_.push_back(node);
     declarative_.push_back(declarative);
@@ -261,20 +369,17 @@ std::size_t DeadCodeAnalyzer::inventory(const std::string& upper, const char* ty
     paragraph_entry_.push_back(npos);
     _paragraph_nodes.push_back(nullptr);
     std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
-    const std::size_t hash = std::hash<std::string_view>{}(upper);
     const std::size_t mask = slots.size() - 1;
     std::size_t i = hash & mask;
     while (slots[i].position != 0) i = (i + 1) & mask;
-    slots[i] = NameIndex::Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(position + 1)};
+    slots[i] = NameIndex::Slot{hash, static_cast<std::uint32_t>(position + 1)};
     return position;
 }
 
-void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section,
-                                           bool declarative) {
-    const std::string& name = paragraph.paragraph_name;
-    if (!_is_valid_procedure_name(name)) return;
+void DeadCodeAnalyzer::inventory_paragraph(const models::CobolParagraph& paragraph, const PendingName& name,
+                                           std::size_t section, bool declarative) {
     bool added = false;
-    const std::size_t position = inventory(platform::upper(name), "PARAGRAPH", &paragraph, declarative, added);
+    const std::size_t position = inventory(name_of(name), name.hash, "PARAGRAPH", &paragraph, declarative, added);
     if (added) _paragraph_nodes[position] = &paragraph;
     if (section == npos) return;
     _section_paragraphs[section_entry_[section]].second.push_back(position);
@@ -300,11 +405,14 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
     // reads.
     constexpr std::size_t kAhead = 8, kFields = 4;
     const std::size_t n = list.size();
+    pending_refs_.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(list[i + kAhead]);
         if (i + kFields < n) prefetch_reference_fields(*list[i + kFields]);
         const st::CobolStatement* stmt = list[i];
-        switch (class_kinds(*stmt).ref) {
+        const ClassKinds kinds = class_kinds(*stmt);
+        if (kinds.term != TermKind::none && _is_terminator(*stmt)) terminators_.push_back(stmt);
+        switch (kinds.ref) {
             case RefKind::perform: _collect_perform_refs(*stmt); break;
             case RefKind::go: _collect_goto_refs(*stmt); break;
             case RefKind::sort: _collect_sort_refs(*stmt); break;
@@ -314,14 +422,41 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
             case RefKind::none: break;
         }
     }
+    resolve_references();
+    index_terminators();
+}
+
+namespace {
+
+std::size_t address_hash(const models::ASTNode* node) {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9e3779b97f4a7c15ull >> 20);
+}
+
+}  // namespace
+
+void DeadCodeAnalyzer::index_terminators() {
+    std::size_t slots = 16;
+    while (slots < 2 * terminators_.size()) slots *= 2;
+    terminator_set_.assign(slots, nullptr);
+    const std::size_t mask = slots - 1;
+    for (const models::ASTNode* stmt : terminators_) {
+        std::size_t i = address_hash(stmt) & mask;
+        while (terminator_set_[i] && terminator_set_[i] != stmt) i = (i + 1) & mask;
+        terminator_set_[i] = stmt;
+    }
+}
+
+bool DeadCodeAnalyzer::is_noted_terminator(const models::ASTNode* stmt) const {
+    const std::size_t mask = terminator_set_.size() - 1;
+    for (std::size_t i = address_hash(stmt) & mask; terminator_set_[i]; i = (i + 1) & mask)
+        if (terminator_set_[i] == stmt) return true;
+    return false;
 }
 
 void DeadCodeAnalyzer::collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last) {
+    // The range between the ends needs both.
     if (non_empty(first)) _add_ref(*first);
-    if (non_empty(last)) {
-        _add_ref(*last);
-        _mark_thru_range(first.value_or(std::string()), *last);
-    }
+    if (non_empty(last)) _add_ref(*last, non_empty(first));
 }
 
 void DeadCodeAnalyzer::_collect_perform_refs(const st::CobolStatement& stmt) {
@@ -372,21 +507,36 @@ void DeadCodeAnalyzer::_collect_entry_refs(const st::CobolStatement& stmt) {
     if (auto name = section->section_name(); non_empty(name)) _add_ref(*name);
 }
 
-void DeadCodeAnalyzer::_add_ref(std::string_view name) {
+void DeadCodeAnalyzer::_add_ref(std::string_view name, bool thru) {
     if (name.empty()) return;
-    std::string upper = platform::upper(name);
-    if (const std::size_t position = find_procedure(upper); position != npos)
-        _referenced_names[position] = 1;
-    else
-        unknown_references_.insert(std::move(upper));
+    PendingName noted = note_name(name);
+    noted.thru = thru;
+    pending_refs_.push_back(noted);
 }
 
-void DeadCodeAnalyzer::_mark_thru_range(std::string_view start, std::string_view end) {
-    if (start.empty() || end.empty()) return;
-    const std::size_t first = find_procedure(platform::upper(start));
-    if (first == npos) return;
-    const std::size_t last = find_procedure(platform::upper(end));
-    if (last == npos || first > last) return;
+void DeadCodeAnalyzer::resolve_references() {
+    // The slots a name can land in are spread over the whole index: each
+    // lookup asks for the slot of the name some places ahead.
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = pending_refs_.size();
+    std::size_t previous = npos;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + kAhead < n) __builtin_prefetch(home_slot(pending_refs_[k + kAhead].hash));
+        const PendingName& ref = pending_refs_[k];
+        const std::string_view name = name_of(ref);
+        const std::size_t position = find_procedure(name, ref.hash);
+        if (position != npos)
+            _referenced_names[position] = 1;
+        else
+            unknown_references_.emplace(name);
+        // The last name of a THRU pair: the procedures from the first name
+        // through this one, when both are inventoried in that order.
+        if (ref.thru && previous != npos && position != npos && previous <= position) mark_range(previous, position);
+        previous = position;
+    }
+}
+
+void DeadCodeAnalyzer::mark_range(std::size_t first, std::size_t last) {
     // Positions a range has marked are skipped by every later range (each
     // marked position points past itself), so overlapping ranges cost
     // their new positions only.
@@ -442,11 +592,12 @@ bool DeadCodeAnalyzer::_is_terminator(const models::ASTNode& stmt) {
 }
 
 bool DeadCodeAnalyzer::_terminates(std::size_t position) const {
-    // A section header has no statements of its own.
+    // A section header has no statements of its own. The reference walk
+    // has read every statement of the division and noted the terminators.
     const models::CobolParagraph* paragraph = _paragraph_nodes[position];
     if (!paragraph) return false;
     for (const models::ASTNode* stmt : paragraph->statements())
-        if (_is_terminator(*stmt)) return true;
+        if (is_noted_terminator(stmt)) return true;
     return false;
 }
 
@@ -455,21 +606,11 @@ void DeadCodeAnalyzer::_collect_fallthrough_refs() {
     // when the pass reaches it.
     const std::size_t n = _ordered_procedures.size();
     for (std::size_t i = 0; i + 1 < n; ++i) {
-        // The paragraphs and their statements lie all over memory: each
-        // step asks for a paragraph's node, its statement list and its first
-        // statements a few steps ahead.
+        // The paragraphs lie all over memory: each step asks for a
+        // paragraph's node and, a few steps later, its statement list.
         if (i + 8 < n && _paragraph_nodes[i + 8]) __builtin_prefetch(&_paragraph_nodes[i + 8]->statements());
         if (i + 4 < n && _paragraph_nodes[i + 4] && !_paragraph_nodes[i + 4]->statements().empty())
             __builtin_prefetch(_paragraph_nodes[i + 4]->statements().data());
-        if (i + 2 < n && _paragraph_nodes[i + 2])
-            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 2]->statements().size(); ++k)
-                __builtin_prefetch(_paragraph_nodes[i + 2]->statements()[k]);
-        // The terminator test reads a statement's own fields (STOP's type,
-        // GO TO's target), which begin where the common part ends.
-        if (i + 1 < n && _paragraph_nodes[i + 1])
-            for (std::size_t k = 0; k < 2 && k < _paragraph_nodes[i + 1]->statements().size(); ++k)
-                __builtin_prefetch(reinterpret_cast<const char*>(_paragraph_nodes[i + 1]->statements()[k]) +
-                                   sizeof(st::CobolStatement));
         if (_referenced_names[i] && !_terminates(i)) _referenced_names[i + 1] = 1;
     }
 }

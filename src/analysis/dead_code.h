@@ -151,16 +151,50 @@ private:
     // For the THRU ranges: each position a range has marked points past
     // itself, so later ranges step over it (built on the first range).
     std::vector<std::size_t> range_next_;
+    // The statements found to be terminators in the reference walk, which
+    // reads every statement (a paragraph's own ones included): an
+    // open-addressed set of their addresses, so that the fall-through pass
+    // reads the paragraphs' statement lists and not the statements again.
+    std::vector<const models::ASTNode*> terminators_;
+    std::vector<const models::ASTNode*> terminator_set_;
+
+    // A name read from the tree, upper-cased into names_ with its hash.
+    // The inventory and the references first note their names in one walk
+    // of the tree, then look them up in order, each lookup asking for the
+    // slot of a name some places ahead, so that the misses on the index
+    // overlap instead of following one another. The copies lie side by
+    // side, so the lookups read them in one stream instead of going back
+    // to the tree.
+    struct PendingName {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        std::uint32_t hash = 0;
+        // A reference: the last name of a THRU pair whose first name is the
+        // reference right before.
+        bool thru = false;
+    };
+    std::string names_;
+    std::vector<PendingName> pending_refs_;
 
     void reset();
-    // The position of an upper-cased name; npos when no procedure bears it.
-    std::size_t find_procedure(std::string_view upper) const;
+    PendingName note_name(std::string_view name);
+    std::string_view name_of(const PendingName& name) const { return {names_.data() + name.offset, name.size}; }
+    // The first slot a name of hash `hash` can lie in (the index is never
+    // empty once the inventory has begun).
+    const NameIndex::Slot* home_slot(std::uint32_t hash) const {
+        return &_procedure_names.slots[hash & (_procedure_names.slots.size() - 1)];
+    }
+    // The position of an upper-cased name of hash `hash`; npos when no
+    // procedure bears it.
+    std::size_t find_procedure(std::string_view upper, std::uint32_t hash) const;
     void _collect_procedures(const models::CobolDivision& proc_division);
-    // The position of `upper` (an upper-cased name), adding it as a new
-    // procedure when it is not inventoried yet; `added` says which.
-    std::size_t inventory(const std::string& upper, const char* type, const models::CobolProcedure* node,
-                          bool declarative, bool& added);
-    void inventory_paragraph(const models::CobolParagraph& paragraph, std::size_t section, bool declarative);
+    // The position of `upper` (an upper-cased name of hash `hash`), adding
+    // it as a new procedure when it is not inventoried yet; `added` says
+    // which.
+    std::size_t inventory(std::string_view upper, std::uint32_t hash, const char* type,
+                          const models::CobolProcedure* node, bool declarative, bool& added);
+    void inventory_paragraph(const models::CobolParagraph& paragraph, const PendingName& name, std::size_t section,
+                             bool declarative);
     void _collect_references(const models::CobolProgram& ast);
     void _collect_perform_refs(const models::statements::CobolStatement& stmt);
     void _collect_goto_refs(const models::statements::CobolStatement& stmt);
@@ -171,14 +205,16 @@ private:
     // A procedure pair (PERFORM, SORT and MERGE): both named ends, then the
     // range between them.
     void collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last);
-    // Records `name` upper-cased; nothing for an empty name.
-    void _add_ref(std::string_view name);
-    // Every procedure from `start`'s position through `end`'s, both
-    // included; nothing when either is empty or not inventoried, or when
-    // `end` comes before `start`.
-    void _mark_thru_range(std::string_view start, std::string_view end);
+    // Notes `name` upper-cased as a reference; nothing for an empty name.
+    void _add_ref(std::string_view name, bool thru = false);
+    // Looks up the noted references in order and marks what they reach.
+    void resolve_references();
+    // Every procedure from position `first` through `last`, both included.
+    void mark_range(std::size_t first, std::size_t last);
     void mark_entry_point();
     void _collect_fallthrough_refs();
+    void index_terminators();
+    bool is_noted_terminator(const models::ASTNode* stmt) const;
     bool _terminates(std::size_t position) const;
     void _propagate_section_references();
     DeadCodeReport build_report() const;
