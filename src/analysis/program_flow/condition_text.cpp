@@ -169,7 +169,11 @@ private:
         return s;
     }
 
-    static constexpr std::size_t kNodeAhead = 16;
+    // How many tasks ahead the stack's nodes are asked for: on a long chain
+    // that is as many levels, each of which takes a memory round trip or so
+    // to arrive; from further ahead (16) they were often gone again from the
+    // first-level cache by the time their turn came.
+    static constexpr std::size_t kNodeAhead = 4;
     static constexpr std::size_t kBytesPerLevel = 16;
 
     std::string& out_;
