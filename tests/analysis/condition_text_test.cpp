@@ -324,6 +324,25 @@ TEST(RenderConditionTest, AgreesWithTheRecursiveRulesOnGeneratedTrees) {
     }
 }
 
+// Long chains down the left side, as the condition builder makes them, over generated
+// leaves: the chain is written in one pass per node, and plain relations at once, so
+// white space, empty and missing sides and nested right sides must give the same text.
+TEST(RenderConditionTest, LeftChainsAgreeWithTheRecursiveRules) {
+    TreeGen gen(20261219);
+    const std::vector<std::string> ops = {"OR", "AND", " OR ", "", "\u3000"};
+    for (int i = 0; i < 300; ++i) {
+        ExprPtr chain = i % 7 ? gen.tree(2) : nullptr;
+        const int length = 2 + i % 60;
+        for (int k = 0; k < length; ++k) {
+            ExprPtr right = (i + k) % 9 ? gen.tree(2) : nullptr;
+            if ((i + k) % 13 == 0) right = logical("OR", cmp("EQUAL", "B", "2"), std::move(right));
+            chain = logical(ops[static_cast<std::size_t>((i + k) % 11 ? (k % 2) : 2 + k % 3)], std::move(chain),
+                            std::move(right));
+        }
+        ASSERT_EQ(render_quorvel(chain.get()), reference(chain.get())) << "chain " << i;
+    }
+}
+
 // --- deep trees ------------------------------------------------------------------------
 
 TEST(RenderConditionTest, TenThousandOrsFromTheConditionBuilder) {

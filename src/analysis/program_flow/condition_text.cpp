@@ -76,7 +76,12 @@ ExprKind expr_kind(const CobolExpression& e) {
 //
 // Expanding a node writes what comes first at once, pushes what follows its
 // leftmost child on the work stack, and goes on with that child; the stack
-// holds a few entries per level of the tree, never the call stack.
+// holds a few entries per level of the tree, never the call stack. A chain
+// of AND/OR nodes down the left side (what the condition builder makes of
+// A OR B OR C ...) is walked down once, one task per node, and each node
+// then writes its operator, its right side and its closing parenthesis in
+// one step when its turn comes; a relation between two plain texts is
+// written in one step, with no region and no tasks.
 class Renderer {
 public:
     // The work stacks of the thread are reused from call to call (a render
@@ -116,20 +121,11 @@ public:
                 case Task::Node:
                     next = task.node();
                     break;
-                case Task::Condition:
-                    next = condition_now(task.node());
+                case Task::LogicalRest:
+                case Task::LogicalRestInParens:
+                    next = logical_rest(static_cast<const LogicalExpression&>(*task.node()), task.right,
+                                        task.kind == Task::LogicalRestInParens);
                     break;
-                case Task::LogicalRest: {
-                    // What follows the left side of an AND/OR: the operator,
-                    // the right side, and the end of the node's region.
-                    const auto& logical = static_cast<const LogicalExpression&>(*task.node());
-                    emit(" ");
-                    emit(logical.op);
-                    emit(" ");
-                    push_close();
-                    next = condition_now(logical.right_condition());
-                    break;
-                }
                 case Task::CloseRegion:
                     close_region();
                     break;
@@ -138,21 +134,30 @@ public:
     }
 
 private:
-    // One step of work: a text (pointer and length) or a node. 16 bytes, so
-    // that the stack of a chain 100,000 deep stays small.
+    // One step of work: a text (pointer and length) or a node; the rest of
+    // an AND/OR also holds its right side, read with its left one on the way
+    // down, so that the nodes a long chain needs next can be asked for from
+    // the stack alone. 24 bytes, so that the stack of a chain 100,000 deep
+    // stays small.
     struct Task {
-        enum Kind : unsigned char { Text, Operator, Node, Condition, LogicalRest, CloseRegion };
+        // LogicalRestInParens: an AND/OR that is the left side of its
+        // parent, so its closing parenthesis follows its region's end.
+        enum Kind : unsigned char { Text, Operator, Node, LogicalRest, LogicalRestInParens, CloseRegion };
         const void* ptr = nullptr;
+        const CobolExpression* right = nullptr;
         std::uint32_t size = 0;
         Kind kind = Text;
 
         static Task of_text(Kind kind, std::string_view text) {
-            return {text.data(), static_cast<std::uint32_t>(text.size()), kind};
+            return {text.data(), nullptr, static_cast<std::uint32_t>(text.size()), kind};
         }
-        static Task of_node(Kind kind, const CobolExpression* node) { return {node, 0, kind}; }
+        static Task of_node(Kind kind, const CobolExpression* node) { return {node, nullptr, 0, kind}; }
+        static Task of_logical_rest(Kind kind, const LogicalExpression* node) {
+            return {node, node->right_condition(), 0, kind};
+        }
         std::string_view text() const { return {static_cast<const char*>(ptr), size}; }
         const CobolExpression* node() const { return static_cast<const CobolExpression*>(ptr); }
-        bool holds_node() const { return kind == Node || kind == Condition || kind == LogicalRest; }
+        bool holds_node() const { return kind == Node || kind == LogicalRest || kind == LogicalRestInParens; }
     };
 
     struct Scratch {
@@ -164,8 +169,12 @@ private:
         return s;
     }
 
-    static constexpr std::size_t kNodeAhead = 12;
-    static constexpr std::size_t kPartAhead = 6;
+    // How many tasks ahead the stack's nodes are asked for: on a long chain
+    // that is as many levels, each of which takes a memory round trip or so
+    // to arrive; from further ahead (16) they were often gone again from the
+    // first-level cache by the time their turn came.
+    static constexpr std::size_t kNodeAhead = 4;
+    static constexpr std::size_t kBytesPerLevel = 16;
 
     std::string& out_;
     std::vector<Task>& tasks_;
@@ -199,27 +208,34 @@ private:
     }
 
     // The stack of a long chain holds nodes spread over memory, independent
-    // of each other: a node some tasks down is asked for now, and the right
-    // side of an AND/OR a little closer, once its parent has arrived.
+    // of each other: the nodes of a task some tasks down are asked for now
+    // (an AND/OR's operator and its right side), from the task alone.
     void read_ahead() {
         const std::size_t n = tasks_.size();
         if (n > kNodeAhead) {
             const Task& later = tasks_[n - 1 - kNodeAhead];
-            if (later.holds_node())
+            if (later.kind == Task::LogicalRest || later.kind == Task::LogicalRestInParens) {
+                __builtin_prefetch(static_cast<const char*>(later.ptr) + sizeof(CobolExpression));
+                if (later.right) prefetch_expression(later.right);
+            } else if (later.holds_node()) {
                 prefetch_expression(later.ptr);
-            else if (later.size)
+            } else if (later.size) {
                 __builtin_prefetch(later.ptr);
-        }
-        if (n > kPartAhead) {
-            const Task& soon = tasks_[n - 1 - kPartAhead];
-            if (soon.kind == Task::LogicalRest)
-                if (const CobolExpression* right = static_cast<const LogicalExpression*>(soon.node())->right_condition())
-                    prefetch_expression(right);
+            }
         }
     }
 
+    // A byte that is no part of any white-space character: a text that
+    // starts (ends) with one has nothing to strip at that end.
+    static bool solid(char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x80 && !((b >= 0x09 && b <= 0x0D) || (b >= 0x1C && b <= 0x20));
+    }
+
+    bool region_empty() const { return !regions_.empty() && out_.size() == regions_.back(); }
+
     void emit(std::string_view text) {
-        if (!regions_.empty() && out_.size() == regions_.back()) text = platform::lstrip(text);
+        if (!text.empty() && !solid(text.front()) && region_empty()) text = platform::lstrip(text);
         out_.append(text);
     }
 
@@ -228,6 +244,7 @@ private:
     void close_region() {
         const std::size_t start = regions_.back();
         regions_.pop_back();
+        if (out_.size() > start && solid(out_.back())) return;
         const std::string_view region(out_.data() + start, out_.size() - start);
         out_.resize(start + platform::rstrip(region).size());
     }
@@ -255,21 +272,16 @@ private:
     void push_node(const CobolExpression* node) {
         if (node) tasks_.push_back(Task::of_node(Task::Node, node));
     }
-    void push_close() { tasks_.push_back({nullptr, 0, Task::CloseRegion}); }
+    void push_close() { tasks_.push_back({nullptr, nullptr, 0, Task::CloseRegion}); }
     void push_value(const ExprOperand& cell) {
         if (const std::string* text = models::statements::operand_text(cell))
             push_text(*text);
         else
             push_node(models::statements::operand_node(cell));
     }
-    // A child AND/OR is parenthesised; any other child is not. Which one it
-    // is, is asked when its turn comes, not while its parent is expanded, so
-    // that the walk down a long chain reads only the nodes on its way.
-    void push_condition(const CobolExpression* child) {
-        if (child) tasks_.push_back(Task::of_node(Task::Condition, child));
-    }
     // A child condition whose turn has come: its opening parenthesis if it
-    // is an AND/OR; returns it to be expanded next.
+    // is an AND/OR (any other child is not parenthesised); returns it to be
+    // expanded next.
     const CobolExpression* condition_now(const CobolExpression* child) {
         if (logical(child)) {
             push_text(")");
@@ -287,18 +299,80 @@ private:
         return models::statements::operand_node(cell);
     }
 
+    // A relation whose operands are both texts, the left one starting and
+    // the right one ending with a character that is not white space, is
+    // written at once: no stripping can change it.
+    bool write_plain_relation(const ConditionalExpression& cond, std::string_view symbol) {
+        const auto* left = std::get_if<std::string>(&cond.left_operand());
+        const auto* right = std::get_if<std::string>(&cond.right_operand());
+        if (!left || !right || left->empty() || right->empty() || !solid(left->front()) || !solid(right->back()))
+            return false;
+        out_.append(*left);
+        out_.push_back(' ');
+        out_.append(symbol);
+        out_.push_back(' ');
+        out_.append(*right);
+        return true;
+    }
+
+    // What follows the left side of an AND/OR: the operator, the right side
+    // (parenthesised if it is an AND/OR), the end of the node's region and,
+    // for a left side of its parent, the closing parenthesis. A plain
+    // relation on the right is written at once; anything else is expanded
+    // next, with the rest pushed after it. Returns the node to expand next.
+    const CobolExpression* logical_rest(const LogicalExpression& node, const CobolExpression* right, bool in_parens) {
+        if (!region_empty()) {
+            out_.push_back(' ');
+            out_.append(node.op);
+            out_.push_back(' ');
+        } else {
+            emit(" ");
+            emit(node.op);
+            emit(" ");
+        }
+        if (right && kind(*right) == ExprKind::Conditional) {
+            const auto& cond = static_cast<const ConditionalExpression&>(*right);
+            const ConditionalShape shape = conditional_shape(cond);
+            if (shape.form == ConditionalForm::Relation && write_plain_relation(cond, shape.symbol)) {
+                close_region();
+                if (in_parens) emit(")");
+                return nullptr;
+            }
+        }
+        if (in_parens) push_text(")");
+        push_close();
+        return condition_now(right);
+    }
+
     // Writes the start of the node's text; returns the node to expand next.
     const CobolExpression* expand(const CobolExpression& node) {
         switch (kind(node)) {
             case ExprKind::Logical: {
-                const auto& logical_node = static_cast<const LogicalExpression&>(node);
-                open_region();
-                // The operator, the right side and the region's end come
-                // after the left side, from the node itself.
-                tasks_.push_back(Task::of_node(Task::LogicalRest, &node));
-                const CobolExpression* left = logical_node.left_condition();
-                if (left) prefetch_expression(left);
-                return condition_now(left);
+                // Down the chain of AND/OR nodes that are left sides, each
+                // node read once: it opens its region, and its operator,
+                // right side and region's end come after its left side,
+                // from the node itself. A left side that is an AND/OR is
+                // parenthesised.
+                const auto* chain = static_cast<const LogicalExpression*>(&node);
+                Task::Kind rest = Task::LogicalRest;
+                std::size_t depth = 0;
+                for (;;) {
+                    open_region();
+                    tasks_.push_back(Task::of_logical_rest(rest, chain));
+                    ++depth;
+                    const CobolExpression* left = chain->left_condition();
+                    if (left) prefetch_expression(left);
+                    if (!logical(left)) {
+                        // The text grows by at least a parenthesis pair and
+                        // an operator per level, and a relation on each
+                        // side: room for that at once, not by doubling.
+                        if (depth > 1) out_.reserve(out_.size() + depth * kBytesPerLevel);
+                        return left;
+                    }
+                    out_.push_back('(');
+                    rest = Task::LogicalRestInParens;
+                    chain = static_cast<const LogicalExpression*>(left);
+                }
             }
             case ExprKind::Function: {
                 const auto& call = static_cast<const FunctionCall&>(node);
@@ -317,6 +391,7 @@ private:
                 const ConditionalShape shape = conditional_shape(cond);
                 switch (shape.form) {
                     case ConditionalForm::Relation:
+                        if (write_plain_relation(cond, shape.symbol)) return nullptr;
                         open_region();
                         push_close();
                         if (!is_null_operand(cond.right_operand())) push_value(cond.right_operand());
