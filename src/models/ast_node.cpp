@@ -224,7 +224,8 @@ ASTNode* ASTNode::get_child_at(std::ptrdiff_t index) const {
 }
 
 void ASTNode::_invalidate_type_cache() {
-    for (ASTNode* n = this; n; n = n->parent_) if (n->rare_) n->rare_->type_cache.reset();
+    for (ASTNode* n = this; n; n = n->parent_)
+        if (n->rare_) n->rare_->type_cache.reset();
 }
 
 // --- walks ------------------------------------------------------------
