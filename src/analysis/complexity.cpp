@@ -443,7 +443,7 @@ private:
             ++statements_;
             max_depth_ = std::max(max_depth_, item.depth);
             if (node.location) last_line_ = last_line_ ? std::max(*last_line_, node.location->line) : node.location->line;
-            if (kind == NodeKind::kOther) add_operator(node.node_type);
+            if (kind == NodeKind::kOther) add_operator(node.node_type.view());
             else statement(static_cast<const st::CobolStatement&>(node), kind);
             // A WHEN clause stands at its statement's level; everything else
             // nested in a statement is one body in.

@@ -1,6 +1,9 @@
 #include "models/ast_node.h"
 
 #include <cstdint>
+#include <mutex>
+#include <ostream>
+#include <unordered_set>
 
 #include "platform/errors.h"
 
@@ -32,8 +35,52 @@ struct WalkRegistration {
 
 }  // namespace
 
-ASTNode::ASTNode(std::string node_type_, std::optional<SourceLocation> location_)
-    : node_type(std::move(node_type_)), location(std::move(location_)) {}
+// --- node type names ----------------------------------------------------
+
+namespace {
+
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+};
+
+struct NameTable {
+    std::mutex mutex;
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names;  // node-based: addresses stay
+};
+
+// Never destroyed, so that a node destroyed late in the process's exit still
+// holds a valid name.
+NameTable& name_table() {
+    static NameTable* table = new NameTable();
+    return *table;
+}
+
+}  // namespace
+
+const std::string* NodeType::intern(std::string_view name) {
+    // A small cache per thread in front of the shared table: a parse makes a
+    // node per few tokens, over a dozen names, and takes no lock for them.
+    thread_local const std::string* recent[32] = {};
+    const std::size_t slot =
+        name.empty() ? 0
+                     : (name.size() + static_cast<unsigned char>(name.front()) +
+                        3u * static_cast<unsigned char>(name.back())) & 31u;
+    if (const std::string* hit = recent[slot]; hit && *hit == name) return hit;
+    NameTable& table = name_table();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    auto it = table.names.find(name);
+    if (it == table.names.end()) it = table.names.emplace(name).first;
+    recent[slot] = &*it;
+    return &*it;
+}
+
+std::ostream& operator<<(std::ostream& out, const NodeType& type) { return out << type.str(); }
+
+// --- nodes --------------------------------------------------------------
+
+ASTNode::ASTNode(std::string_view node_type_, std::optional<SourceLocation> location_)
+    : node_type(node_type_), location(std::move(location_)) {}
 
 ASTNode::~ASTNode() {
     for (ActiveWalk* w = tl_walks; w; w = w->prev) w->scrub(this);
@@ -54,26 +101,22 @@ ASTNode::~ASTNode() {
 
 // --- context ----------------------------------------------------------
 
-struct ASTNode::StoredContext {
-    std::optional<std::string> division_name;
-    std::optional<std::string> section_name;
-};
-
-void ASTNode::StoredContextDeleter::operator()(StoredContext* context) const noexcept { delete context; }
-
 void ASTNode::set_division_context(std::optional<std::string> division_name,
                                    std::optional<std::string> section_name) {
-    if (!context_) context_.reset(new StoredContext());
-    context_->division_name = std::move(division_name);
-    context_->section_name = std::move(section_name);
+    Rare& r = rare();
+    r.division_name = std::move(division_name);
+    r.section_name = std::move(section_name);
 }
+
+void ASTNode::set_own_division_name(std::string name) { rare().own_division_name = std::move(name); }
 
 std::optional<std::string> ASTNode::division_name() const {
     const ASTNode* n = this;
     while (true) {
-        if (n->own_division_name_) return n->own_division_name_;
-        if (n->context_ && n->context_->division_name && !n->context_->division_name->empty())
-            return n->context_->division_name;
+        if (const Rare* r = n->rare_.get()) {
+            if (r->own_division_name) return r->own_division_name;
+            if (r->division_name && !r->division_name->empty()) return r->division_name;
+        }
         const ASTNode* p = n->parent_;
         if (!p) return std::nullopt;
         if (p->overrides_context_) return p->division_name();
@@ -85,8 +128,8 @@ std::optional<std::string> ASTNode::section_name() const {
     const ASTNode* n = this;
     while (true) {
         if (n->own_section_name_) return n->own_section_name_;
-        if (n->context_ && n->context_->section_name && !n->context_->section_name->empty())
-            return n->context_->section_name;
+        if (const Rare* r = n->rare_.get(); r && r->section_name && !r->section_name->empty())
+            return r->section_name;
         const ASTNode* p = n->parent_;
         if (!p) return std::nullopt;
         if (p->overrides_context_) return p->section_name();
@@ -106,8 +149,9 @@ Json ASTNode::get_division_context() const {
 // --- metadata ---------------------------------------------------------
 
 void ASTNode::make_metadata() {
-    metadata_ = Json::object();
-    metadata_made_ = true;
+    Rare& r = rare();
+    r.metadata = Json::object();
+    r.metadata_made = true;
 }
 
 const Json& ASTNode::empty_metadata() {
@@ -180,7 +224,8 @@ ASTNode* ASTNode::get_child_at(std::ptrdiff_t index) const {
 }
 
 void ASTNode::_invalidate_type_cache() {
-    for (ASTNode* n = this; n; n = n->parent_) n->type_cache_.reset();
+    for (ASTNode* n = this; n; n = n->parent_)
+        if (n->rare_) n->rare_->type_cache.reset();
 }
 
 // --- walks ------------------------------------------------------------
@@ -322,18 +367,19 @@ ASTNode* ASTNode::find_first_by_type(std::string_view type) {
 }
 
 NodeListPtr ASTNode::find_all_by_type(const std::string& type) {
-    if (type_cache_) {
-        auto it = type_cache_->find(type);
-        if (it != type_cache_->end()) return it->second;
+    if (rare_ && rare_->type_cache) {
+        auto it = rare_->type_cache->find(type);
+        if (it != rare_->type_cache->end()) return it->second;
     }
     auto list = std::make_shared<NodeList>();
     traverse_depth_first([&](ASTNode& n) {
         if (n._matches_type(type)) list->push_back(&n);
         return true;
     });
-    if (!type_cache_) type_cache_ = std::make_unique<std::map<std::string, NodeListPtr, std::less<>>>();
+    auto& cache = rare().type_cache;
+    if (!cache) cache = std::make_unique<std::map<std::string, NodeListPtr, std::less<>>>();
     NodeListPtr shared = std::move(list);
-    (*type_cache_)[type] = shared;
+    (*cache)[type] = shared;
     return shared;
 }
 

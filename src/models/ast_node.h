@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,9 +50,84 @@ struct FieldInfo {
     bool is_instance_of(std::string_view cls) const;
 };
 
+// The type name of a node ("Statement", "DataItem"). Names are held once per
+// process in a table that is never emptied (the names are the few node types,
+// and nodes are made from several threads at once), so a node holds one
+// pointer, makes no allocation for its name, and two names are equal when
+// their pointers are. Reads like a const std::string.
+class NodeType {
+public:
+    NodeType() : NodeType(std::string_view()) {}
+    explicit NodeType(std::string_view name) : name_(intern(name)) {}
+    NodeType& operator=(std::string_view name) {
+        name_ = intern(name);
+        return *this;
+    }
+
+    operator const std::string&() const noexcept { return *name_; }
+    const std::string& str() const noexcept { return *name_; }
+    std::string_view view() const noexcept { return *name_; }
+    const char* c_str() const noexcept { return name_->c_str(); }
+    bool empty() const noexcept { return name_->empty(); }
+    std::size_t size() const noexcept { return name_->size(); }
+    std::size_t find(std::string_view text, std::size_t pos = 0) const noexcept { return name_->find(text, pos); }
+    std::size_t rfind(std::string_view text, std::size_t pos = std::string::npos) const noexcept {
+        return name_->rfind(text, pos);
+    }
+
+    friend bool operator==(const NodeType& a, const NodeType& b) noexcept { return a.name_ == b.name_; }
+    friend bool operator==(const NodeType& a, std::string_view b) noexcept { return *a.name_ == b; }
+    friend std::string operator+(const NodeType& a, std::string_view b) {
+        std::string text(*a.name_);
+        text += b;
+        return text;
+    }
+    friend std::string operator+(std::string_view a, const NodeType& b) {
+        std::string text(a);
+        text += *b.name_;
+        return text;
+    }
+    friend std::ostream& operator<<(std::ostream& out, const NodeType& type);
+
+private:
+    // The table's copy of `name`, made on first use; thread-safe.
+    static const std::string* intern(std::string_view name);
+    const std::string* name_;
+};
+
+// An optional text held out of line: one pointer in the node, and an
+// allocation only once a value is set (few nodes name their own section).
+// Reads and assigns like std::optional<std::string>.
+class OutOfLineText {
+public:
+    OutOfLineText() = default;
+    OutOfLineText& operator=(std::string text) {
+        if (text_)
+            *text_ = std::move(text);
+        else
+            text_ = std::make_unique<std::string>(std::move(text));
+        return *this;
+    }
+    OutOfLineText& operator=(std::nullopt_t) noexcept {
+        text_.reset();
+        return *this;
+    }
+
+    bool has_value() const noexcept { return text_ != nullptr; }
+    explicit operator bool() const noexcept { return text_ != nullptr; }
+    const std::string& operator*() const noexcept { return *text_; }
+    const std::string* operator->() const noexcept { return text_.get(); }
+    operator std::optional<std::string>() const {
+        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+    }
+
+private:
+    std::unique_ptr<std::string> text_;
+};
+
 class ASTNode {
 public:
-    ASTNode(std::string node_type, std::optional<SourceLocation> location);
+    ASTNode(std::string_view node_type, std::optional<SourceLocation> location);
     virtual ~ASTNode();  // iterative: deep trees do not recurse
     ASTNode(const ASTNode&) = delete;
     ASTNode& operator=(const ASTNode&) = delete;
@@ -60,7 +136,7 @@ public:
     virtual std::string class_name() const = 0;
 
     // --- fields -----------------------------------------------------------
-    std::string node_type;
+    NodeType node_type;
     std::optional<SourceLocation> location;
 
     ASTNode* parent() const { return parent_; }
@@ -82,10 +158,10 @@ public:
     // shared empty mapping: a reference taken from it then does not see the
     // entries added later.
     Json& metadata() {
-        if (!metadata_made_) make_metadata();
-        return metadata_;
+        if (!rare_ || !rare_->metadata_made) make_metadata();
+        return rare_->metadata;
     }
-    const Json& metadata() const { return metadata_made_ ? metadata_ : empty_metadata(); }
+    const Json& metadata() const { return rare_ && rare_->metadata_made ? rare_->metadata : empty_metadata(); }
     void set_metadata(const std::string& key, Json value);
     // The stored value (null stays null); `def` when the key is absent.
     Json get_metadata(const std::string& key, Json def = nullptr) const;
@@ -180,9 +256,11 @@ protected:
     // a value to decide, nullopt to use the structural comparison.
     virtual std::optional<bool> equals_node(const ASTNode& other) const;
 
-    // Set by subclasses whose nodes name their own division or section.
-    std::optional<std::string> own_division_name_;
-    std::optional<std::string> own_section_name_;
+    // Set by subclasses whose nodes name their own section (sections and
+    // paragraphs); the division's own name is set through
+    // set_own_division_name.
+    OutOfLineText own_section_name_;
+    void set_own_division_name(std::string name);
     // A subclass that overrides division_name() or section_name() sets this
     // in its constructor, so that the context fall-back of its descendants
     // asks it; the fall-back over nodes without overrides is a loop, not a
@@ -190,22 +268,28 @@ protected:
     bool overrides_context_ = false;
 
 private:
-    // The mapping is made on the first call that may change it: until then
-    // metadata_ holds nothing and the const reader sees an empty mapping.
-    // Most nodes never get an entry, and so make no allocation for it.
-    bool metadata_made_ = false;
     ASTNode* parent_ = nullptr;
     std::vector<NodePtr> children_;
-    Json metadata_;
-    // The division and section names given by set_division_context, made on
-    // the first call (few nodes are given one).
-    struct StoredContext;
-    struct StoredContextDeleter {
-        void operator()(StoredContext* context) const noexcept;
+    // What few nodes have, made on the first call that sets any of it, so
+    // that a node without any of it pays one pointer: the metadata mapping
+    // (until made, the const reader sees an empty mapping; most nodes never
+    // get an entry), the division and section names given by
+    // set_division_context, the division's own name and the type-query
+    // cache.
+    struct Rare {
+        bool metadata_made = false;
+        Json metadata;
+        std::optional<std::string> division_name;
+        std::optional<std::string> section_name;
+        std::optional<std::string> own_division_name;
+        std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache;
     };
-    std::unique_ptr<StoredContext, StoredContextDeleter> context_;
-    std::unique_ptr<std::map<std::string, NodeListPtr, std::less<>>> type_cache_;
+    std::unique_ptr<Rare> rare_;
 
+    Rare& rare() {
+        if (!rare_) rare_ = std::make_unique<Rare>();
+        return *rare_;
+    }
     void make_metadata();
     static const Json& empty_metadata();
 

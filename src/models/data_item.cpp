@@ -281,7 +281,7 @@ void OccursClause::add_key_clause(std::string_view direction, std::vector<std::s
 
 void OccursClause::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     write_optional_int(out, "min_times", min_times);
     write_optional_int(out, "max_times", max_times);
     out.member("depending_on", depending_on);
@@ -307,7 +307,7 @@ void ConditionNameItem::add_value(std::string value) { values.push_back(std::mov
 
 void ConditionNameItem::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("name", name);
     out.member("values", values);
     write_location(out, location);
@@ -324,7 +324,7 @@ RenamesItem::RenamesItem(std::string name_, std::string renames_from_, SourceLoc
 
 void RenamesItem::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("name", name);
     out.member("renames_from", renames_from);
     out.member("renames_through", renames_through);
@@ -669,7 +669,7 @@ thread_local const RecordLayout* t_document_layout = nullptr;
 // The members of one item's document before its subordinate items: every
 // member up to "redefines".
 void CobolDataItem::write_head(platform::JsonSink& out, const ItemLayout* layout) const {
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("name", name);
     out.member("level", level);
     out.member("usage", layout ? layout->usage : std::string_view(usage));

@@ -8,7 +8,7 @@ namespace trellan::models {
 
 CobolDivision::CobolDivision(std::string division_name, SourceLocation loc)
     : ASTNode("Division", std::move(loc)), name_(std::move(division_name)) {
-    own_division_name_ = name_;
+    set_own_division_name(name_);
     set_division_context(name_);
 }
 
@@ -80,7 +80,7 @@ bool CobolDivision::has_section(std::string_view name) const {
 
 void CobolDivision::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("division_name", name_);
     out.key("location");
     if (location) location->write_dict(out); else out.null();

@@ -75,7 +75,7 @@ void CobolFileDescription::set_recording_mode(std::string_view mode) { recording
 
 void CobolFileDescription::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("file_name", file_name);
     out.member("record_type", record_type);
     out.member("data_records", static_cast<std::int64_t>(data_records.size()));

@@ -712,7 +712,7 @@ void PictureClause::write_dict(platform::JsonSink& out) const {
         if (v) out.integer(*v); else out.null();
     };
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("pattern", pattern);
     opt("size", size);
     opt("integer_digits", integer_digits);

@@ -755,7 +755,7 @@ void CobolProgram::write_members(platform::JsonSink& out, const core::Serializat
     // on the current path, closed when its contained programs are written. A
     // program already on the path is not entered again.
     auto head = [&out](const CobolProgram& program) {
-        out.member("node_type", program.node_type);
+        out.member("node_type", program.node_type.str());
         out.member("program_name", program.program_name);
         out.key("divisions");
         out.begin_object();

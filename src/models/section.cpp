@@ -34,7 +34,7 @@ std::optional<std::string> CobolParagraph::section_name() const { return own_sec
 
 void CobolParagraph::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("paragraph_name", paragraph_name);
     write_location(out, location);
     out.key("statements");
@@ -73,7 +73,7 @@ std::string CobolSection::procedure_name() const { return section_name().value_o
 
 void CobolSection::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("section_name", section_name());
     write_location(out, location);
     out.key("paragraphs");

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "models/ast_node.h"
@@ -447,4 +448,64 @@ TEST(Validation, DerivedValidatorStepRunsForEveryNode) {
     Named v;
     ValidationResult res = v.validate(*root);
     EXPECT_EQ(res.warnings, (std::vector<std::string>{"saw R", "saw Stop", "saw C", "saw C1"}));
+}
+
+// --- the node type name and the parts made on first use -------------------
+
+TEST(NodeTypeName, ReadsAsItsText) {
+    for (const std::string text : {"", "Statement", "ConditionNameItem", "\xc3\xa9", "A name longer than fifteen bytes"}) {
+        NodeType type(text);
+        EXPECT_EQ(type.str(), text);
+        EXPECT_EQ(type.size(), text.size());
+        EXPECT_EQ(type.empty(), text.empty());
+        EXPECT_TRUE(type == text);
+        EXPECT_EQ(std::string(type), text);
+        EXPECT_EQ("<" + type + ">", "<" + text + ">");
+        EXPECT_TRUE(type == NodeType(std::string(text)));  // the same entry, from another string
+    }
+    NodeType type("A");
+    type = "B";
+    EXPECT_EQ(type, "B");
+    EXPECT_FALSE(type == NodeType("A"));
+}
+
+TEST(NodeTypeName, NamesMadeOnSeveralThreadsAreOneEntry) {
+    constexpr int kThreads = 8;
+    std::vector<std::vector<NodeType>> made(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&made, t] {
+            for (int i = 0; i < 2000; ++i) made[t].emplace_back("ThreadName" + std::to_string(i % 40));
+        });
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < 2000; ++i) {
+            ASSERT_EQ(made[t][i].str(), "ThreadName" + std::to_string(i % 40));
+            ASSERT_EQ(&made[t][i].str(), &made[0][i].str());
+        }
+}
+
+TEST(NodeRareParts, MetadataContextAndTypeCacheLiveTogether) {
+    auto r = node("R");
+    r->add_child(node("A"));
+    const ASTNode& reader = *r;
+    EXPECT_TRUE(reader.metadata().empty());
+    EXPECT_EQ(r->find_all_by_type("A")->size(), 1u);  // makes the record through the cache
+    EXPECT_TRUE(reader.metadata().empty());
+    EXPECT_EQ(r->division_name(), std::nullopt);
+    r->set_metadata("k", 1);
+    r->set_division_context("DATA", "FILE");
+    r->add_child(node("A"));  // drops the cache only
+    EXPECT_EQ(r->get_metadata("k"), Json(1));
+    EXPECT_EQ(r->division_name(), std::optional<std::string>("DATA"));
+    EXPECT_EQ(r->section_name(), std::optional<std::string>("FILE"));
+    EXPECT_EQ(r->find_all_by_type("A")->size(), 2u);
+}
+
+TEST(NodeRareParts, OwnSectionNameReadsLikeAnOptionalText) {
+    SectionNode s("S1");
+    EXPECT_EQ(s.section_name(), std::optional<std::string>("S1"));
+    auto child = node("C");
+    ASTNode* c = s.add_child(std::move(child));
+    EXPECT_EQ(c->section_name(), std::optional<std::string>("S1"));
 }

@@ -419,7 +419,7 @@ void CobolStatement::write_dict(JsonSink& out) const {
 }
 
 void CobolStatement::write_members(JsonSink& out) const {
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("statement_type", statement_type);
     write_location(out, location);
     out.member("operands", operands);
@@ -506,7 +506,7 @@ void CobolExpression::write_dict(JsonSink& out) const {
 }
 
 void CobolExpression::write_members(JsonSink& out) const {
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("expression_type", expression_type);
     write_location(out, location);
     out.member("operands", operands);

@@ -287,7 +287,7 @@ Json WhenClause::to_dict() const { return document_value(*this); }
 
 void WhenClause::write_dict(JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     write_location(out, location);
     write_metadata(out, *this);
     out.key("selectors");

@@ -84,7 +84,7 @@ const std::optional<std::string>* ExecCicsStatement::option(std::string_view key
 
 void ExecCicsStatement::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("cics_command", cics_command);
     out.member("cics_text", cics_text);
     out.key("options");
@@ -109,7 +109,7 @@ ExecImsStatement::ExecImsStatement(models::SourceLocation location) : ASTNode("E
 
 void ExecImsStatement::write_dict(platform::JsonSink& out) const {
     out.begin_object();
-    out.member("node_type", node_type);
+    out.member("node_type", node_type.str());
     out.member("ims_command", ims_command);
     out.member("ims_call_type", ims_call_type);
     out.member("ims_text", ims_text);
