@@ -327,6 +327,10 @@ std::int64_t occurrence_count(const models::OccursClause& occurs, const DataGene
     return std::max<std::int64_t>(count, 1);
 }
 
+// Most records have a handful of fields: for them plain scans cost less
+// than building hash tables, and give the same headers.
+constexpr std::size_t kFewFields = 16;
+
 // Positions in the lists below; a record's items are far fewer than 2^32.
 using Index = std::uint32_t;
 constexpr Index kNone = static_cast<Index>(-1);
@@ -364,7 +368,8 @@ static_assert(kMaxOccursHardCap <= 0xFFFF);
 // full.
 class PathNumbers {
 public:
-    PathNumbers() : name_slots_(kFirstSlots), path_slots_(kFirstSlots) {}
+    // Whether anything was numbered: the tables are made on first use.
+    bool started() const { return !name_slots_.empty(); }
 
     // The number of `text`, which stays valid as long as the tree.
     Index name(std::string_view text) {
@@ -451,7 +456,7 @@ private:
     // Doubles a table, each entry placed again by its kept hash.
     template <typename Slot>
     static void grow(std::vector<Slot>& slots) {
-        std::vector<Slot> old(slots.size() * 2);
+        std::vector<Slot> old(std::max(kFirstSlots, slots.size() * 2));
         old.swap(slots);
         const std::size_t mask = slots.size() - 1;
         for (const Slot& s : old) {
@@ -472,9 +477,26 @@ private:
 
 bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
 
+// Numbers item i by its name and path; its parent is numbered already.
+void number_item(std::vector<FlatItem>& items, Index i, PathNumbers& numbers) {
+    FlatItem& flat = items[i];
+    flat.name = numbers.name(flat.item->name);
+    flat.path = numbers.path(flat.parent == kNone ? kNone : items[flat.parent].path, flat.name);
+}
+
+// Numbers the first `count` items, whose children are all known, and
+// enters their fields.
+void number_items(std::vector<FlatItem>& items, std::size_t count, PathNumbers& numbers) {
+    for (Index i = 0; i < count; ++i) {
+        number_item(items, i, numbers);
+        if (!items[i].group) numbers.field(items[i].name, items[i].path);
+    }
+}
+
 // The items of the walk that are not left out, each linked to its parent
-// and siblings; with `numbers`, each numbered by its name and path, and
-// the fields entered.
+// and siblings. With `numbers`, the items of a record of more than a few
+// items are numbered by their names and paths, and their fields entered,
+// each while its name is at hand.
 std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::optional<std::string>& redefines,
                                     const DataGeneratorOptions& opts, PathNumbers* numbers) {
     // Room for an ordinary record from the start, so that the lists do not
@@ -524,10 +546,11 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
                 items[parent.last_child].next_sibling = index;
             parent.last_child = index;
         }
-        if (numbers) {
-            // Numbered while the item's name is at hand.
-            flat.name = numbers->name(item.name);
-            flat.path = numbers->path(p.parent == kNone ? kNone : items[p.parent].path, flat.name);
+        if (numbers && items.size() > kFewFields) {
+            // The items before it are numbered when the record turns out
+            // not to be small.
+            if (!numbers->started()) number_items(items, index, *numbers);
+            number_item(items, index, *numbers);
         }
 
         // Pushed last to first, so that they come off the stack in order.
@@ -560,7 +583,7 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             }
         }
         // Every elementary item collected yields its fields.
-        if (numbers && !flat.group) numbers->field(flat.name, flat.path);
+        if (flat.name != kNone && !flat.group) numbers->field(flat.name, flat.path);
     }
     // Children come after their parent in pre-order: summed from the end.
     for (std::size_t i = items.size(); i-- > 0;) {
@@ -854,10 +877,6 @@ bool same_qualified_name(const FieldSpec& a, const FieldSpec& b) {
     return a.path == b.path || a.qualified_name() == b.qualified_name();
 }
 
-// Most records have a handful of fields: for them plain scans cost less
-// than building hash tables, and give the same headers.
-constexpr std::size_t kFewFields = 16;
-
 void assign_few_columns(std::vector<FieldSpec>& descs, bool path_style) {
     const std::size_t n = descs.size();
     std::array<std::string, kFewFields> columns;
@@ -941,6 +960,12 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     std::vector<FlatItem> items = collect_items(record, std::nullopt, opts, &numbers);
     if (items.empty() || items.front().fields == 0) return out;
     check_field_cap(items, record.name);
+    if (static_cast<std::size_t>(items.front().fields) <= kFewFields) {
+        flatten_items(items, {}, {}, out, false, nullptr);
+        _assign_columns(out, opts);  // by scans
+        return out;
+    }
+    if (!numbers.started()) number_items(items, items.size(), numbers);  // a few items, many occurrences
     if (numbers.dotted()) {
         // Paths of dotted names may join to one qualified name: the headers
         // compare the texts once all fields are known.
