@@ -553,6 +553,13 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
             number_item(items, index, *numbers);
         }
 
+        // Its PICTURE, which its field reads once the items are all known:
+        // in a small record soon after, in a large one it is asked for
+        // again a few fields ahead.
+        if (const auto at = reinterpret_cast<std::uintptr_t>(item.picture_clause))
+            for (std::uintptr_t offset = 0; offset < sizeof(PictureClause); offset += 64)
+                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+
         // Pushed last to first, so that they come off the stack in order.
         const auto& children = item.children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
