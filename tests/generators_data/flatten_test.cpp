@@ -232,6 +232,81 @@ TEST(AssignColumns, ManyFillersOfOneBaseAreNumberedInOrder) {
     EXPECT_EQ(descs.back().column, "FILLER_2000");
 }
 
+// The headers a record's fields get while they are built are those of the
+// list rule applied to the finished list.
+TEST(FlattenRecord, HeadersAreThoseOfTheListRule) {
+    auto padded = [](CobolDataItem& group, int count) {
+        for (int i = 0; i < count; ++i) add(group, item("PAD-" + std::to_string(i), 5, "X"));
+    };
+    std::vector<std::unique_ptr<CobolDataItem>> records;
+    {
+        // Names that look suffixed take the suffixes they meet.
+        auto r = item("R", 1);
+        for (const char* name : {"FILLER", "FILLER", "FILLER_3", "FILLER", "FILLER_2", "FILLER", "FILLER_12"})
+            add(*r, item(name, 5, "X"));
+        for (int i = 0; i < 20; ++i) add(*r, item("FILLER", 5, "X"));
+        records.push_back(std::move(r));
+    }
+    {
+        // One name in two groups, beside many fields.
+        auto r = item("R", 1);
+        add(*add(*r, item("G1", 5)), item("STATUS", 10, "X"));
+        add(*add(*r, item("G2", 5)), item("STATUS", 10, "X"));
+        padded(*r, 20);
+        add(*add(*r, item("G1", 5)), item("STATUS", 10, "X"));
+        records.push_back(std::move(r));
+    }
+    {
+        // Tables: the subscripts join the base.
+        auto r = item("R", 1);
+        CobolDataItem* t = add(*r, item("T", 5));
+        occurs(*t, 3);
+        add(*t, item("A", 10, "X"));
+        CobolDataItem* inner = add(*t, item("B", 10, "9"));
+        occurs(*inner, 4);
+        add(*r, item("A", 5, "X"));
+        add(*r, item("A(1)", 5, "X"));
+        records.push_back(std::move(r));
+    }
+    {
+        // Dotted names: R.G.X.B twice, by two paths that join alike.
+        auto r = item("R", 1);
+        add(*add(*add(*r, item("G", 5)), item("X", 10)), item("B", 15, "X"));
+        add(*add(*r, item("G.X", 5)), item("B", 10, "X"));
+        padded(*r, 20);
+        records.push_back(std::move(r));
+    }
+    {
+        // A few fields: headed by scans in the list rule.
+        auto r = item("R", 1);
+        add(*r, item("FILLER", 5, "X"));
+        add(*r, item("FILLER_2", 5, "X"));
+        add(*r, item("FILLER", 5, "X"));
+        add(*add(*r, item("G", 5)), item("FILLER", 10, "X"));
+        records.push_back(std::move(r));
+    }
+    for (const char* style : {"short", "path"}) {
+        DataGeneratorOptions o;
+        o.include_filler = true;
+        o.header_style = style;
+        for (const auto& r : records) {
+            const std::vector<FieldSpec> fields = flatten_record(*r, &o);
+            std::vector<FieldSpec> listed = fields;
+            for (FieldSpec& f : listed) f.column.clear();
+            _assign_columns(listed, o);
+            EXPECT_EQ(columns(fields), columns(listed)) << style << " " << r->children().size();
+        }
+    }
+    DataGeneratorOptions o;
+    o.include_filler = true;
+    const auto suffixed = columns(flatten_record(*records[0], &o));
+    EXPECT_EQ(Strings(suffixed.begin(), suffixed.begin() + 8),
+              (Strings{"FILLER", "FILLER_2", "FILLER_3", "FILLER_4", "FILLER_2_2", "FILLER_5", "FILLER_12", "FILLER_6"}));
+    EXPECT_EQ(suffixed.back(), "FILLER_26");
+    const auto dotted = columns(flatten_record(*records[3], &o));
+    EXPECT_EQ(Strings(dotted.begin(), dotted.begin() + 2), (Strings{"B", "B_2"}));
+}
+
 TEST(FlattenRecord, ElementaryRecordsAndLeftOutRecords) {
     auto whole = item("WS-CTR", 77, "9(4)");
     const auto one = flatten_record(*whole);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <string_view>
 #include <typeinfo>
@@ -109,18 +110,13 @@ std::string field_usage(std::string_view usage) {
     return usage.empty() ? std::string("DISPLAY") : platform::upper(usage);
 }
 
-FieldCategory classify_upper(std::string_view upper_usage, const PictureClause* picture) {
-    if (is_float_usage(upper_usage)) return FieldCategory::FLOAT;
-    if (!picture) return FieldCategory::NUMERIC;
-    if (picture->is_numeric_edited) return FieldCategory::NUMERIC_EDITED;
-    if (picture->is_alphanumeric_edited) return FieldCategory::ALPHANUMERIC_EDITED;
-    const std::string core = _picture_core(picture->pattern);
+// The symbols of a PICTURE core that pick a category.
+struct CoreSymbols {
     bool any = false, has_a = false, has_n = false, has_9 = false, has_x = false, only_ab = true;
-    for (std::size_t b = 0; b < core.size();) {
-        const platform::Utf8Char c = platform::decode_utf8(core, b);
-        b += c.len ? c.len : 1;
+
+    void add(char32_t c) {
         any = true;
-        switch (c.cp) {
+        switch (c) {
             case U'A': has_a = true; break;
             case U'B': break;
             case U'N': has_n = true; only_ab = false; break;
@@ -129,9 +125,45 @@ FieldCategory classify_upper(std::string_view upper_usage, const PictureClause* 
             default: only_ab = false; break;
         }
     }
-    if (any && only_ab) return FieldCategory::ALPHABETIC;
-    if (has_n && !has_9 && !has_x && !has_a) return FieldCategory::NATIONAL;
-    if (has_9 && !has_x && !has_a) return FieldCategory::NUMERIC;
+};
+
+CoreSymbols core_symbols(std::string_view pattern) {
+    CoreSymbols symbols;
+    if (platform::all_ascii(pattern)) {
+        // The core read in place, without building it: each byte
+        // upper-cased, each repeat count (a parenthesis, ASCII digits, a
+        // closing one) skipped, as _picture_core cuts them.
+        for (std::size_t i = 0; i < pattern.size();) {
+            if (pattern[i] == '(') {
+                std::size_t j = i + 1;
+                while (j < pattern.size() && platform::ascii_digit(pattern[j])) ++j;
+                if (j > i + 1 && j < pattern.size() && pattern[j] == ')') {
+                    i = j + 1;
+                    continue;
+                }
+            }
+            symbols.add(static_cast<unsigned char>(platform::ascii_upper(pattern[i++])));
+        }
+        return symbols;
+    }
+    const std::string core = _picture_core(pattern);
+    for (std::size_t b = 0; b < core.size();) {
+        const platform::Utf8Char c = platform::decode_utf8(core, b);
+        b += c.len ? c.len : 1;
+        symbols.add(c.cp);
+    }
+    return symbols;
+}
+
+FieldCategory classify_upper(std::string_view upper_usage, const PictureClause* picture) {
+    if (is_float_usage(upper_usage)) return FieldCategory::FLOAT;
+    if (!picture) return FieldCategory::NUMERIC;
+    if (picture->is_numeric_edited) return FieldCategory::NUMERIC_EDITED;
+    if (picture->is_alphanumeric_edited) return FieldCategory::ALPHANUMERIC_EDITED;
+    const CoreSymbols s = core_symbols(picture->pattern);
+    if (s.any && s.only_ab) return FieldCategory::ALPHABETIC;
+    if (s.has_n && !s.has_9 && !s.has_x && !s.has_a) return FieldCategory::NATIONAL;
+    if (s.has_9 && !s.has_x && !s.has_a) return FieldCategory::NUMERIC;
     return FieldCategory::ALPHANUMERIC;
 }
 
@@ -295,32 +327,178 @@ std::int64_t occurrence_count(const models::OccursClause& occurs, const DataGene
     return std::max<std::int64_t>(count, 1);
 }
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Most records have a handful of fields: for them plain scans cost less
+// than building hash tables, and give the same headers.
+constexpr std::size_t kFewFields = 16;
+
+// Positions in the lists below; a record's items are far fewer than 2^32.
+using Index = std::uint32_t;
+constexpr Index kNone = static_cast<Index>(-1);
 
 // One item of the record that yields fields, in pre-order.
 struct FlatItem {
     const CobolDataItem* item = nullptr;
-    std::size_t parent = kNone;
-    std::size_t first_child = kNone;
-    std::size_t last_child = kNone;
-    std::size_t next_sibling = kNone;
-    const std::optional<std::string>* redefines = nullptr;  // the inherited target
+    const PictureClause* picture = nullptr;                 // the item's, kept here to be asked for ahead
+    const std::optional<std::string>* redefines = nullptr;  // the inherited target; null when none
+    const std::string* value = nullptr;                     // the item's VALUE literal, if any
     std::string_view usage;                                 // the usage in force
-    std::int64_t occurrences = 1;
+    std::int64_t fields = 0;      // fields of every occurrence of the subtree (saturating)
+    Index parent = kNone;
+    Index first_child = kNone;
+    Index last_child = kNone;
+    Index next_sibling = kNone;
+    Index built = kNone;          // a repeated elementary item: where its field is kept
+    Index name = kNone;           // the numbers of its name and its path (PathNumbers), if numbered
+    Index path = kNone;
+    int level = 0;                  // the item's level number
+    std::uint16_t occurrences = 1;  // at most kMaxOccursHardCap
+    bool is_filler = false;         // the item is a FILLER
     bool has_occurs = false;
     bool group = false;           // has subordinate data items, whether they yield fields or not
     bool repeated = false;        // an enclosing table has more than one occurrence
     bool has_conditions = false;  // level-88 entries among its children
-    std::int64_t fields = 0;      // fields of every occurrence of the subtree (saturating)
-    std::size_t built = kNone;    // a repeated elementary item: where its field is kept
+};
+static_assert(kMaxOccursHardCap <= 0xFFFF);
+
+// Numbers for the names and the paths of a record's items, given while the
+// items are collected: equal names get one number, and so do equal paths (a
+// path is its parent's path and a name). The headers then ask whether a
+// name stands for fields of different paths by comparing numbers, without
+// going back to the texts. Both tables are open-addressed, at most half
+// full.
+class PathNumbers {
+public:
+    // Whether anything was numbered: the tables are made on first use.
+    bool started() const { return !name_slots_.empty(); }
+
+    // The number of `text`, which stays valid as long as the tree.
+    Index name(std::string_view text) {
+        if (2 * (names_.size() + 1) > name_slots_.size()) grow(name_slots_);
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
+        const std::size_t mask = name_slots_.size() - 1;
+        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+            NameSlot& slot = name_slots_[k];
+            if (slot.number == kNone) {
+                slot = {hash, static_cast<Index>(names_.size())};
+                names_.push_back({text});
+                // A name with a dot joins with its neighbours into the
+                // qualified name of another path.
+                if (text.find('.') != std::string_view::npos) dotted_ = true;
+                if (looks_suffixed(text)) suffixed_name_ = true;
+                return slot.number;
+            }
+            if (slot.hash == hash && names_[slot.number].text == text) return slot.number;
+        }
+    }
+
+    // The number of the path of name `name` below path `parent` (kNone: at the record).
+    Index path(Index parent, Index name) {
+        if (2 * (paths_ + 1) > path_slots_.size()) grow(path_slots_);
+        const std::uint32_t hash = path_hash(parent, name);
+        const std::size_t mask = path_slots_.size() - 1;
+        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
+            PathSlot& slot = path_slots_[k];
+            if (slot.number == kNone) {
+                slot = {hash, parent, name, paths_++};
+                return slot.number;
+            }
+            if (slot.parent == parent && slot.name == name) return slot.number;
+        }
+    }
+
+    // Enters a field of name `name` and path `path`.
+    void field(Index name, Index path) {
+        NameInfo& info = names_[name];
+        if (info.first_path == kNone)
+            info.first_path = path;
+        else if (info.first_path != path)
+            info.ambiguous = true;
+    }
+
+    // Whether fields of the name have different paths (so far).
+    bool ambiguous(Index name) const { return names_[name].ambiguous; }
+    // Whether a name holds a dot: paths then no longer tell qualified names apart.
+    bool dotted() const { return dotted_; }
+    // Whether a name ends like a suffixed header: "_" and digits.
+    bool suffixed_name() const { return suffixed_name_; }
+
+private:
+    static constexpr std::size_t kFirstSlots = 64;
+    struct NameSlot {
+        std::uint32_t hash = 0;
+        Index number = kNone;
+        std::uint32_t key() const { return hash; }
+    };
+    struct PathSlot {
+        std::uint32_t hash = 0;
+        Index parent = kNone;
+        Index name = kNone;
+        Index number = kNone;
+        std::uint32_t key() const { return hash; }
+    };
+    struct NameInfo {
+        std::string_view text;
+        Index first_path = kNone;  // the path of the name's first field
+        bool ambiguous = false;
+    };
+
+    static bool looks_suffixed(std::string_view text) {
+        const std::size_t underscore = text.rfind('_');
+        return underscore != std::string_view::npos && underscore + 1 < text.size() &&
+               std::all_of(text.begin() + static_cast<std::ptrdiff_t>(underscore) + 1, text.end(), platform::ascii_digit);
+    }
+
+    static std::uint32_t path_hash(Index parent, Index name) {
+        const std::uint64_t key = (std::uint64_t{parent} << 32) | name;
+        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> 32);
+    }
+
+    // Doubles a table, each entry placed again by its kept hash.
+    template <typename Slot>
+    static void grow(std::vector<Slot>& slots) {
+        std::vector<Slot> old(std::max(kFirstSlots, slots.size() * 2));
+        old.swap(slots);
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& s : old) {
+            if (s.number == kNone) continue;
+            std::size_t k = s.key() & mask;
+            while (slots[k].number != kNone) k = (k + 1) & mask;
+            slots[k] = s;
+        }
+    }
+
+    std::vector<NameSlot> name_slots_;
+    std::vector<NameInfo> names_;
+    std::vector<PathSlot> path_slots_;
+    Index paths_ = 0;
+    bool dotted_ = false;
+    bool suffixed_name_ = false;
 };
 
 bool has_target(const std::optional<std::string>* target) { return target && *target && !(*target)->empty(); }
 
+// Numbers item i by its name and path; its parent is numbered already.
+void number_item(std::vector<FlatItem>& items, Index i, PathNumbers& numbers) {
+    FlatItem& flat = items[i];
+    flat.name = numbers.name(flat.item->name);
+    flat.path = numbers.path(flat.parent == kNone ? kNone : items[flat.parent].path, flat.name);
+}
+
+// Numbers the first `count` items, whose children are all known, and
+// enters their fields.
+void number_items(std::vector<FlatItem>& items, std::size_t count, PathNumbers& numbers) {
+    for (Index i = 0; i < count; ++i) {
+        number_item(items, i, numbers);
+        if (!items[i].group) numbers.field(items[i].name, items[i].path);
+    }
+}
+
 // The items of the walk that are not left out, each linked to its parent
-// and siblings.
+// and siblings. With `numbers`, the items of a record of more than a few
+// items are numbered by their names and paths, and their fields entered,
+// each while its name is at hand.
 std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::optional<std::string>& redefines,
-                                    const DataGeneratorOptions& opts) {
+                                    const DataGeneratorOptions& opts, PathNumbers* numbers) {
     // Room for an ordinary record from the start, so that the lists do not
     // grow step by step.
     constexpr std::size_t kTypicalItems = 32;
@@ -328,7 +506,7 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
     items.reserve(kTypicalItems);
     struct Pending {
         const CobolDataItem* item;
-        std::size_t parent;
+        Index parent;
         const std::optional<std::string>* redefines;
         std::string_view usage;
     };
@@ -344,16 +522,21 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         if (item.is_filler && !opts.include_filler) continue;
         if (item.level == 66 || item.level == 88) continue;
 
-        const std::size_t index = items.size();
+        const auto index = static_cast<Index>(items.size());
         FlatItem& flat = items.emplace_back();
         flat.item = &item;
+        flat.picture = item.picture_clause;
+        flat.level = item.level;
+        flat.is_filler = item.is_filler;
         flat.parent = p.parent;
-        flat.redefines = target;
+        // Both read from the item's node while it is at hand.
+        if (*target) flat.redefines = target;
+        if (item.value_clause) flat.value = &*item.value_clause;
         flat.usage = p.usage;
         if (p.parent != kNone) flat.repeated = items[p.parent].repeated || items[p.parent].occurrences > 1;
         if (item.occurs_clause) {
             flat.has_occurs = true;
-            flat.occurrences = occurrence_count(*item.occurs_clause, opts);
+            flat.occurrences = static_cast<std::uint16_t>(occurrence_count(*item.occurs_clause, opts));
         }
         if (p.parent != kNone) {
             FlatItem& parent = items[p.parent];
@@ -363,8 +546,16 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
                 items[parent.last_child].next_sibling = index;
             parent.last_child = index;
         }
+        if (numbers && items.size() > kFewFields) {
+            // The items before it are numbered when the record turns out
+            // not to be small.
+            if (!numbers->started()) number_items(items, index, *numbers);
+            number_item(items, index, *numbers);
+        }
 
-        // Its PICTURE, which its field reads once the items are all known.
+        // Its PICTURE, which its field reads once the items are all known:
+        // in a small record soon after, in a large one it is asked for
+        // again a few fields ahead.
         if (const auto at = reinterpret_cast<std::uintptr_t>(item.picture_clause))
             for (std::uintptr_t offset = 0; offset < sizeof(PictureClause); offset += 64)
                 __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
@@ -398,6 +589,8 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
                 stack.push_back({c, index, target, c->usage_given ? std::string_view(c->usage) : p.usage});
             }
         }
+        // Every elementary item collected yields its fields.
+        if (flat.name != kNone && !flat.group) numbers->field(flat.name, flat.path);
     }
     // Children come after their parent in pre-order: summed from the end.
     for (std::size_t i = items.size(); i-- > 0;) {
@@ -408,18 +601,38 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
     return items;
 }
 
-// The field of an elementary item; its column is its name when
-// `name_column`, else left empty for the headers to fill.
-FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>& path, bool name_column) {
+// The usage a field records, upper-cased once for all the fields that
+// share the text (the items below a group share its usage in force).
+class FieldUsages {
+public:
+    const std::string& of(std::string_view usage) {
+        if (!known_ || usage.data() != from_.data() || usage.size() != from_.size()) {
+            from_ = usage;
+            text_ = usage.empty() ? std::string("DISPLAY") : platform::upper(usage);
+            known_ = true;
+        }
+        return text_;
+    }
+
+private:
+    std::string_view from_;
+    std::string text_;
+    bool known_ = false;
+};
+
+// Fills `desc` (as default-constructed) with the field of an elementary
+// item; its column is its name when `name_column`, else left empty.
+void fill_elementary_field(FieldSpec& desc, const FlatItem& flat, const std::vector<std::string>& path,
+                           bool name_column, FieldUsages& usages) {
     const CobolDataItem& item = *flat.item;
-    const PictureClause* picture = item.picture_clause;
-    FieldSpec desc;
-    desc.name = item.name;
-    desc.path = path;
-    if (name_column) desc.column = item.name;
-    desc.level = item.level;
+    const PictureClause* picture = flat.picture;
+    // The walk's path ends with the item's name, which is at hand there.
+    desc.name = path.back();
+    desc.path.assign(path.begin(), path.end());  // one block of the exact size
+    if (name_column) desc.column = path.back();
+    desc.level = flat.level;
     if (picture) desc.picture = picture->pattern;
-    desc.usage = field_usage(flat.usage);
+    desc.usage = usages.of(flat.usage);
     desc.category = classify_upper(desc.usage, picture);
     const DigitCounts digits = _digit_counts(picture);
     desc.integer_digits = digits.integer_digits;
@@ -429,45 +642,157 @@ FieldSpec elementary_field(const FlatItem& flat, const std::vector<std::string>&
     else
         desc.size = std::max<std::int64_t>(platform::sat_add(digits.integer_digits, digits.decimal_digits), 1);
     desc.is_signed = _is_signed(picture);
-    desc.value_clause = item.value_clause;
+    if (flat.value) desc.value_clause = *flat.value;
     if (flat.has_conditions) desc.condition_values = _condition_values(item);
     if (flat.redefines) desc.redefines = *flat.redefines;
-    desc.is_filler = item.is_filler;
-    return desc;
+    desc.is_filler = flat.is_filler;
 }
 
-void flatten_items(const CobolDataItem& item, const std::vector<std::string>& path,
-                   const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
-                   const DataGeneratorOptions& opts, std::vector<FieldSpec>& out, bool name_columns) {
-    std::vector<FlatItem> items = collect_items(item, redefines, opts);
-    if (items.empty() || items.front().fields == 0) return;
-    if (items.front().fields > kMaxRecordFields) {
-        const std::string& record = path.empty() ? item.name : path.front();
-        throw LayoutError(record + ": the record yields more than " + std::to_string(kMaxRecordFields) +
-                          " fields, the most one record may have");
+// The header base of a field: its name, or its qualified name under the
+// "path" style or when the name is ambiguous; then its subscripts.
+std::string header_base(const FieldSpec& desc, bool qualified) {
+    std::string base = qualified ? desc.qualified_name() : desc.name;
+    if (!desc.subscripts.empty()) {
+        base += '(';
+        for (std::size_t k = 0; k < desc.subscripts.size(); ++k) {
+            if (k) base += ',';
+            base += std::to_string(desc.subscripts[k]);
+        }
+        base += ')';
     }
+    return base;
+}
+
+// The headers given so far to a list of fields, held as an open-addressed
+// table of (hash, field) at most half full, so that a test reads one short
+// run of slots and a header text only when its hash matches. Headers once
+// given stay, so a base that is taken goes on from the last suffix it
+// handed out.
+//
+// A suffixed header B_k (k the digits of a number, B taken) is told apart
+// from every other suffixed one: its last "_" splits it into B and k, and
+// each base hands out each suffix once. So it can only be taken by a field
+// whose base is that text, which needs a base ending in "_" and digits.
+// Where the caller knows that no base ends so (`bases_unsuffixed`), the
+// suffixed headers are neither looked up nor entered: the table then holds
+// the bases alone, and a run of fields of one base reads the same slot.
+class ColumnTable {
+public:
+    // For lists of up to `count` fields.
+    ColumnTable(const std::vector<FieldSpec>& descs, std::size_t count, bool bases_unsuffixed)
+        : descs_(descs), bases_unsuffixed_(bases_unsuffixed) {
+        std::size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        used_.resize(size);
+        mask_ = size - 1;
+    }
+
+    // Gives descs[i] the header `base`, or the first of base_2, base_3, ...
+    // not given yet.
+    void give(std::size_t i, std::string base, std::string& column) {
+        column = std::move(base);
+        const Index holder = claim(i, column);
+        if (holder == kNone) return;
+        // Keyed by the slot of the field that holds the base: one slot per text.
+        std::int64_t& suffix = last_suffix_.try_emplace(holder, 1).first->second;
+        const std::string taken = std::move(column);
+        std::array<char, 24> digits;
+        do {
+            ++suffix;
+            const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), suffix).ptr;
+            column.reserve(taken.size() + 1 + static_cast<std::size_t>(end - digits.data()));
+            column.assign(taken);
+            column += '_';
+            column.append(digits.data(), end);
+        } while (!bases_unsuffixed_ && claim(i, column) != kNone);
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t field = 0;  // the field's position + 1; 0: empty
+    };
+
+    // Enters `column` as field i's unless a field before it has that
+    // header; then the slot of that field.
+    Index claim(std::size_t i, const std::string& column) {
+        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(column));
+        std::size_t k = hash & mask_;
+        for (; used_[k].field != 0; k = (k + 1) & mask_)
+            if (used_[k].hash == hash && descs_[used_[k].field - 1].column == column) return static_cast<Index>(k);
+        used_[k] = Slot{hash, static_cast<std::uint32_t>(i + 1)};
+        return kNone;
+    }
+
+    const std::vector<FieldSpec>& descs_;
+    bool bases_unsuffixed_;
+    std::vector<Slot> used_;
+    std::size_t mask_ = 0;
+    std::unordered_map<Index, std::int64_t> last_suffix_;
+};
+
+// Header facts for fields that get their columns while they are built.
+struct Headers {
+    const PathNumbers& numbers;
+    ColumnTable& columns;
+    bool path_style;
+};
+
+// Appends the fields of `item` to `out`. With `headers`, each field gets its
+// column as soon as it is built; without, the column is the name when
+// `name_columns`, else empty.
+void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>& path,
+                   const std::vector<std::int64_t>& subscripts, std::vector<FieldSpec>& out, bool name_columns,
+                   const Headers* headers) {
     out.reserve(out.size() + static_cast<std::size_t>(items.front().fields));
 
     // The field of an elementary item inside a table, built when the walk
     // first reaches it: all its occurrences, also those of enclosing
     // tables, differ only in their subscripts.
     std::vector<FieldSpec> built;
+    FieldUsages usages;
     constexpr std::size_t kTypicalDepth = 16;
     std::vector<std::string> cur_path;
     cur_path.reserve(path.size() + kTypicalDepth);
     cur_path.assign(path.begin(), path.end());
     std::vector<std::int64_t> cur_subscripts = subscripts;
     struct Frame {
-        std::size_t index;
+        Index index;
         std::int64_t occurrence;
-        std::size_t next_child;
+        Index next_child;
     };
     std::vector<Frame> stack;
     stack.reserve(kTypicalDepth);
-    auto enter = [&](std::size_t i) {
+    // The lines a field reads from its item and PICTURE, asked for a few
+    // items ahead of the walk: in a large record they have left the caches
+    // since the items were collected.
+    constexpr std::size_t kAhead = 8;
+    auto ask_ahead = [&](std::size_t i) {
+        if (i >= items.size()) return;
+        const CobolDataItem* item = items[i].item;
+        __builtin_prefetch(&item->name);
+        if (const std::string* value = items[i].value) __builtin_prefetch(value);
+        if (const PictureClause* picture = items[i].picture) {
+            __builtin_prefetch(&picture->pattern);
+            __builtin_prefetch(&picture->integer_digits);
+            __builtin_prefetch(&picture->is_signed);
+            __builtin_prefetch(&picture->is_numeric_edited);
+        }
+    };
+    auto enter = [&](Index i) {
+        ask_ahead(i + kAhead);
         cur_path.push_back(items[i].item->name);
         if (items[i].has_occurs) cur_subscripts.push_back(1);
         stack.push_back({i, 1, items[i].first_child});
+    };
+    // The last field appended takes its subscripts and its column.
+    auto finish = [&](const FlatItem& flat) {
+        FieldSpec& desc = out.back();
+        desc.subscripts = cur_subscripts;
+        if (headers)
+            headers->columns.give(out.size() - 1,
+                                  header_base(desc, headers->path_style || headers->numbers.ambiguous(flat.name)),
+                                  desc.column);
     };
     enter(0);
     while (!stack.empty()) {
@@ -477,7 +802,7 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
             while (frame.next_child != kNone && items[frame.next_child].fields == 0)
                 frame.next_child = items[frame.next_child].next_sibling;
             if (frame.next_child != kNone) {
-                const std::size_t child = frame.next_child;
+                const Index child = frame.next_child;
                 frame.next_child = items[child].next_sibling;
                 enter(child);  // `frame` is not used after this
                 continue;
@@ -488,28 +813,25 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
                 frame.next_child = flat.first_child;
                 continue;
             }
-        } else if (!flat.repeated && flat.occurrences == 1) {
-            // The common case: one field, built in its place.
-            out.push_back(elementary_field(flat, cur_path, name_columns));
-            out.back().subscripts = cur_subscripts;
-        } else {
-            FieldSpec local;
-            if (flat.repeated) {
-                if (flat.built == kNone) {
-                    flat.built = built.size();
-                    built.push_back(elementary_field(flat, cur_path, name_columns));
-                }
-            } else {
-                local = elementary_field(flat, cur_path, name_columns);
+        } else if (!flat.repeated) {
+            // Built in place for its first occurrence, copied for the others.
+            const std::size_t first = out.size();
+            fill_elementary_field(out.emplace_back(), flat, cur_path, name_columns && !headers, usages);
+            finish(flat);
+            for (std::int64_t occurrence = 2; occurrence <= flat.occurrences; ++occurrence) {
+                out.push_back(out[first]);
+                cur_subscripts.back() = occurrence;
+                finish(flat);
             }
-            const FieldSpec& field = flat.repeated ? built[flat.built] : local;
+        } else {
+            if (flat.built == kNone) {
+                flat.built = static_cast<Index>(built.size());
+                fill_elementary_field(built.emplace_back(), flat, cur_path, name_columns && !headers, usages);
+            }
             for (std::int64_t occurrence = 1; occurrence <= flat.occurrences; ++occurrence) {
                 if (flat.has_occurs) cur_subscripts.back() = occurrence;
-                if (!flat.repeated && occurrence == flat.occurrences)
-                    out.push_back(std::move(local));  // the last copy takes the field itself
-                else
-                    out.push_back(field);
-                out.back().subscripts = cur_subscripts;
+                out.push_back(built[flat.built]);
+                finish(flat);
             }
         }
         cur_path.pop_back();
@@ -518,12 +840,23 @@ void flatten_items(const CobolDataItem& item, const std::vector<std::string>& pa
     }
 }
 
+// Throws the record's LayoutError when its items yield more fields than
+// one record may have.
+void check_field_cap(const std::vector<FlatItem>& items, const std::string& record) {
+    if (items.front().fields > kMaxRecordFields)
+        throw LayoutError(record + ": the record yields more than " + std::to_string(kMaxRecordFields) +
+                          " fields, the most one record may have");
+}
+
 }  // namespace
 
 void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& path,
                    const std::vector<std::int64_t>& subscripts, const std::optional<std::string>& redefines,
                    const DataGeneratorOptions& opts, std::vector<FieldSpec>& out) {
-    flatten_items(item, path, subscripts, redefines, opts, out, true);
+    std::vector<FlatItem> items = collect_items(item, redefines, opts, nullptr);
+    if (items.empty() || items.front().fields == 0) return;
+    check_field_cap(items, path.empty() ? item.name : path.front());
+    flatten_items(items, path, subscripts, out, true, nullptr);
 }
 
 std::vector<const CobolDataItem*> _child_items(const CobolDataItem& item) {
@@ -550,25 +883,6 @@ namespace {
 bool same_qualified_name(const FieldSpec& a, const FieldSpec& b) {
     return a.path == b.path || a.qualified_name() == b.qualified_name();
 }
-
-// The header base of a field: its name, or its qualified name under the
-// "path" style or when the name is ambiguous; then its subscripts.
-std::string header_base(const FieldSpec& desc, bool qualified) {
-    std::string base = qualified ? desc.qualified_name() : desc.name;
-    if (!desc.subscripts.empty()) {
-        base += '(';
-        for (std::size_t k = 0; k < desc.subscripts.size(); ++k) {
-            if (k) base += ',';
-            base += std::to_string(desc.subscripts[k]);
-        }
-        base += ')';
-    }
-    return base;
-}
-
-// Most records have a handful of fields: for them plain scans cost less
-// than building hash tables, and give the same headers.
-constexpr std::size_t kFewFields = 16;
 
 void assign_few_columns(std::vector<FieldSpec>& descs, bool path_style) {
     const std::size_t n = descs.size();
@@ -610,10 +924,8 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     }
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
-    // the names are joined only where the paths differ.
-    // Both tables below are open-addressed over (hash, field), at most half
-    // full, so that a test reads one short run of slots and a text only when
-    // its hash matches.
+    // the names are joined only where the paths differ. The table is
+    // open-addressed over (hash, field), at most half full.
     struct Slot {
         std::uint32_t hash = 0;
         std::uint32_t field = 0;  // the field's position + 1; 0: empty
@@ -639,32 +951,10 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     }
 
     // The columns already given, which stay as they are.
-    std::vector<Slot> used(size);
-    // Enters descs[i].column unless a field before it has that column.
-    auto claim = [&](std::size_t i) {
-        const std::string& column = descs[i].column;
-        const std::size_t hash = std::hash<std::string_view>{}(column);
-        std::size_t k = hash & mask;
-        for (; used[k].field != 0; k = (k + 1) & mask)
-            if (used[k].hash == static_cast<std::uint32_t>(hash) && descs[used[k].field - 1].column == column)
-                return false;
-        used[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
-        return true;
-    };
-    // Per base, the last suffix handed out: every suffix below it is taken
-    // for good, so the search goes on from there.
-    std::unordered_map<std::string, std::int64_t> last_suffix;
+    ColumnTable columns(descs, descs.size(), false);
     for (std::size_t i = 0; i < descs.size(); ++i) {
         FieldSpec& desc = descs[i];
-        const bool ambiguous = ambiguous_name[name_slot[i]];
-        desc.column = header_base(desc, path_style || ambiguous);
-        if (claim(i)) continue;
-        const std::string base = desc.column;
-        std::int64_t& suffix = last_suffix.try_emplace(base, 1).first->second;
-        do {
-            ++suffix;
-            desc.column = base + "_" + std::to_string(suffix);
-        } while (!claim(i));
+        columns.give(i, header_base(desc, path_style || ambiguous_name[name_slot[i]]), desc.column);
     }
 }
 
@@ -673,8 +963,29 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     if (!options) defaults.emplace();
     const DataGeneratorOptions& opts = options ? *options : *defaults;
     std::vector<FieldSpec> out;
-    flatten_items(record, {}, {}, std::nullopt, opts, out, false);  // the headers come next
-    _assign_columns(out, opts);
+    PathNumbers numbers;
+    std::vector<FlatItem> items = collect_items(record, std::nullopt, opts, &numbers);
+    if (items.empty() || items.front().fields == 0) return out;
+    check_field_cap(items, record.name);
+    if (static_cast<std::size_t>(items.front().fields) <= kFewFields) {
+        flatten_items(items, {}, {}, out, false, nullptr);
+        _assign_columns(out, opts);  // by scans
+        return out;
+    }
+    if (!numbers.started()) number_items(items, items.size(), numbers);  // a few items, many occurrences
+    if (numbers.dotted()) {
+        // Paths of dotted names may join to one qualified name: the headers
+        // compare the texts once all fields are known.
+        flatten_items(items, {}, {}, out, false, nullptr);
+        _assign_columns(out, opts);
+        return out;
+    }
+    // Each field gets its header as it is built, while it is at hand. A
+    // base is the field's name or its qualified name, which ends with the
+    // name, or ends in its subscripts' ")".
+    ColumnTable columns(out, static_cast<std::size_t>(items.front().fields), !numbers.suffixed_name());
+    const Headers headers{numbers, columns, opts.header_style == "path"};
+    flatten_items(items, {}, {}, out, false, &headers);
     return out;
 }
 
