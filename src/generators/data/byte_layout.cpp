@@ -1,11 +1,13 @@
 #include "generators/data/byte_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <unordered_set>
+#include <typeinfo>
 
 #include "generators/data/layout.h"
 #include "models/division.h"
+#include "models/picture_clause.h"
 #include "models/section.h"
 #include "platform/text.h"
 
@@ -92,10 +94,36 @@ platform::Json ProgramLayout::to_dict() const {
 
 // --- small lookups ------------------------------------------------------------------
 
+namespace {
+
+// A child node as a data entry or a level-88 name. The classes the parser
+// makes are told by their type alone (one comparison of addresses); any
+// other class, a derived one included, is asked through dynamic_cast.
+template <class T>
+bool is_exactly(const std::type_info& type) {
+    return &type == &typeid(T);
+}
+
+struct ChildKind {
+    const CobolDataItem* data = nullptr;
+    const ConditionNameItem* condition = nullptr;
+};
+
+ChildKind kind_of(const models::ASTNode& node) {
+    const std::type_info& type = typeid(node);
+    if (is_exactly<CobolDataItem>(type)) return {static_cast<const CobolDataItem*>(&node), nullptr};
+    if (is_exactly<ConditionNameItem>(type)) return {nullptr, static_cast<const ConditionNameItem*>(&node)};
+    if (is_exactly<models::PictureClause>(type) || is_exactly<models::OccursClause>(type)) return {};
+    if (const auto* d = dynamic_cast<const CobolDataItem*>(&node)) return {d, nullptr};
+    return {nullptr, dynamic_cast<const ConditionNameItem*>(&node)};
+}
+
+}  // namespace
+
 std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& item) {
     std::vector<const CobolDataItem*> out;
     for (const auto& c : item.children()) {
-        const auto* d = dynamic_cast<const CobolDataItem*>(c.get());
+        const CobolDataItem* d = kind_of(*c).data;
         if (d && d->level != 77) out.push_back(d);
     }
     return out;
@@ -104,7 +132,7 @@ std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& ite
 std::vector<const ConditionNameItem*> _direct_condition_children(const CobolDataItem& item) {
     std::vector<const ConditionNameItem*> out;
     for (const auto& c : item.children())
-        if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) out.push_back(n);
+        if (const ConditionNameItem* n = kind_of(*c).condition) out.push_back(n);
     return out;
 }
 
@@ -118,25 +146,115 @@ std::optional<OccursSummary> _occurs_dict(const CobolDataItem& item) {
     return OccursSummary{min, max};
 }
 
-SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) {
-    SiblingMap out;
-    out.reserve(items.size());
-    for (const CobolDataItem* d : items) out[platform::upper(d->name)] = d;
-    return out;
+namespace {
+
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a of the upper-cased name: of its bytes upper-cased one by one while
+// they are ASCII, of platform::upper's text otherwise (the same bytes for an
+// ASCII name), so that names iequals takes for one hash alike.
+std::uint64_t name_hash(std::string_view name) {
+    std::uint64_t h = kFnvBasis;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            h = kFnvBasis;
+            for (const char u : platform::upper(name)) h = (h ^ static_cast<unsigned char>(u)) * kFnvPrime;
+            return h;
+        }
+        h = (h ^ static_cast<unsigned char>(platform::ascii_upper(c))) * kFnvPrime;
+    }
+    return h;
 }
 
-std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+}  // namespace
+
+SiblingMap::SiblingMap(const std::vector<const CobolDataItem*>& items) {
+    std::size_t size = 8;
+    while (size < 2 * items.size()) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    for (const CobolDataItem* d : items) {
+        const std::uint64_t h = name_hash(d->name);
+        std::size_t i = static_cast<std::size_t>(h) & mask;
+        while (slots_[i].item && !(slots_[i].hash == h && platform::iequals(slots_[i].item->name, d->name)))
+            i = (i + 1) & mask;
+        slots_[i] = {h, d};
+    }
+}
+
+std::size_t SiblingMap::slot_of(std::string_view name) const {
+    if (slots_.empty()) return npos;
+    const std::uint64_t h = name_hash(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask; slots_[i].item; i = (i + 1) & mask)
+        if (slots_[i].hash == h && platform::iequals(slots_[i].item->name, name)) return i;
+    return npos;
+}
+
+SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) { return SiblingMap(items); }
+
+namespace {
+
+// The chain walk: a name the map holds has one slot, so a slot met again is
+// a name met again (`first_visit(slot)` tells); a name the map lacks ends
+// the chain where it stands, and can equal no name met before it.
+template <class FirstVisit>
+std::vector<std::string> walk_chain(const CobolDataItem& item, const SiblingMap& map, FirstVisit&& first_visit) {
     std::vector<std::string> chain;
-    std::unordered_set<std::string> seen;
     const std::string* target = item.redefines ? &*item.redefines : nullptr;
     while (target && !target->empty()) {
-        std::string key = platform::upper(*target);
-        if (!seen.insert(key).second) break;
+        const std::size_t slot = map.slot_of(*target);
+        if (slot != SiblingMap::npos && !first_visit(slot)) break;
         chain.push_back(*target);
-        const auto it = siblings_by_name.find(key);
-        target = it != siblings_by_name.end() && it->second->redefines ? &*it->second->redefines : nullptr;
+        const CobolDataItem* next = map.entry(slot);
+        target = next && next->redefines ? &*next->redefines : nullptr;
     }
     return chain;
+}
+
+// A sibling list's name map, with the marks of the chain walks over it:
+// each walk marks with a number of its own, so that nothing is cleared
+// between walks.
+class RedefinesChains {
+public:
+    void build(const std::vector<const CobolDataItem*>& items) {
+        map_ = SiblingMap(items);
+        marks_.assign(map_.slot_count(), 0);
+        walk_ = 0;
+        built_ = true;
+    }
+    bool built() const { return built_; }
+    const SiblingMap& map() const { return map_; }
+
+    std::vector<std::string> chain(const CobolDataItem& item) {
+        if (++walk_ == 0) {  // the marks wrapped round: start them again
+            std::fill(marks_.begin(), marks_.end(), 0);
+            walk_ = 1;
+        }
+        return walk_chain(item, map_, [&](std::size_t slot) {
+            if (marks_[slot] == walk_) return false;
+            marks_[slot] = walk_;
+            return true;
+        });
+    }
+
+private:
+    SiblingMap map_;
+    std::vector<std::uint32_t> marks_;
+    std::uint32_t walk_ = 0;
+    bool built_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+    std::vector<bool> seen(siblings_by_name.slot_count(), false);
+    return walk_chain(item, siblings_by_name, [&](std::size_t slot) {
+        if (seen[slot]) return false;
+        seen[slot] = true;
+        return true;
+    });
 }
 
 // --- lengths ----------------------------------------------------------------------------
@@ -169,6 +287,16 @@ namespace {
 
 bool has_redefines(const CobolDataItem& d) { return d.redefines && !d.redefines->empty(); }
 
+// "<path>.<name>", made in one allocation.
+std::string qualified(std::string_view path, std::string_view name) {
+    std::string out;
+    out.reserve(path.size() + 1 + name.size());
+    out.append(path);
+    out.push_back('.');
+    out.append(name);
+    return out;
+}
+
 std::optional<std::string> group_usage(const CobolDataItem& d) {
     if (d.usage.empty()) return std::nullopt;
     return platform::upper(d.usage);
@@ -178,26 +306,26 @@ std::string elementary_usage(const CobolDataItem& d) {
     return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
 }
 
-LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) {
-    LayoutItem e;
+// Appends the condition entry of `c` to `out`, whose entry `owner` is the
+// entry `c` belongs to. Made in place: `out` has room reserved, or moves
+// while it grows (the owner is found again after the append).
+void append_condition(const ConditionNameItem& c, std::size_t owner, std::vector<LayoutItem>& out) {
+    LayoutItem& e = out.emplace_back();
+    const LayoutItem& o = out[owner];
     e.name = c.name;
-    e.qualified_name = owner.qualified_name + "." + c.name;
+    e.qualified_name = qualified(o.qualified_name, c.name);
     e.level = 88;
-    e.byte_offset = owner.byte_offset;
-    e.byte_length = owner.byte_length;
-    e.offset_ambiguous = owner.offset_ambiguous;
+    e.byte_offset = o.byte_offset;
+    e.byte_length = o.byte_length;
+    e.offset_ambiguous = o.offset_ambiguous;
     e.condition_values = expand_condition_values(c.values);
-    e.parent_qualified_name = owner.qualified_name;
-    return e;
+    e.parent_qualified_name = o.qualified_name;
 }
 
 // The condition entries of an entry whose own entry is the last of `out`.
 void append_conditions(const std::vector<const ConditionNameItem*>& conditions, std::vector<LayoutItem>& out) {
     const std::size_t owner = out.size() - 1;
-    for (const ConditionNameItem* c : conditions) {
-        LayoutItem e = condition_entry(*c, out[owner]);
-        out.push_back(std::move(e));
-    }
+    for (const ConditionNameItem* c : conditions) append_condition(*c, owner, out);
 }
 
 // One look at an entry's children: its data children and condition
@@ -212,11 +340,12 @@ struct Children {
         data.clear();
         conditions.clear();
         for (const auto& c : d.children()) {
-            if (const auto* sub = dynamic_cast<const CobolDataItem*>(c.get())) {
+            const ChildKind kind = kind_of(*c);
+            if (const CobolDataItem* sub = kind.data) {
                 if (sub->level == 77) level_77 = true;
                 else data.push_back(sub);
-            } else if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) {
-                conditions.push_back(n);
+            } else if (kind.condition) {
+                conditions.push_back(kind.condition);
             }
         }
     }
@@ -226,8 +355,7 @@ struct Children {
 struct SiblingWalk {
     const CobolDataItem* owner = nullptr;  // whose children these are
     std::vector<const CobolDataItem*> children;
-    SiblingMap siblings_by_name;  // built at the list's first REDEFINES
-    bool mapped = false;
+    RedefinesChains chains;  // its name map built at the list's first REDEFINES
     std::size_t next = 0;
     std::string path;  // the owner's qualified name
 
@@ -308,18 +436,19 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
     scan.scan(record);
     std::vector<const CobolDataItem*> kids = std::move(scan.data);
     const std::vector<const ConditionNameItem*> root_conditions = std::move(scan.conditions);
-    LayoutItem root;
-    root.name = record.name;
-    root.qualified_name = record.name;
-    root.level = record.level;
-    root.is_group = !kids.empty();
-    if (record.picture_clause) root.picture = record.picture_clause->pattern;
-    root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
-    root.byte_offset = 0;
-    out.push_back(std::move(root));
+    {
+        LayoutItem& root = out.emplace_back();
+        root.name = record.name;
+        root.qualified_name = record.name;
+        root.level = record.level;
+        root.is_group = !kids.empty();
+        if (record.picture_clause) root.picture = record.picture_clause->pattern;
+        root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
+        root.byte_offset = 0;
+    }
     // The root's condition entries come next; their length is filled in
     // once the record length is known.
-    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out[base]));
+    for (const ConditionNameItem* c : root_conditions) append_condition(*c, base, out);
 
     std::int64_t record_length = 0;
     if (kids.empty()) {
@@ -341,7 +470,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 std::int64_t length = w.total;
                 if (const models::ItemLayout* e = w.owner_layout) length = sat_add(length, e->occurrence_padding);
                 const bool trailing = w.is_ambiguous;
-                LayoutItem entry;
+                LayoutItem& entry = out.emplace_back();
                 entry.name = group.name;
                 entry.level = group.level;
                 entry.is_group = true;
@@ -354,9 +483,8 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 const std::vector<const ConditionNameItem*> conditions = std::move(w.owner_conditions);
                 stack.pop_back();
                 SiblingWalk& parent = stack.back();
-                entry.qualified_name = parent.path + "." + group.name;
+                entry.qualified_name = qualified(parent.path, group.name);
                 entry.parent_qualified_name = parent.path;
-                out.push_back(std::move(entry));
                 append_conditions(conditions, out);
                 parent.place(group, length, trailing);
                 continue;
@@ -375,16 +503,13 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             std::vector<std::string> chain;
             if (has_redefines(child)) {
                 // The name map covers the whole list, later siblings included.
-                if (!w.mapped) {
-                    w.siblings_by_name = _siblings_by_name(w.children);
-                    w.mapped = true;
-                }
-                chain = _walk_redefines_chain(child, w.siblings_by_name);
+                if (!w.chains.built()) w.chains.build(w.children);
+                chain = w.chains.chain(child);
             }
 
             scan.scan(child);
             if (!scan.data.empty()) {
-                SiblingWalk sub = start_walk(child, std::move(scan.data), w.path + "." + child.name, start, ambiguous);
+                SiblingWalk sub = start_walk(child, std::move(scan.data), qualified(w.path, child.name), start, ambiguous);
                 sub.owner_conditions = std::move(scan.conditions);
                 sub.owner_layout = e;
                 sub.owner_start = start;
@@ -394,9 +519,9 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 continue;
             }
 
-            LayoutItem entry;
+            LayoutItem& entry = out.emplace_back();
             entry.name = child.name;
-            entry.qualified_name = w.path + "." + child.name;
+            entry.qualified_name = qualified(w.path, child.name);
             entry.level = child.level;
             if (child.picture_clause) entry.picture = child.picture_clause->pattern;
             entry.usage = elementary_usage(child);
@@ -407,7 +532,6 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             entry.occurs = _occurs_dict(child);
             entry.parent_qualified_name = w.path;
             const std::int64_t length = entry.byte_length;
-            out.push_back(std::move(entry));
             append_conditions(scan.conditions, out);
             w.place(child, length, false);
         }
@@ -442,7 +566,7 @@ std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolData
             stack.pop_back();
             continue;
         }
-        const auto* d = dynamic_cast<const CobolDataItem*>(kids[f.next++].get());
+        const CobolDataItem* d = kind_of(*kids[f.next++]).data;
         if (!d) continue;
         if (d->level == 77) out.push_back(d);
         else stack.push_back({d, 0});
@@ -486,17 +610,13 @@ ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
         const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
         // The section's name map, over all its records, built at the first
         // record that needs it.
-        SiblingMap siblings_by_name;
-        bool mapped = false;
+        RedefinesChains chains;
         auto add_record = [&](const CobolDataItem& record) {
             const std::size_t root = doc.items.size();
             const bool nested_77 = layout_record_into(record, doc.items);
             if (has_redefines(record)) {
-                if (!mapped) {
-                    siblings_by_name = _siblings_by_name(records);
-                    mapped = true;
-                }
-                doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+                if (!chains.built()) chains.build(records);
+                doc.items[root].redefines_chain = chains.chain(record);
             }
             return nested_77;
         };
