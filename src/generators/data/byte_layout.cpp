@@ -261,9 +261,11 @@ std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const 
 
 namespace {
 
-// `e`: the entry of `item` in its record's layout, or null.
-std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e) {
-    if (e && !item.has_subordinate_items()) return e->occurrence_size;
+// `e`: the entry of `item` in its record's layout, or null;
+// `has_subordinates`: item.has_subordinate_items(), which the caller may
+// know already.
+std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e, bool has_subordinates) {
+    if (e && !has_subordinates) return e->occurrence_size;
     // Only level-77 entries below it (a tree built by hand): the model takes
     // such an entry for a group, so its one occurrence is sized from its
     // usage in force and PICTURE alone.
@@ -273,7 +275,7 @@ std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayo
 }  // namespace
 
 std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
-    return elementary_length(item, layout.find(item));
+    return elementary_length(item, layout.find(item), item.has_subordinate_items());
 }
 
 std::int64_t _elementary_byte_length(const CobolDataItem& item) {
@@ -297,13 +299,21 @@ std::string qualified(std::string_view path, std::string_view name) {
     return out;
 }
 
+// platform::upper of a usage text, copied as it stands when it is upper-case
+// ASCII already (as the parser mostly leaves it).
+std::string upper_usage(std::string_view usage) {
+    for (const char c : usage)
+        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return platform::upper(usage);
+    return std::string(usage);
+}
+
 std::optional<std::string> group_usage(const CobolDataItem& d) {
     if (d.usage.empty()) return std::nullopt;
-    return platform::upper(d.usage);
+    return upper_usage(d.usage);
 }
 
 std::string elementary_usage(const CobolDataItem& d) {
-    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
+    return d.usage.empty() ? std::string("DISPLAY") : upper_usage(d.usage);
 }
 
 // Appends the condition entry of `c` to `out`, whose entry `owner` is the
@@ -330,18 +340,23 @@ void append_conditions(const std::vector<const ConditionNameItem*>& conditions, 
 
 // One look at an entry's children: its data children and condition
 // children (as _direct_data_children and _direct_condition_children give
-// them), and whether a level-77 entry was left out (kept once set).
+// them), whether the entry has any data entry below it (level 77
+// included: has_subordinate_items) and whether a level-77 entry was left
+// out (kept once set).
 struct Children {
     std::vector<const CobolDataItem*> data;
     std::vector<const ConditionNameItem*> conditions;
+    bool subordinates = false;
     bool level_77 = false;
 
     void scan(const CobolDataItem& d) {
         data.clear();
         conditions.clear();
+        subordinates = false;
         for (const auto& c : d.children()) {
             const ChildKind kind = kind_of(*c);
             if (const CobolDataItem* sub = kind.data) {
+                subordinates = true;
                 if (sub->level == 77) level_77 = true;
                 else data.push_back(sub);
             } else if (kind.condition) {
@@ -452,7 +467,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
 
     std::int64_t record_length = 0;
     if (kids.empty()) {
-        record_length = elementary_length(record, &placed.front());
+        record_length = elementary_length(record, &placed.front(), scan.subordinates);
     } else {
         std::vector<SiblingWalk> stack;
         stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
@@ -526,7 +541,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             if (child.picture_clause) entry.picture = child.picture_clause->pattern;
             entry.usage = elementary_usage(child);
             entry.byte_offset = start;
-            entry.byte_length = elementary_length(child, e);
+            entry.byte_length = elementary_length(child, e, scan.subordinates);
             entry.offset_ambiguous = ambiguous;
             entry.redefines_chain = std::move(chain);
             entry.occurs = _occurs_dict(child);
