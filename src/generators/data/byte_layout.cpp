@@ -430,9 +430,69 @@ SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataIt
 
 namespace {
 
+// Asks for the nodes of the next record while the current one is laid out.
+// A large program's tree does not stay in the cache, and the layout reads
+// it node by node, each read waiting on the one before (a node, then its
+// list of children, then a child). Here the same nodes are asked for ahead,
+// a few at each step of the current record's walk, so that their reads
+// overlap: a node's bytes and its list of children are asked for one step
+// before they are read. Nothing is read that the layout does not read too.
+class ReadAhead {
+public:
+    void start(const models::ASTNode* root) {
+        asked_.clear();
+        listed_.clear();
+        next_asked_ = next_listed_ = 0;
+        if (!root) return;
+        ask(*root);
+        asked_.push_back(root);
+    }
+
+    void step() {
+        // A node whose list of children was asked for: ask for the children.
+        if (next_listed_ < listed_.size()) {
+            for (const auto& c : listed_[next_listed_++]->children()) {
+                ask(*c);
+                asked_.push_back(c.get());
+            }
+        }
+        // A node that was asked for: ask for its list of children.
+        if (next_asked_ < asked_.size()) {
+            const models::ASTNode* n = asked_[next_asked_++];
+            const auto& kids = n->children();
+            if (kids.empty()) return;
+            const char* first = reinterpret_cast<const char*>(kids.data());
+            const char* last = reinterpret_cast<const char*>(kids.data() + kids.size());
+            for (const char* p = first; p < last; p += kLine) __builtin_prefetch(p);
+            __builtin_prefetch(last - 1);
+            listed_.push_back(n);
+        }
+    }
+
+private:
+    static constexpr std::size_t kLine = 64;
+    // The node classes of a record are at most this long.
+    static constexpr std::size_t kNodeBytes = 512;
+
+    static void ask(const models::ASTNode& node) {
+        const char* p = reinterpret_cast<const char*>(&node);
+        for (std::size_t i = 0; i < kNodeBytes; i += kLine) __builtin_prefetch(p + i);
+    }
+
+    std::vector<const models::ASTNode*> asked_;
+    std::vector<const models::ASTNode*> listed_;
+    std::size_t next_asked_ = 0;
+    std::size_t next_listed_ = 0;
+};
+
+// Steps of the read-ahead per entry laid out: a record has about two nodes
+// per entry (its clauses are nodes too), and each takes two steps.
+constexpr int kReadAheadSteps = 4;
+
 // Appends the layout of `record` to `out`; true when a level-77 entry
-// lies below a data entry of the record.
-bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
+// lies below a data entry of the record. `ahead`, if given, takes a few
+// steps at each entry.
+bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out, ReadAhead* ahead = nullptr) {
     const models::RecordLayout model = models::layout_record(record);
     const std::size_t base = out.size();
     // The model lists the entries in the order this walk meets them (it
@@ -506,6 +566,8 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             }
 
             const CobolDataItem& child = *w.children[w.next++];
+            if (ahead)
+                for (int i = 0; i < kReadAheadSteps; ++i) ahead->step();
             const models::ItemLayout* e = entry_of(child);
             if (!has_redefines(child)) {
                 w.close_slot();
@@ -619,6 +681,7 @@ ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
     const models::CobolDivision* data = ast.data_division();
     if (!data) return doc;
     doc.items.reserve(entry_count(*data));
+    ReadAhead ahead;
     for (const char* section_name : _SECTION_NAMES) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
         if (!section) continue;
@@ -626,20 +689,22 @@ ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
         // The section's name map, over all its records, built at the first
         // record that needs it.
         RedefinesChains chains;
-        auto add_record = [&](const CobolDataItem& record) {
+        auto add_record = [&](const CobolDataItem& record, ReadAhead* ahead) {
             const std::size_t root = doc.items.size();
-            const bool nested_77 = layout_record_into(record, doc.items);
+            const bool nested_77 = layout_record_into(record, doc.items, ahead);
             if (has_redefines(record)) {
                 if (!chains.built()) chains.build(records);
                 doc.items[root].redefines_chain = chains.chain(record);
             }
             return nested_77;
         };
-        for (const CobolDataItem* record : records) {
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            ahead.start(r + 1 < records.size() ? records[r + 1] : nullptr);
             // The layout saw every entry the search would visit: it is run
             // only when the layout left a level-77 entry out.
-            if (!add_record(*record)) continue;
-            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*record)) add_record(*misnested);
+            if (!add_record(*records[r], &ahead)) continue;
+            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*records[r]))
+                add_record(*misnested, nullptr);
         }
     }
     return doc;
