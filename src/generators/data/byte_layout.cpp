@@ -436,7 +436,9 @@ namespace {
 // list of children, then a child). Here the same nodes are asked for ahead,
 // a few at each step of the current record's walk, so that their reads
 // overlap: a node's bytes and its list of children are asked for one step
-// before they are read. Nothing is read that the layout does not read too.
+// before they are read. A node is asked for as the longest node class of a
+// record is long, so that a shorter one brings in a line or two past its
+// end; nothing else is asked for that the layout does not read.
 class ReadAhead {
 public:
     void start(const models::ASTNode* root) {
