@@ -659,18 +659,25 @@ namespace {
 // so that the document's list of entries is never moved.
 std::size_t entry_count(const models::CobolDivision& data) {
     std::size_t count = 0;
-    std::vector<const models::ASTNode*> stack;
+    std::vector<const models::ASTNode*> queue;
     for (const char* section_name : _SECTION_NAMES) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data.get_section_by_name(section_name));
         if (!section) continue;
-        for (const CobolDataItem* record : section->marrowby()) stack.push_back(record);
-        // Every node below the records (clause nodes too): at least the
-        // entries, and room that is never written costs no memory.
-        while (!stack.empty()) {
-            const models::ASTNode* node = stack.back();
-            stack.pop_back();
-            ++count;
-            for (const auto& c : node->children()) stack.push_back(c.get());
+        const std::vector<CobolDataItem*>& records = section->marrowby();
+        // Every node of each record (clause nodes too): at least the
+        // entries, and room that is never written costs no memory. A
+        // record is met level by level, each node's list asked for as the
+        // node is queued, so that the reads of one level overlap.
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (r + 1 < records.size()) __builtin_prefetch(&records[r + 1]->children());
+            queue.assign(1, records[r]);
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                for (const auto& c : queue[next]->children()) {
+                    __builtin_prefetch(&c->children());
+                    queue.push_back(c.get());
+                }
+            }
+            count += queue.size();
         }
     }
     return count;
