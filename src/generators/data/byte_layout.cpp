@@ -225,7 +225,6 @@ public:
         built_ = true;
     }
     bool built() const { return built_; }
-    const SiblingMap& map() const { return map_; }
 
     std::vector<std::string> chain(const CobolDataItem& item) {
         if (++walk_ == 0) {  // the marks wrapped round: start them again
@@ -669,7 +668,7 @@ std::size_t entry_count(const models::CobolDivision& data) {
         // record is met level by level, each node's list asked for as the
         // node is queued, so that the reads of one level overlap.
         for (std::size_t r = 0; r < records.size(); ++r) {
-            if (r + 1 < records.size()) __builtin_prefetch(&records[r + 1]->children());
+            if (r + 1 < records.size() && records[r + 1]) __builtin_prefetch(&records[r + 1]->children());
             queue.assign(1, records[r]);
             for (std::size_t next = 0; next < queue.size(); ++next) {
                 for (const auto& c : queue[next]->children()) {
