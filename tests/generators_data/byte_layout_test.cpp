@@ -276,6 +276,59 @@ TEST(ByteLayoutChain, LongChainListsEveryHop) {
     EXPECT_EQ(items.front().byte_length, 1);
 }
 
+TEST(ByteLayoutChain, SiblingMapLooksNamesUpAsUpperCased) {
+    auto r = item("R", 1);
+    const CobolDataItem* first_a = add(*r, item("Alpha", 5, "X"));
+    const CobolDataItem* later_a = add(*r, item("ALPHA", 5, "X"));
+    const CobolDataItem* strasse = add(*r, item("straße", 5, "X"));
+    const CobolDataItem* beta = add(*r, item("beta-1", 5, "X"));
+    const gd::SiblingMap map = gd::_siblings_by_name(gd::_direct_data_children(*r));
+    struct Case {
+        const char* name;
+        const CobolDataItem* found;
+    };
+    const Case cases[] = {
+        {"alpha", later_a}, {"ALPHA", later_a}, {"aLpHa", later_a}, {"STRASSE", strasse},
+        {"Straße", strasse}, {"BETA-1", beta}, {"BETA", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) EXPECT_EQ(map.find(c.name), c.found) << c.name;
+    EXPECT_NE(map.find("alpha"), first_a);
+    EXPECT_EQ(gd::SiblingMap().find("ALPHA"), nullptr);
+}
+
+TEST(ByteLayoutChain, SiblingMapFindsEveryNameOfALongList) {
+    constexpr int kCount = 5000;
+    auto r = item("R", 1);
+    std::vector<const CobolDataItem*> made;
+    for (int i = 0; i < kCount; ++i) made.push_back(add(*r, item("F-" + std::to_string(i), 5, "X")));
+    const gd::SiblingMap map = gd::_siblings_by_name(gd::_direct_data_children(*r));
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(map.find("f-" + std::to_string(i)), made[i]) << i;
+    EXPECT_EQ(map.find("F-" + std::to_string(kCount)), nullptr);
+}
+
+// A data entry of a class of its own is a data entry of its record like any
+// other (the walk does not know the class).
+class TaggedItem : public CobolDataItem {
+public:
+    using CobolDataItem::CobolDataItem;
+    std::string class_name() const override { return "TaggedItem"; }
+};
+
+TEST(ByteLayoutRecord, DerivedDataEntriesAreLaidOut) {
+    auto r = item("R", 1);
+    add(*r, item("A", 5, "X(2)"));
+    auto tagged = std::make_unique<TaggedItem>("T", 5, SourceLocation(1, 1));
+    tagged->set_picture_clause(std::make_unique<PictureClause>("X(3)", SourceLocation(1, 1)));
+    tagged->set_redefines("a");
+    add(*r, std::move(tagged));
+    add(*r, item("B", 5, "X"));
+    const auto items = gd::compute_record_layout(*r);
+    EXPECT_EQ(names(items), (std::vector<std::string>{"R", "A", "T", "B"}));
+    EXPECT_EQ(entry(items, "R.T").redefines_chain, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(entry(items, "R.T").byte_length, 3);
+    EXPECT_EQ(entry(items, "R.B").byte_offset, 3);
+}
+
 // --- lengths ----------------------------------------------------------------------------------
 
 TEST(ByteLayoutLength, ElementaryLengthTable) {

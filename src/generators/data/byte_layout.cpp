@@ -1,11 +1,13 @@
 #include "generators/data/byte_layout.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <unordered_set>
+#include <typeinfo>
 
 #include "generators/data/layout.h"
 #include "models/division.h"
+#include "models/picture_clause.h"
 #include "models/section.h"
 #include "platform/text.h"
 
@@ -92,10 +94,36 @@ platform::Json ProgramLayout::to_dict() const {
 
 // --- small lookups ------------------------------------------------------------------
 
+namespace {
+
+// A child node as a data entry or a level-88 name. The classes the parser
+// makes are told by their type alone (one comparison of addresses); any
+// other class, a derived one included, is asked through dynamic_cast.
+template <class T>
+bool is_exactly(const std::type_info& type) {
+    return &type == &typeid(T);
+}
+
+struct ChildKind {
+    const CobolDataItem* data = nullptr;
+    const ConditionNameItem* condition = nullptr;
+};
+
+ChildKind kind_of(const models::ASTNode& node) {
+    const std::type_info& type = typeid(node);
+    if (is_exactly<CobolDataItem>(type)) return {static_cast<const CobolDataItem*>(&node), nullptr};
+    if (is_exactly<ConditionNameItem>(type)) return {nullptr, static_cast<const ConditionNameItem*>(&node)};
+    if (is_exactly<models::PictureClause>(type) || is_exactly<models::OccursClause>(type)) return {};
+    if (const auto* d = dynamic_cast<const CobolDataItem*>(&node)) return {d, nullptr};
+    return {nullptr, dynamic_cast<const ConditionNameItem*>(&node)};
+}
+
+}  // namespace
+
 std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& item) {
     std::vector<const CobolDataItem*> out;
     for (const auto& c : item.children()) {
-        const auto* d = dynamic_cast<const CobolDataItem*>(c.get());
+        const CobolDataItem* d = kind_of(*c).data;
         if (d && d->level != 77) out.push_back(d);
     }
     return out;
@@ -104,7 +132,7 @@ std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& ite
 std::vector<const ConditionNameItem*> _direct_condition_children(const CobolDataItem& item) {
     std::vector<const ConditionNameItem*> out;
     for (const auto& c : item.children())
-        if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) out.push_back(n);
+        if (const ConditionNameItem* n = kind_of(*c).condition) out.push_back(n);
     return out;
 }
 
@@ -118,34 +146,125 @@ std::optional<OccursSummary> _occurs_dict(const CobolDataItem& item) {
     return OccursSummary{min, max};
 }
 
-SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) {
-    SiblingMap out;
-    out.reserve(items.size());
-    for (const CobolDataItem* d : items) out[platform::upper(d->name)] = d;
-    return out;
+namespace {
+
+constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
+constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// FNV-1a of the upper-cased name: of its bytes upper-cased one by one while
+// they are ASCII, of platform::upper's text otherwise (the same bytes for an
+// ASCII name), so that names iequals takes for one hash alike.
+std::uint64_t name_hash(std::string_view name) {
+    std::uint64_t h = kFnvBasis;
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            h = kFnvBasis;
+            for (const char u : platform::upper(name)) h = (h ^ static_cast<unsigned char>(u)) * kFnvPrime;
+            return h;
+        }
+        h = (h ^ static_cast<unsigned char>(platform::ascii_upper(c))) * kFnvPrime;
+    }
+    return h;
 }
 
-std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+}  // namespace
+
+SiblingMap::SiblingMap(const std::vector<const CobolDataItem*>& items) {
+    std::size_t size = 8;
+    while (size < 2 * items.size()) size *= 2;
+    slots_.resize(size);
+    const std::size_t mask = size - 1;
+    for (const CobolDataItem* d : items) {
+        const std::uint64_t h = name_hash(d->name);
+        std::size_t i = static_cast<std::size_t>(h) & mask;
+        while (slots_[i].item && !(slots_[i].hash == h && platform::iequals(slots_[i].item->name, d->name)))
+            i = (i + 1) & mask;
+        slots_[i] = {h, d};
+    }
+}
+
+std::size_t SiblingMap::slot_of(std::string_view name) const {
+    if (slots_.empty()) return npos;
+    const std::uint64_t h = name_hash(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask; slots_[i].item; i = (i + 1) & mask)
+        if (slots_[i].hash == h && platform::iequals(slots_[i].item->name, name)) return i;
+    return npos;
+}
+
+SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) { return SiblingMap(items); }
+
+namespace {
+
+// The chain walk: a name the map holds has one slot, so a slot met again is
+// a name met again (`first_visit(slot)` tells); a name the map lacks ends
+// the chain where it stands, and can equal no name met before it.
+template <class FirstVisit>
+std::vector<std::string> walk_chain(const CobolDataItem& item, const SiblingMap& map, FirstVisit&& first_visit) {
     std::vector<std::string> chain;
-    std::unordered_set<std::string> seen;
     const std::string* target = item.redefines ? &*item.redefines : nullptr;
     while (target && !target->empty()) {
-        std::string key = platform::upper(*target);
-        if (!seen.insert(key).second) break;
+        const std::size_t slot = map.slot_of(*target);
+        if (slot != SiblingMap::npos && !first_visit(slot)) break;
         chain.push_back(*target);
-        const auto it = siblings_by_name.find(key);
-        target = it != siblings_by_name.end() && it->second->redefines ? &*it->second->redefines : nullptr;
+        const CobolDataItem* next = map.entry(slot);
+        target = next && next->redefines ? &*next->redefines : nullptr;
     }
     return chain;
+}
+
+// A sibling list's name map, with the marks of the chain walks over it:
+// each walk marks with a number of its own, so that nothing is cleared
+// between walks.
+class RedefinesChains {
+public:
+    void build(const std::vector<const CobolDataItem*>& items) {
+        map_ = SiblingMap(items);
+        marks_.assign(map_.slot_count(), 0);
+        walk_ = 0;
+        built_ = true;
+    }
+    bool built() const { return built_; }
+
+    std::vector<std::string> chain(const CobolDataItem& item) {
+        if (++walk_ == 0) {  // the marks wrapped round: start them again
+            std::fill(marks_.begin(), marks_.end(), 0);
+            walk_ = 1;
+        }
+        return walk_chain(item, map_, [&](std::size_t slot) {
+            if (marks_[slot] == walk_) return false;
+            marks_[slot] = walk_;
+            return true;
+        });
+    }
+
+private:
+    SiblingMap map_;
+    std::vector<std::uint32_t> marks_;
+    std::uint32_t walk_ = 0;
+    bool built_ = false;
+};
+
+}  // namespace
+
+std::vector<std::string> _walk_redefines_chain(const CobolDataItem& item, const SiblingMap& siblings_by_name) {
+    std::vector<bool> seen(siblings_by_name.slot_count(), false);
+    return walk_chain(item, siblings_by_name, [&](std::size_t slot) {
+        if (seen[slot]) return false;
+        seen[slot] = true;
+        return true;
+    });
 }
 
 // --- lengths ----------------------------------------------------------------------------
 
 namespace {
 
-// `e`: the entry of `item` in its record's layout, or null.
-std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e) {
-    if (e && !item.has_subordinate_items()) return e->occurrence_size;
+// `e`: the entry of `item` in its record's layout, or null;
+// `has_subordinates`: item.has_subordinate_items(), which the caller may
+// know already.
+std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayout* e, bool has_subordinates) {
+    if (e && !has_subordinates) return e->occurrence_size;
     // Only level-77 entries below it (a tree built by hand): the model takes
     // such an entry for a group, so its one occurrence is sized from its
     // usage in force and PICTURE alone.
@@ -155,7 +274,7 @@ std::int64_t elementary_length(const CobolDataItem& item, const models::ItemLayo
 }  // namespace
 
 std::int64_t _elementary_byte_length(const CobolDataItem& item, const models::RecordLayout& layout) {
-    return elementary_length(item, layout.find(item));
+    return elementary_length(item, layout.find(item), item.has_subordinate_items());
 }
 
 std::int64_t _elementary_byte_length(const CobolDataItem& item) {
@@ -169,54 +288,78 @@ namespace {
 
 bool has_redefines(const CobolDataItem& d) { return d.redefines && !d.redefines->empty(); }
 
+// "<path>.<name>", made in one allocation.
+std::string qualified(std::string_view path, std::string_view name) {
+    std::string out;
+    out.reserve(path.size() + 1 + name.size());
+    out.append(path);
+    out.push_back('.');
+    out.append(name);
+    return out;
+}
+
+// platform::upper of a usage text, copied as it stands when it is upper-case
+// ASCII already (as the parser mostly leaves it).
+std::string upper_usage(std::string_view usage) {
+    for (const char c : usage)
+        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return platform::upper(usage);
+    return std::string(usage);
+}
+
 std::optional<std::string> group_usage(const CobolDataItem& d) {
     if (d.usage.empty()) return std::nullopt;
-    return platform::upper(d.usage);
+    return upper_usage(d.usage);
 }
 
 std::string elementary_usage(const CobolDataItem& d) {
-    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
+    return d.usage.empty() ? std::string("DISPLAY") : upper_usage(d.usage);
 }
 
-LayoutItem condition_entry(const ConditionNameItem& c, const LayoutItem& owner) {
-    LayoutItem e;
+// Appends the condition entry of `c` to `out`, whose entry `owner` is the
+// entry `c` belongs to. Made in place: `out` has room reserved, or moves
+// while it grows (the owner is found again after the append).
+void append_condition(const ConditionNameItem& c, std::size_t owner, std::vector<LayoutItem>& out) {
+    LayoutItem& e = out.emplace_back();
+    const LayoutItem& o = out[owner];
     e.name = c.name;
-    e.qualified_name = owner.qualified_name + "." + c.name;
+    e.qualified_name = qualified(o.qualified_name, c.name);
     e.level = 88;
-    e.byte_offset = owner.byte_offset;
-    e.byte_length = owner.byte_length;
-    e.offset_ambiguous = owner.offset_ambiguous;
+    e.byte_offset = o.byte_offset;
+    e.byte_length = o.byte_length;
+    e.offset_ambiguous = o.offset_ambiguous;
     e.condition_values = expand_condition_values(c.values);
-    e.parent_qualified_name = owner.qualified_name;
-    return e;
+    e.parent_qualified_name = o.qualified_name;
 }
 
 // The condition entries of an entry whose own entry is the last of `out`.
 void append_conditions(const std::vector<const ConditionNameItem*>& conditions, std::vector<LayoutItem>& out) {
     const std::size_t owner = out.size() - 1;
-    for (const ConditionNameItem* c : conditions) {
-        LayoutItem e = condition_entry(*c, out[owner]);
-        out.push_back(std::move(e));
-    }
+    for (const ConditionNameItem* c : conditions) append_condition(*c, owner, out);
 }
 
 // One look at an entry's children: its data children and condition
 // children (as _direct_data_children and _direct_condition_children give
-// them), and whether a level-77 entry was left out (kept once set).
+// them), whether the entry has any data entry below it (level 77
+// included: has_subordinate_items) and whether a level-77 entry was left
+// out (kept once set).
 struct Children {
     std::vector<const CobolDataItem*> data;
     std::vector<const ConditionNameItem*> conditions;
+    bool subordinates = false;
     bool level_77 = false;
 
     void scan(const CobolDataItem& d) {
         data.clear();
         conditions.clear();
+        subordinates = false;
         for (const auto& c : d.children()) {
-            if (const auto* sub = dynamic_cast<const CobolDataItem*>(c.get())) {
+            const ChildKind kind = kind_of(*c);
+            if (const CobolDataItem* sub = kind.data) {
+                subordinates = true;
                 if (sub->level == 77) level_77 = true;
                 else data.push_back(sub);
-            } else if (const auto* n = dynamic_cast<const ConditionNameItem*>(c.get())) {
-                conditions.push_back(n);
+            } else if (kind.condition) {
+                conditions.push_back(kind.condition);
             }
         }
     }
@@ -226,8 +369,7 @@ struct Children {
 struct SiblingWalk {
     const CobolDataItem* owner = nullptr;  // whose children these are
     std::vector<const CobolDataItem*> children;
-    SiblingMap siblings_by_name;  // built at the list's first REDEFINES
-    bool mapped = false;
+    RedefinesChains chains;  // its name map built at the list's first REDEFINES
     std::size_t next = 0;
     std::string path;  // the owner's qualified name
 
@@ -287,9 +429,71 @@ SiblingWalk start_walk(const CobolDataItem& owner, std::vector<const CobolDataIt
 
 namespace {
 
+// Asks for the nodes of the next record while the current one is laid out.
+// A large program's tree does not stay in the cache, and the layout reads
+// it node by node, each read waiting on the one before (a node, then its
+// list of children, then a child). Here the same nodes are asked for ahead,
+// a few at each step of the current record's walk, so that their reads
+// overlap: a node's bytes and its list of children are asked for one step
+// before they are read. A node is asked for as the longest node class of a
+// record is long, so that a shorter one brings in a line or two past its
+// end; nothing else is asked for that the layout does not read.
+class ReadAhead {
+public:
+    void start(const models::ASTNode* root) {
+        asked_.clear();
+        listed_.clear();
+        next_asked_ = next_listed_ = 0;
+        if (!root) return;
+        ask(*root);
+        asked_.push_back(root);
+    }
+
+    void step() {
+        // A node whose list of children was asked for: ask for the children.
+        if (next_listed_ < listed_.size()) {
+            for (const auto& c : listed_[next_listed_++]->children()) {
+                ask(*c);
+                asked_.push_back(c.get());
+            }
+        }
+        // A node that was asked for: ask for its list of children.
+        if (next_asked_ < asked_.size()) {
+            const models::ASTNode* n = asked_[next_asked_++];
+            const auto& kids = n->children();
+            if (kids.empty()) return;
+            const char* first = reinterpret_cast<const char*>(kids.data());
+            const char* last = reinterpret_cast<const char*>(kids.data() + kids.size());
+            for (const char* p = first; p < last; p += kLine) __builtin_prefetch(p);
+            __builtin_prefetch(last - 1);
+            listed_.push_back(n);
+        }
+    }
+
+private:
+    static constexpr std::size_t kLine = 64;
+    // The node classes of a record are at most this long.
+    static constexpr std::size_t kNodeBytes = 512;
+
+    static void ask(const models::ASTNode& node) {
+        const char* p = reinterpret_cast<const char*>(&node);
+        for (std::size_t i = 0; i < kNodeBytes; i += kLine) __builtin_prefetch(p + i);
+    }
+
+    std::vector<const models::ASTNode*> asked_;
+    std::vector<const models::ASTNode*> listed_;
+    std::size_t next_asked_ = 0;
+    std::size_t next_listed_ = 0;
+};
+
+// Steps of the read-ahead per entry laid out: a record has about two nodes
+// per entry (its clauses are nodes too), and each takes two steps.
+constexpr int kReadAheadSteps = 4;
+
 // Appends the layout of `record` to `out`; true when a level-77 entry
-// lies below a data entry of the record.
-bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out) {
+// lies below a data entry of the record. `ahead`, if given, takes a few
+// steps at each entry.
+bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& out, ReadAhead* ahead = nullptr) {
     const models::RecordLayout model = models::layout_record(record);
     const std::size_t base = out.size();
     // The model lists the entries in the order this walk meets them (it
@@ -308,22 +512,23 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
     scan.scan(record);
     std::vector<const CobolDataItem*> kids = std::move(scan.data);
     const std::vector<const ConditionNameItem*> root_conditions = std::move(scan.conditions);
-    LayoutItem root;
-    root.name = record.name;
-    root.qualified_name = record.name;
-    root.level = record.level;
-    root.is_group = !kids.empty();
-    if (record.picture_clause) root.picture = record.picture_clause->pattern;
-    root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
-    root.byte_offset = 0;
-    out.push_back(std::move(root));
+    {
+        LayoutItem& root = out.emplace_back();
+        root.name = record.name;
+        root.qualified_name = record.name;
+        root.level = record.level;
+        root.is_group = !kids.empty();
+        if (record.picture_clause) root.picture = record.picture_clause->pattern;
+        root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
+        root.byte_offset = 0;
+    }
     // The root's condition entries come next; their length is filled in
     // once the record length is known.
-    for (const ConditionNameItem* c : root_conditions) out.push_back(condition_entry(*c, out[base]));
+    for (const ConditionNameItem* c : root_conditions) append_condition(*c, base, out);
 
     std::int64_t record_length = 0;
     if (kids.empty()) {
-        record_length = elementary_length(record, &placed.front());
+        record_length = elementary_length(record, &placed.front(), scan.subordinates);
     } else {
         std::vector<SiblingWalk> stack;
         stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
@@ -341,7 +546,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 std::int64_t length = w.total;
                 if (const models::ItemLayout* e = w.owner_layout) length = sat_add(length, e->occurrence_padding);
                 const bool trailing = w.is_ambiguous;
-                LayoutItem entry;
+                LayoutItem& entry = out.emplace_back();
                 entry.name = group.name;
                 entry.level = group.level;
                 entry.is_group = true;
@@ -354,15 +559,16 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 const std::vector<const ConditionNameItem*> conditions = std::move(w.owner_conditions);
                 stack.pop_back();
                 SiblingWalk& parent = stack.back();
-                entry.qualified_name = parent.path + "." + group.name;
+                entry.qualified_name = qualified(parent.path, group.name);
                 entry.parent_qualified_name = parent.path;
-                out.push_back(std::move(entry));
                 append_conditions(conditions, out);
                 parent.place(group, length, trailing);
                 continue;
             }
 
             const CobolDataItem& child = *w.children[w.next++];
+            if (ahead)
+                for (int i = 0; i < kReadAheadSteps; ++i) ahead->step();
             const models::ItemLayout* e = entry_of(child);
             if (!has_redefines(child)) {
                 w.close_slot();
@@ -375,16 +581,13 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             std::vector<std::string> chain;
             if (has_redefines(child)) {
                 // The name map covers the whole list, later siblings included.
-                if (!w.mapped) {
-                    w.siblings_by_name = _siblings_by_name(w.children);
-                    w.mapped = true;
-                }
-                chain = _walk_redefines_chain(child, w.siblings_by_name);
+                if (!w.chains.built()) w.chains.build(w.children);
+                chain = w.chains.chain(child);
             }
 
             scan.scan(child);
             if (!scan.data.empty()) {
-                SiblingWalk sub = start_walk(child, std::move(scan.data), w.path + "." + child.name, start, ambiguous);
+                SiblingWalk sub = start_walk(child, std::move(scan.data), qualified(w.path, child.name), start, ambiguous);
                 sub.owner_conditions = std::move(scan.conditions);
                 sub.owner_layout = e;
                 sub.owner_start = start;
@@ -394,20 +597,19 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 continue;
             }
 
-            LayoutItem entry;
+            LayoutItem& entry = out.emplace_back();
             entry.name = child.name;
-            entry.qualified_name = w.path + "." + child.name;
+            entry.qualified_name = qualified(w.path, child.name);
             entry.level = child.level;
             if (child.picture_clause) entry.picture = child.picture_clause->pattern;
             entry.usage = elementary_usage(child);
             entry.byte_offset = start;
-            entry.byte_length = elementary_length(child, e);
+            entry.byte_length = elementary_length(child, e, scan.subordinates);
             entry.offset_ambiguous = ambiguous;
             entry.redefines_chain = std::move(chain);
             entry.occurs = _occurs_dict(child);
             entry.parent_qualified_name = w.path;
             const std::int64_t length = entry.byte_length;
-            out.push_back(std::move(entry));
             append_conditions(scan.conditions, out);
             w.place(child, length, false);
         }
@@ -442,7 +644,7 @@ std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolData
             stack.pop_back();
             continue;
         }
-        const auto* d = dynamic_cast<const CobolDataItem*>(kids[f.next++].get());
+        const CobolDataItem* d = kind_of(*kids[f.next++]).data;
         if (!d) continue;
         if (d->level == 77) out.push_back(d);
         else stack.push_back({d, 0});
@@ -456,18 +658,25 @@ namespace {
 // so that the document's list of entries is never moved.
 std::size_t entry_count(const models::CobolDivision& data) {
     std::size_t count = 0;
-    std::vector<const models::ASTNode*> stack;
+    std::vector<const models::ASTNode*> queue;
     for (const char* section_name : _SECTION_NAMES) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data.get_section_by_name(section_name));
         if (!section) continue;
-        for (const CobolDataItem* record : section->marrowby()) stack.push_back(record);
-        // Every node below the records (clause nodes too): at least the
-        // entries, and room that is never written costs no memory.
-        while (!stack.empty()) {
-            const models::ASTNode* node = stack.back();
-            stack.pop_back();
-            ++count;
-            for (const auto& c : node->children()) stack.push_back(c.get());
+        const std::vector<CobolDataItem*>& records = section->marrowby();
+        // Every node of each record (clause nodes too): at least the
+        // entries, and room that is never written costs no memory. A
+        // record is met level by level, each node's list asked for as the
+        // node is queued, so that the reads of one level overlap.
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (r + 1 < records.size() && records[r + 1]) __builtin_prefetch(&records[r + 1]->children());
+            queue.assign(1, records[r]);
+            for (std::size_t next = 0; next < queue.size(); ++next) {
+                for (const auto& c : queue[next]->children()) {
+                    __builtin_prefetch(&c->children());
+                    queue.push_back(c.get());
+                }
+            }
+            count += queue.size();
         }
     }
     return count;
@@ -480,31 +689,30 @@ ProgramLayout compute_program_marrowby(const models::CobolProgram& ast) {
     const models::CobolDivision* data = ast.data_division();
     if (!data) return doc;
     doc.items.reserve(entry_count(*data));
+    ReadAhead ahead;
     for (const char* section_name : _SECTION_NAMES) {
         const auto* section = dynamic_cast<const models::CobolSection*>(data->get_section_by_name(section_name));
         if (!section) continue;
         const std::vector<const CobolDataItem*> records(section->marrowby().begin(), section->marrowby().end());
         // The section's name map, over all its records, built at the first
         // record that needs it.
-        SiblingMap siblings_by_name;
-        bool mapped = false;
-        auto add_record = [&](const CobolDataItem& record) {
+        RedefinesChains chains;
+        auto add_record = [&](const CobolDataItem& record, ReadAhead* ahead) {
             const std::size_t root = doc.items.size();
-            const bool nested_77 = layout_record_into(record, doc.items);
+            const bool nested_77 = layout_record_into(record, doc.items, ahead);
             if (has_redefines(record)) {
-                if (!mapped) {
-                    siblings_by_name = _siblings_by_name(records);
-                    mapped = true;
-                }
-                doc.items[root].redefines_chain = _walk_redefines_chain(record, siblings_by_name);
+                if (!chains.built()) chains.build(records);
+                doc.items[root].redefines_chain = chains.chain(record);
             }
             return nested_77;
         };
-        for (const CobolDataItem* record : records) {
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            ahead.start(r + 1 < records.size() ? records[r + 1] : nullptr);
             // The layout saw every entry the search would visit: it is run
             // only when the layout left a level-77 entry out.
-            if (!add_record(*record)) continue;
-            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*record)) add_record(*misnested);
+            if (!add_record(*records[r], &ahead)) continue;
+            for (const CobolDataItem* misnested : _find_misnested_level_77_items(*records[r]))
+                add_record(*misnested, nullptr);
         }
     }
     return doc;

@@ -15,10 +15,11 @@
 // Every walk uses an explicit stack: records of any depth are laid out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -72,8 +73,33 @@ std::vector<const models::ConditionNameItem*> _direct_condition_children(const m
 // nothing without an OCCURS clause.
 std::optional<OccursSummary> _occurs_dict(const models::CobolDataItem& item);
 
-// Upper-cased name to entry; a later entry of a name replaces an earlier one.
-using SiblingMap = std::unordered_map<std::string, const models::CobolDataItem*>;
+// The entries of one sibling list by name, compared as upper-cased; a later
+// entry of a name replaces an earlier one. One open-addressed table of the
+// entries themselves: no name is copied (only a name outside ASCII is
+// upper-cased, to be hashed), and the entries must outlive the map.
+class SiblingMap {
+public:
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    SiblingMap() = default;
+    explicit SiblingMap(const std::vector<const models::CobolDataItem*>& items);
+
+    // The entry of that name, or null.
+    const models::CobolDataItem* find(std::string_view name) const { return entry(slot_of(name)); }
+    // The slot that holds the entry of that name, or npos: one per name.
+    std::size_t slot_of(std::string_view name) const;
+    const models::CobolDataItem* entry(std::size_t slot) const {
+        return slot == npos ? nullptr : slots_[slot].item;
+    }
+    std::size_t slot_count() const { return slots_.size(); }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        const models::CobolDataItem* item = nullptr;  // null: empty
+    };
+    std::vector<Slot> slots_;  // a power of two long, at most half full
+};
 SiblingMap _siblings_by_name(const std::vector<const models::CobolDataItem*>& items);
 
 // The REDEFINES targets the entry reaches through `siblings_by_name`,
