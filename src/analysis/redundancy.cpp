@@ -599,12 +599,15 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
                 if (shape_only) {
-                    // Each operand text stands as what Type-2 keeps of it:
-                    // whether it is empty, and its first character unless
-                    // that is a letter (a name or a word).
+                    // Each operand text stands as what Type-2 keeps of it
+                    // whatever the names: the text with each word (a name
+                    // or a reserved word) written as one mark.
                     if (kind != kLeafNode)
-                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands)
-                            out.push_back(op.empty() ? 'E' : is_ascii_letter(op.front()) ? 'L' : op.front());
+                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) {
+                            _scratch.clear();
+                            copy_with_words(_scratch, op, [this](std::string_view) { _scratch.push_back('W'); });
+                            fingerprint::append_text(out, _scratch);
+                        }
                     out.append("))");
                     break;
                 }
@@ -647,9 +650,11 @@ struct PrintedParagraph {
 
 // With `skip_singles`, the paragraphs whose shape no other paragraph has
 // are left out: equal fingerprints, of either type, have equal shapes, so
-// such a paragraph is in no group of two.
+// such a paragraph is in no group of two. So are, then, the paragraphs of
+// fewer than `min_leaves` leaves: equal shapes have equal leaf counts, so
+// they are in groups of their own count only.
 std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs,
-                                               bool skip_singles) {
+                                               bool skip_singles, std::int64_t min_leaves = 1) {
     std::vector<const models::CobolParagraph*> candidates;
     if (skip_singles) {
         std::vector<std::string> shapes(paragraphs.size());
@@ -661,7 +666,7 @@ std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::C
             _Fingerprinter fp(false);
             fp.shape_only = true;
             shapes[i] = fp.fingerprint_paragraph(*para);
-            if (fp.leaf_count == 0) {
+            if (fp.leaf_count == 0 || fp.leaf_count < min_leaves) {
                 shapes[i].clear();
                 continue;
             }
@@ -768,8 +773,12 @@ std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::Cob
                                                                std::int64_t min_clone_statements) {
     // A first walk finds each paragraph's shape; the paragraphs that share
     // theirs are walked again for their Type-1 fingerprint, from which the
-    // Type-2 one is made.
-    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division), true);
+    // Type-2 one is made. A paragraph of fewer leaves than a reported group
+    // needs is in no reported group, and keeps no other paragraph out of
+    // one (the members of a group have equal leaf counts): it is left out
+    // from the start.
+    const std::vector<PrintedParagraph> printed =
+        print_paragraphs(_collect_paragraphs(proc_division), true, min_clone_statements);
     std::vector<const PrintedParagraph*> all;
     all.reserve(printed.size());
     for (const PrintedParagraph& p : printed) all.push_back(&p);

@@ -162,8 +162,8 @@ public:
     std::vector<TextSpan>* text_spans = nullptr;
 
     // When set, only the shape is written: the structure, the statement
-    // types and of each operand what Type-2 normalisation keeps of its first
-    // character, without the other texts that Type-2 normalises, the UNTIL
+    // types and the operands with each word (a name or a reserved word) as
+    // one mark, without the other texts that Type-2 normalises, the UNTIL
     // texts and the leaves' documents. Equal fingerprints of either type
     // have equal shapes.
     bool shape_only = false;
