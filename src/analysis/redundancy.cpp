@@ -126,8 +126,11 @@ void copy_with_words(std::string& out, std::string_view text, const Word& word) 
             continue;
         }
         if (!is_ascii_letter(c)) {
-            out.push_back(c);
-            ++i;
+            // The run of characters up to the next quote or letter.
+            std::size_t end = i + 1;
+            while (end < n && text[end] != '\'' && text[end] != '"' && !is_ascii_letter(text[end])) ++end;
+            out.append(text.data() + i, end - i);
+            i = end;
             continue;
         }
         std::size_t end = i + 1;
@@ -323,9 +326,7 @@ public:
     void end_array() override { close(']'); }
     void key(std::string_view name) override {
         if (skipping_) return;
-        const bool top = depth_ == 1;
-        if ((top && (name == "node_type" || name == "statement_type" || name == "operands" || is_clause_key(name))) ||
-            name == "location" || name == "metadata") {
+        if (is_skipped_key(name)) {
             pending_skip_ = true;
             return;
         }
@@ -333,7 +334,7 @@ public:
         head[0] = 'K';
         char* end = std::to_chars(head + 1, head + sizeof head - 1, name.size()).ptr;
         *end++ = ':';
-        out_.append(head, end);
+        out_.append(head, static_cast<std::size_t>(end - head));
         out_.append(name);
     }
     void null() override {
@@ -377,6 +378,14 @@ protected:
     }
 
 private:
+    // "location" and "metadata" at every depth; "node_type",
+    // "statement_type", "operands" and the clause lists at the top.
+    bool is_skipped_key(std::string_view name) const {
+        if (name == "location" || name == "metadata") return true;
+        if (depth_ != 1) return false;
+        return name == "node_type" || name == "statement_type" || name == "operands" || is_clause_key(name);
+    }
+
     // True when a scalar is to be written (it is dropped while skipping and
     // when it is the value of a key left out).
     bool scalar() {
@@ -446,8 +455,12 @@ enum NodeKind : std::uint8_t { kLeafNode, kLeafStatement, kIfNode, kEvaluateNode
 NodeKind kind_of(const models::ASTNode& node) {
     thread_local std::vector<std::pair<const std::type_info*, NodeKind>> cache;
     const std::type_info& type = typeid(node);
+    // By address first: comparing type names costs a string comparison
+    // per entry passed.
     for (const auto& [t, k] : cache)
-        if (t == &type || *t == type) return k;
+        if (t == &type) return k;
+    for (const auto& [t, k] : cache)
+        if (*t == type) return k;
     NodeKind k = kLeafNode;
     if (dynamic_cast<const st::IfStatement*>(&node)) k = kIfNode;
     else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = kEvaluateNode;
@@ -456,6 +469,15 @@ NodeKind kind_of(const models::ASTNode& node) {
     else if (dynamic_cast<const st::CobolStatement*>(&node)) k = kLeafStatement;
     cache.emplace_back(&type, k);
     return k;
+}
+
+// The statements of a clause (its nodes that are statements), as
+// clause_statements gives them, without the list.
+void push_clause_statements(std::vector<Step>& stack, const st::CobolStatement& owner, st::Clause clause) {
+    if (!owner.has_clause(clause)) return;
+    const models::NodeList nodes = owner.clause(clause);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (kind_of(**it) != kLeafNode) stack.push_back(Step{Step::kStatement, nullptr, *it});
 }
 
 // The statement type, or for a node that is no statement its class name
@@ -540,9 +562,9 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     if (!shape_only) _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
                     out.push_back('(');
                     push_literal(stack, "))");
-                    push_statements(stack, if_stmt->else_statements());
+                    push_clause_statements(stack, *if_stmt, st::Clause::else_statements);
                     push_literal(stack, ")(");
-                    push_statements(stack, if_stmt->then_statements());
+                    push_clause_statements(stack, *if_stmt, st::Clause::then_statements);
                     break;
                 }
                 if (kind == kEvaluateNode) {
@@ -578,7 +600,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                         stack.push_back(Step{Step::kSearchArm, nullptr, nullptr, store, i});
                     break;
                 }
-                if (kind == kPerformNode) {
+                if (kind == kPerformNode &&
+                    static_cast<const st::PerformStatement&>(node).has_clause(st::Clause::inline_statements)) {
                     const auto* perform = static_cast<const st::PerformStatement*>(&node);
                     st::StatementList body = perform->inline_statements();
                     if (!body.empty()) {
@@ -595,22 +618,25 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 }
                 // A leaf.
                 ++leaf_count;
+                if (shape_only) {
+                    // Equal fingerprints need only give equal shapes, so the
+                    // texts go in plainly, each after a mark: the statement
+                    // type, and each operand as what Type-2 keeps of it
+                    // whatever the names (each word, a name or a reserved
+                    // word, written as one mark).
+                    out.push_back('\x01');
+                    out.append(statement_type_of(node, kind, type_scratch));
+                    if (kind != kLeafNode)
+                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) {
+                            out.push_back('\x02');
+                            copy_with_words(out, op, [&out](std::string_view) { out.push_back('\x03'); });
+                        }
+                    out.push_back('\x04');
+                    break;
+                }
                 out.push_back('(');
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
-                if (shape_only) {
-                    // Each operand text stands as what Type-2 keeps of it
-                    // whatever the names: the text with each word (a name
-                    // or a reserved word) written as one mark.
-                    if (kind != kLeafNode)
-                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) {
-                            _scratch.clear();
-                            copy_with_words(_scratch, op, [this](std::string_view) { _scratch.push_back('W'); });
-                            fingerprint::append_text(out, _scratch);
-                        }
-                    out.append("))");
-                    break;
-                }
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
