@@ -249,10 +249,39 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
 namespace {
 
 // The placeholders of one paragraph: upper-cased names, held in `arena`
-// (reserved up front, so the keys never move), and their numbers.
+// (reserved up front, so the keys never move), and their numbers. A
+// paragraph names few items: the first ones are looked up in a short list,
+// the map takes over past it.
 struct Placeholders {
+    static constexpr std::size_t kListed = 16;
     std::string arena;
+    std::vector<std::string_view> listed;
     std::unordered_map<std::string_view, std::size_t> ids;
+
+    void clear() {
+        arena.clear();
+        listed.clear();
+        ids.clear();
+    }
+
+    // The number of the name, a new one for a name not met yet (`upper`
+    // then stays in the arena; `kept` tells).
+    std::size_t number(std::string_view upper, bool& kept) {
+        kept = false;
+        if (ids.empty()) {
+            for (std::size_t i = 0; i < listed.size(); ++i)
+                if (listed[i] == upper) return i + 1;
+            kept = true;
+            if (listed.size() < kListed) {
+                listed.push_back(upper);
+                return listed.size();
+            }
+            for (std::size_t i = 0; i < listed.size(); ++i) ids.emplace(listed[i], i + 1);
+        }
+        const auto [it, added] = ids.try_emplace(upper, ids.size() + 1);
+        kept = added;
+        return it->second;
+    }
 };
 
 // What _normalize_text_to writes for Type-2, with the names kept in
@@ -266,10 +295,11 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
             out.append(token);
             places.arena.resize(at);
         } else {
-            const auto [it, added] = places.ids.try_emplace(upper, places.ids.size() + 1);
-            if (!added) places.arena.resize(at);
-            out.append("ID");
-            append_decimal(out, it->second);
+            bool kept = false;
+            const std::size_t id = places.number(upper, kept);
+            if (!kept) places.arena.resize(at);
+            out.append("ID", 2);
+            append_decimal(out, id);
         }
     });
 }
@@ -278,8 +308,7 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
 
 std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans) {
     thread_local Placeholders places;
-    places.ids.clear();
-    places.arena.clear();
+    places.clear();
     places.arena.reserve(type1.size());  // more than all the names together
     std::string out;
     out.reserve(type1.size());
@@ -306,6 +335,13 @@ bool is_clause_key(std::string_view key) {
         for (std::size_t i = 0; i < st::kClauseCount; ++i) out[i] = st::clause_name(st::kAllClauses[i]);
         return out;
     }();
+    // The lengths the names have: most other keys have none of them.
+    static const std::uint64_t lengths = [] {
+        std::uint64_t mask = 0;
+        for (const std::string_view n : names) mask |= n.size() < 64 ? std::uint64_t{1} << n.size() : 0;
+        return mask;
+    }();
+    if (key.size() < 64 && (lengths >> key.size() & 1) == 0) return false;
     for (const std::string_view n : names)
         if (n.size() == key.size() && n == key) return true;
     return false;
