@@ -269,8 +269,12 @@ struct Placeholders {
     std::size_t number(std::string_view upper, bool& kept) {
         kept = false;
         if (ids.empty()) {
-            for (std::size_t i = 0; i < listed.size(); ++i)
-                if (listed[i] == upper) return i + 1;
+            // Names often share their first characters: the last one and
+            // the length tell most of them apart without a comparison call.
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                const std::string_view l = listed[i];
+                if (l.size() == upper.size() && l.back() == upper.back() && l == upper) return i + 1;
+            }
             kept = true;
             if (listed.size() < kListed) {
                 listed.push_back(upper);
@@ -532,6 +536,11 @@ std::string _Fingerprinter::fingerprint_paragraph(const models::CobolParagraph& 
 
 std::string _Fingerprinter::fingerprint_statements(const std::vector<models::ASTNode*>& statements) {
     std::string out;
+    append_fingerprint(out, statements);
+    return out;
+}
+
+void _Fingerprinter::append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements) {
     // The walk's storage is kept for the next paragraph of the thread (the
     // walk never re-enters itself).
     thread_local std::vector<Step> stack;
@@ -683,7 +692,6 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             }
         }
     }
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -719,23 +727,27 @@ std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::C
                                                bool skip_singles, std::int64_t min_leaves = 1) {
     std::vector<const models::CobolParagraph*> candidates;
     if (skip_singles) {
-        std::vector<std::string> shapes(paragraphs.size());
-        std::unordered_map<std::string_view, std::size_t> counts;
+        // Only a hash of each shape is kept, written in one buffer: equal
+        // shapes have equal hashes, and a paragraph whose hash another
+        // shares by chance is only fingerprinted for nothing.
+        constexpr std::size_t kNoShape = 0;
+        std::vector<std::size_t> shapes(paragraphs.size(), kNoShape);
+        std::unordered_map<std::size_t, std::size_t> counts;
         counts.reserve(paragraphs.size());
+        thread_local std::string shape;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             const models::CobolParagraph* para = paragraphs[i];
             if (para->paragraph_name.empty()) continue;
             _Fingerprinter fp(false);
             fp.shape_only = true;
-            shapes[i] = fp.fingerprint_paragraph(*para);
-            if (fp.leaf_count == 0 || fp.leaf_count < min_leaves) {
-                shapes[i].clear();
-                continue;
-            }
+            shape.clear();
+            fp.append_fingerprint(shape, para->statements());
+            if (fp.leaf_count == 0 || fp.leaf_count < min_leaves) continue;
+            shapes[i] = std::hash<std::string_view>{}(shape) | 1;  // never kNoShape
             ++counts[shapes[i]];
         }
         for (std::size_t i = 0; i < paragraphs.size(); ++i)
-            if (!shapes[i].empty() && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
+            if (shapes[i] != kNoShape && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
     }
     std::vector<PrintedParagraph> out;
     out.reserve(skip_singles ? candidates.size() : paragraphs.size());

@@ -147,6 +147,8 @@ public:
     std::string fingerprint_paragraph(const models::CobolParagraph& para);
     // The same for a list of statement nodes.
     std::string fingerprint_statements(const std::vector<models::ASTNode*>& statements);
+    // The same, appended to `out`.
+    void append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements);
 
     std::int64_t leaf_count = 0;
     const PlaceholderMap& id_map() const { return _id_map; }
