@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <deque>
 #include <unordered_map>
 #include <utility>
@@ -253,8 +255,24 @@ struct Scratch {
 };
 
 bool is_upper_ascii(std::string_view text) {
-    for (const char c : text)
+    // Eight bytes at a time: none with the high bit set, and none from 'a'
+    // to 'z' (adding 0x80 - 'a' sets the high bit of a byte from 'a' up,
+    // adding 0x80 - 'z' - 1 that of a byte past 'z').
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, text.data() + i, 8);
+        if (chunk & kHigh) return false;
+        const std::uint64_t from_a = chunk + kOnes * (0x80 - 'a');
+        const std::uint64_t past_z = chunk + kOnes * (0x80 - 'z' - 1);
+        if (from_a & ~past_z & kHigh) return false;
+    }
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
         if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return false;
+    }
     return true;
 }
 

@@ -126,8 +126,11 @@ void copy_with_words(std::string& out, std::string_view text, const Word& word) 
             continue;
         }
         if (!is_ascii_letter(c)) {
-            out.push_back(c);
-            ++i;
+            // The run of characters up to the next quote or letter.
+            std::size_t end = i + 1;
+            while (end < n && text[end] != '\'' && text[end] != '"' && !is_ascii_letter(text[end])) ++end;
+            out.append(text.data() + i, end - i);
+            i = end;
             continue;
         }
         std::size_t end = i + 1;
@@ -246,10 +249,43 @@ void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
 namespace {
 
 // The placeholders of one paragraph: upper-cased names, held in `arena`
-// (reserved up front, so the keys never move), and their numbers.
+// (reserved up front, so the keys never move), and their numbers. A
+// paragraph names few items: the first ones are looked up in a short list,
+// the map takes over past it.
 struct Placeholders {
+    static constexpr std::size_t kListed = 16;
     std::string arena;
+    std::vector<std::string_view> listed;
     std::unordered_map<std::string_view, std::size_t> ids;
+
+    void clear() {
+        arena.clear();
+        listed.clear();
+        ids.clear();
+    }
+
+    // The number of the name, a new one for a name not met yet (`upper`
+    // then stays in the arena; `kept` tells).
+    std::size_t number(std::string_view upper, bool& kept) {
+        kept = false;
+        if (ids.empty()) {
+            // Names often share their first characters: the last one and
+            // the length tell most of them apart without a comparison call.
+            for (std::size_t i = 0; i < listed.size(); ++i) {
+                const std::string_view l = listed[i];
+                if (l.size() == upper.size() && l.back() == upper.back() && l == upper) return i + 1;
+            }
+            kept = true;
+            if (listed.size() < kListed) {
+                listed.push_back(upper);
+                return listed.size();
+            }
+            for (std::size_t i = 0; i < listed.size(); ++i) ids.emplace(listed[i], i + 1);
+        }
+        const auto [it, added] = ids.try_emplace(upper, ids.size() + 1);
+        kept = added;
+        return it->second;
+    }
 };
 
 // What _normalize_text_to writes for Type-2, with the names kept in
@@ -263,10 +299,11 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
             out.append(token);
             places.arena.resize(at);
         } else {
-            const auto [it, added] = places.ids.try_emplace(upper, places.ids.size() + 1);
-            if (!added) places.arena.resize(at);
-            out.append("ID");
-            append_decimal(out, it->second);
+            bool kept = false;
+            const std::size_t id = places.number(upper, kept);
+            if (!kept) places.arena.resize(at);
+            out.append("ID", 2);
+            append_decimal(out, id);
         }
     });
 }
@@ -275,8 +312,7 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
 
 std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans) {
     thread_local Placeholders places;
-    places.ids.clear();
-    places.arena.clear();
+    places.clear();
     places.arena.reserve(type1.size());  // more than all the names together
     std::string out;
     out.reserve(type1.size());
@@ -303,6 +339,13 @@ bool is_clause_key(std::string_view key) {
         for (std::size_t i = 0; i < st::kClauseCount; ++i) out[i] = st::clause_name(st::kAllClauses[i]);
         return out;
     }();
+    // The lengths the names have: most other keys have none of them.
+    static const std::uint64_t lengths = [] {
+        std::uint64_t mask = 0;
+        for (const std::string_view n : names) mask |= n.size() < 64 ? std::uint64_t{1} << n.size() : 0;
+        return mask;
+    }();
+    if (key.size() < 64 && (lengths >> key.size() & 1) == 0) return false;
     for (const std::string_view n : names)
         if (n.size() == key.size() && n == key) return true;
     return false;
@@ -323,9 +366,7 @@ public:
     void end_array() override { close(']'); }
     void key(std::string_view name) override {
         if (skipping_) return;
-        const bool top = depth_ == 1;
-        if ((top && (name == "node_type" || name == "statement_type" || name == "operands" || is_clause_key(name))) ||
-            name == "location" || name == "metadata") {
+        if (is_skipped_key(name)) {
             pending_skip_ = true;
             return;
         }
@@ -333,7 +374,7 @@ public:
         head[0] = 'K';
         char* end = std::to_chars(head + 1, head + sizeof head - 1, name.size()).ptr;
         *end++ = ':';
-        out_.append(head, end);
+        out_.append(head, static_cast<std::size_t>(end - head));
         out_.append(name);
     }
     void null() override {
@@ -377,6 +418,14 @@ protected:
     }
 
 private:
+    // "location" and "metadata" at every depth; "node_type",
+    // "statement_type", "operands" and the clause lists at the top.
+    bool is_skipped_key(std::string_view name) const {
+        if (name == "location" || name == "metadata") return true;
+        if (depth_ != 1) return false;
+        return name == "node_type" || name == "statement_type" || name == "operands" || is_clause_key(name);
+    }
+
     // True when a scalar is to be written (it is dropped while skipping and
     // when it is the value of a key left out).
     bool scalar() {
@@ -446,8 +495,12 @@ enum NodeKind : std::uint8_t { kLeafNode, kLeafStatement, kIfNode, kEvaluateNode
 NodeKind kind_of(const models::ASTNode& node) {
     thread_local std::vector<std::pair<const std::type_info*, NodeKind>> cache;
     const std::type_info& type = typeid(node);
+    // By address first: comparing type names costs a string comparison
+    // per entry passed.
     for (const auto& [t, k] : cache)
-        if (t == &type || *t == type) return k;
+        if (t == &type) return k;
+    for (const auto& [t, k] : cache)
+        if (*t == type) return k;
     NodeKind k = kLeafNode;
     if (dynamic_cast<const st::IfStatement*>(&node)) k = kIfNode;
     else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = kEvaluateNode;
@@ -456,6 +509,15 @@ NodeKind kind_of(const models::ASTNode& node) {
     else if (dynamic_cast<const st::CobolStatement*>(&node)) k = kLeafStatement;
     cache.emplace_back(&type, k);
     return k;
+}
+
+// The statements of a clause (its nodes that are statements), as
+// clause_statements gives them, without the list.
+void push_clause_statements(std::vector<Step>& stack, const st::CobolStatement& owner, st::Clause clause) {
+    if (!owner.has_clause(clause)) return;
+    const models::NodeList nodes = owner.clause(clause);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (kind_of(**it) != kLeafNode) stack.push_back(Step{Step::kStatement, nullptr, *it});
 }
 
 // The statement type, or for a node that is no statement its class name
@@ -474,6 +536,11 @@ std::string _Fingerprinter::fingerprint_paragraph(const models::CobolParagraph& 
 
 std::string _Fingerprinter::fingerprint_statements(const std::vector<models::ASTNode*>& statements) {
     std::string out;
+    append_fingerprint(out, statements);
+    return out;
+}
+
+void _Fingerprinter::append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements) {
     // The walk's storage is kept for the next paragraph of the thread (the
     // walk never re-enters itself).
     thread_local std::vector<Step> stack;
@@ -540,9 +607,9 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                     if (!shape_only) _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
                     out.push_back('(');
                     push_literal(stack, "))");
-                    push_statements(stack, if_stmt->else_statements());
+                    push_clause_statements(stack, *if_stmt, st::Clause::else_statements);
                     push_literal(stack, ")(");
-                    push_statements(stack, if_stmt->then_statements());
+                    push_clause_statements(stack, *if_stmt, st::Clause::then_statements);
                     break;
                 }
                 if (kind == kEvaluateNode) {
@@ -578,7 +645,8 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                         stack.push_back(Step{Step::kSearchArm, nullptr, nullptr, store, i});
                     break;
                 }
-                if (kind == kPerformNode) {
+                if (kind == kPerformNode &&
+                    static_cast<const st::PerformStatement&>(node).has_clause(st::Clause::inline_statements)) {
                     const auto* perform = static_cast<const st::PerformStatement*>(&node);
                     st::StatementList body = perform->inline_statements();
                     if (!body.empty()) {
@@ -595,19 +663,25 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
                 }
                 // A leaf.
                 ++leaf_count;
+                if (shape_only) {
+                    // Equal fingerprints need only give equal shapes, so the
+                    // texts go in plainly, each after a mark: the statement
+                    // type, and each operand as what Type-2 keeps of it
+                    // whatever the names (each word, a name or a reserved
+                    // word, written as one mark).
+                    out.push_back('\x01');
+                    out.append(statement_type_of(node, kind, type_scratch));
+                    if (kind != kLeafNode)
+                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) {
+                            out.push_back('\x02');
+                            copy_with_words(out, op, [&out](std::string_view) { out.push_back('\x03'); });
+                        }
+                    out.push_back('\x04');
+                    break;
+                }
                 out.push_back('(');
                 fingerprint::append_text(out, statement_type_of(node, kind, type_scratch));
                 out.push_back('(');
-                if (shape_only) {
-                    // Each operand text stands as what Type-2 keeps of it:
-                    // whether it is empty, and its first character unless
-                    // that is a letter (a name or a word).
-                    if (kind != kLeafNode)
-                        for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands)
-                            out.push_back(op.empty() ? 'E' : is_ascii_letter(op.front()) ? 'L' : op.front());
-                    out.append("))");
-                    break;
-                }
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
@@ -618,7 +692,6 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
             }
         }
     }
-    return out;
 }
 
 // ---------------------------------------------------------------------------
@@ -647,28 +720,34 @@ struct PrintedParagraph {
 
 // With `skip_singles`, the paragraphs whose shape no other paragraph has
 // are left out: equal fingerprints, of either type, have equal shapes, so
-// such a paragraph is in no group of two.
+// such a paragraph is in no group of two. So are, then, the paragraphs of
+// fewer than `min_leaves` leaves: equal shapes have equal leaf counts, so
+// they are in groups of their own count only.
 std::vector<PrintedParagraph> print_paragraphs(const std::vector<const models::CobolParagraph*>& paragraphs,
-                                               bool skip_singles) {
+                                               bool skip_singles, std::int64_t min_leaves = 1) {
     std::vector<const models::CobolParagraph*> candidates;
     if (skip_singles) {
-        std::vector<std::string> shapes(paragraphs.size());
-        std::unordered_map<std::string_view, std::size_t> counts;
+        // Only a hash of each shape is kept, written in one buffer: equal
+        // shapes have equal hashes, and a paragraph whose hash another
+        // shares by chance is only fingerprinted for nothing.
+        constexpr std::size_t kNoShape = 0;
+        std::vector<std::size_t> shapes(paragraphs.size(), kNoShape);
+        std::unordered_map<std::size_t, std::size_t> counts;
         counts.reserve(paragraphs.size());
+        thread_local std::string shape;
         for (std::size_t i = 0; i < paragraphs.size(); ++i) {
             const models::CobolParagraph* para = paragraphs[i];
             if (para->paragraph_name.empty()) continue;
             _Fingerprinter fp(false);
             fp.shape_only = true;
-            shapes[i] = fp.fingerprint_paragraph(*para);
-            if (fp.leaf_count == 0) {
-                shapes[i].clear();
-                continue;
-            }
+            shape.clear();
+            fp.append_fingerprint(shape, para->statements());
+            if (fp.leaf_count == 0 || fp.leaf_count < min_leaves) continue;
+            shapes[i] = std::hash<std::string_view>{}(shape) | 1;  // never kNoShape
             ++counts[shapes[i]];
         }
         for (std::size_t i = 0; i < paragraphs.size(); ++i)
-            if (!shapes[i].empty() && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
+            if (shapes[i] != kNoShape && counts[shapes[i]] > 1) candidates.push_back(paragraphs[i]);
     }
     std::vector<PrintedParagraph> out;
     out.reserve(skip_singles ? candidates.size() : paragraphs.size());
@@ -768,8 +847,12 @@ std::vector<CloneGroup> RedundancyAnalyzer::_find_clone_groups(const models::Cob
                                                                std::int64_t min_clone_statements) {
     // A first walk finds each paragraph's shape; the paragraphs that share
     // theirs are walked again for their Type-1 fingerprint, from which the
-    // Type-2 one is made.
-    const std::vector<PrintedParagraph> printed = print_paragraphs(_collect_paragraphs(proc_division), true);
+    // Type-2 one is made. A paragraph of fewer leaves than a reported group
+    // needs is in no reported group, and keeps no other paragraph out of
+    // one (the members of a group have equal leaf counts): it is left out
+    // from the start.
+    const std::vector<PrintedParagraph> printed =
+        print_paragraphs(_collect_paragraphs(proc_division), true, min_clone_statements);
     std::vector<const PrintedParagraph*> all;
     all.reserve(printed.size());
     for (const PrintedParagraph& p : printed) all.push_back(&p);

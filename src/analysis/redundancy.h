@@ -147,6 +147,8 @@ public:
     std::string fingerprint_paragraph(const models::CobolParagraph& para);
     // The same for a list of statement nodes.
     std::string fingerprint_statements(const std::vector<models::ASTNode*>& statements);
+    // The same, appended to `out`.
+    void append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements);
 
     std::int64_t leaf_count = 0;
     const PlaceholderMap& id_map() const { return _id_map; }
@@ -162,8 +164,8 @@ public:
     std::vector<TextSpan>* text_spans = nullptr;
 
     // When set, only the shape is written: the structure, the statement
-    // types and of each operand what Type-2 normalisation keeps of its first
-    // character, without the other texts that Type-2 normalises, the UNTIL
+    // types and the operands with each word (a name or a reserved word) as
+    // one mark, without the other texts that Type-2 normalises, the UNTIL
     // texts and the leaves' documents. Equal fingerprints of either type
     // have equal shapes.
     bool shape_only = false;

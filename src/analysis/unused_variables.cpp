@@ -1,10 +1,12 @@
 #include "analysis/unused_variables.h"
 
+#include <cstring>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 
+#include "analysis/tree_walk.h"
 #include "lexer/lexer.h"
 #include "lexer/word_set.h"
 #include "models/division.h"
@@ -73,29 +75,16 @@ Json UnusedVariableReport::to_dict() const {
 
 namespace {
 
-// Adds `word` upper-cased unless it is a non-identifier word. `scratch`
-// holds the upper-cased text, so a name already in the set costs no
-// allocation.
-void add_word(std::string_view word, std::string& scratch, NameSet& out) {
-    if (platform::all_ascii(word)) {
-        scratch.assign(word);
-        for (char& c : scratch) c = platform::ascii_upper(c);
-    } else {
-        scratch = platform::upper(word);
-    }
-    if (is_non_identifier_word(scratch)) return;
-    if (out.find(std::string_view(scratch)) == out.end()) out.insert(scratch);
+// Letters, digits, "-" and "_": the ASCII bytes of a word.
+bool is_ascii_word_byte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-void add_text(const std::optional<std::string>& text, NameSet& out) {
-    if (text && !text->empty()) extract_identifiers_into(*text, out);
-}
-
-}  // namespace
-
-void extract_identifiers_into(std::string_view text, NameSet& out) {
-    if (text.empty()) return;
-    std::string scratch;
+// Calls `name` with each word of `text` upper-cased (in `scratch`): the
+// words outside quoted literals that start with a letter, "_", or digits
+// that start a word. Non-identifier words are passed on too.
+template <class Name>
+void for_each_word(std::string_view text, std::string& scratch, const Name& name) {
     const std::size_t n = text.size();
     // Once a quote finds no partner, no later quote of that kind can.
     bool apostrophe_unclosed = false, quotation_unclosed = false;
@@ -129,8 +118,27 @@ void extract_identifiers_into(std::string_view text, NameSet& out) {
             }
         }
         if (letter || (digit && lexer::digits_start_word(text, i))) {
-            const std::size_t e = lexer::word_end(text, i);
-            add_word(text.substr(i, e - i), scratch, out);
+            // Most words are short ASCII names: read and upper-cased on the
+            // stack in one go.
+            char buffer[64];
+            std::size_t e = i;
+            while (e < n && e - i < sizeof buffer && is_ascii_word_byte(text[e])) {
+                buffer[e - i] = platform::ascii_upper(text[e]);
+                ++e;
+            }
+            if (e == n || (e - i < sizeof buffer && static_cast<unsigned char>(text[e]) < 0x80)) {
+                name(std::string_view(buffer, e - i));
+            } else {
+                e = lexer::word_end(text, i);
+                const std::string_view word = text.substr(i, e - i);
+                if (platform::all_ascii(word)) {
+                    scratch.assign(word);
+                    for (char& u : scratch) u = platform::ascii_upper(u);
+                } else {
+                    scratch = platform::upper(word);
+                }
+                name(std::string_view(scratch));
+            }
             i = e;
         } else if (digit) {
             i = lexer::number_end(text, i);
@@ -138,6 +146,32 @@ void extract_identifiers_into(std::string_view text, NameSet& out) {
             i += len;
         }
     }
+}
+
+// The texts drawn into a set of names.
+class SetTexts final : public NameTexts {
+public:
+    explicit SetTexts(NameSet& out) : out_(out) {}
+    void text(std::string_view t) override { extract_identifiers_into(t, out_); }
+
+private:
+    NameSet& out_;
+};
+
+void add_text(const std::optional<std::string>& text, NameTexts& out) {
+    if (text && !text->empty()) out.text(*text);
+}
+
+}  // namespace
+
+void extract_identifiers_into(std::string_view text, NameSet& out) {
+    if (text.empty()) return;
+    // A name already in the set costs no allocation.
+    thread_local std::string scratch;
+    for_each_word(text, scratch, [&](std::string_view upper) {
+        if (out.find(upper) != out.end() || is_non_identifier_word(upper)) return;
+        out.emplace(upper);
+    });
 }
 
 NameSet _extract_identifiers(std::string_view operand) {
@@ -154,7 +188,7 @@ NameSet _extract_identifiers(const char* operand) {
 
 NameSet _extract_identifiers(const std::optional<std::string>& operand) {
     NameSet out;
-    add_text(operand, out);
+    if (operand) extract_identifiers_into(*operand, out);
     return out;
 }
 
@@ -164,30 +198,32 @@ namespace {
 // this order: the first that applies decides.
 enum class ExprKind : unsigned char { Logical, Function, Operands, Other };
 
+struct ExprKindTag {};
+
 ExprKind expr_kind(const CobolExpression& e) {
-    if (dynamic_cast<const st::LogicalExpression*>(&e)) return ExprKind::Logical;
-    if (dynamic_cast<const st::FunctionCall*>(&e)) return ExprKind::Function;
-    if (dynamic_cast<const st::ConditionalExpression*>(&e) || dynamic_cast<const st::ArithmeticExpression*>(&e))
-        return ExprKind::Operands;
-    return ExprKind::Other;
+    return tree_walk::kind_of<ExprKindTag, ExprKind>(e, [](const models::ASTNode& n) {
+        if (dynamic_cast<const st::LogicalExpression*>(&n)) return ExprKind::Logical;
+        if (dynamic_cast<const st::FunctionCall*>(&n)) return ExprKind::Function;
+        if (dynamic_cast<const st::ConditionalExpression*>(&n) || dynamic_cast<const st::ArithmeticExpression*>(&n))
+            return ExprKind::Operands;
+        return ExprKind::Other;
+    });
 }
 
-// The names of the node's "raw_condition" metadata when it is a text.
-void add_raw_condition(const CobolExpression& e, NameSet& out) {
+// The node's "raw_condition" metadata when it is a text.
+void add_raw_condition(const CobolExpression& e, NameTexts& out) {
     const Json& meta = e.metadata();
     if (!meta.is_object()) return;
     auto it = meta.find("raw_condition");
-    if (it != meta.end() && it->is_string()) extract_identifiers_into(it->get_ref<const std::string&>(), out);
+    if (it != meta.end() && it->is_string()) out.text(it->get_ref<const std::string&>());
 }
 
-}  // namespace
-
-void walk_expression_operands_into(const CobolExpression* expr, NameSet& out) {
+void walk_expression_operands(const CobolExpression* expr, NameTexts& out) {
     if (!expr) return;
     std::vector<const CobolExpression*> stack{expr};
     auto take = [&](const st::ExprOperand& cell) {
         if (const std::string* text = st::operand_text(cell)) {
-            extract_identifiers_into(*text, out);
+            out.text(*text);
         } else if (const CobolExpression* node = st::operand_node(cell)) {
             stack.push_back(node);
         }
@@ -228,13 +264,28 @@ void walk_expression_operands_into(const CobolExpression* expr, NameSet& out) {
             }
             case ExprKind::Other:
                 if (!e->operands.empty()) {
-                    for (const std::string& text : e->operands) extract_identifiers_into(text, out);
+                    for (const std::string& text : e->operands) out.text(text);
                 } else {
                     add_raw_condition(*e, out);
                 }
                 break;
         }
     }
+}
+
+void names_from_value(const st::ExprOperand& value, NameTexts& out) {
+    if (const std::string* text = st::operand_text(value)) {
+        out.text(*text);
+    } else if (const CobolExpression* node = st::operand_node(value)) {
+        walk_expression_operands(node, out);
+    }
+}
+
+}  // namespace
+
+void walk_expression_operands_into(const CobolExpression* expr, NameSet& out) {
+    SetTexts texts(out);
+    walk_expression_operands(expr, texts);
 }
 
 NameSet _walk_expression_operands(const CobolExpression* expr) {
@@ -244,11 +295,8 @@ NameSet _walk_expression_operands(const CobolExpression* expr) {
 }
 
 void names_from_value_into(const st::ExprOperand& value, NameSet& out) {
-    if (const std::string* text = st::operand_text(value)) {
-        extract_identifiers_into(*text, out);
-    } else if (const CobolExpression* node = st::operand_node(value)) {
-        walk_expression_operands_into(node, out);
-    }
+    SetTexts texts(out);
+    names_from_value(value, texts);
 }
 
 NameSet _names_from_value(const st::ExprOperand& value) {
@@ -259,11 +307,11 @@ NameSet _names_from_value(const st::ExprOperand& value) {
 
 namespace {
 
-void subject_names_into(const st::EvaluateSubject& value, NameSet& out) {
+void subject_names(const st::EvaluateSubject& value, NameTexts& out) {
     if (const auto* text = std::get_if<std::string>(&value)) {
-        extract_identifiers_into(*text, out);
+        out.text(*text);
     } else if (const auto* node = std::get_if<std::unique_ptr<CobolExpression>>(&value)) {
-        walk_expression_operands_into(node->get(), out);
+        walk_expression_operands(node->get(), out);
     }
 }
 
@@ -271,7 +319,8 @@ void subject_names_into(const st::EvaluateSubject& value, NameSet& out) {
 
 NameSet _names_from_value(const st::EvaluateSubject& value) {
     NameSet out;
-    subject_names_into(value, out);
+    SetTexts texts(out);
+    subject_names(value, texts);
     return out;
 }
 
@@ -295,97 +344,97 @@ const T& as(const CobolStatement& s) {
 
 constinit const std::array<StrAttrExtras, 12> _STR_ATTR_EXTRAS = {{
     {"UnstringStatement", "source_operand, pointer_variable, tallying_variable", is_a<st::UnstringStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          const auto& u = as<st::UnstringStatement>(s);
          add_text(u.source_operand, out);
          add_text(u.pointer_variable, out);
          add_text(u.tallying_variable, out);
      }},
     {"StringStatement", "into_target, pointer_variable", is_a<st::StringStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          const auto& t = as<st::StringStatement>(s);
          add_text(t.into_target, out);
          add_text(t.pointer_variable, out);
      }},
     {"InspectStatement", "converting_from, converting_to", is_a<st::InspectStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          const auto& t = as<st::InspectStatement>(s);
          add_text(t.converting_from, out);
          add_text(t.converting_to, out);
      }},
     {"SearchStatement", "table_name, varying_variable", is_a<st::SearchStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          const auto& t = as<st::SearchStatement>(s);
          add_text(t.table_name, out);
          add_text(t.varying_variable, out);
      }},
     {"SetStatement", "value", is_a<st::SetStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::SetStatement>(s).value, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::SetStatement>(s).value, out); }},
     {"ReturnStatement", "into_target", is_a<st::ReturnStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::ReturnStatement>(s).into_target, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::ReturnStatement>(s).into_target, out); }},
     {"ReleaseStatement", "from_source", is_a<st::ReleaseStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::ReleaseStatement>(s).from_source, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::ReleaseStatement>(s).from_source, out); }},
     {"IOReadStatement", "key_name", is_a<st::IOReadStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::IOReadStatement>(s).key_name, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::IOReadStatement>(s).key_name, out); }},
     {"GobackStatement", "returning_value", is_a<st::GobackStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::GobackStatement>(s).returning_value, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::GobackStatement>(s).returning_value, out); }},
     {"XmlJsonStatement", "clause_text", is_a<st::XmlJsonStatement>,
-     [](const CobolStatement& s, NameSet& out) { add_text(as<st::XmlJsonStatement>(s).clause_text, out); }},
+     [](const CobolStatement& s, NameTexts& out) { add_text(as<st::XmlJsonStatement>(s).clause_text, out); }},
     // The only source of the names when no expression tree was built.
     {"ComputeStatement", "expression", is_a<st::ComputeStatement>,
-     [](const CobolStatement& s, NameSet& out) { extract_identifiers_into(as<st::ComputeStatement>(s).expression, out); }},
+     [](const CobolStatement& s, NameTexts& out) { out.text(as<st::ComputeStatement>(s).expression); }},
     // WRITE ... ADVANCING WS-LINES: the value when it is a text.
     {"IOWriteStatement", "advancing_clause (its value)", is_a<st::IOWriteStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          const auto& w = as<st::IOWriteStatement>(s);
          if (w.advancing_clause && w.advancing_clause->value.is_string())
-             extract_identifiers_into(w.advancing_clause->value.get_ref<const std::string&>(), out);
+             out.text(w.advancing_clause->value.get_ref<const std::string&>());
      }},
 }};
 
 constinit const std::array<DictListExtras, 7> _DICT_LIST_EXTRAS = {{
     {"UnstringStatement", "into_targets", "target, delimiter_var, count_var", is_a<st::UnstringStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          for (const st::UnstringInto& into : as<st::UnstringStatement>(s).into_targets) {
-             extract_identifiers_into(into.target, out);
+             out.text(into.target);
              add_text(into.delimiter_var, out);
              add_text(into.count_var, out);
          }
      }},
     {"InspectStatement", "tallying_clauses", "counter, value, before, after", is_a<st::InspectStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          for (const st::InspectTallying& t : as<st::InspectStatement>(s).tallying_clauses) {
-             extract_identifiers_into(t.counter, out);
-             extract_identifiers_into(t.value, out);
+             out.text(t.counter);
+             out.text(t.value);
              add_text(t.before, out);
              add_text(t.after, out);
          }
      }},
     {"InspectStatement", "replacing_clauses", "from_value, to_value, before, after", is_a<st::InspectStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          for (const st::InspectReplacing& r : as<st::InspectStatement>(s).replacing_clauses) {
-             extract_identifiers_into(r.from_value, out);
-             extract_identifiers_into(r.to_value, out);
+             out.text(r.from_value);
+             out.text(r.to_value);
              add_text(r.before, out);
              add_text(r.after, out);
          }
      }},
     {"SortStatement", "keys", "field", is_a<st::SortStatement>,
-     [](const CobolStatement& s, NameSet& out) {
-         for (const st::SortKey& k : as<st::SortStatement>(s).keys) extract_identifiers_into(k.field, out);
+     [](const CobolStatement& s, NameTexts& out) {
+         for (const st::SortKey& k : as<st::SortStatement>(s).keys) out.text(k.field);
      }},
     {"MergeStatement", "keys", "field", is_a<st::MergeStatement>,
-     [](const CobolStatement& s, NameSet& out) {
-         for (const st::SortKey& k : as<st::MergeStatement>(s).keys) extract_identifiers_into(k.field, out);
+     [](const CobolStatement& s, NameTexts& out) {
+         for (const st::SortKey& k : as<st::MergeStatement>(s).keys) out.text(k.field);
      }},
     {"InitializeStatement", "replacing_clauses", "value", is_a<st::InitializeStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          for (const st::InitializeReplacing& r : as<st::InitializeStatement>(s).replacing_clauses)
-             extract_identifiers_into(r.value, out);
+             out.text(r.value);
      }},
     // SET A TO X B TO Y: the values after the first live in the phrases only.
     {"SetStatement", "phrases", "value", is_a<st::SetStatement>,
-     [](const CobolStatement& s, NameSet& out) {
+     [](const CobolStatement& s, NameTexts& out) {
          for (const st::SetPhrase& p : as<st::SetStatement>(s).phrases) add_text(p.value, out);
      }},
 }};
@@ -517,7 +566,8 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
                         append_upper(walk.text, *item->redefines);
                         facts.redefines_size = walk.text.size() - facts.redefines_begin;
                     }
-                    if (item->occurs_clause) add_text(item->occurs_clause->depending_on, walk.depending_on);
+                    if (item->occurs_clause && item->occurs_clause->depending_on)
+                        extract_identifiers_into(*item->occurs_clause->depending_on, walk.depending_on);
                     walk.condition_begin.push_back(walk.condition_names.size());
                 }
                 subordinates.clear();
@@ -558,13 +608,13 @@ bool is_declared(const CobolDataItem& item) {
 }
 
 // The level-66 RENAMES entries of the sections in scope: both ends.
-void add_renames_references(const DataWalk& walk, NameSet& out) {
+void add_renames_references(const DataWalk& walk, NameTexts& out) {
     for (const CobolSection* section : walk.sections) {
         for (const auto& child : section->children()) {
             if (child->node_type != "RenamesItem") continue;
             const auto* renames = dynamic_cast<const models::RenamesItem*>(child.get());
             if (!renames) continue;
-            extract_identifiers_into(renames->renames_from, out);
+            out.text(renames->renames_from);
             add_text(renames->renames_through, out);
         }
     }
@@ -583,21 +633,6 @@ std::vector<const CobolDataItem*> collect_declared_items(const CobolProgram& ast
 
 // ---------------------------------------------------------------------------
 // Analyzer
-
-NameSet UnusedVariableAnalyzer::_selector_identifiers(const st::WhenSelector& selector) {
-    NameSet out;
-    if (!selector.type) return out;
-    const std::string& type = *selector.type;
-    if (type == "Identifier" || type == "Literal") {
-        add_text(selector.value, out);
-    } else if (type == "Range") {
-        add_text(selector.start, out);
-        add_text(selector.end, out);
-    } else if (type == "Condition") {
-        add_text(selector.text, out);
-    }
-    return out;
-}
 
 namespace {
 
@@ -624,7 +659,7 @@ TypeRows rows_of(const CobolStatement& s) {
     return rows;
 }
 
-void add_selector_names(const st::WhenSelector& selector, NameSet& out) {
+void add_selector_names(const st::WhenSelector& selector, NameTexts& out) {
     if (!selector.type) return;
     const std::string& type = *selector.type;
     if (type == "Identifier" || type == "Literal") {
@@ -637,35 +672,35 @@ void add_selector_names(const st::WhenSelector& selector, NameSet& out) {
     }
 }
 
-void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameSet& out) {
-    for (const std::string& operand : s.operands) extract_identifiers_into(operand, out);
+void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameTexts& out) {
+    for (const std::string& operand : s.operands) out.text(operand);
     for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
         if (rows.str_rows & (1u << i)) _STR_ATTR_EXTRAS[i].add_names(s, out);
     for (std::size_t i = 0; i < _DICT_LIST_EXTRAS.size(); ++i)
         if (rows.dict_rows & (1u << i)) _DICT_LIST_EXTRAS[i].add_names(s, out);
     switch (rows.kind) {
         case StatementKind::If:
-            walk_expression_operands_into(as<st::IfStatement>(s).condition.get(), out);
+            walk_expression_operands(as<st::IfStatement>(s).condition.get(), out);
             break;
         case StatementKind::Perform: {
             const auto& p = as<st::PerformStatement>(s);
-            walk_expression_operands_into(p.until_condition.get(), out);
+            walk_expression_operands(p.until_condition.get(), out);
             if (p.varying_clause) {
-                extract_identifiers_into(p.varying_clause->variable, out);
-                extract_identifiers_into(p.varying_clause->from_value, out);
-                extract_identifiers_into(p.varying_clause->by_value, out);
+                out.text(p.varying_clause->variable);
+                out.text(p.varying_clause->from_value);
+                out.text(p.varying_clause->by_value);
             }
             for (const st::PerformAfter& after : p.after_clauses) {
-                walk_expression_operands_into(after.until_condition.get(), out);
-                extract_identifiers_into(after.variable, out);
-                extract_identifiers_into(after.from_value, out);
-                extract_identifiers_into(after.by_value, out);
+                walk_expression_operands(after.until_condition.get(), out);
+                out.text(after.variable);
+                out.text(after.from_value);
+                out.text(after.by_value);
             }
             break;
         }
         case StatementKind::Evaluate: {
             const auto& e = as<st::EvaluateStatement>(s);
-            for (const st::EvaluateSubject& subject : e.subjects) subject_names_into(subject, out);
+            for (const st::EvaluateSubject& subject : e.subjects) subject_names(subject, out);
             for (const st::WhenClause* when : e.when_clauses())
                 for (const st::WhenSelector& selector : when->selectors) add_selector_names(selector, out);
             if (const st::WhenClause* other = e.default_when())
@@ -674,23 +709,23 @@ void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameSet&
         }
         case StatementKind::Search:
             for (const st::SearchWhen& when : as<st::SearchStatement>(s).when_clauses())
-                extract_identifiers_into(when.condition, out);
+                out.text(when.condition);
             break;
         case StatementKind::Other:
             break;
     }
-    walk_expression_operands_into(s.get_expression_tree(), out);
+    walk_expression_operands(s.get_expression_tree(), out);
     if (const std::vector<std::string>* hosts = s.get_host_variables())
-        for (const std::string& h : *hosts) extract_identifiers_into(h, out);
+        for (const std::string& h : *hosts) out.text(h);
     if (const std::vector<std::string>* indicators = s.get_null_indicators())
-        for (const std::string& i : *indicators) extract_identifiers_into(i, out);
+        for (const std::string& i : *indicators) out.text(i);
 }
 
 // The items the SELECT entries of the program and of its contained
 // programs name: the run time reads and writes them though no statement
 // does. ASSIGN TO counts only where it names a data item: its words are
 // tested against the declared names like any other reference.
-void add_select_names(const CobolProgram& ast, NameSet& out) {
+void add_select_names(const CobolProgram& ast, NameTexts& out) {
     std::vector<const CobolProgram*> programs{&ast};
     std::vector<const models::ASTNode*> nodes;
     while (!programs.empty()) {
@@ -708,7 +743,7 @@ void add_select_names(const CobolProgram& ast, NameSet& out) {
                 add_text(select->file_status, out);
                 add_text(select->file_status_vsam, out);
                 add_text(select->record_key, out);
-                for (const st::AlternateKey& key : select->alternate_keys) extract_identifiers_into(key.key, out);
+                for (const st::AlternateKey& key : select->alternate_keys) out.text(key.key);
                 add_text(select->relative_key, out);
                 add_text(select->assign_to, out);
                 continue;
@@ -718,13 +753,12 @@ void add_select_names(const CobolProgram& ast, NameSet& out) {
     }
 }
 
-}  // namespace
-
-NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& ast) const {
-    NameSet out;
+// The texts of every statement of the program and of its SELECT entries.
+void collect_references(const CobolProgram& ast, NameTexts& out) {
     const models::StatementListPtr statements = ast.get_all_statements();
     if (statements) {
-        std::unordered_map<const std::type_info*, TypeRows> known;
+        // The rows depend on the class alone: kept from program to program.
+        thread_local std::unordered_map<const std::type_info*, TypeRows> known;
         for (const CobolStatement* s : *statements) {
             if (!s) continue;
             const std::type_info* type = &typeid(*s);
@@ -734,13 +768,124 @@ NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& as
         }
     }
     add_select_names(ast, out);
+}
+
+// The upper-cased names of the data items of one program, each once, in an
+// open-addressing table of views (the walk holds the texts), with a mark
+// for each name that some text refers to. Non-identifier words are never
+// entered: no text refers to them.
+class DeclaredNames final : public NameTexts {
+public:
+    static constexpr std::uint32_t kNoName = static_cast<std::uint32_t>(-1);
+
+    explicit DeclaredNames(std::size_t expected) {
+        std::size_t size = 16;
+        while (size < expected * 2) size *= 2;
+        slots_.assign(size, Slot{});
+        names_.reserve(expected);
+    }
+
+    // The number of the name, kNoName for a non-identifier word.
+    std::uint32_t add(std::string_view upper) {
+        if (is_non_identifier_word(upper)) return kNoName;
+        const std::uint64_t h = hash(upper);
+        Slot& slot = find(upper, h);
+        if (slot.name == kNoName) {
+            if ((names_.size() + 1) * 2 > slots_.size()) {
+                grow();
+                return add(upper);
+            }
+            slot = Slot{h, static_cast<std::uint32_t>(names_.size())};
+            names_.push_back(upper);
+            referenced_.push_back(0);
+        }
+        return slot.name;
+    }
+
+    // Marks the names of the words of `text`.
+    void text(std::string_view text) override {
+        if (text.empty()) return;
+        for_each_word(text, scratch_, [this](std::string_view upper) { mark(upper); });
+    }
+
+    // Marks the name itself.
+    void mark(std::string_view upper) {
+        const Slot& slot = find(upper, hash(upper));
+        if (slot.name != kNoName) referenced_[slot.name] = 1;
+    }
+
+    bool referenced(std::uint32_t name) const { return name != kNoName && referenced_[name] != 0; }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t name = kNoName;
+    };
+
+    // Eight bytes at a time.
+    static std::uint64_t hash(std::string_view s) {
+        constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ULL;
+        std::uint64_t h = s.size() * kMul;
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t chunk;
+            std::memcpy(&chunk, s.data() + i, 8);
+            h = (h ^ chunk) * kMul;
+            h ^= h >> 32;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; i + k < s.size(); ++k) tail |= std::uint64_t(static_cast<unsigned char>(s[i + k])) << (8 * k);
+        h = (h ^ tail) * kMul;
+        return h ^ (h >> 29);
+    }
+
+    Slot& find(std::string_view upper, std::uint64_t h) {
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (slot.name == kNoName || (slot.hash == h && names_[slot.name] == upper)) return slot;
+        }
+    }
+
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2, Slot{});
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.name == kNoName) continue;
+            std::size_t i = slot.hash & mask;
+            while (slots_[i].name != kNoName) i = (i + 1) & mask;
+            slots_[i] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::vector<std::string_view> names_;
+    std::vector<char> referenced_;
+    std::string scratch_;
+};
+
+}  // namespace
+
+NameSet UnusedVariableAnalyzer::_selector_identifiers(const st::WhenSelector& selector) {
+    NameSet out;
+    SetTexts texts(out);
+    add_selector_names(selector, texts);
+    return out;
+}
+
+NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& ast) const {
+    NameSet out;
+    SetTexts texts(out);
+    collect_references(ast, texts);
     return out;
 }
 
 NameSet UnusedVariableAnalyzer::_collect_data_division_references(const CobolProgram& ast) const {
     DataWalk walk = walk_data_items(ast, /*details=*/true);
     NameSet out = std::move(walk.depending_on);
-    add_renames_references(walk, out);
+    SetTexts texts(out);
+    add_renames_references(walk, texts);
     return out;
 }
 
@@ -763,10 +908,18 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
     for (const ItemFacts& f : facts) declared_count += f.declared ? 1 : 0;
     if (declared_count == 0) return UnusedVariableReport{};
 
-    NameSet referenced = _collect_referenced_names(ast);
-    referenced.merge(walk.depending_on);
-    add_renames_references(walk, referenced);
-    auto is_referenced = [&](std::string_view upper_name) { return referenced.find(upper_name) != referenced.end(); };
+    // The names of the items and of their condition names are entered
+    // first; the texts of the statements and SELECT entries then mark the
+    // ones they refer to, with the names of the DEPENDING ON and RENAMES
+    // entries.
+    DeclaredNames names(n + walk.condition_names.size());
+    std::vector<std::uint32_t> item_name(n);
+    for (std::size_t i = 0; i < n; ++i) item_name[i] = names.add(walk.upper(i));
+    std::vector<std::uint32_t> condition_name(walk.condition_names.size());
+    for (std::size_t c = 0; c < condition_name.size(); ++c) condition_name[c] = names.add(walk.condition_names[c]);
+    collect_references(ast, names);
+    for (const std::string& name : walk.depending_on) names.mark(name);
+    add_renames_references(walk, names);
 
     // Usage flows upward: an item is used when its name or one of its
     // condition names is referenced, or when an item below it is used.
@@ -774,9 +927,9 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
     // usage from each item to its enclosing item.
     std::vector<char> used(n, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        bool own = is_referenced(walk.upper(i));
+        bool own = names.referenced(item_name[i]);
         for (std::size_t c = walk.condition_begin[i]; !own && c < walk.condition_begin[i + 1]; ++c)
-            own = is_referenced(walk.condition_names[c]);
+            own = names.referenced(condition_name[c]);
         used[i] = own ? 1 : 0;
     }
     for (std::size_t i = n; i-- > 0;)

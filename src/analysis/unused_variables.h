@@ -192,13 +192,23 @@ public:
 // The statement fields read beside `operands`, by class. No listed class
 // derives from another, so each row is one class test.
 
+// Where the walks of the statements put the texts that may name data
+// items; the receiver draws the names out of each (extract_identifiers_into).
+class NameTexts {
+public:
+    virtual void text(std::string_view text) = 0;
+
+protected:
+    ~NameTexts() = default;
+};
+
 // A class and its fields that each hold one operand text.
 struct StrAttrExtras {
     std::string_view class_name;
     std::string_view attributes;  // the fields, for reading
     bool (*is_instance)(const models::statements::CobolStatement&);
-    // Adds the names of the fields of a statement of the class.
-    void (*add_names)(const models::statements::CobolStatement&, NameSet&);
+    // Hands the texts of the fields of a statement of the class on.
+    void (*add_names)(const models::statements::CobolStatement&, NameTexts&);
 };
 
 // A class, one of its fields that holds a list of records, and the entries
@@ -208,7 +218,7 @@ struct DictListExtras {
     std::string_view attribute;
     std::string_view keys;  // the entries, for reading
     bool (*is_instance)(const models::statements::CobolStatement&);
-    void (*add_names)(const models::statements::CobolStatement&, NameSet&);
+    void (*add_names)(const models::statements::CobolStatement&, NameTexts&);
 };
 
 extern const std::array<StrAttrExtras, 12> _STR_ATTR_EXTRAS;

@@ -166,6 +166,23 @@ TEST(ComplexityFormulas, WorkedByHand) {
     EXPECT_EQ(b.to_dict()["maintainability_index"], 91.191);
 }
 
+TEST(ComplexityFormulas, OperandsCompareUpperCasedWhateverTheirLength) {
+    // Operators: three MOVEs (1 distinct). Operands, upper-cased: the
+    // literal twice, WS-A twice and the long name twice (3 distinct): a
+    // lower-case letter anywhere in a text longer than eight characters,
+    // the last one included, is upper-cased like one in a short text.
+    const std::vector<std::string> storage = {"01  WS-A PIC X(20).", "01  WS-TABLE-LONGER-NAME PIC X(20)."};
+    auto program = parse_clean(fixed_program("CPLX", storage,
+                                             {"P-A.", "MOVE 'long literal x' TO ws-a", "MOVE 'LONG LITERAL X' TO WS-A",
+                                              "MOVE WS-TABLE-LONGER-NAME TO ws-table-longer-namE."},
+                                             kFileHead));
+    ASSERT_TRUE(program);
+    const ComplexityReport report = ComplexityAnalyzer().analyze(*program);
+    ASSERT_EQ(report.paragraphs.size(), 1u);
+    // N = 3 + 6 = 9, n = 1 + 3 = 4.
+    EXPECT_NEAR(report.paragraphs[0].halstead_volume, 9 * std::log2(4.0), 1e-9);
+}
+
 TEST(ComplexityFormulas, VolumeAndIndexEdges) {
     EXPECT_EQ(halstead_volume(0, 0), 0.0);
     EXPECT_EQ(halstead_volume(5, 1), 0.0);

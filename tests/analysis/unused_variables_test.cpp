@@ -539,6 +539,27 @@ TEST(Usage, DeepDataHierarchiesAreWalkedWithoutRecursion) {
     EXPECT_EQ(collect_declared_items(*t.program).size(), static_cast<std::size_t>(kDepth));
 }
 
+// Names of any length are matched whole, upper-cased: those up to 64
+// characters, those just past it, and those whose only lower-case letter
+// or non-ASCII letter comes last.
+TEST(Usage, NamesOfAnyLengthAreMatchedWhole) {
+    const std::string n63 = "N" + std::string(62, 'A');
+    const std::string n64 = "N" + std::string(63, 'B');
+    const std::string n65 = "N" + std::string(64, 'C');
+    const std::string n100 = "N" + std::string(99, 'D');
+    const std::string accented = "N" + std::string(70, 'E') + "\xc3\x84";  // ...E + U+00C4
+    Tree t;
+    CobolSection* ws = t.section("WORKING-STORAGE");
+    for (const std::string& name : {n63, n64, n65, n100, accented, n64 + "X", n65 + "X"})
+        ws->add_data_item(item(name, 1));
+    std::string lower65 = n65;
+    lower65.back() = 'c';
+    t.statement(uses({n63, "DISPLAY " + n64 + " " + lower65, n100.substr(0, 99), "N" + std::string(70, 'e') + "\xc3\xa4"}));
+    const UnusedVariableReport r = UnusedVariableAnalyzer().analyze(*t.program);
+    // N100 is named only in part; the names one character longer are not named.
+    EXPECT_EQ(unused_names(r), (std::vector<std::string>{n100, n64 + "X", n65 + "X"}));
+}
+
 TEST(Usage, ContainedProgramsLendTheirReferencesToTheOuterProgram) {
     Parsed p = parse_free(
         "IDENTIFICATION DIVISION.\nPROGRAM-ID. OUTER.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
