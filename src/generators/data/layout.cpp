@@ -417,6 +417,9 @@ public:
 
     // Whether fields of the name have different paths (so far).
     bool ambiguous(Index name) const { return names_[name].ambiguous; }
+    // The text of a name: that of its first item, so that the fields of
+    // one name read one copy of its characters.
+    std::string_view text(Index name) const { return names_[name].text; }
     // Whether a name holds a dot: paths then no longer tell qualified names apart.
     bool dotted() const { return dotted_; }
     // Whether a name ends like a suffixed header: "_" and digits.
@@ -740,10 +743,10 @@ struct Headers {
 
 // Appends the fields of `item` to `out`. With `headers`, each field gets its
 // column as soon as it is built; without, the column is the name when
-// `name_columns`, else empty.
+// `name_columns`, else empty. `numbers` holds the names of numbered items.
 void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>& path,
                    const std::vector<std::int64_t>& subscripts, std::vector<FieldSpec>& out, bool name_columns,
-                   const Headers* headers) {
+                   const Headers* headers, const PathNumbers* numbers) {
     out.reserve(out.size() + static_cast<std::size_t>(items.front().fields));
 
     // The field of an elementary item inside a table, built when the walk
@@ -769,8 +772,8 @@ void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>&
     constexpr std::size_t kAhead = 8;
     auto ask_ahead = [&](std::size_t i) {
         if (i >= items.size()) return;
-        const CobolDataItem* item = items[i].item;
-        __builtin_prefetch(&item->name);
+        // A numbered item's name is read from its name's first item.
+        if (items[i].name == kNone) __builtin_prefetch(&items[i].item->name);
         if (const std::string* value = items[i].value) __builtin_prefetch(value);
         if (const PictureClause* picture = items[i].picture) {
             __builtin_prefetch(&picture->pattern);
@@ -781,7 +784,10 @@ void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>&
     };
     auto enter = [&](Index i) {
         ask_ahead(i + kAhead);
-        cur_path.push_back(items[i].item->name);
+        if (items[i].name != kNone)
+            cur_path.emplace_back(numbers->text(items[i].name));
+        else
+            cur_path.push_back(items[i].item->name);
         if (items[i].has_occurs) cur_subscripts.push_back(1);
         stack.push_back({i, 1, items[i].first_child});
     };
@@ -856,7 +862,7 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
     std::vector<FlatItem> items = collect_items(item, redefines, opts, nullptr);
     if (items.empty() || items.front().fields == 0) return;
     check_field_cap(items, path.empty() ? item.name : path.front());
-    flatten_items(items, path, subscripts, out, true, nullptr);
+    flatten_items(items, path, subscripts, out, true, nullptr, nullptr);
 }
 
 std::vector<const CobolDataItem*> _child_items(const CobolDataItem& item) {
@@ -968,7 +974,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     if (items.empty() || items.front().fields == 0) return out;
     check_field_cap(items, record.name);
     if (static_cast<std::size_t>(items.front().fields) <= kFewFields) {
-        flatten_items(items, {}, {}, out, false, nullptr);
+        flatten_items(items, {}, {}, out, false, nullptr, &numbers);
         _assign_columns(out, opts);  // by scans
         return out;
     }
@@ -976,7 +982,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     if (numbers.dotted()) {
         // Paths of dotted names may join to one qualified name: the headers
         // compare the texts once all fields are known.
-        flatten_items(items, {}, {}, out, false, nullptr);
+        flatten_items(items, {}, {}, out, false, nullptr, &numbers);
         _assign_columns(out, opts);
         return out;
     }
@@ -985,7 +991,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     // name, or ends in its subscripts' ")".
     ColumnTable columns(out, static_cast<std::size_t>(items.front().fields), !numbers.suffixed_name());
     const Headers headers{numbers, columns, opts.header_style == "path"};
-    flatten_items(items, {}, {}, out, false, &headers);
+    flatten_items(items, {}, {}, out, false, &headers, &numbers);
     return out;
 }
 
