@@ -496,6 +496,16 @@ void number_items(std::vector<FlatItem>& items, std::size_t count, PathNumbers& 
     }
 }
 
+// How many nodes ahead of the one read the collection asks for lines.
+constexpr std::size_t kAheadItems = 8;
+
+// Asks for every line of a node that may be a data item.
+void ask_for_node(const models::ASTNode* node) {
+    const auto at = reinterpret_cast<std::uintptr_t>(node);
+    for (std::uintptr_t offset = 0; offset < sizeof(CobolDataItem); offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+}
+
 // The items of the walk that are not left out, each linked to its parent
 // and siblings. With `numbers`, the items of a record of more than a few
 // items are numbered by their names and paths, and their fields entered,
@@ -519,6 +529,10 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
+        // The item that comes off the stack a few items later: a long list
+        // of children was read when it was pushed, and its first nodes have
+        // left the caches by now.
+        if (stack.size() >= kAheadItems) ask_for_node(stack[stack.size() - kAheadItems].item);
         const CobolDataItem& item = *p.item;
         const std::optional<std::string>* target = has_target(p.redefines) ? p.redefines : &item.redefines;
         if (has_target(target) && !opts.include_redefines) continue;
@@ -564,19 +578,19 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
                 __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
 
         // Pushed last to first, so that they come off the stack in order.
+        // A child's class, level and usage are read here, and its clauses,
+        // children and name lie all over its node: each child's lines are
+        // asked for together, a few children before it is read.
         const auto& children = item.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const std::size_t n = children.size();
+        for (std::size_t k = 0; k < std::min(n, kAheadItems); ++k) ask_for_node(children[n - 1 - k].get());
+        for (std::size_t j = n; j-- > 0;) {
+            if (j >= kAheadItems) ask_for_node(children[j - kAheadItems].get());
+            const models::ASTNode* node = children[j].get();
             // The item's own clauses are known without a look at them.
-            if (it->get() == item.picture_clause || it->get() == item.occurs_clause) continue;
+            if (node == item.picture_clause || node == item.occurs_clause) continue;
             // The common classes by their exact type first; a derived class
             // of either is found by the cast.
-            const models::ASTNode* node = it->get();
-            // A child item's clauses, children and name lie all over its
-            // node: its lines are asked for now, together, rather than one
-            // after another when its turn comes.
-            const auto at = reinterpret_cast<std::uintptr_t>(node);
-            for (std::uintptr_t offset = 64; offset < sizeof(CobolDataItem); offset += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
             const std::type_info& type = typeid(*node);
             const CobolDataItem* c = nullptr;
             if (type == typeid(CobolDataItem)) {
