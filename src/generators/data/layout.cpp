@@ -496,6 +496,13 @@ void number_items(std::vector<FlatItem>& items, std::size_t count, PathNumbers& 
     }
 }
 
+// Room in `list` for `count` entries: at least twice its capacity when it
+// has to grow, so that growing stays linear.
+template <typename T>
+void make_room(std::vector<T>& list, std::size_t count) {
+    if (count > list.capacity()) list.reserve(std::max(count, 2 * list.capacity()));
+}
+
 // How many nodes ahead of the one read the collection asks for lines.
 constexpr std::size_t kAheadItems = 8;
 
@@ -584,6 +591,7 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         const auto& children = item.children();
         const std::size_t n = children.size();
         for (std::size_t k = 0; k < std::min(n, kAheadItems); ++k) ask_for_node(children[n - 1 - k].get());
+        make_room(stack, stack.size() + n);
         for (std::size_t j = n; j-- > 0;) {
             if (j >= kAheadItems) ask_for_node(children[j - kAheadItems].get());
             const models::ASTNode* node = children[j].get();
@@ -608,6 +616,10 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         }
         // Every elementary item collected yields its fields.
         if (flat.name != kNone && !flat.group) numbers->field(flat.name, flat.path);
+        // Most items waiting on the stack are collected too: room for them
+        // at once, so that a long list of children is not copied over and
+        // over as the list doubles.
+        make_room(items, items.size() + stack.size());
     }
     // Children come after their parent in pre-order: summed from the end.
     for (std::size_t i = items.size(); i-- > 0;) {
