@@ -417,6 +417,9 @@ public:
 
     // Whether fields of the name have different paths (so far).
     bool ambiguous(Index name) const { return names_[name].ambiguous; }
+    // The text of a name: that of its first item, so that the fields of
+    // one name read one copy of its characters.
+    std::string_view text(Index name) const { return names_[name].text; }
     // Whether a name holds a dot: paths then no longer tell qualified names apart.
     bool dotted() const { return dotted_; }
     // Whether a name ends like a suffixed header: "_" and digits.
@@ -493,6 +496,23 @@ void number_items(std::vector<FlatItem>& items, std::size_t count, PathNumbers& 
     }
 }
 
+// Room in `list` for `count` entries: at least twice its capacity when it
+// has to grow, so that growing stays linear.
+template <typename T>
+void make_room(std::vector<T>& list, std::size_t count) {
+    if (count > list.capacity()) list.reserve(std::max(count, 2 * list.capacity()));
+}
+
+// How many nodes ahead of the one read the collection asks for lines.
+constexpr std::size_t kAheadItems = 8;
+
+// Asks for every line of a node that may be a data item.
+void ask_for_node(const models::ASTNode* node) {
+    const auto at = reinterpret_cast<std::uintptr_t>(node);
+    for (std::uintptr_t offset = 0; offset < sizeof(CobolDataItem); offset += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+}
+
 // The items of the walk that are not left out, each linked to its parent
 // and siblings. With `numbers`, the items of a record of more than a few
 // items are numbered by their names and paths, and their fields entered,
@@ -516,6 +536,10 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
     while (!stack.empty()) {
         const Pending p = stack.back();
         stack.pop_back();
+        // The item that comes off the stack a few items later: a long list
+        // of children was read when it was pushed, and its first nodes have
+        // left the caches by now.
+        if (stack.size() >= kAheadItems) ask_for_node(stack[stack.size() - kAheadItems].item);
         const CobolDataItem& item = *p.item;
         const std::optional<std::string>* target = has_target(p.redefines) ? p.redefines : &item.redefines;
         if (has_target(target) && !opts.include_redefines) continue;
@@ -561,19 +585,20 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
                 __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
 
         // Pushed last to first, so that they come off the stack in order.
+        // A child's class, level and usage are read here, and its clauses,
+        // children and name lie all over its node: each child's lines are
+        // asked for together, a few children before it is read.
         const auto& children = item.children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const std::size_t n = children.size();
+        for (std::size_t k = 0; k < std::min(n, kAheadItems); ++k) ask_for_node(children[n - 1 - k].get());
+        make_room(stack, stack.size() + n);
+        for (std::size_t j = n; j-- > 0;) {
+            if (j >= kAheadItems) ask_for_node(children[j - kAheadItems].get());
+            const models::ASTNode* node = children[j].get();
             // The item's own clauses are known without a look at them.
-            if (it->get() == item.picture_clause || it->get() == item.occurs_clause) continue;
+            if (node == item.picture_clause || node == item.occurs_clause) continue;
             // The common classes by their exact type first; a derived class
             // of either is found by the cast.
-            const models::ASTNode* node = it->get();
-            // A child item's clauses, children and name lie all over its
-            // node: its lines are asked for now, together, rather than one
-            // after another when its turn comes.
-            const auto at = reinterpret_cast<std::uintptr_t>(node);
-            for (std::uintptr_t offset = 64; offset < sizeof(CobolDataItem); offset += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
             const std::type_info& type = typeid(*node);
             const CobolDataItem* c = nullptr;
             if (type == typeid(CobolDataItem)) {
@@ -591,6 +616,10 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         }
         // Every elementary item collected yields its fields.
         if (flat.name != kNone && !flat.group) numbers->field(flat.name, flat.path);
+        // Most items waiting on the stack are collected too: room for them
+        // at once, so that a long list of children is not copied over and
+        // over as the list doubles.
+        make_room(items, items.size() + stack.size());
     }
     // Children come after their parent in pre-order: summed from the end.
     for (std::size_t i = items.size(); i-- > 0;) {
@@ -740,10 +769,10 @@ struct Headers {
 
 // Appends the fields of `item` to `out`. With `headers`, each field gets its
 // column as soon as it is built; without, the column is the name when
-// `name_columns`, else empty.
+// `name_columns`, else empty. `numbers` holds the names of numbered items.
 void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>& path,
                    const std::vector<std::int64_t>& subscripts, std::vector<FieldSpec>& out, bool name_columns,
-                   const Headers* headers) {
+                   const Headers* headers, const PathNumbers* numbers) {
     out.reserve(out.size() + static_cast<std::size_t>(items.front().fields));
 
     // The field of an elementary item inside a table, built when the walk
@@ -769,8 +798,8 @@ void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>&
     constexpr std::size_t kAhead = 8;
     auto ask_ahead = [&](std::size_t i) {
         if (i >= items.size()) return;
-        const CobolDataItem* item = items[i].item;
-        __builtin_prefetch(&item->name);
+        // A numbered item's name is read from its name's first item.
+        if (items[i].name == kNone) __builtin_prefetch(&items[i].item->name);
         if (const std::string* value = items[i].value) __builtin_prefetch(value);
         if (const PictureClause* picture = items[i].picture) {
             __builtin_prefetch(&picture->pattern);
@@ -781,7 +810,10 @@ void flatten_items(std::vector<FlatItem>& items, const std::vector<std::string>&
     };
     auto enter = [&](Index i) {
         ask_ahead(i + kAhead);
-        cur_path.push_back(items[i].item->name);
+        if (items[i].name != kNone)
+            cur_path.emplace_back(numbers->text(items[i].name));
+        else
+            cur_path.push_back(items[i].item->name);
         if (items[i].has_occurs) cur_subscripts.push_back(1);
         stack.push_back({i, 1, items[i].first_child});
     };
@@ -856,7 +888,7 @@ void _flatten_into(const CobolDataItem& item, const std::vector<std::string>& pa
     std::vector<FlatItem> items = collect_items(item, redefines, opts, nullptr);
     if (items.empty() || items.front().fields == 0) return;
     check_field_cap(items, path.empty() ? item.name : path.front());
-    flatten_items(items, path, subscripts, out, true, nullptr);
+    flatten_items(items, path, subscripts, out, true, nullptr, nullptr);
 }
 
 std::vector<const CobolDataItem*> _child_items(const CobolDataItem& item) {
@@ -968,7 +1000,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     if (items.empty() || items.front().fields == 0) return out;
     check_field_cap(items, record.name);
     if (static_cast<std::size_t>(items.front().fields) <= kFewFields) {
-        flatten_items(items, {}, {}, out, false, nullptr);
+        flatten_items(items, {}, {}, out, false, nullptr, &numbers);
         _assign_columns(out, opts);  // by scans
         return out;
     }
@@ -976,7 +1008,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     if (numbers.dotted()) {
         // Paths of dotted names may join to one qualified name: the headers
         // compare the texts once all fields are known.
-        flatten_items(items, {}, {}, out, false, nullptr);
+        flatten_items(items, {}, {}, out, false, nullptr, &numbers);
         _assign_columns(out, opts);
         return out;
     }
@@ -985,7 +1017,7 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     // name, or ends in its subscripts' ")".
     ColumnTable columns(out, static_cast<std::size_t>(items.front().fields), !numbers.suffixed_name());
     const Headers headers{numbers, columns, opts.header_style == "path"};
-    flatten_items(items, {}, {}, out, false, &headers);
+    flatten_items(items, {}, {}, out, false, &headers, &numbers);
     return out;
 }
 
