@@ -110,7 +110,7 @@ struct Clone {
 TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program) const {
     const ComplexityReport complexity = ComplexityAnalyzer().analyze(program);
     const RedundancyReport redundancy = RedundancyAnalyzer().analyze(program);
-    const pf::ProgramFlowReport flow = pf::ProgramFlowAnalyzer().analyze(program);
+    const pf::ProgramFlowReport flow = pf::ProgramFlowAnalyzer(pf::FlowTexts::kOmitted).analyze(program);
     // Only the risks' severities are read.
     const RecursionRiskReport risks = RecursionRiskAnalyzer(RiskTexts::kOmitted).analyze(program, &flow);
 

@@ -96,5 +96,60 @@ TEST(ProgramFlowCorpus, EveryProgramOfTheCorpus) {
     EXPECT_GT(cycles, 10u);
 }
 
+
+// A report made without its texts (as the health score asks for it) has the
+// same graph as the full one, program by program: nodes with their counts,
+// edges, branches, cycles with their kinds, entry points and unreachable
+// procedures. Only the decision records, the branch conditions and the arm
+// summaries are left out.
+TEST(ProgramFlowCorpus, AReportWithoutTextsHasTheSameGraph) {
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    std::size_t compared = 0, decisions = 0;
+    for (const std::string& file : files) {
+        parsers::ParserOptions options;
+        options.filename = file;
+        const parsers::ParseResult result = parsers::parse_cobol(read_file(file), options);
+        if (!result.ast) continue;
+        const ProgramFlowReport full = ProgramFlowAnalyzer().analyze(*result.ast);
+        const ProgramFlowReport bare = ProgramFlowAnalyzer(FlowTexts::kOmitted).analyze(*result.ast);
+        ++compared;
+        ASSERT_EQ(bare.nodes.size(), full.nodes.size()) << file;
+        for (std::size_t i = 0; i < full.nodes.size(); ++i) {
+            const FlowNode& a = *full.nodes[i];
+            const FlowNode& b = *bare.nodes[i];
+            EXPECT_EQ(b.name, a.name) << file;
+            EXPECT_EQ(b.procedure_type, a.procedure_type) << file;
+            EXPECT_EQ(b.statement_count, a.statement_count) << file << " " << a.name;
+            EXPECT_EQ(b.if_count, a.if_count) << file << " " << a.name;
+            EXPECT_EQ(b.evaluate_count, a.evaluate_count) << file << " " << a.name;
+            EXPECT_EQ(b.search_count, a.search_count) << file << " " << a.name;
+            EXPECT_EQ(b.statement_types, a.statement_types) << file << " " << a.name;
+            EXPECT_TRUE(b.decisions.empty()) << file << " " << a.name;
+            decisions += a.decisions.size();
+        }
+        ASSERT_EQ(bare.edges.size(), full.edges.size()) << file;
+        for (std::size_t i = 0; i < full.edges.size(); ++i) {
+            EXPECT_EQ(bare.edges[i].source, full.edges[i].source) << file << " edge " << i;
+            EXPECT_EQ(bare.edges[i].target, full.edges[i].target) << file << " edge " << i;
+            EXPECT_EQ(bare.edges[i].edge_type, full.edges[i].edge_type) << file << " edge " << i;
+            EXPECT_EQ(bare.edges[i].condition, full.edges[i].condition) << file << " edge " << i;
+        }
+        ASSERT_EQ(bare.branch_nodes.size(), full.branch_nodes.size()) << file;
+        for (std::size_t i = 0; i < full.branch_nodes.size(); ++i) {
+            EXPECT_EQ(bare.branch_nodes[i]->node_id, full.branch_nodes[i]->node_id) << file;
+            EXPECT_EQ(bare.branch_nodes[i]->arms.size(), full.branch_nodes[i]->arms.size()) << file;
+        }
+        EXPECT_EQ(bare.cycles, full.cycles) << file;
+        ASSERT_EQ(bare.cycle_details.size(), full.cycle_details.size()) << file;
+        for (std::size_t i = 0; i < full.cycle_details.size(); ++i)
+            EXPECT_EQ(bare.cycle_details.kind(i), full.cycle_details.kind(i)) << file;
+        EXPECT_EQ(bare.entry_points, full.entry_points) << file;
+        EXPECT_EQ(bare.unreachable_nodes, full.unreachable_nodes) << file;
+    }
+    EXPECT_GT(compared, 300u);
+    EXPECT_GT(decisions, 1000u);
+}
+
 }  // namespace
 }  // namespace trellan::analysis::program_flow

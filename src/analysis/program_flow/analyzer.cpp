@@ -37,6 +37,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     EdgeCollector collector(_edges, _ordered_procedures, _external_calls, _program_cancellations);
     ProcedureScanner scanner(_nodes, _ordered_procedures, _edges, _entry_points, _exit_points, _branch_nodes,
                              collector, _terminating_paragraphs);
+    scanner._texts = texts_ == FlowTexts::kWritten;
     scanner.collect_procedures(*proc_division);
     scanner.scan_statements(*proc_division);
     scanner.collect_entry_points(ast);

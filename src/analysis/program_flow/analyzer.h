@@ -14,13 +14,19 @@
 
 namespace trellan::analysis::program_flow {
 
+// Whether a report carries the texts made for the reader: the decision
+// records of its nodes, the condition texts of its branches and the
+// summaries of their arms. A caller that reads only the graph (the health
+// score) leaves them out; the nodes, edges, cycles and counts are the same.
+enum class FlowTexts { kWritten, kOmitted };
+
 class ProgramFlowAnalyzer {
 public:
     static constexpr FlowEdgeTypeSet _INTERNAL_EDGE_TYPES = INTERNAL_EDGE_TYPES;
     static constexpr FlowEdgeTypeSet _PERFORM_EDGE_TYPES = PERFORM_EDGE_TYPES;
     static constexpr FlowEdgeTypeSet _GOTO_EDGE_TYPES = GOTO_EDGE_TYPES;
 
-    ProgramFlowAnalyzer() = default;
+    explicit ProgramFlowAnalyzer(FlowTexts texts = FlowTexts::kWritten) : texts_(texts) {}
 
     // The report of `ast`. Every call starts from new collections, which the
     // report then takes over, so one analyzer serves program after program
@@ -29,6 +35,7 @@ public:
     ProgramFlowReport analyze(const models::CobolProgram& ast);
 
 private:
+    FlowTexts texts_ = FlowTexts::kWritten;
     FlowNodeMap _nodes;
     std::vector<FlowEdge> _edges;
     std::vector<std::string> _ordered_procedures;

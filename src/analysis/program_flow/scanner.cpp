@@ -410,25 +410,29 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
 
 void ProcedureScanner::ParagraphWalk::visit_if(const st::IfStatement& stmt, const std::string& source_id) {
     ++node_.if_count;
-    const std::string cond_text = stmt.condition ? render_quorvel(stmt.condition.get()) : std::string("IF");
+    const bool texts = s_._texts;
+    const std::string cond_text =
+        texts && stmt.condition ? render_quorvel(stmt.condition.get()) : std::string(texts ? "IF" : "");
     const NodeList then_body = stmt.clause(st::Clause::then_statements);
     const NodeList else_body = stmt.clause(st::Clause::else_statements);
-    Json decision = Json::object();
-    decision["type"] = "IF";
-    decision["location"] = location_document(stmt.location);
-    decision["has_else"] = !else_body.empty();
-    if (stmt.condition) decision["condition"] = cond_text;
-    node_.decisions.push_back(std::move(decision));
+    if (texts) {
+        Json decision = Json::object();
+        decision["type"] = "IF";
+        decision["location"] = location_document(stmt.location);
+        decision["has_else"] = !else_body.empty();
+        if (stmt.condition) decision["condition"] = cond_text;
+        node_.decisions.push_back(std::move(decision));
+    }
 
     ++s_._branch_seq;
     std::string bn_id = proc_name_ + "__IF_" + std::to_string(s_._branch_seq);
     std::vector<std::unique_ptr<BranchArm>> arms;
     arms.push_back(std::make_unique<BranchArm>(bn_id + "__THEN", "THEN", "THEN",
                                                static_cast<std::int64_t>(then_body.size()),
-                                               arm_summary(then_body)));
+                                               texts ? arm_summary(then_body) : std::nullopt));
     arms.push_back(std::make_unique<BranchArm>(bn_id + "__ELSE", "ELSE", "ELSE",
                                                static_cast<std::int64_t>(else_body.size()),
-                                               arm_summary(else_body)));
+                                               texts ? arm_summary(else_body) : std::nullopt));
     BranchArm* then_arm = arms[0].get();
     BranchArm* else_arm = arms[1].get();
     auto bn = std::make_unique<BranchNode>(bn_id, "IF", proc_name_, stmt.location, cond_text, std::move(arms));
@@ -442,10 +446,12 @@ void ProcedureScanner::ParagraphWalk::visit_if(const st::IfStatement& stmt, cons
 
 void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id) {
     ++node_.evaluate_count;
+    const bool texts = s_._texts;
     Json subjects = Json::array();
     std::string subj_text;
     bool first = true;
     for (const st::EvaluateSubject& subject : stmt.subjects) {
+        if (!texts) break;
         if (!first) subj_text += ", ";
         first = false;
         if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject)) {
@@ -461,16 +467,18 @@ void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement
             subj_text += text;
         }
     }
-    if (subj_text.empty()) subj_text = "EVALUATE";
+    if (subj_text.empty() && texts) subj_text = "EVALUATE";
     const std::vector<st::WhenClause*> whens = stmt.when_clauses();
     const st::WhenClause* other = stmt.default_when();
-    Json decision = Json::object();
-    decision["type"] = "EVALUATE";
-    decision["location"] = location_document(stmt.location);
-    decision["subjects"] = std::move(subjects);
-    decision["when_count"] = static_cast<std::int64_t>(whens.size());
-    decision["has_default"] = other != nullptr;
-    node_.decisions.push_back(std::move(decision));
+    if (texts) {
+        Json decision = Json::object();
+        decision["type"] = "EVALUATE";
+        decision["location"] = location_document(stmt.location);
+        decision["subjects"] = std::move(subjects);
+        decision["when_count"] = static_cast<std::int64_t>(whens.size());
+        decision["has_default"] = other != nullptr;
+        node_.decisions.push_back(std::move(decision));
+    }
 
     ++s_._branch_seq;
     const std::string bn_id = proc_name_ + "__EVAL_" + std::to_string(s_._branch_seq);
@@ -488,7 +496,8 @@ void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement
         item.when_other = is_other;
         NodeList body = clause.body();
         item.pending_arm = std::make_unique<BranchArm>(std::move(arm_id), std::move(arm_type), std::move(label),
-                                                       static_cast<std::int64_t>(body.size()), arm_summary(body));
+                                                       static_cast<std::int64_t>(body.size()),
+                                                       texts ? arm_summary(body) : std::nullopt);
         item.body = std::move(body);
         return item;
     };
@@ -517,13 +526,15 @@ void ProcedureScanner::ParagraphWalk::visit_search(const st::SearchStatement& st
     ++node_.search_count;
     const std::vector<st::SearchWhen> whens = stmt.when_clauses();
     const NodeList at_end = stmt.clause(st::Clause::at_end_clause);
-    Json decision = Json::object();
-    decision["type"] = "SEARCH";
-    decision["location"] = location_document(stmt.location);
-    decision["table_name"] = stmt.table_name ? Json(*stmt.table_name) : Json(nullptr);
-    decision["when_count"] = static_cast<std::int64_t>(whens.size());
-    decision["has_at_end"] = !at_end.empty();
-    node_.decisions.push_back(std::move(decision));
+    if (s_._texts) {
+        Json decision = Json::object();
+        decision["type"] = "SEARCH";
+        decision["location"] = location_document(stmt.location);
+        decision["table_name"] = stmt.table_name ? Json(*stmt.table_name) : Json(nullptr);
+        decision["when_count"] = static_cast<std::int64_t>(whens.size());
+        decision["has_at_end"] = !at_end.empty();
+        node_.decisions.push_back(std::move(decision));
+    }
     push_many(at_end, &source_id, arm);
     for (auto it = whens.rbegin(); it != whens.rend(); ++it) push_many(it->body, &source_id, arm);
 }

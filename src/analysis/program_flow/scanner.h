@@ -121,6 +121,10 @@ public:
 
     std::optional<std::string> _current_procedure;
     std::int64_t _branch_seq = 0;
+    // False: the nodes get no decision records, and branches and arms no
+    // condition texts or summaries; the graph, its edges and every count
+    // stay the same.
+    bool _texts = true;
 
 private:
     // One entry of a paragraph's work stack.
