@@ -79,26 +79,9 @@ constexpr std::uint64_t ascii_lower_case_bits(std::uint64_t word) {
 }
 static_assert(ascii_lower_case_bits(0x4060617a7b5a41ull) == 0x0000008080000000ull);
 
-// A hash of a procedure name for the name index, eight bytes a step: the
-// names are short, and the index only needs the bits well mixed.
+// A hash of a procedure name for the name index.
 std::uint32_t name_hash(std::string_view name) {
-    constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15ull;
-    std::uint64_t h = name.size() * kMultiplier;
-    std::size_t i = 0;
-    for (; i + 8 <= name.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, name.data() + i, 8);
-        h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
-    }
-    if (i < name.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + i, name.size() - i);
-        h = (h ^ word) * kMultiplier;
-    }
-    h ^= h >> 32;
-    h *= kMultiplier;
-    return static_cast<std::uint32_t>(h >> 32);
+    return static_cast<std::uint32_t>(platform::short_text_hash(name) >> 32);
 }
 
 // Asks for the first line of the procedure names that the reference

@@ -822,22 +822,7 @@ private:
         std::uint32_t name = kNoName;
     };
 
-    // Eight bytes at a time.
-    static std::uint64_t hash(std::string_view s) {
-        constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ULL;
-        std::uint64_t h = s.size() * kMul;
-        std::size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, s.data() + i, 8);
-            h = (h ^ chunk) * kMul;
-            h ^= h >> 32;
-        }
-        std::uint64_t tail = 0;
-        for (std::size_t k = 0; i + k < s.size(); ++k) tail |= std::uint64_t(static_cast<unsigned char>(s[i + k])) << (8 * k);
-        h = (h ^ tail) * kMul;
-        return h ^ (h >> 29);
-    }
+    static std::uint64_t hash(std::string_view s) { return platform::short_text_hash(s); }
 
     Slot& find(std::string_view upper, std::uint64_t h) {
         const std::size_t mask = slots_.size() - 1;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +84,25 @@ std::string_view trim_quote_chars(std::string_view s);
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
 // ASCII-only upper-casing of one byte.
+// A hash of a short text (a data or procedure name) for the analyses'
+// open-addressed name tables, eight bytes a step. Well mixed, and nothing
+// more: it is never written anywhere, and a table still compares the texts.
+inline std::uint64_t short_text_hash(std::string_view s) {
+    constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t h = s.size() * kMul;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, s.data() + i, 8);
+        h = (h ^ chunk) * kMul;
+        h ^= h >> 32;
+    }
+    std::uint64_t tail = 0;
+    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail) * kMul;
+    return h ^ (h >> 29);
+}
+
 inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 // Equality after upper().
 bool iequals(std::string_view a, std::string_view b);

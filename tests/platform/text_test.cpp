@@ -263,3 +263,24 @@ TEST(Lines, LongLinesAndBinaryText) {
         }
     }
 }
+
+// The name tables hash texts eight bytes a step: a name of any length, taken
+// from the middle of a longer buffer, hashes as the same name on its own,
+// and names that differ in one byte or only in length hash apart.
+TEST(ShortTextHash, ReadsTheTextWholeAndNothingPastIt) {
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<std::uint64_t> seen;
+    for (std::size_t n = 0; n <= 24; ++n) {
+        const std::string name = letters.substr(3, n);
+        const std::string framed = "xx" + name + "yyyyyyyy";
+        const std::uint64_t h = short_text_hash(name);
+        EXPECT_EQ(short_text_hash(std::string_view(framed).substr(2, n)), h) << n;
+        for (std::uint64_t earlier : seen) EXPECT_NE(h, earlier) << n;
+        seen.push_back(h);
+        if (n > 0) {
+            std::string changed = name;
+            changed[n - 1] = '-';
+            EXPECT_NE(short_text_hash(changed), h) << n;
+        }
+    }
+}
