@@ -255,19 +255,11 @@ struct Scratch {
 };
 
 bool is_upper_ascii(std::string_view text) {
-    // Eight bytes at a time: none with the high bit set, and none from 'a'
-    // to 'z' (adding 0x80 - 'a' sets the high bit of a byte from 'a' up,
-    // adding 0x80 - 'z' - 1 that of a byte past 'z').
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    // Eight bytes at a time: none with the high bit set, and none from 'a' to 'z'.
     std::size_t i = 0;
     for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, text.data() + i, 8);
-        if (chunk & kHigh) return false;
-        const std::uint64_t from_a = chunk + kOnes * (0x80 - 'a');
-        const std::uint64_t past_z = chunk + kOnes * (0x80 - 'z' - 1);
-        if (from_a & ~past_z & kHigh) return false;
+        const std::uint64_t chunk = platform::load_word(text.data() + i);
+        if ((chunk & 0x8080808080808080ULL) || platform::word_lower_case_bits(chunk)) return false;
     }
     for (; i < text.size(); ++i) {
         const char c = text[i];

@@ -67,18 +67,6 @@ ClassKinds class_kinds(const models::ASTNode& node) {
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// The high bit of each byte of `word` that is a lower-case ASCII letter, for
-// a word of ASCII bytes (no sum below carries into the next byte then).
-constexpr std::uint64_t ascii_lower_case_bits(std::uint64_t word) {
-    constexpr std::uint64_t kEach = 0x0101010101010101ull;
-    const std::uint64_t from_a = word + (0x80 - 'a') * kEach;  // high bit: the byte is 'a' or above
-    const std::uint64_t past_z = word + (0x80 - 'z' - 1) * kEach;  // high bit: above 'z'
-    return from_a & ~past_z & kHighBits;
-}
-static_assert(ascii_lower_case_bits(0x4060617a7b5a41ull) == 0x0000008080000000ull);
-
 // A hash of a procedure name for the name index.
 std::uint32_t name_hash(std::string_view name) {
     return static_cast<std::uint32_t>(platform::short_text_hash(name) >> 32);
@@ -166,29 +154,7 @@ void DeadCodeAnalyzer::reset() {
 DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name) {
     PendingName noted;
     noted.offset = names_.size();
-    // ASCII text is copied upper-cased as platform::upper does it, eight
-    // bytes a step; a byte past ASCII leaves the text to platform::upper.
-    const std::size_t size = name.size();
-    names_.resize(noted.offset + size);
-    char* const text = names_.data() + noted.offset;
-    std::uint64_t bytes = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, name.data() + i, 8);
-        bytes |= word;
-        word -= ascii_lower_case_bits(word) >> 2;
-        std::memcpy(text + i, &word, 8);
-    }
-    for (; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(name[i]);
-        bytes |= b;
-        text[i] = static_cast<char>(static_cast<unsigned>(b - 'a') < 26u ? b - ('a' - 'A') : b);
-    }
-    if (bytes & kHighBits) {
-        names_.resize(noted.offset);
-        names_ += platform::upper(name);
-    }
+    platform::append_upper(names_, name);
     noted.size = names_.size() - noted.offset;
     noted.hash = name_hash(name_of(noted));
     return noted;

@@ -130,13 +130,8 @@ void for_each_word(std::string_view text, std::string& scratch, const Name& name
                 name(std::string_view(buffer, e - i));
             } else {
                 e = lexer::word_end(text, i);
-                const std::string_view word = text.substr(i, e - i);
-                if (platform::all_ascii(word)) {
-                    scratch.assign(word);
-                    for (char& u : scratch) u = platform::ascii_upper(u);
-                } else {
-                    scratch = platform::upper(word);
-                }
+                scratch.clear();
+                platform::append_upper(scratch, text.substr(i, e - i));
                 name(std::string_view(scratch));
             }
             i = e;
@@ -500,15 +495,6 @@ struct DataWalk {
     }
 };
 
-// Appends `name` upper-cased to `text`.
-void append_upper(std::string& text, std::string_view name) {
-    if (platform::all_ascii(name)) {
-        for (const char c : name) text.push_back(platform::ascii_upper(c));
-    } else {
-        text += platform::upper(name);
-    }
-}
-
 // The walk reads a few fields of every item, and a large DATA DIVISION
 // does not stay in the caches: the fields of the items about to be visited
 // are fetched ahead, so that their loads overlap.
@@ -558,12 +544,12 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
                 if (details) {
                     ItemFacts& facts = walk.facts.emplace_back();
                     facts.upper_begin = walk.text.size();
-                    append_upper(walk.text, item->name);
+                    platform::append_upper(walk.text, item->name);
                     facts.upper_size = walk.text.size() - facts.upper_begin;
                     facts.declared = is_declared(*item);
                     if (facts.declared && item->redefines && !item->redefines->empty()) {
                         facts.redefines_begin = walk.text.size();
-                        append_upper(walk.text, *item->redefines);
+                        platform::append_upper(walk.text, *item->redefines);
                         facts.redefines_size = walk.text.size() - facts.redefines_begin;
                     }
                     if (item->occurs_clause && item->occurs_clause->depending_on)

@@ -519,8 +519,31 @@ inline bool ascii_map(std::string_view s, const char* table, std::string& out) {
 
 std::string upper(std::string_view s) {
     std::string out;
-    if (ascii_map(s, kCase.up, out)) return out;
-    return icu_map(s, ucasemap_utf8ToUpper);
+    append_upper(out, s);
+    return out;
+}
+
+void append_upper(std::string& out, std::string_view s) {
+    const std::size_t start = out.size();
+    out.resize(start + s.size());
+    char* const o = out.data() + start;
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w = load_word(s.data() + i);
+        seen |= w;
+        w -= word_lower_case_bits(w) >> 2;
+        std::memcpy(o + i, &w, 8);
+    }
+    for (; i < s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        seen |= b;
+        o[i] = kCase.up[b & 0x7F];
+    }
+    if (seen & 0x8080808080808080ULL) {
+        out.resize(start);
+        out += icu_map(s, ucasemap_utf8ToUpper);
+    }
 }
 
 std::string lower(std::string_view s) {

@@ -80,10 +80,6 @@ std::string_view strip_literal_quotes(std::string_view s);
 // views `s`.
 std::string_view trim_quote_chars(std::string_view s);
 
-// Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
-std::string upper(std::string_view s);
-std::string lower(std::string_view s);
-// ASCII-only upper-casing of one byte.
 // A hash of a short text (a data or procedure name) for the analyses'
 // open-addressed name tables, eight bytes a step. Well mixed, and nothing
 // more: it is never written anywhere, and a table still compares the texts.
@@ -103,6 +99,12 @@ inline std::uint64_t short_text_hash(std::string_view s) {
     return h ^ (h >> 29);
 }
 
+// Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
+std::string upper(std::string_view s);
+std::string lower(std::string_view s);
+// Appends upper(s) to `out`, ASCII eight bytes a step, with no text of its own.
+void append_upper(std::string& out, std::string_view s);
+// ASCII-only upper-casing of one byte.
 inline char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 // Equality after upper().
 bool iequals(std::string_view a, std::string_view b);
@@ -140,6 +142,17 @@ inline std::uint64_t load_word(const char* p) {
     __builtin_memcpy(&w, p, 8);
     return w;
 }
+// The high bit of every byte of `w` from 'a' to 'z' (adding 0x80 - 'a' sets
+// the high bit of a byte from 'a' up, adding 0x80 - 'z' - 1 that of a byte
+// past 'z'); meaningful for ASCII bytes. Subtracting the result >> 2 (0x20 a
+// byte) upper-cases those letters.
+inline constexpr std::uint64_t word_lower_case_bits(std::uint64_t w) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::uint64_t from_a = w + kOnes * (0x80 - 'a');
+    const std::uint64_t past_z = w + kOnes * (0x80 - 'z' - 1);
+    return from_a & ~past_z & (kOnes * 0x80);
+}
+static_assert(word_lower_case_bits(0x4060617a7b5a41ULL) == 0x0000008080000000ULL);
 inline bool word_has_byte(std::uint64_t w, unsigned char b) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     const std::uint64_t t = w ^ (kOnes * b);

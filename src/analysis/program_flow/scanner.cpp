@@ -449,25 +449,26 @@ void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement
     const bool texts = s_._texts;
     Json subjects = Json::array();
     std::string subj_text;
-    bool first = true;
-    for (const st::EvaluateSubject& subject : stmt.subjects) {
-        if (!texts) break;
-        if (!first) subj_text += ", ";
-        first = false;
-        if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject)) {
-            if (*expr) {
-                subjects.push_back(st::nested_document(**expr));
-                render_quorvel_into(subj_text, expr->get());
+    if (texts) {
+        bool first = true;
+        for (const st::EvaluateSubject& subject : stmt.subjects) {
+            if (!first) subj_text += ", ";
+            first = false;
+            if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject)) {
+                if (*expr) {
+                    subjects.push_back(st::nested_document(**expr));
+                    render_quorvel_into(subj_text, expr->get());
+                } else {
+                    subjects.push_back(nullptr);
+                }
             } else {
-                subjects.push_back(nullptr);
+                const std::string& text = std::get<std::string>(subject);
+                subjects.push_back(text);
+                subj_text += text;
             }
-        } else {
-            const std::string& text = std::get<std::string>(subject);
-            subjects.push_back(text);
-            subj_text += text;
         }
     }
-    if (subj_text.empty() && texts) subj_text = "EVALUATE";
+    if (texts && subj_text.empty()) subj_text = "EVALUATE";
     const std::vector<st::WhenClause*> whens = stmt.when_clauses();
     const st::WhenClause* other = stmt.default_when();
     if (texts) {

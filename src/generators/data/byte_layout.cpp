@@ -300,19 +300,13 @@ std::string qualified(std::string_view path, std::string_view name) {
 
 // platform::upper of a usage text, copied as it stands when it is upper-case
 // ASCII already (as the parser mostly leaves it).
-std::string upper_usage(std::string_view usage) {
-    for (const char c : usage)
-        if ((c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) >= 0x80) return platform::upper(usage);
-    return std::string(usage);
-}
-
 std::optional<std::string> group_usage(const CobolDataItem& d) {
     if (d.usage.empty()) return std::nullopt;
-    return upper_usage(d.usage);
+    return platform::upper(d.usage);
 }
 
 std::string elementary_usage(const CobolDataItem& d) {
-    return d.usage.empty() ? std::string("DISPLAY") : upper_usage(d.usage);
+    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
 }
 
 // Appends the condition entry of `c` to `out`, whose entry `owner` is the

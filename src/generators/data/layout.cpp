@@ -637,7 +637,7 @@ public:
     const std::string& of(std::string_view usage) {
         if (!known_ || usage.data() != from_.data() || usage.size() != from_.size()) {
             from_ = usage;
-            text_ = usage.empty() ? std::string("DISPLAY") : platform::upper(usage);
+            text_ = field_usage(usage);
             known_ = true;
         }
         return text_;
@@ -999,15 +999,12 @@ std::vector<FieldSpec> flatten_record(const CobolDataItem& record, const DataGen
     std::vector<FlatItem> items = collect_items(record, std::nullopt, opts, &numbers);
     if (items.empty() || items.front().fields == 0) return out;
     check_field_cap(items, record.name);
-    if (static_cast<std::size_t>(items.front().fields) <= kFewFields) {
-        flatten_items(items, {}, {}, out, false, nullptr, &numbers);
-        _assign_columns(out, opts);  // by scans
-        return out;
-    }
-    if (!numbers.started()) number_items(items, items.size(), numbers);  // a few items, many occurrences
-    if (numbers.dotted()) {
-        // Paths of dotted names may join to one qualified name: the headers
-        // compare the texts once all fields are known.
+    const bool few = static_cast<std::size_t>(items.front().fields) <= kFewFields;
+    if (!few && !numbers.started()) number_items(items, items.size(), numbers);  // a few items, many occurrences
+    // A few fields get their headers by scans; and paths of dotted names may
+    // join to one qualified name, so their headers compare the texts once
+    // all fields are known.
+    if (few || numbers.dotted()) {
         flatten_items(items, {}, {}, out, false, nullptr, &numbers);
         _assign_columns(out, opts);
         return out;
