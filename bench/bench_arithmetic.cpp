@@ -15,7 +15,7 @@ namespace {
 using namespace trellan;
 
 std::vector<lexer::Token> tokens_of(const std::string& text) {
-    auto r = lexer::_tokenize_source(text, "<bench>", core::DialectType::KESTRANE, true, false);
+    auto r = lexer::_tokenize_source(text, "<bench>", models::DialectType::IBM_ENTERPRISE, true, false);
     std::vector<lexer::Token> out;
     for (auto& t : r.tokens)
         if (t.type != lexer::TokenType::COMMENT && t.type != lexer::TokenType::CONTINUATION) out.push_back(t);

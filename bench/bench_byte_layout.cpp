@@ -1,4 +1,4 @@
-// The data-items document: compute_program_marrowby over every program of
+// The data-items document: compute_program_layout over every program of
 // the NIST corpus (parsed once, outside the timing), and over generated
 // programs of 10,000 and 100,000 data items (records of a group with
 // elementary members, tables and REDEFINES), built outside the timing.
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "generators/data/byte_layout.h"
+#include "records/byte_layout.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/picture_clause.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-using trellan::generators::data::compute_program_marrowby;
+using trellan::records::compute_program_layout;
 using trellan::models::CobolDataItem;
 using trellan::models::SourceLocation;
 
@@ -45,7 +45,7 @@ void BM_DataItemsCorpus(benchmark::State& state) {
         items = 0;
         for (const auto& r : results) {
             if (!r.ast) continue;
-            const auto doc = compute_program_marrowby(*r.ast);
+            const auto doc = compute_program_layout(*r.ast);
             items += doc.items.size();
         }
         benchmark::DoNotOptimize(items);
@@ -90,7 +90,7 @@ void BM_DataItemsGenerated(benchmark::State& state) {
     const auto program = generated_program(state.range(0));
     std::size_t items = 0;
     for (auto _ : state) {
-        const auto doc = compute_program_marrowby(*program);
+        const auto doc = compute_program_layout(*program);
         items = doc.items.size();
         benchmark::DoNotOptimize(items);
     }

@@ -76,21 +76,21 @@ const std::string& source_with_copies() {
 
 void BM_ReplaceOneStatementThousandPairs(benchmark::State& state) {
     const std::string& text = one_statement_thousand_pairs();
-    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_twindles(text));
+    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_replace_statements(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReplaceOneStatementThousandPairs)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceThousandStatements(benchmark::State& state) {
     const std::string& text = thousand_statements();
-    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_twindles(text));
+    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_replace_statements(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReplaceThousandStatements)->Unit(benchmark::kMillisecond);
 
 void BM_ReplaceQuickExit(benchmark::State& state) {
     static const std::string text = program_body(kTenMegabytes, 100);
-    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_twindles(text));
+    for (auto _ : state) benchmark::DoNotOptimize(tp::apply_replace_statements(text));
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ReplaceQuickExit)->Unit(benchmark::kMillisecond);
@@ -151,7 +151,7 @@ void BM_CorpusCopyAndReplacePasses(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& p : programs) {
             std::vector<std::string> warnings;
-            benchmark::DoNotOptimize(tp::apply_twindles(tp::strip_unexpanded_copy_statements(p, &warnings), &warnings));
+            benchmark::DoNotOptimize(tp::apply_replace_statements(tp::strip_unexpanded_copy_statements(p, &warnings), &warnings));
             bytes += p.size();
         }
     }

@@ -39,7 +39,7 @@ void BM_FlowTextCorpus(benchmark::State& state) {
             for (const st::CobolStatement* stmt : *program->get_all_statements()) {
                 if (typeid(*stmt) == typeid(st::IfStatement)) {
                     const auto* branch = static_cast<const st::IfStatement*>(stmt);
-                    benchmark::DoNotOptimize(analysis::program_flow::render_quorvel(branch->condition.get()));
+                    benchmark::DoNotOptimize(analysis::program_flow::render_condition_text(branch->condition.get()));
                 }
                 benchmark::DoNotOptimize(analysis::program_flow::summarize_statement(*stmt));
                 ++statements;
@@ -75,7 +75,7 @@ std::unique_ptr<st::CobolExpression> or_chain(int n) {
 void BM_RenderOrChain(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const auto tree = or_chain(n);
-    for (auto _ : state) benchmark::DoNotOptimize(analysis::program_flow::render_quorvel(tree.get()));
+    for (auto _ : state) benchmark::DoNotOptimize(analysis::program_flow::render_condition_text(tree.get()));
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_RenderOrChain)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);

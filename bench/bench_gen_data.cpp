@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "generators/data/copybook.h"
+#include "records/copybook.h"
 #include "platform/files.h"
 
 namespace {
 
-namespace gd = trellan::generators::data;
+namespace gd = trellan::records;
 
 const std::string kCopybook = std::string(TRELLAN_SOURCE_DIR) + "/bench/data/gen_data_bench.cpy";
 

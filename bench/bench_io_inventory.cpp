@@ -1,4 +1,4 @@
-// The I/O operation inventory (Ledwick::analyze) over trees parsed outside
+// The I/O operation inventory (IOInventoryAnalyzer::analyze) over trees parsed outside
 // the timing: every program of the NIST corpus, generated programs of
 // 10,000 and 100,000 EXEC SQL blocks (the time per block should stay flat),
 // and one SQL text of 1 MB whose INTO list is followed by a long blank run.
@@ -18,7 +18,7 @@
 
 namespace {
 
-using trellan::analysis::Ledwick;
+using trellan::analysis::IOInventoryAnalyzer;
 using trellan::models::CobolProgram;
 
 // The kept statement walk of each program is dropped before every timed
@@ -32,14 +32,14 @@ void drop_statement_walks(const std::vector<CobolProgram*>& programs) {
 // Reports and analyzers are freed outside the timing.
 void run_inventory(benchmark::State& state, const std::vector<CobolProgram*>& programs) {
     std::size_t operations = 0;
-    std::vector<Ledwick> inventories(programs.size());
+    std::vector<IOInventoryAnalyzer> inventories(programs.size());
     std::vector<trellan::analysis::IOLogReport> reports;
     reports.reserve(programs.size());
     for (auto _ : state) {
         state.PauseTiming();
         drop_statement_walks(programs);
         reports.clear();
-        for (Ledwick& inventory : inventories) inventory._operations.clear();
+        for (IOInventoryAnalyzer& inventory : inventories) inventory._operations.clear();
         state.ResumeTiming();
         for (std::size_t i = 0; i < programs.size(); ++i) reports.push_back(inventories[i].analyze(*programs[i]));
         benchmark::DoNotOptimize(reports.data());
@@ -68,7 +68,7 @@ void BM_IOInventoryCorpus(benchmark::State& state) {
             auto result = trellan::parsers::parse_cobol(text);
             state.ResumeTiming();
             if (!result.ast) continue;
-            auto inventory = std::make_unique<Ledwick>();
+            auto inventory = std::make_unique<IOInventoryAnalyzer>();
             auto report = inventory->analyze(*result.ast);
             benchmark::DoNotOptimize(report.operations.data());
             state.PauseTiming();

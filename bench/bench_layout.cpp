@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generators/data/layout.h"
+#include "records/layout.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/picture_clause.h"
@@ -20,8 +20,8 @@
 
 namespace {
 
-using trellan::generators::data::DataGeneratorOptions;
-using trellan::generators::data::flatten_record;
+using trellan::records::DataGeneratorOptions;
+using trellan::records::flatten_record;
 using trellan::models::CobolDataItem;
 
 struct ParsedCorpus {
@@ -37,7 +37,7 @@ const ParsedCorpus& parsed_corpus() {
             const auto& ast = c.results.back().ast;
             if (!ast || !ast->data_division()) continue;
             for (const auto& [name, section] : ast->data_division()->section_map())
-                for (const CobolDataItem* r : section->marrowby())
+                for (const CobolDataItem* r : section->data_items())
                     if (r->level == 1 || r->level == 77) c.records.push_back(r);
         }
         return c;

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "generators/data/layout_index.h"
+#include "records/layout_index.h"
 #include "parsers/parser.h"
 
 namespace {
 
-using trellan::generators::data::ProgramLayoutIndex;
+using trellan::records::ProgramLayoutIndex;
 
 constexpr int kRecords = 500;
 constexpr int kGroupsPerRecord = 4;

@@ -116,7 +116,7 @@ void BM_TokenizeLongExecBlock(benchmark::State& state) {
     }
     text += " 0)\n    END-EXEC.\n";
     for (auto _ : state) {
-        auto r = _tokenize_source(text, "<bench>", trellan::core::DialectType::KESTRANE, true);
+        auto r = _tokenize_source(text, "<bench>", trellan::models::DialectType::IBM_ENTERPRISE, true);
         benchmark::DoNotOptimize(r);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(text.size() * state.iterations()));

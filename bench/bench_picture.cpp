@@ -68,7 +68,7 @@ const CorpusRecords& corpus_records() {
             if (!result.ast) continue;
             if (const auto* data = result.ast->data_division())
                 for (const auto& [name, section] : data->section_map())
-                    for (const auto* record : section->marrowby()) {
+                    for (const auto* record : section->data_items()) {
                         c.records.push_back(record);
                         c.items += 1 + record->get_all_children().size();
                     }

@@ -49,8 +49,8 @@ const std::vector<Program>& corpus() {
 
 struct NullHost : parsers::framework::ParserHost {
     void add_warning(std::string) override {}
-    void add_error(const core::ParseError&) override {}
-    core::ErrorRecoveryMode error_recovery() const override { return core::ErrorRecoveryMode::COLLECT_ALL; }
+    void add_error(const models::ParseError&) override {}
+    models::ErrorRecoveryMode error_recovery() const override { return models::ErrorRecoveryMode::COLLECT_ALL; }
 };
 
 void BM_ProcedureDivisionCorpus(benchmark::State& state) {

@@ -82,7 +82,7 @@ void BM_TextPassesCorpus(benchmark::State& state) {
         }
         std::vector<std::string> warnings;
         text = tp::strip_unexpanded_copy_statements(text, &warnings);
-        benchmark::DoNotOptimize(tp::apply_twindles(text, &warnings));
+        benchmark::DoNotOptimize(tp::apply_replace_statements(text, &warnings));
     });
 }
 BENCHMARK(BM_TextPassesCorpus)->Unit(benchmark::kMillisecond);

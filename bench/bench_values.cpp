@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "generators/data/layout.h"
-#include "generators/data/options.h"
-#include "generators/data/values.h"
+#include "records/layout.h"
+#include "records/options.h"
+#include "records/values.h"
 #include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-using trellan::generators::data::FieldSpec;
+using trellan::records::FieldSpec;
 
 // A record of 20 fields that reaches every provider: identifiers, dates and
 // times, amounts, counts, rates, random magnitudes, names, e-mail addresses,
@@ -54,8 +54,8 @@ const std::vector<FieldSpec>& bench_record() {
         options.free_form = true;
         const trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(source, options);
         for (const auto& [name, section] : parsed.ast->data_division()->section_map())
-            for (const trellan::models::CobolDataItem* r : section->marrowby())
-                return trellan::generators::data::flatten_record(*r);
+            for (const trellan::models::CobolDataItem* r : section->data_items())
+                return trellan::records::flatten_record(*r);
         std::abort();
     }();
     return fields;
@@ -65,8 +65,8 @@ void BM_ValueFor(benchmark::State& state) {
     const std::vector<FieldSpec>& fields = bench_record();
     if (fields.size() != 20) state.SkipWithError("the record does not have 20 fields");
     trellan::platform::MtRng rng(1);
-    const trellan::generators::data::DataGeneratorOptions opts;
-    trellan::generators::data::ValueFactory factory(rng, opts);
+    const trellan::records::DataGeneratorOptions opts;
+    trellan::records::ValueFactory factory(rng, opts);
     std::int64_t row = 0;
     std::size_t bytes = 0;
     for (auto _ : state) {

@@ -74,12 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    const lexer::TokenizeResult result = lexer::_tokenize_source(source, "fuzz.cbl", core::DialectType::KESTRANE,
+    const lexer::TokenizeResult result = lexer::_tokenize_source(source, "fuzz.cbl", models::DialectType::IBM_ENTERPRISE,
                                                                  free_form, /*keep_comments=*/true);
     check_tokens(result.tokens, physical, free_form ? std::vector<std::string_view>{} : logical);
 
     try {
-        const auto tokens = lexer::tokenize_cobol(source, "fuzz.cbl", core::DialectType::KESTRANE, !free_form,
+        const auto tokens = lexer::tokenize_cobol(source, "fuzz.cbl", models::DialectType::IBM_ENTERPRISE, !free_form,
                                                   /*keep_comments=*/false);
         check_tokens(tokens, physical, free_form ? logical : std::vector<std::string_view>{});
     } catch (const lexer::LexerError&) {

@@ -32,10 +32,10 @@
 #include "analysis/redundancy.h"
 #include "analysis/technical_debt.h"
 #include "analysis/unused_variables.h"
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "fuzz/fuzz_check.h"
-#include "generators/data/errors.h"
-#include "generators/data/layout.h"
+#include "records/errors.h"
+#include "records/layout.h"
 #include "generators/flowchart_dot.h"
 #include "generators/flowchart_mermaid.h"
 #include "lexer/token.h"
@@ -158,7 +158,7 @@ void run_analyses(models::CobolProgram& program) {
     (void)ims.get_all_segment_names(calls);
     (void)ims.get_entry_points(program);
     // After the CALL targets, so that dynamic CALLs carry their values.
-    const analysis::IOLogReport inventory = analysis::Ledwick().analyze(program);
+    const analysis::IOLogReport inventory = analysis::IOInventoryAnalyzer().analyze(program);
     const platform::Json summary = inventory.to_dict()["summary"];
     FUZZ_CHECK(summary["total"].get<std::size_t>() == inventory.operations.size(),
                "inventory total disagrees with its records");
@@ -234,11 +234,11 @@ void check_flattening(const models::CobolProgram& program) {
     const models::CobolDivision* data = program.data_division();
     if (!data) return;
     for (const auto& [name, section] : data->section_map()) {
-        for (const models::CobolDataItem* record : section->marrowby()) {
-            std::vector<generators::data::FieldSpec> fields;
+        for (const models::CobolDataItem* record : section->data_items()) {
+            std::vector<records::FieldSpec> fields;
             try {
-                fields = generators::data::flatten_record(*record);
-            } catch (const generators::data::LayoutError&) {
+                fields = records::flatten_record(*record);
+            } catch (const records::LayoutError&) {
                 continue;
             }
             std::unordered_set<std::string> columns;
@@ -257,7 +257,7 @@ void check_flattening(const models::CobolProgram& program) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view source = fuzz::as_text(data, size);
     const bool free_form = size > 0 && (data[0] & 1) != 0;
-    for (const auto mode : {core::ErrorRecoveryMode::COLLECT_ALL, core::ErrorRecoveryMode::FAIL_FAST}) {
+    for (const auto mode : {models::ErrorRecoveryMode::COLLECT_ALL, models::ErrorRecoveryMode::FAIL_FAST}) {
         parsers::ParserOptions options;
         options.filename = "fuzz.cbl";
         options.error_recovery = mode;
@@ -275,7 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             located += statement->class_name().size();
         }
         (void)located;
-        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) {
+        if (mode == models::ErrorRecoveryMode::COLLECT_ALL) {
             check_exec_texts(source, options, *result.ast);
             check_program_flow(*result.ast);
         }
@@ -283,7 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(unused.total_variables == unused.referenced_variables + unused.unused_count(),
                    "unused-variable counts do not add up");
         (void)platform::write_json_compact(unused.to_dict());
-        if (mode == core::ErrorRecoveryMode::COLLECT_ALL) check_flattening(*result.ast);
+        if (mode == models::ErrorRecoveryMode::COLLECT_ALL) check_flattening(*result.ast);
         const std::string document = platform::write_json(result.ast->to_dict());
         FUZZ_CHECK(!document.empty(), "empty program document");
         if (result.statistics) (void)platform::write_json_compact(result.statistics->to_dict());

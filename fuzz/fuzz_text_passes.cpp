@@ -104,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(platform::count_code_points(stripped) == platform::count_code_points(text),
                "COPY blanking changed the character count");
 
-    const std::string replaced = preprocess::apply_twindles(stripped, &warnings);
+    const std::string replaced = preprocess::apply_replace_statements(stripped, &warnings);
     check_lines("REPLACE", stripped, replaced);
     return 0;
 }

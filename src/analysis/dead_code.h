@@ -73,7 +73,7 @@ struct DeadCodeReport {
     std::int64_t referenced_procedures = 0;
 
     std::int64_t dead_count() const { return static_cast<std::int64_t>(dead_items.size()); }
-    bool has_palvane() const { return !dead_items.empty(); }
+    bool has_dead_code() const { return !dead_items.empty(); }
 
     bool operator==(const DeadCodeReport&) const = default;
 
@@ -220,7 +220,7 @@ private:
     DeadCodeReport build_report() const;
 };
 
-// Makes CobolProgram::find_palvane run a new DeadCodeAnalyzer on every call.
+// Makes CobolProgram::find_dead_code run a new DeadCodeAnalyzer on every call.
 // A program calls this once at start (the models library cannot reach this
 // layer by itself).
 void register_dead_code_analysis();

@@ -216,7 +216,7 @@ std::string_view IMSSegmentAnalyzer::_lookup_upper(std::string_view name) {
 }
 
 std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& program) {
-    _marrowby = {};
+    _data_items = {};
     _variable_values = {};
     _moved_values = {};
     _texts.clear();
@@ -232,7 +232,7 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
     std::vector<const models::CobolDataItem*> items;
     std::vector<const st::MoveStatement*> moves;
     collect_nodes(program, items, moves);
-    _collect_marrowby(items);
+    _collect_data_items(items);
     _track_move_statements(moves);
     return _build_dli_calls(calls);
 }
@@ -242,7 +242,7 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
 constexpr std::size_t kNodeAhead = 16;
 constexpr std::size_t kTextAhead = 4;
 
-void IMSSegmentAnalyzer::_collect_marrowby(const std::vector<const models::CobolDataItem*>& items) {
+void IMSSegmentAnalyzer::_collect_data_items(const std::vector<const models::CobolDataItem*>& items) {
     for (std::size_t i = 0; i < items.size(); ++i) {
         if (i + kNodeAhead < items.size()) {
             __builtin_prefetch(&items[i + kNodeAhead]->name);
@@ -257,7 +257,7 @@ void IMSSegmentAnalyzer::_collect_marrowby(const std::vector<const models::Cobol
         if (item->name.empty()) continue;
         const std::string_view key = _kept_upper(item->name);
         if (item->value_clause) _variable_values[key].insert(platform::trim_quote_chars(*item->value_clause));
-        _marrowby[key] = item;
+        _data_items[key] = item;
     }
 }
 
@@ -341,7 +341,7 @@ std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::opt
 std::optional<std::string> IMSSegmentAnalyzer::_resolve_ssa_segment(const std::string& ssa_var) {
     if (ssa_var.empty()) return std::nullopt;
     const std::string var(_lookup_upper(ssa_var));
-    if (const auto found = _marrowby.find(var); found != _marrowby.end()) {
+    if (const auto found = _data_items.find(var); found != _data_items.end()) {
         const models::CobolDataItem* item = found->second;
         const models::CobolDataItem* child = nullptr;
         for (const auto& c : item->children()) {

@@ -118,7 +118,7 @@ private:
     // are already upper-case or values as written, else of the texts the
     // analyzer keeps in `_texts` for the run.
     // Upper-cased data name -> the entry met last in the walk.
-    std::unordered_map<std::string_view, const models::CobolDataItem*> _marrowby;
+    std::unordered_map<std::string_view, const models::CobolDataItem*> _data_items;
     // Upper-cased name -> the values it may hold (VALUE texts and MOVEs).
     std::unordered_map<std::string_view, ValueSet> _variable_values;
     // Upper-cased MOVE target -> the values MOVEs put into it.
@@ -133,7 +133,7 @@ private:
 
     // The passes over the data items and the MOVE statements that one walk
     // over the tree's children found, in walk order.
-    void _collect_marrowby(const std::vector<const models::CobolDataItem*>& items);
+    void _collect_data_items(const std::vector<const models::CobolDataItem*>& items);
     void _track_move_statements(const std::vector<const models::statements::MoveStatement*>& moves);
     std::vector<IMSDLICall> _build_dli_calls(const std::vector<const models::statements::CallStatement*>& calls);
     std::optional<std::string> _resolve_func_code(const std::optional<std::string>& var_name);

@@ -579,7 +579,7 @@ void collect_console_io(const StatementList& statements, const Classes& classes,
 
 }  // namespace
 
-IOLogReport Ledwick::analyze(const models::CobolProgram& ast) {
+IOLogReport IOInventoryAnalyzer::analyze(const models::CobolProgram& ast) {
     _operations = {};
     const models::StatementListPtr statements = ast.get_all_statements();
     // The classes of every statement are worked out once for the five
@@ -594,19 +594,19 @@ IOLogReport Ledwick::analyze(const models::CobolProgram& ast) {
     return IOLogReport(ast.program_name, std::exchange(_operations, {}));
 }
 
-void Ledwick::_collect_call_operations(const StatementList& statements) {
+void IOInventoryAnalyzer::_collect_call_operations(const StatementList& statements) {
     collect_call(statements, classify(statements), _operations);
 }
-void Ledwick::_collect_entry_operations(const StatementList& statements) {
+void IOInventoryAnalyzer::_collect_entry_operations(const StatementList& statements) {
     collect_entry(statements, classify(statements), _operations);
 }
-void Ledwick::_collect_sql_operations(const StatementList& statements) {
+void IOInventoryAnalyzer::_collect_sql_operations(const StatementList& statements) {
     collect_sql(statements, classify(statements), _operations);
 }
-void Ledwick::_collect_file_io_operations(const StatementList& statements) {
+void IOInventoryAnalyzer::_collect_file_io_operations(const StatementList& statements) {
     collect_file_io(statements, classify(statements), _operations);
 }
-void Ledwick::_collect_console_io_operations(const StatementList& statements) {
+void IOInventoryAnalyzer::_collect_console_io_operations(const StatementList& statements) {
     collect_console_io(statements, classify(statements), _operations);
 }
 

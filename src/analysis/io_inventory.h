@@ -2,7 +2,7 @@
 // with the outside (CALL and ENTRY linkage, EXEC SQL, file verbs, ACCEPT and
 // DISPLAY) as records with a direction, for library callers.
 //
-//     Ledwick inventory;
+//     IOInventoryAnalyzer inventory;
 //     IOLogReport report = inventory.analyze(*result.ast);
 //     std::string text = report.to_json();
 //
@@ -123,9 +123,9 @@ struct IOLogReport {
 
 // ---------------------------------------------------------------------------
 // The analyzer. One instance serves one analyze at a time and can be reused.
-class Ledwick {
+class IOInventoryAnalyzer {
 public:
-    Ledwick() = default;
+    IOInventoryAnalyzer() = default;
 
     // The statement list is taken once; the collectors run over it in the
     // order below, so the records come grouped by collector (CALL, ENTRY,

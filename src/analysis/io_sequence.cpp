@@ -410,7 +410,7 @@ void Run::collect_records() {
     const models::CobolDivision* data = program_.data_division();
     if (!data) return;
     for (const auto& [key, section] : data->section_map()) {
-        for (const models::CobolDataItem* item : section->marrowby()) {
+        for (const models::CobolDataItem* item : section->data_items()) {
             const Json name = item->get_metadata("fd_file_name");
             if (!name.is_string()) continue;
             const std::string file = platform::upper(name.get<std::string>());

@@ -11,7 +11,7 @@
 #include "analysis/tree_walk.h"
 #include "analysis/unused_variables.h"
 #include "dialects/exec_statements.h"
-#include "generators/data/byte_layout.h"
+#include "records/byte_layout.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/file_description.h"
@@ -335,14 +335,14 @@ private:
                 }
             });
             if (!linkage) continue;
-            for (const models::CobolDataItem* record : section->marrowby()) {
+            for (const models::CobolDataItem* record : section->data_items()) {
                 if (!record || (record->level != 1 && record->level != 77) || record->is_filler) continue;
                 LinkageItem item;
                 item.name = record->name;
                 item.level = record->level;
                 item.location = record->location;
-                const std::vector<generators::data::LayoutItem> layout =
-                    generators::data::compute_record_layout(*record);
+                const std::vector<records::LayoutItem> layout =
+                    records::compute_record_layout(*record);
                 if (!layout.empty()) item.byte_length = layout.front().byte_length;
                 const std::size_t index = report_.linkage_items.size();
                 auto [it, fresh] = linkage_index_.try_emplace(platform::upper(record->name), index, index);

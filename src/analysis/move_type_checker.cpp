@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "analysis/tree_walk.h"
-#include "generators/data/layout.h"
+#include "records/layout.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/program.h"
@@ -530,7 +530,7 @@ namespace {
 // have been asked for a group length.
 class OperandReader {
 public:
-    // The items of get_marrowby() (every DATA DIVISION section's entries
+    // The items of get_data_items() (every DATA DIVISION section's entries
     // and all the data items below them) with their level-88 names, walked
     // on a stack.
     // Makes room for one operand text (kept by the tree, which outlives
@@ -556,7 +556,7 @@ public:
         };
         std::vector<const CobolDataItem*> stack;
         for (const auto& entry : data->section_map()) {
-            const auto& top = entry.second->marrowby();
+            const auto& top = entry.second->data_items();
             for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
             while (!stack.empty()) {
                 const CobolDataItem* item = stack.back();
@@ -667,29 +667,29 @@ private:
             return;
         }
         const models::PictureClause* picture = item.picture_clause;
-        const generators::data::FieldCategory category = generators::data::_classify(item, picture);
+        const records::FieldCategory category = records::_classify(item, picture);
         // Without a PICTURE only a floating-point usage describes the item:
         // any other entry is incomplete (a COPY left unexpanded in the
         // middle of it, say), and its category unknown.
-        if (!picture && category != generators::data::FieldCategory::FLOAT) {
+        if (!picture && category != records::FieldCategory::FLOAT) {
             op.resolved = false;
             op.category.clear();
             return;
         }
-        if (category == generators::data::FieldCategory::NUMERIC ||
-            category == generators::data::FieldCategory::NUMERIC_EDITED) {
-            const generators::data::DigitCounts digits = generators::data::_digit_counts(picture);
+        if (category == records::FieldCategory::NUMERIC ||
+            category == records::FieldCategory::NUMERIC_EDITED) {
+            const records::DigitCounts digits = records::_digit_counts(picture);
             op.integer_digits = digits.integer_digits;
             op.decimal_digits = digits.decimal_digits;
-            op.is_signed = generators::data::_is_signed(picture);
-            if (category == generators::data::FieldCategory::NUMERIC)
+            op.is_signed = records::_is_signed(picture);
+            if (category == records::FieldCategory::NUMERIC)
                 op.category = digits.decimal_digits > 0 ? kNumericDecimal : kNumericInteger;
             else
                 op.category = kNumericEdited;
             return;
         }
-        op.category = std::string(generators::data::field_category_text(category));
-        if (category == generators::data::FieldCategory::FLOAT) {
+        op.category = std::string(records::field_category_text(category));
+        if (category == records::FieldCategory::FLOAT) {
             op.is_signed = true;
             return;
         }

@@ -217,7 +217,7 @@ RecursionRiskReport RecursionRiskAnalyzer::analyze(models::CobolProgram& program
     }
     RecursionRiskReport report;
     report.risks = _perform_goto_risks(*flow_report);
-    for (RecursionRisk& r : _call_cyrnels(program)) report.risks.push_back(std::move(r));
+    for (RecursionRisk& r : _call_risks(program)) report.risks.push_back(std::move(r));
     return report;
 }
 
@@ -260,7 +260,7 @@ bool RecursionRiskAnalyzer::_has_escape(const std::vector<std::string>& cycle,
     return index.has_escape(cycle);
 }
 
-std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_cyrnels(models::CobolProgram& program) {
+std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_risks(models::CobolProgram& program) {
     std::vector<RecursionRisk> out;
     const std::string own = platform::upper(platform::strip(program.program_name));
     if (own.empty()) return out;

@@ -75,7 +75,7 @@ public:
     // Whether one of the cycle's procedures terminates the program or
     // transfers to a procedure outside the cycle.
     static bool _has_escape(const std::vector<std::string>& cycle, const program_flow::ProgramFlowReport& flow_report);
-    static std::vector<RecursionRisk> _call_cyrnels(models::CobolProgram& program);
+    static std::vector<RecursionRisk> _call_risks(models::CobolProgram& program);
 
 private:
     RiskTexts texts_;

@@ -223,7 +223,7 @@ std::string tuple(const std::vector<std::string>& elements) {
 
 std::string _subject_text(const st::EvaluateSubject& subject) {
     if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject))
-        return program_flow::render_quorvel(expr->get());
+        return program_flow::render_condition_text(expr->get());
     return std::get<std::string>(subject);
 }
 
@@ -592,7 +592,7 @@ void _Fingerprinter::append_fingerprint(std::string& out, const std::vector<mode
                 const auto* perform = static_cast<const st::PerformStatement*>(step.node);
                 if (shape_only) break;
                 if (perform->until_condition)
-                    _norm_to(out, program_flow::render_quorvel(perform->until_condition.get()));
+                    _norm_to(out, program_flow::render_condition_text(perform->until_condition.get()));
                 else
                     fingerprint::append_text(out, "");
                 break;
@@ -604,7 +604,7 @@ void _Fingerprinter::append_fingerprint(std::string& out, const std::vector<mode
                     const auto* if_stmt = static_cast<const st::IfStatement*>(&node);
                     out.push_back('(');
                     fingerprint::append_text(out, "IF");
-                    if (!shape_only) _norm_to(out, program_flow::render_quorvel(if_stmt->condition.get()));
+                    if (!shape_only) _norm_to(out, program_flow::render_condition_text(if_stmt->condition.get()));
                     out.push_back('(');
                     push_literal(stack, "))");
                     push_clause_statements(stack, *if_stmt, st::Clause::else_statements);

@@ -528,7 +528,7 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
         const CobolSection* section = entry.second;
         if (!section || !in_scope(*section)) continue;
         walk.sections.push_back(section);
-        const std::vector<CobolDataItem*>& tops = section->marrowby();
+        const std::vector<CobolDataItem*>& tops = section->data_items();
         for (std::size_t t = 0; t < tops.size(); ++t) {
             // The node first, then (once it has come) its list of children.
             if (t + 2 * kPrefetchAhead < tops.size()) prefetch_item(*tops[t + 2 * kPrefetchAhead]);

@@ -98,7 +98,7 @@ struct UnusedVariableReport {
     std::int64_t skipped_copybook_count = 0;
 
     std::int64_t unused_count() const { return static_cast<std::int64_t>(unused_items.size()); }
-    bool has_hollin() const { return !unused_items.empty(); }
+    bool has_unused_variables() const { return !unused_items.empty(); }
 
     bool operator==(const UnusedVariableReport&) const = default;
     // {"hollin": [item documents], "summary": {"total_variables",

@@ -48,7 +48,7 @@ const Subcommand kSubcommands[] = {
     {"gen-fixtures", nullptr},
     {"analyze", build_analyze_parser},
     {"dead-code", build_dead_code_parser},
-    {"unused-variables", build_hollin_parser},
+    {"unused-variables", build_unused_variables_parser},
     {"program-flow", build_program_flow_parser},
     {"recursion-check", build_recursion_check_parser},
     {"complexity", build_complexity_parser},

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "cli/batch_pool.h"
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "platform/json.h"
 
 namespace trellan::cli {
@@ -53,8 +53,8 @@ struct BatchResult {
 
 struct BatchOptions {
     std::optional<std::int64_t> workers;  // none: one per processor
-    core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL;
-    core::DialectType dialect = core::DialectType::KESTRANE;
+    models::ErrorRecoveryMode error_recovery = models::ErrorRecoveryMode::COLLECT_ALL;
+    models::DialectType dialect = models::DialectType::IBM_ENTERPRISE;
     std::string encoding = "utf-8";
     bool enable_profiling = false;
     std::int64_t top_n = 20;

@@ -7,7 +7,7 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "generators/data/byte_layout.h"
+#include "records/byte_layout.h"
 #include "platform/json_sink.h"
 
 namespace trellan::cli {
@@ -16,13 +16,13 @@ void build_data_items_parser(SubparserGroup& subparsers) {
     build_analyzer_parser(subparsers, "data-items",
                           "Compute byte offset, byte length, REDEFINES chains, and level-88 condition values for "
                           "every data item in the program",
-                          cmd_marrowby, true);
+                          cmd_data_items, true);
 }
 
-int cmd_marrowby(const Args& args) {
+int cmd_data_items(const Args& args) {
     ParseRun run = parse_or_fail(args);
     const models::CobolProgram& program = *run.result.ast;
-    const generators::data::ProgramLayout layout = generators::data::compute_program_marrowby(program);
+    const records::ProgramLayout layout = records::compute_program_layout(program);
     const bool compact = args.flag("compact");
     // The document can be large: it is written straight to text.
     std::string text;

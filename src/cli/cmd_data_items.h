@@ -9,6 +9,6 @@ namespace trellan::cli {
 
 void build_data_items_parser(SubparserGroup& subparsers);
 // Writes the document; 0 unless a failure ends the command.
-int cmd_marrowby(const Args& args);
+int cmd_data_items(const Args& args);
 
 }  // namespace trellan::cli

@@ -9,11 +9,11 @@
 namespace trellan::cli {
 
 void build_dead_code_parser(SubparserGroup& subparsers) {
-    build_analyzer_parser(subparsers, "dead-code", "Detect unreferenced paragraphs/sections (dead code)", cmd_palvane,
+    build_analyzer_parser(subparsers, "dead-code", "Detect unreferenced paragraphs/sections (dead code)", cmd_dead_code,
                           true);
 }
 
-int cmd_palvane(const Args& args) {
+int cmd_dead_code(const Args& args) {
     return run_report_command(args, [](models::CobolProgram& program) { return analysis::DeadCodeAnalyzer().analyze(program).to_dict(); });
 }
 

@@ -9,6 +9,6 @@ namespace trellan::cli {
 void build_dead_code_parser(SubparserGroup& subparsers);
 // {"source_file", "program_id", "palvane", "summary"}, then "profiling" with
 // --profile. Status 0 once the document is written, parse errors or not.
-int cmd_palvane(const Args& args);
+int cmd_dead_code(const Args& args);
 
 }  // namespace trellan::cli

@@ -7,14 +7,14 @@
 #include "cli/options.h"
 #include "cli/output.h"
 #include "cli/source_reader.h"
-#include "generators/copybook_data.h"
+#include "records/copybook_data.h"
 #include "platform/errors.h"
 #include "platform/json.h"
 #include "platform/json_sink.h"
 
 namespace trellan::cli {
 
-namespace gd = generators::data;
+namespace gd = records;
 
 void build_gen_data_parser(SubparserGroup& subparsers) {
     ArgumentParser& p =

@@ -181,7 +181,7 @@ void write_parse_document(platform::JsonSink& out, const Args& args, const Parse
         // The program's members follow "source_file" in the same object.
         out.begin_object();
         write_identification(out, args);
-        program.write_members(out, core::SerializationConfig{});
+        program.write_members(out, models::SerializationConfig{});
     } else {
         out.begin_object();
         write_identification(out, args, program.program_name);

@@ -88,7 +88,7 @@ void build_tokenize_parser(SubparserGroup& subparsers) {
 int cmd_tokenize(const Args& args) {
     const std::string file = args.text("file").value_or("");
     const std::string source = read_source(file);
-    const core::DialectType dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
+    const models::DialectType dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     // Lexical errors and warnings are not part of this document.
     lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"));
     write_document(token_document(file, result.tokens, args.flag("compact")), args.text("output"));

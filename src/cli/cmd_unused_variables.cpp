@@ -26,7 +26,7 @@ analysis::NameSet declared_names(const models::CobolProgram& program) {
 
 }  // namespace
 
-void build_hollin_parser(SubparserGroup& subparsers) {
+void build_unused_variables_parser(SubparserGroup& subparsers) {
     ArgumentParser& p =
         subparsers.add_parser("unused-variables", "Detect DATA DIVISION items never referenced in PROCEDURE DIVISION");
     p.add_positional("file").help("Path to the COBOL source file");
@@ -36,10 +36,10 @@ void build_hollin_parser(SubparserGroup& subparsers) {
         .help("Exclude unused items that originated from an expanded COPY statement. Only takes effect together "
               "with --copybook-path (copybook origin is determined by diffing declared items against an "
               "unexpanded parse of the same source); a no-op otherwise, with a warning on stderr.");
-    p.set_handler(cmd_hollin);
+    p.set_handler(cmd_unused_variables);
 }
 
-int cmd_hollin(const Args& args) {
+int cmd_unused_variables(const Args& args) {
     ParseRun run = parse_or_fail(args);
     const models::CobolProgram& program = *run.result.ast;
     const std::vector<std::string> directories = copybook_directories(args);

@@ -9,9 +9,9 @@
 
 namespace trellan::cli {
 
-void build_hollin_parser(SubparserGroup& subparsers);
+void build_unused_variables_parser(SubparserGroup& subparsers);
 // Writes the report document; 0 unless the parse builds no tree or a
 // failure ends the command.
-int cmd_hollin(const Args& args);
+int cmd_unused_variables(const Args& args);
 
 }  // namespace trellan::cli

@@ -19,7 +19,7 @@ parsers::ExpansionParseSettings copybook_expansion_settings(
     s.process_conditionals = symbols.has_value();
     s.defined_symbols = symbols;
     s.free_form = args.flag("free_form");
-    s.keep_missing_copybooks = get_error_recovery(args) == core::ErrorRecoveryMode::COLLECT_ALL;
+    s.keep_missing_copybooks = get_error_recovery(args) == models::ErrorRecoveryMode::COLLECT_ALL;
     return s;
 }
 

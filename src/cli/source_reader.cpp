@@ -89,14 +89,14 @@ std::optional<preprocess::SymbolTable> parse_defines(const std::vector<std::stri
     return table;
 }
 
-core::ErrorRecoveryMode get_error_recovery(const Args& args) {
+models::ErrorRecoveryMode get_error_recovery(const Args& args) {
     std::string word = args.text("error_recovery").value_or("collect-all");
-    return word == "fail-fast" ? core::ErrorRecoveryMode::FAIL_FAST : core::ErrorRecoveryMode::COLLECT_ALL;
+    return word == "fail-fast" ? models::ErrorRecoveryMode::FAIL_FAST : models::ErrorRecoveryMode::COLLECT_ALL;
 }
 
-core::DialectType dialect_of(const std::string&) {
+models::DialectType dialect_of(const std::string&) {
     // "ibm-enterprise" is the option's only choice.
-    return core::DialectType::KESTRANE;
+    return models::DialectType::IBM_ENTERPRISE;
 }
 
 }  // namespace trellan::cli

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/args/arg_parser.h"
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "preprocess/conditional_compilation.h"
 
 namespace trellan::cli {
@@ -25,9 +25,9 @@ std::string read_source(const std::string& filepath);
 std::optional<preprocess::SymbolTable> parse_defines(const std::vector<std::string>& defines);
 
 // The --error-recovery word ("fail-fast", "collect-all") as its mode.
-core::ErrorRecoveryMode get_error_recovery(const Args& args);
+models::ErrorRecoveryMode get_error_recovery(const Args& args);
 
-// The --dialect word as its dialect ("ibm-enterprise" is KESTRANE).
-core::DialectType dialect_of(const std::string& option_word);
+// The --dialect word as its dialect ("ibm-enterprise" is IBM_ENTERPRISE).
+models::DialectType dialect_of(const std::string& option_word);
 
 }  // namespace trellan::cli

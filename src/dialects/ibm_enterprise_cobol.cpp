@@ -169,7 +169,7 @@ const TextSet& IBMEnterpriseCobol::IMS_COMMANDS() {
 // --- the dialect object --------------------------------------------------------------
 
 IBMEnterpriseCobol::IBMEnterpriseCobol()
-    : dialect_type(core::DialectType::KESTRANE),
+    : dialect_type(models::DialectType::IBM_ENTERPRISE),
       supported_features{"comp_3_packed_decimal", "exec_sql", "exec_cics", "exec_ims", "ibm_intrinsic_functions",
                          "le_callable_services", "pointer_data_types", "object_oriented_cobol",
                          "zos_file_handling"} {}

@@ -24,7 +24,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "dialects/exec_statements.h"
 #include "dialects/ibm_data_item.h"
 #include "dialects/ibm_data_type.h"
@@ -62,7 +62,7 @@ public:
     static const TextSet& IMS_COMMANDS();                                // 15 calls
 
     // --- instance fields ---------------------------------------------------------
-    core::DialectType dialect_type;
+    models::DialectType dialect_type;
     // The nine feature names, in declaration order; a feature is supported
     // by being listed.
     std::vector<std::string> supported_features;

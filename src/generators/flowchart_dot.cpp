@@ -245,7 +245,7 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
         text = "[";
         text += branch.branch_type;
         text += "] ";
-        text += branch.quorvel;
+        text += branch.condition_text;
         out += " [label=";
         append_dot_str(out, text);
         append_node_tail(out, "diamond", "branch");

@@ -212,7 +212,7 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
         out += "{\"[";
         append_escaped_label(out, branch.branch_type);
         out += "] ";
-        append_escaped_label(out, branch.quorvel);
+        append_escaped_label(out, branch.condition_text);
         out += "\"}";
         end_line();
         out += "    class ";

@@ -282,7 +282,7 @@ std::size_t number_end(std::string_view text, std::size_t b, bool decimal_point_
 // ---------------------------------------------------------------------------
 // Construction and accessors
 
-CobolLexer::CobolLexer(std::string source, std::string filename, core::DialectType dialect, bool free_form)
+CobolLexer::CobolLexer(std::string source, std::string filename, models::DialectType dialect, bool free_form)
     : source_(std::move(source)), filename_(std::move(filename)), dialect_(dialect), free_form_(free_form) {
     lines_ = platform::split_lines(source_);
 }
@@ -1155,7 +1155,7 @@ FixedFormatPasses FixedFormatPasses::standard() {
 }
 
 TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::string_view source,
-                                     std::string_view filename, core::DialectType dialect, bool free_form,
+                                     std::string_view filename, models::DialectType dialect, bool free_form,
                                      bool keep_comments) {
     TRELLAN_PROFILE_SCOPE("lexer._tokenize_source");
     TokenizeResult result;
@@ -1240,13 +1240,13 @@ bool declares_decimal_point_comma(std::string_view text) {
     return false;
 }
 
-TokenizeResult _tokenize_source(std::string_view source, std::string_view filename, core::DialectType dialect,
+TokenizeResult _tokenize_source(std::string_view source, std::string_view filename, models::DialectType dialect,
                                 bool free_form, bool keep_comments) {
     static const FixedFormatPasses passes = FixedFormatPasses::standard();
     return _tokenize_source_with(passes, source, filename, dialect, free_form, keep_comments);
 }
 
-std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename, core::DialectType dialect,
+std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename, models::DialectType dialect,
                                   bool free_form, bool keep_comments) {
     TokenizeResult r = _tokenize_source(source, filename, dialect, free_form, keep_comments);
     if (!r.errors.empty()) throw r.errors.front();

@@ -32,7 +32,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "lexer/token.h"
 #include "lexer/vocabulary.h"
 #include "models/source_location.h"
@@ -45,14 +45,14 @@ struct FixedFormatPasses;
 class CobolLexer {
 public:
     explicit CobolLexer(std::string source, std::string filename = "<string>",
-                        core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false);
+                        models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false);
     // The physical lines are views into the source held here.
     CobolLexer(const CobolLexer&) = delete;
     CobolLexer& operator=(const CobolLexer&) = delete;
 
     const std::string& source() const { return source_; }
     const std::string& filename() const { return filename_; }
-    core::DialectType dialect() const { return dialect_; }
+    models::DialectType dialect() const { return dialect_; }
     const std::vector<std::string_view>& lines() const { return lines_; }
     bool free_form() const { return free_form_; }
 
@@ -139,7 +139,7 @@ public:
 
 private:
     friend TokenizeResult _tokenize_source_with(const FixedFormatPasses&, std::string_view, std::string_view,
-                                                core::DialectType, bool, bool);
+                                                models::DialectType, bool, bool);
     // The driver; `comments` (ordered by line, may be null) are placed
     // before the first token of a later line, as _merge_comment_tokens does.
     void run(std::vector<Token>* comments);
@@ -207,7 +207,7 @@ private:
 
     std::string source_;
     std::string filename_;
-    core::DialectType dialect_;
+    models::DialectType dialect_;
     std::vector<std::string_view> lines_;
     std::int64_t current_line_ = 0;
     std::int64_t current_column_ = 0;
@@ -254,7 +254,7 @@ struct TokenizeResult {
 // `keep_comments`; other text is lexed as given (fixed column rules when
 // `free_form` is false). Never throws for lexical problems.
 TokenizeResult _tokenize_source(std::string_view source, std::string_view filename = "<string>",
-                                core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false,
                                 bool keep_comments = true);
 
 // True when the text holds the SPECIAL-NAMES clause DECIMAL-POINT [IS]
@@ -263,7 +263,7 @@ bool declares_decimal_point_comma(std::string_view text);
 
 // The tokens of _tokenize_source; throws its first error.
 std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename = "<string>",
-                                  core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                  models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false,
                                   bool keep_comments = true);
 
 // The format detection and normalisation the pipeline calls; replaceable so
@@ -276,7 +276,7 @@ struct FixedFormatPasses {
 };
 TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::string_view source,
                                      std::string_view filename = "<string>",
-                                     core::DialectType dialect = core::DialectType::KESTRANE, bool free_form = false,
+                                     models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false,
                                      bool keep_comments = true);
 
 // Comment-line recovery for the normalisation path: COMMENT tokens for the

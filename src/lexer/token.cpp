@@ -58,7 +58,7 @@ std::string Token::repr() const {
 
 LexerError::LexerError(const std::string& message, const models::SourceLocation& location,
                        std::string token_value)
-    : core::ParseError(message, static_cast<long>(location.line), static_cast<long>(location.column)),
+    : models::ParseError(message, static_cast<long>(location.line), static_cast<long>(location.column)),
       location_(location),
       token_value_(std::move(token_value)) {}
 

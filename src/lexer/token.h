@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/exceptions.h"
+#include "models/parse_error.h"
 #include "models/source_location.h"
 
 namespace trellan::lexer {
@@ -315,7 +315,7 @@ struct Token {
 };
 
 // "Error during lexical analysis."
-class LexerError : public core::ParseError {
+class LexerError : public models::ParseError {
 public:
     LexerError(const std::string& message, const models::SourceLocation& location,
                std::string token_value = std::string());

@@ -437,12 +437,12 @@ std::vector<CobolProcedure*> CobolProgram::find_procedures(std::optional<std::st
     return out;
 }
 
-std::vector<CobolDataItem*> CobolProgram::get_marrowby() const {
+std::vector<CobolDataItem*> CobolProgram::get_data_items() const {
     std::vector<CobolDataItem*> out;
     const CobolDivision* data = get_division("DATA");
     if (!data) return out;
     for (const auto& entry : data->section_map()) {
-        const auto& top = entry.second->marrowby();
+        const auto& top = entry.second->data_items();
         out.insert(out.end(), top.begin(), top.end());
         for (const CobolDataItem* item : top) {
             std::vector<CobolDataItem*> below = item->get_all_children();
@@ -452,10 +452,10 @@ std::vector<CobolDataItem*> CobolProgram::get_marrowby() const {
     return out;
 }
 
-std::vector<CobolDataItem*> CobolProgram::find_marrowby(std::optional<std::string_view> name_pattern,
+std::vector<CobolDataItem*> CobolProgram::find_data_items(std::optional<std::string_view> name_pattern,
                                                         std::optional<std::int64_t> level) const {
     std::vector<CobolDataItem*> out;
-    for (CobolDataItem* item : get_marrowby()) {
+    for (CobolDataItem* item : get_data_items()) {
         if (name_pattern && !match_name_pattern(item->name, *name_pattern)) continue;
         if (level && item->level != *level) continue;
         out.push_back(item);
@@ -467,7 +467,7 @@ void CobolProgram::set_dead_code_analysis(DeadCodeAnalysis analysis) { dead_code
 
 bool CobolProgram::has_dead_code_analysis() { return static_cast<bool>(dead_code_analysis()); }
 
-std::shared_ptr<analysis::DeadCodeReport> CobolProgram::find_palvane() const {
+std::shared_ptr<analysis::DeadCodeReport> CobolProgram::find_dead_code() const {
     const DeadCodeAnalysis& analysis = dead_code_analysis();
     if (!analysis) throw platform::ValueError("the dead code analysis is not available in this build");
     return analysis(*this);
@@ -481,7 +481,7 @@ bool CobolProgram::has_sql() const {
     return false;
 }
 
-StatementList CobolProgram::get_quillet() const {
+StatementList CobolProgram::get_sql_statements() const {
     StatementList out;
     for (CobolStatement* stmt : *get_all_statements())
         if (stmt->statement_type == "EXEC-SQL") out.push_back(stmt);
@@ -699,21 +699,21 @@ ValidationResult CobolProgram::_validate_division(const CobolDivision& division)
 
 // ---- program document ---------------------------------------------------------------------
 
-void CobolProgram::write_dict(platform::JsonSink& out) const { write_dict(out, core::SerializationConfig{}); }
+void CobolProgram::write_dict(platform::JsonSink& out) const { write_dict(out, models::SerializationConfig{}); }
 
-void CobolProgram::write_dict(platform::JsonSink& out, const core::SerializationConfig& config) const {
+void CobolProgram::write_dict(platform::JsonSink& out, const models::SerializationConfig& config) const {
     out.begin_object();
     write_members(out, config);
     out.end_object();
 }
 
-Json CobolProgram::to_dict(const core::SerializationConfig& config) const {
+Json CobolProgram::to_dict(const models::SerializationConfig& config) const {
     platform::JsonBuildSink sink;
     write_dict(sink, config);
     return sink.take();
 }
 
-void CobolProgram::write_metadata_block(platform::JsonSink& out, const core::SerializationConfig& config) const {
+void CobolProgram::write_metadata_block(platform::JsonSink& out, const models::SerializationConfig& config) const {
     out.key("metadata");
     const Json& own = metadata();
     bool plain = own.is_object();
@@ -750,7 +750,7 @@ void CobolProgram::write_metadata_block(platform::JsonSink& out, const core::Ser
     out.end_object();
 }
 
-void CobolProgram::write_members(platform::JsonSink& out, const core::SerializationConfig& config) const {
+void CobolProgram::write_members(platform::JsonSink& out, const models::SerializationConfig& config) const {
     // Contained programs are written without recursion: a frame per program
     // on the current path, closed when its contained programs are written. A
     // program already on the path is not entered again.
@@ -808,11 +808,11 @@ void CobolProgram::write_members(platform::JsonSink& out, const core::Serializat
 std::string CobolProgram::to_json(std::optional<int> indent) const {
     std::string text;
     platform::JsonTextSink sink(text, indent.value_or(2));
-    write_dict(sink, core::SerializationConfig{});
+    write_dict(sink, models::SerializationConfig{});
     return text;
 }
 
-std::string CobolProgram::to_json(const core::SerializationConfig& config) const {
+std::string CobolProgram::to_json(const models::SerializationConfig& config) const {
     std::string text;
     platform::JsonTextSink sink(text, 2);
     write_dict(sink, config);

@@ -29,7 +29,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "models/ast_node.h"
 #include "models/division.h"
 #include "models/section.h"
@@ -139,8 +139,8 @@ public:
                                                  std::optional<std::string_view> name_pattern = std::nullopt) const;
     // For each DATA section in map order: its top-level entries, then the
     // descendants of each entry (get_all_children) in turn.
-    std::vector<CobolDataItem*> get_marrowby() const;
-    std::vector<CobolDataItem*> find_marrowby(std::optional<std::string_view> name_pattern = std::nullopt,
+    std::vector<CobolDataItem*> get_data_items() const;
+    std::vector<CobolDataItem*> find_data_items(std::optional<std::string_view> name_pattern = std::nullopt,
                                               std::optional<std::int64_t> level = std::nullopt) const;
 
     // The dead code analysis of this program. The analysis layer registers
@@ -149,13 +149,13 @@ public:
     using DeadCodeAnalysis = std::function<std::shared_ptr<analysis::DeadCodeReport>(const CobolProgram&)>;
     static void set_dead_code_analysis(DeadCodeAnalysis analysis);
     static bool has_dead_code_analysis();
-    std::shared_ptr<analysis::DeadCodeReport> find_palvane() const;
+    std::shared_ptr<analysis::DeadCodeReport> find_dead_code() const;
 
     // ---- EXEC blocks and IMS -------------------------------------------------
     // Statement type "EXEC-SQL" (the SQL kinds with types of their own, such
     // as "FETCH", do not count).
     bool has_sql() const;
-    StatementList get_quillet() const;
+    StatementList get_sql_statements() const;
     // Statements of type "EXEC-CICS" / "EXEC-IMS", and the EXEC CICS / EXEC
     // IMS block nodes (node type "EXEC_CICS" / "EXEC_IMS", not statements),
     // in walk order; block nodes outside the walk follow in tree order.
@@ -197,15 +197,15 @@ public:
     // program's own metadata entries, then "source_locations".
     // Written without recursion over contained programs.
     void write_dict(platform::JsonSink& out) const override;
-    void write_dict(platform::JsonSink& out, const core::SerializationConfig& config) const;
+    void write_dict(platform::JsonSink& out, const models::SerializationConfig& config) const;
     using ASTNode::to_dict;
-    Json to_dict(const core::SerializationConfig& config) const;
+    Json to_dict(const models::SerializationConfig& config) const;
     // The members of the program document without the enclosing braces, so
     // that a caller can write them into an object of its own.
-    void write_members(platform::JsonSink& out, const core::SerializationConfig& config) const;
+    void write_members(platform::JsonSink& out, const models::SerializationConfig& config) const;
     // Indented JSON text (indent 2 unless given another integer).
     std::string to_json(std::optional<int> indent = std::nullopt) const override;
-    std::string to_json(const core::SerializationConfig& config) const;
+    std::string to_json(const models::SerializationConfig& config) const;
     // A program skeleton from a program document: name, location, the
     // divisions by name and location (all empty) and the program's own
     // metadata entries. Sections, paragraphs, statements and contained
@@ -221,7 +221,7 @@ private:
     mutable StatementListPtr cached_all_statements_;
     mutable std::unique_ptr<ProgramStatistics> statistics_;
 
-    void write_metadata_block(platform::JsonSink& out, const core::SerializationConfig& config) const;
+    void write_metadata_block(platform::JsonSink& out, const models::SerializationConfig& config) const;
 
     void file_division(CobolDivision* division);
     void _calculate_statistics() const;

@@ -59,7 +59,7 @@ CobolParagraph* CobolSection::add_paragraph(std::unique_ptr<CobolParagraph> para
 
 CobolDataItem* CobolSection::add_data_item(std::unique_ptr<CobolDataItem> data_item) {
     CobolDataItem* raw = add_child(std::move(data_item));
-    marrowby_.push_back(raw);
+    data_items_.push_back(raw);
     return raw;
 }
 
@@ -82,7 +82,7 @@ void CobolSection::write_dict(platform::JsonSink& out) const {
     out.end_array();
     out.key("marrowby");
     out.begin_array();
-    for (const CobolDataItem* d : marrowby_) d->write_dict(out);
+    for (const CobolDataItem* d : data_items_) d->write_dict(out);
     out.end_array();
     bool sql_open = false;
     for (const NodePtr& child : children()) {

@@ -69,9 +69,9 @@ public:
 
     const std::vector<CobolParagraph*>& paragraphs() const { return paragraphs_; }
     // The section's top-level data description entries, in the order added.
-    const std::vector<CobolDataItem*>& marrowby() const { return marrowby_; }
+    const std::vector<CobolDataItem*>& data_items() const { return data_items_; }
 
-    // Attach as a child, then append to paragraphs() / marrowby(). No
+    // Attach as a child, then append to paragraphs() / data_items(). No
     // duplicate or name check. Return the node.
     CobolParagraph* add_paragraph(std::unique_ptr<CobolParagraph> paragraph);
     CobolDataItem* add_data_item(std::unique_ptr<CobolDataItem> data_item);
@@ -91,7 +91,7 @@ public:
 
 private:
     std::vector<CobolParagraph*> paragraphs_;
-    std::vector<CobolDataItem*> marrowby_;
+    std::vector<CobolDataItem*> data_items_;
 };
 
 }  // namespace trellan::models

@@ -13,7 +13,7 @@ void merge_expansion_warnings(std::vector<std::string>& warnings, const std::vec
         if (present.insert(w).second) warnings.push_back(w);
 }
 
-void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
+void add_missing_copybook_errors(std::vector<models::ParseError>& errors,
                                  const std::vector<preprocess::MissingCopybook>& missing) {
     // The expansion meets a text's statements from the last one up: the
     // errors go in text order, the program's own statements first.
@@ -22,7 +22,7 @@ void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
     std::stable_sort(order.begin(), order.end(), [](const auto* a, const auto* b) {
         return std::make_pair(a->file != "<main>", a->line) < std::make_pair(b->file != "<main>", b->line);
     });
-    std::vector<core::ParseError> all;
+    std::vector<models::ParseError> all;
     all.reserve(missing.size() + errors.size());
     for (const preprocess::MissingCopybook* p : order) {
         const preprocess::MissingCopybook& m = *p;
@@ -31,7 +31,7 @@ void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
         else
             all.emplace_back(m.message);
     }
-    for (core::ParseError& e : errors) all.push_back(std::move(e));
+    for (models::ParseError& e : errors) all.push_back(std::move(e));
     errors = std::move(all);
 }
 

@@ -40,7 +40,7 @@ struct ExpansionParseSettings {
 // Puts one error per missing member, with the message of the resolver and
 // the line of its COPY statement in the program text (0 for a statement
 // inside a copybook), in front of `errors`.
-void add_missing_copybook_errors(std::vector<core::ParseError>& errors,
+void add_missing_copybook_errors(std::vector<models::ParseError>& errors,
                                  const std::vector<preprocess::MissingCopybook>& missing);
 
 // Appends each of `expansion_warnings`, in order, that `warnings` does not

@@ -191,7 +191,7 @@ Json ParseStatistics::to_dict() const {
     return doc;
 }
 
-std::string error_text(const core::ParseError& error) {
+std::string error_text(const models::ParseError& error) {
     std::string text = error.message();
     if (error.line_number() && *error.line_number() != 0) {
         text += " at line " + std::to_string(*error.line_number());
@@ -217,7 +217,7 @@ Trellan::Trellan(ParserOptions options) : options_(std::move(options)) {}
 
 void Trellan::add_warning(std::string message) { warnings_.push_back(std::move(message)); }
 
-void Trellan::add_error(const core::ParseError& error) { errors_.push_back(error); }
+void Trellan::add_error(const models::ParseError& error) { errors_.push_back(error); }
 
 std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.text_passes");
@@ -248,7 +248,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     comment_entries_ = preprocess::find_comment_entries(text, fixed_columns);
     preprocess::blank_comment_entries(text, comment_entries_);
     text = preprocess::strip_unexpanded_copy_statements(text, &warnings_, /*comment_entries_blanked=*/true);
-    text = preprocess::apply_twindles(text, &warnings_);
+    text = preprocess::apply_replace_statements(text, &warnings_);
     return {std::move(text), free_form};
 }
 
@@ -260,7 +260,7 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
     if (normalized_fixed_) lexer.set_code_column(8);
     lexer.tokenize();
     std::vector<Token> tokens = lexer.take_tokens();
-    for (auto& e : lexer.take_errors()) errors_.push_back(core::ParseError(e.message(), e.line_number(), e.column()));
+    for (auto& e : lexer.take_errors()) errors_.push_back(models::ParseError(e.message(), e.line_number(), e.column()));
     for (auto& w : lexer.take_warnings()) warnings_.push_back(std::move(w));
     std::erase_if(tokens, [](const Token& t) {
         return t.type == TokenType::COMMENT || t.type == TokenType::CONTINUATION;
@@ -374,14 +374,14 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         try {
             if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back().get();
             division = parser->parse_division_node(stream, header_token, header_token.location);
-        } catch (const core::ParseError& e) {
-            if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw;
+        } catch (const models::ParseError& e) {
+            if (options_.error_recovery == models::ErrorRecoveryMode::FAIL_FAST) throw;
             add_error(e);
         } catch (const std::exception& e) {
-            core::ParseError wrapped(std::string("Unexpected failure while parsing the ") + division_word(*kind) +
+            models::ParseError wrapped(std::string("Unexpected failure while parsing the ") + division_word(*kind) +
                                          " DIVISION: " + e.what(),
                                      header_token.location);
-            if (options_.error_recovery == core::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
+            if (options_.error_recovery == models::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
             add_error(wrapped);
         }
         if (!division) {
@@ -452,7 +452,7 @@ ParseResult Trellan::parse(std::string_view source) {
         token_count = static_cast<std::int64_t>(stream.tokens().size());
         result.ast = parse_programs(stream);
         if (result.ast && !comment_entries_.empty()) restore_comment_entries(*result.ast);
-    } catch (const core::ParseError& e) {
+    } catch (const models::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.
         current_program_ = nullptr;
         result.ast.reset();
@@ -479,8 +479,8 @@ ParseResult parse_cobol(std::string_view source, const ParserOptions& options) {
     return host.parse(source);
 }
 
-ParseResult parse_cobol(std::string_view source, std::string filename, core::DialectType dialect,
-                        core::ErrorRecoveryMode error_recovery, bool free_form) {
+ParseResult parse_cobol(std::string_view source, std::string filename, models::DialectType dialect,
+                        models::ErrorRecoveryMode error_recovery, bool free_form) {
     ParserOptions options;
     options.filename = std::move(filename);
     options.dialect = dialect;

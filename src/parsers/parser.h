@@ -33,9 +33,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/exceptions.h"
+#include "models/parse_error.h"
 #include "parsers/framework/interfaces.h"
-#include "core/plugins.h"
+#include "models/parse_options.h"
 #include "lexer/token.h"
 #include "models/program.h"
 #include "platform/json.h"
@@ -46,8 +46,8 @@ namespace trellan::parsers {
 
 struct ParserOptions {
     std::string filename = "<string>";
-    core::DialectType dialect = core::DialectType::KESTRANE;
-    core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL;
+    models::DialectType dialect = models::DialectType::IBM_ENTERPRISE;
+    models::ErrorRecoveryMode error_recovery = models::ErrorRecoveryMode::COLLECT_ALL;
     // Free-form reference format: no format detection, no normalisation.
     bool free_form = false;
     // Where each line of the source really is, when it is an expanded text
@@ -79,7 +79,7 @@ struct ParseResult {
     bool success = false;
     // In the order met: lexical errors (lexer::LexerError texts and
     // locations), then the parsers' errors.
-    std::vector<core::ParseError> errors;
+    std::vector<models::ParseError> errors;
     std::vector<std::string> warnings;
     std::optional<ParseStatistics> statistics;
 
@@ -90,7 +90,7 @@ struct ParseResult {
 // The text form of one error record: its message, then " at line L, column
 // C" (or " at line L") when the error has a line other than 0; for a line
 // of a copybook " at line L of FILE, column C".
-std::string error_text(const core::ParseError& error);
+std::string error_text(const models::ParseError& error);
 
 // The parser host of one parse: collects warnings and errors, knows the
 // recovery mode and the program being parsed. One instance per parse.
@@ -102,8 +102,8 @@ public:
     ParseResult parse(std::string_view source);
 
     void add_warning(std::string message) override;
-    void add_error(const core::ParseError& error) override;
-    core::ErrorRecoveryMode error_recovery() const override { return options_.error_recovery; }
+    void add_error(const models::ParseError& error) override;
+    models::ErrorRecoveryMode error_recovery() const override { return options_.error_recovery; }
     // The program whose divisions are being parsed (its DATA division already
     // attached when its PROCEDURE DIVISION is parsed); null outside a parse.
     models::CobolProgram* current_program() const override { return current_program_; }
@@ -131,7 +131,7 @@ private:
     // their text as written.
     std::vector<preprocess::CommentEntry> comment_entries_;
     std::vector<std::string> warnings_;
-    std::vector<core::ParseError> errors_;
+    std::vector<models::ParseError> errors_;
     models::CobolProgram* current_program_ = nullptr;
     // The text passes normalised fixed-format text (program text from column 8).
     bool normalized_fixed_ = false;
@@ -139,8 +139,8 @@ private:
 
 ParseResult parse_cobol(std::string_view source, const ParserOptions& options = {});
 ParseResult parse_cobol(std::string_view source, std::string filename,
-                        core::DialectType dialect = core::DialectType::KESTRANE,
-                        core::ErrorRecoveryMode error_recovery = core::ErrorRecoveryMode::COLLECT_ALL,
+                        models::DialectType dialect = models::DialectType::IBM_ENTERPRISE,
+                        models::ErrorRecoveryMode error_recovery = models::ErrorRecoveryMode::COLLECT_ALL,
                         bool free_form = false);
 
 // The text of a source file as every reader of one takes it: UTF-8, each

@@ -10,8 +10,8 @@ void relocate_tokens(std::vector<lexer::Token>& tokens, const preprocess::LineMa
     for (lexer::Token& t : tokens) cursor.relocate(t.location);
 }
 
-void relocate_errors(std::vector<core::ParseError>& errors, const preprocess::LineMap& map) {
-    for (core::ParseError& e : errors) {
+void relocate_errors(std::vector<models::ParseError>& errors, const preprocess::LineMap& map) {
+    for (models::ParseError& e : errors) {
         if (!e.line_number() || *e.line_number() == 0) continue;
         const preprocess::LineMap::Origin o = map.origin(*e.line_number());
         e.relocate(static_cast<long>(o.line), o.file);

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/exceptions.h"
+#include "models/parse_error.h"
 #include "lexer/token.h"
 #include "preprocess/line_map.h"
 
 namespace trellan::parsers {
 
 void relocate_tokens(std::vector<lexer::Token>& tokens, const preprocess::LineMap& map);
-void relocate_errors(std::vector<core::ParseError>& errors, const preprocess::LineMap& map);
+void relocate_errors(std::vector<models::ParseError>& errors, const preprocess::LineMap& map);
 void relocate_warnings(std::vector<std::string>& warnings, const preprocess::LineMap& map);
 
 }  // namespace trellan::parsers

@@ -1,5 +1,5 @@
 // The general error kinds every layer shares. Each layer adds its own small
-// family on top (core/exceptions.h, preprocess, generators).
+// family on top (models/parse_error.h, preprocess, records).
 #pragma once
 
 #include <stdexcept>

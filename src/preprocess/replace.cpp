@@ -225,7 +225,7 @@ std::string apply_pairs_to_segment(std::string_view segment, const std::vector<R
     return out;
 }
 
-std::string apply_twindles(std::string_view source, std::vector<std::string>* warnings) {
+std::string apply_replace_statements(std::string_view source, std::vector<std::string>* warnings) {
     TRELLAN_PROFILE_SCOPE("preprocess.apply_twindles");
     if (!scan::contains_icase(source, "REPLACE")) return std::string(source);
     ReplaceScanner scanner(source);

@@ -23,7 +23,7 @@ namespace trellan::preprocess {
 // `warnings` is given it receives one message for every REPLACE keyword
 // that does not begin a well-formed statement (naming its line), and the
 // end-of-text message when a set of pairs is still active at the end.
-std::string apply_twindles(std::string_view source, std::vector<std::string>* warnings = nullptr);
+std::string apply_replace_statements(std::string_view source, std::vector<std::string>* warnings = nullptr);
 
 // Rewrites one segment of text with an ordered list of pairs: at each word
 // the first pair (in written order) whose find words match wins; scanning

@@ -188,9 +188,9 @@ std::vector<TreeCase> tree_cases() {
 TEST(RenderConditionTest, TreeToText) {
     for (const TreeCase& c : tree_cases()) {
         ExprPtr tree = c.make();
-        EXPECT_EQ(render_quorvel(tree.get()), c.text) << c.name;
+        EXPECT_EQ(render_condition_text(tree.get()), c.text) << c.name;
         std::string appended = "IF ";
-        render_quorvel_into(appended, tree.get());
+        render_condition_text_into(appended, tree.get());
         EXPECT_EQ(appended, "IF " + c.text) << c.name;
     }
 }
@@ -320,7 +320,7 @@ TEST(RenderConditionTest, AgreesWithTheRecursiveRulesOnGeneratedTrees) {
     TreeGen gen(20240601);
     for (int i = 0; i < 3000; ++i) {
         ExprPtr t = gen.tree(5);
-        ASSERT_EQ(render_quorvel(t.get()), reference(t.get())) << "tree " << i;
+        ASSERT_EQ(render_condition_text(t.get()), reference(t.get())) << "tree " << i;
     }
 }
 
@@ -339,7 +339,7 @@ TEST(RenderConditionTest, LeftChainsAgreeWithTheRecursiveRules) {
             chain = logical(ops[static_cast<std::size_t>((i + k) % 11 ? (k % 2) : 2 + k % 3)], std::move(chain),
                             std::move(right));
         }
-        ASSERT_EQ(render_quorvel(chain.get()), reference(chain.get())) << "chain " << i;
+        ASSERT_EQ(render_condition_text(chain.get()), reference(chain.get())) << "chain " << i;
     }
 }
 
@@ -356,8 +356,8 @@ TEST(RenderConditionTest, TenThousandOrsFromTheConditionBuilder) {
     }
     auto tree = parsers::statements::build_condition_expression(tokens, kLoc);
     ASSERT_TRUE(tree);
-    const std::string text = render_quorvel(tree.get());
-    EXPECT_EQ(text, render_quorvel(tree.get()));
+    const std::string text = render_condition_text(tree.get());
+    EXPECT_EQ(text, render_condition_text(tree.get()));
     // Left-deep: every OR but the top one opens a parenthesis at the start.
     EXPECT_EQ(text.find_first_not_of('('), static_cast<std::size_t>(n - 2));
     EXPECT_EQ(text.substr(n - 2, 15), "A0 = 0 OR A1 = ");
@@ -378,7 +378,7 @@ TEST(RenderConditionTest, DeepTreesOfEveryShapeRenderWithoutRecursion) {
     // Right-deep AND chain: each level parenthesises the one below it.
     ExprPtr right = logical("AND", cmp("EQUAL", "A", "1"), cmp("EQUAL", "Z", "0"));
     for (std::size_t i = 1; i < n; ++i) right = logical("AND", cmp("EQUAL", "A", "1"), std::move(right));
-    EXPECT_EQ(render_quorvel(right.get()), repeat("A = 1 AND (", n - 1) + "A = 1 AND Z = 0" + repeat(")", n - 1));
+    EXPECT_EQ(render_condition_text(right.get()), repeat("A = 1 AND (", n - 1) + "A = 1 AND Z = 0" + repeat(")", n - 1));
 
     // Function calls nested through their arguments.
     ExprPtr calls = cmp("CONDITION_NAME", "X");
@@ -387,12 +387,12 @@ TEST(RenderConditionTest, DeepTreesOfEveryShapeRenderWithoutRecursion) {
         args.emplace_back(std::move(calls));
         calls = call("F", std::move(args));
     }
-    EXPECT_EQ(render_quorvel(calls.get()), repeat("F(", n) + "X" + repeat(")", n));
+    EXPECT_EQ(render_condition_text(calls.get()), repeat("F(", n) + "X" + repeat(")", n));
 
     // Relations nested through their right operands, each trimmed.
     ExprPtr relations = cmp("CONDITION_NAME", "X");
     for (std::size_t i = 0; i < n; ++i) relations = cmp("EQUAL", std::string(" "), std::move(relations));
-    EXPECT_EQ(render_quorvel(relations.get()), repeat("= ", n) + "X");
+    EXPECT_EQ(render_condition_text(relations.get()), repeat("= ", n) + "X");
 }
 
 }  // namespace

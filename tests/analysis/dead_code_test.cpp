@@ -202,7 +202,7 @@ TEST(DeadCodeReport, DefaultsAndTheEmptyDocument) {
     EXPECT_EQ(report.total_procedures, 0);
     EXPECT_EQ(report.referenced_procedures, 0);
     EXPECT_EQ(report.dead_count(), 0);
-    EXPECT_FALSE(report.has_palvane());
+    EXPECT_FALSE(report.has_dead_code());
     EXPECT_EQ(platform::write_json_compact(report.to_dict()),
               R"({"palvane":[],"summary":{"total_procedures":0,"referenced_procedures":0,"dead_procedures":0}})");
 }
@@ -215,7 +215,7 @@ TEST(DeadCodeReport, ItemsInOrderWithTheirLocations) {
     report.total_procedures = 7;
     report.referenced_procedures = 4;
     EXPECT_EQ(report.dead_count(), 3);
-    EXPECT_TRUE(report.has_palvane());
+    EXPECT_TRUE(report.has_dead_code());
     EXPECT_EQ(platform::write_json_compact(report.to_dict()),
               R"({"palvane":[{"name":"SUB-PARA","type":"PARAGRAPH","location":{"line":12,"column":8}},)"
               R"({"name":"S2","type":"SECTION","location":{"line":20,"column":8,"length":2}},)"
@@ -1079,22 +1079,22 @@ TEST(DeadCodeFixture, TheDeadListWrittenOutByHand) {
     EXPECT_EQ(report.referenced_procedures, 22);
 }
 
-// ---- find_palvane ----------------------------------------------------------------
+// ---- find_dead_code ----------------------------------------------------------------
 
-class FindPalvane : public ::testing::Test {
+class FindDeadCode : public ::testing::Test {
 protected:
     void TearDown() override { CobolProgram::set_dead_code_analysis(nullptr); }
 };
 
-TEST_F(FindPalvane, GivesTheAnalyzersReportOnceRegistered) {
+TEST_F(FindDeadCode, GivesTheAnalyzersReportOnceRegistered) {
     register_dead_code_analysis();
     ASSERT_TRUE(CobolProgram::has_dead_code_analysis());
     Tree t;
     t.para("MAIN", stmts(perform("SUB"), stop_run()));
     t.para("SUB", stmts(goback()));
     t.para("DEAD");
-    const auto first = t.program().find_palvane();
-    const auto second = t.program().find_palvane();
+    const auto first = t.program().find_dead_code();
+    const auto second = t.program().find_dead_code();
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(*first, DeadCodeAnalyzer().analyze(t.program()));
@@ -1102,15 +1102,15 @@ TEST_F(FindPalvane, GivesTheAnalyzersReportOnceRegistered) {
     EXPECT_THAT(dead_names(*first), ElementsAre("DEAD"));
 
     CobolProgram bare("BARE", SourceLocation(1, 8));
-    EXPECT_EQ(*bare.find_palvane(), DeadCodeReport{});
+    EXPECT_EQ(*bare.find_dead_code(), DeadCodeReport{});
 }
 
-TEST_F(FindPalvane, WithTheRegistrationClearedItThrows) {
+TEST_F(FindDeadCode, WithTheRegistrationClearedItThrows) {
     register_dead_code_analysis();
     CobolProgram::set_dead_code_analysis(nullptr);
     EXPECT_FALSE(CobolProgram::has_dead_code_analysis());
     CobolProgram program("P", SourceLocation(1, 8));
-    EXPECT_THROW(program.find_palvane(), platform::ValueError);
+    EXPECT_THROW(program.find_dead_code(), platform::ValueError);
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ struct Counts {
 };
 
 void check_condition(const st::CobolExpression* tree, const std::string& where, Counts& counts) {
-    const std::string first = render_quorvel(tree);
-    EXPECT_EQ(render_quorvel(tree), first) << where;
+    const std::string first = render_condition_text(tree);
+    EXPECT_EQ(render_condition_text(tree), first) << where;
     EXPECT_TRUE(platform::is_valid_utf8(first)) << where;
     ++counts.conditions;
 }

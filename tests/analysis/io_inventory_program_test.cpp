@@ -38,7 +38,7 @@ TEST(IOInventoryFixtureTest, GoldenDocument) {
     const parsers::ParseResult result = parse_fixture();
     ASSERT_TRUE(result.ast) << result.errors_text();
     EXPECT_TRUE(result.errors.empty()) << result.errors_text();
-    const std::string document = Ledwick().analyze(*result.ast).to_json(2) + "\n";
+    const std::string document = IOInventoryAnalyzer().analyze(*result.ast).to_json(2) + "\n";
     const std::string expected = read_file(kDir + "io_inventory.json");
     if (document != expected)
         std::ofstream(std::string(::testing::TempDir()) + "io_inventory.actual.json") << document;
@@ -73,16 +73,16 @@ Json with_possible_values(const Json& without, const Json& values) {
 TEST(IOInventoryFixtureTest, PossibleValuesFromTheCallTargetAnalysis) {
     const parsers::ParseResult result = parse_fixture();
     ASSERT_TRUE(result.ast);
-    const Json without = Ledwick().analyze(*result.ast).to_dict();
+    const Json without = IOInventoryAnalyzer().analyze(*result.ast).to_dict();
     analysis::DynamicCallAnalyzer().analyze(*result.ast);
-    const Json with = Ledwick().analyze(*result.ast).to_dict();
+    const Json with = IOInventoryAnalyzer().analyze(*result.ast).to_dict();
     EXPECT_EQ(platform::write_json(with, 2), platform::write_json(with_possible_values(without, {"SUBPGM2"}), 2));
 }
 
 TEST(IOInventoryFixtureTest, PossibleValuesSetOnTheNode) {
     const parsers::ParseResult result = parse_fixture();
     ASSERT_TRUE(result.ast);
-    const Json without = Ledwick().analyze(*result.ast).to_dict();
+    const Json without = IOInventoryAnalyzer().analyze(*result.ast).to_dict();
     std::size_t dynamic_calls = 0;
     for (st::CobolStatement* stmt : *result.ast->get_all_statements())
         if (auto* call = dynamic_cast<st::CallStatement*>(stmt); call && call->is_dynamic) {
@@ -90,7 +90,7 @@ TEST(IOInventoryFixtureTest, PossibleValuesSetOnTheNode) {
             ++dynamic_calls;
         }
     ASSERT_EQ(dynamic_calls, 1u);
-    const Json with = Ledwick().analyze(*result.ast).to_dict();
+    const Json with = IOInventoryAnalyzer().analyze(*result.ast).to_dict();
     EXPECT_EQ(platform::write_json(with, 2),
               platform::write_json(with_possible_values(without, {"SUBPGM3", "SUBPGM2"}), 2));
 }
@@ -107,7 +107,7 @@ TEST(IOInventoryCorpusTest, EveryProgramOfTheCorpus) {
         const parsers::ParseResult result = parsers::parse_cobol(text, options);
         if (!result.ast) continue;
         ++analysed;
-        const IOLogReport report = Ledwick().analyze(*result.ast);
+        const IOLogReport report = IOInventoryAnalyzer().analyze(*result.ast);
         const Json doc = report.to_dict();
         const Json& summary = doc["summary"];
         std::int64_t by_category = 0;

@@ -236,7 +236,7 @@ class CollectTest : public ::testing::TestWithParam<CollectCase> {};
 TEST_P(CollectTest, Records) {
     const CollectCase& c = GetParam();
     auto program = program_with(c.build());
-    const IOLogReport report = Ledwick().analyze(*program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*program);
     EXPECT_EQ(docs(report.operations), docs(c.expected));
     EXPECT_EQ(report.operations, c.expected);
 }
@@ -655,25 +655,25 @@ INSTANTIATE_TEST_SUITE_P(Console, CollectTest, ::testing::ValuesIn(console_cases
 // ---------------------------------------------------------------------------
 // The run
 
-TEST(LedwickTest, ProgramWithoutProcedureDivision) {
+TEST(IOInventoryAnalyzerTest, ProgramWithoutProcedureDivision) {
     models::CobolProgram program("NOPROC", SourceLocation(1, 8));
-    const IOLogReport report = Ledwick().analyze(program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(program);
     EXPECT_EQ(report, IOLogReport("NOPROC"));
     EXPECT_EQ(report.to_dict()["summary"], IOLogReport("X").to_dict()["summary"]);
 }
 
-TEST(LedwickTest, ContainedProgramsCountUnderTheOuterName) {
+TEST(IOInventoryAnalyzerTest, ContainedProgramsCountUnderTheOuterName) {
     auto outer = std::make_unique<models::CobolProgram>("OUTER", SourceLocation(1, 8));
     auto display = node<st::DisplayStatement>(30);
     display->add_display_item("X");
     outer->add_contained_program(program_with(stmts(std::move(display)), "INNER"));
-    const IOLogReport report = Ledwick().analyze(*outer);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*outer);
     ASSERT_EQ(report.operations.size(), 1u);
     EXPECT_EQ(report.program_name, "OUTER");
     EXPECT_EQ(report.operations[0].line, 30);
 }
 
-TEST(LedwickTest, RecordsComeGroupedByCollector) {
+TEST(IOInventoryAnalyzerTest, RecordsComeGroupedByCollector) {
     auto display = node<st::DisplayStatement>(10);
     display->add_display_item("A");
     auto read = node<st::IOReadStatement>(11);
@@ -684,13 +684,13 @@ TEST(LedwickTest, RecordsComeGroupedByCollector) {
     call->set_called_program("SUB");
     auto program = program_with(stmts(std::move(display), std::move(read), std::move(sql), std::move(entry),
                                       std::move(call)));
-    const IOLogReport report = Ledwick().analyze(*program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*program);
     std::vector<std::string> order;
     for (const IOOperation& op : report.operations) order.push_back(op.category + "@" + std::to_string(*op.line));
     EXPECT_EQ(order, (std::vector<std::string>{"CALL@20", "ENTRY@13", "SQL@12", "FILE-IO@11", "CONSOLE-IO@10"}));
 }
 
-TEST(LedwickTest, NestedStatementsAreCollectedOnceFromTheWalk) {
+TEST(IOInventoryAnalyzerTest, NestedStatementsAreCollectedOnceFromTheWalk) {
     auto branch = node<st::IfStatement>(10);
     auto call = node<st::CallStatement>(11);
     call->set_called_program("INNER");
@@ -709,14 +709,14 @@ TEST(LedwickTest, NestedStatementsAreCollectedOnceFromTheWalk) {
     read->set_at_end_clause(std::move(eof));
     branch->add_else_statement(std::move(read));
     auto program = program_with(stmts(std::move(branch)));
-    const IOLogReport report = Ledwick().analyze(*program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*program);
     std::vector<std::string> order;
     for (const IOOperation& op : report.operations) order.push_back(op.operation + "@" + std::to_string(*op.line));
     EXPECT_EQ(order, (std::vector<std::string>{"CALL INNER@11", "READ@13", "DISPLAY@12", "DISPLAY@14"}));
 }
 
-TEST(LedwickTest, ReuseStartsAFreshList) {
-    Ledwick inventory;
+TEST(IOInventoryAnalyzerTest, ReuseStartsAFreshList) {
+    IOInventoryAnalyzer inventory;
     auto first_display = node<st::DisplayStatement>(10);
     first_display->add_display_item("A");
     auto first = program_with(stmts(std::move(first_display)), "FIRST");
@@ -736,9 +736,9 @@ TEST(LedwickTest, ReuseStartsAFreshList) {
 
 // A collector called on its own appends to the working list, and the next
 // analyze starts from an empty one.
-TEST(LedwickTest, CollectorsAppendToTheWorkingList) {
+TEST(IOInventoryAnalyzerTest, CollectorsAppendToTheWorkingList) {
     auto program = program_with(stmts(node<st::DisplayStatement>(10), node<st::IOAcceptStatement>(11)));
-    Ledwick inventory;
+    IOInventoryAnalyzer inventory;
     const auto statements = program->get_all_statements();
     inventory._collect_console_io_operations(*statements);
     inventory._collect_file_io_operations(*statements);
@@ -752,7 +752,7 @@ TEST(LedwickTest, CollectorsAppendToTheWorkingList) {
 // ---------------------------------------------------------------------------
 // Bad input: each gets its records
 
-TEST(LedwickBadInputTest, LargeSqlTexts) {
+TEST(IOInventoryBadInputTest, LargeSqlTexts) {
     const std::string blanks(1u << 20, ' ');
     std::string big = "SELECT A FROM T WHERE B = 1";
     while (big.size() < (1u << 20)) big += " OR B = 2";
@@ -768,7 +768,7 @@ TEST(LedwickBadInputTest, LargeSqlTexts) {
     host.push_back("KEY");
     auto program = program_with(stmts(sql_node("SELECT", big, {}), sql_node("SELECT", into_blanks, {"A"}),
                                       sql_node("SELECT", into_blank_tail, {}), sql_node("SELECT", many, host)));
-    const IOLogReport report = Ledwick().analyze(*program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*program);
     ASSERT_EQ(report.operations.size(), 5u);
     EXPECT_EQ(report.operations[0].variables, Names{});
     EXPECT_EQ(report.operations[1].variables, Names{"A"});
@@ -779,13 +779,13 @@ TEST(LedwickBadInputTest, LargeSqlTexts) {
     EXPECT_EQ(report.operations[4].variables, Names{"KEY"});
 }
 
-TEST(LedwickBadInputTest, OpenOfAThousandFiles) {
+TEST(IOInventoryBadInputTest, OpenOfAThousandFiles) {
     auto open = node<st::IOOpenStatement>();
     const char* modes[] = {"INPUT", "OUTPUT", "I-O", "EXTEND"};
     open->set_open_mode("INPUT");
     for (int i = 0; i < 1000; ++i) open->add_file("F" + std::to_string(i), modes[(i / 250) % 4]);
     auto program = program_with(stmts(std::move(open)));
-    const IOLogReport report = Ledwick().analyze(*program);
+    const IOLogReport report = IOInventoryAnalyzer().analyze(*program);
     ASSERT_EQ(report.operations.size(), 1000u);
     EXPECT_EQ(report.operations[0].operation, "OPEN INPUT");
     EXPECT_EQ(report.operations[250].operation, "OPEN OUTPUT");

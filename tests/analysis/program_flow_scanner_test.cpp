@@ -501,9 +501,9 @@ TEST(ScannerIf, WithoutConditionOrWithAnEmptyOne) {
     const ProgramFlowReport r = analyze(t);
     const FlowNode& n = *node(r, "P");
     EXPECT_FALSE(n.decisions.at(0).contains("condition"));
-    EXPECT_EQ(r.branch_nodes.at(0)->quorvel, "IF");
+    EXPECT_EQ(r.branch_nodes.at(0)->condition_text, "IF");
     EXPECT_EQ(n.decisions.at(1)["condition"], "");
-    EXPECT_EQ(r.branch_nodes.at(1)->quorvel, "");
+    EXPECT_EQ(r.branch_nodes.at(1)->condition_text, "");
     EXPECT_EQ(n.decisions.at(1)["has_else"], true);
 }
 
@@ -578,7 +578,7 @@ TEST(ScannerEvaluate, ArmsLabelsEdgesAndRecord) {
     EXPECT_EQ(d["when_count"], 7);
     EXPECT_EQ(d["has_default"], true);
     const BranchNode& bn = *r.branch_nodes.at(0);
-    EXPECT_EQ(bn.quorvel, "WS-CODE, A + 1");
+    EXPECT_EQ(bn.condition_text, "WS-CODE, A + 1");
     Names arms;
     for (const auto& a : bn.arms) arms.push_back(a->arm_id + "|" + a->arm_type + "|" + a->label);
     EXPECT_EQ(arms, (Names{"MAIN-LOGIC__EVAL_1__WHEN_1|WHEN|WHEN 1", "MAIN-LOGIC__EVAL_1__WHEN_2|WHEN|WHEN 1..9",
@@ -623,9 +623,9 @@ TEST(ScannerEvaluate, EmptyShapes) {
     EXPECT_EQ(n.decisions.at(0).dump(),
               R"({"type":"EVALUATE","location":{"line":50,"column":12},"subjects":[],"when_count":0,)"
               R"("has_default":false})");
-    EXPECT_EQ(r.branch_nodes.at(0)->quorvel, "EVALUATE");
+    EXPECT_EQ(r.branch_nodes.at(0)->condition_text, "EVALUATE");
     EXPECT_TRUE(r.branch_nodes.at(0)->arms.empty());
-    EXPECT_EQ(r.branch_nodes.at(1)->quorvel, "TRUE, B");
+    EXPECT_EQ(r.branch_nodes.at(1)->condition_text, "TRUE, B");
     ASSERT_EQ(r.branch_nodes.at(1)->arms.size(), 1u);
     EXPECT_EQ(r.branch_nodes.at(1)->arms[0]->arm_id, "P__EVAL_2__WHEN_OTHER");
     EXPECT_EQ(edges_of(r, {T::EVALUATE_BRANCH, T::EVALUATE_WHEN_OTHER}),

@@ -193,7 +193,7 @@ TEST(RecursionPrograms, CallsOfTheProgramsOwnName) {
     ASSERT_TRUE(prog);
     // The name as compared is trimmed and upper-cased.
     prog->program_name = "  SelfPgm ";
-    const auto risks = RecursionRiskAnalyzer::_call_cyrnels(*prog);
+    const auto risks = RecursionRiskAnalyzer::_call_risks(*prog);
     ASSERT_EQ(risks.size(), 2u);
     EXPECT_EQ(risks[0], (RecursionRisk{"CALL", "HIGH", kStaticCallSentence, {}, "SELFPGM", false, false}));
     EXPECT_TRUE(risks[1].is_dynamic);
@@ -205,7 +205,7 @@ TEST(RecursionPrograms, CallsOfTheProgramsOwnName) {
     auto unnamed = parse(fixed_program("UNNAMED", {"01 WS-PGM PIC X(8) VALUE 'A'."}, {"P-MAIN.", "CALL WS-PGM."}));
     ASSERT_TRUE(unnamed);
     unnamed->program_name = "";
-    EXPECT_TRUE(RecursionRiskAnalyzer::_call_cyrnels(*unnamed).empty());
+    EXPECT_TRUE(RecursionRiskAnalyzer::_call_risks(*unnamed).empty());
     for (models::ASTNode* n : *unnamed->find_all_by_type("CallStatement"))
         EXPECT_TRUE(static_cast<models::statements::CallStatement*>(n)->possible_values.empty());
 }
@@ -218,7 +218,7 @@ TEST(RecursionPrograms, ContainedProgramsCallTheRootsName) {
         "       P2.\n           CALL 'OUTER'.\n           GOBACK.\n       END PROGRAM INNER.\n"
         "       END PROGRAM OUTER.\n");
     ASSERT_TRUE(prog);
-    const auto risks = RecursionRiskAnalyzer::_call_cyrnels(*prog);
+    const auto risks = RecursionRiskAnalyzer::_call_risks(*prog);
     ASSERT_EQ(risks.size(), 1u);
     EXPECT_EQ(risks[0].program, "OUTER");
 }

@@ -325,7 +325,7 @@ TEST(DeclaredItems, SectionsInDivisionOrderEachItemBeforeItsSubordinates) {
     link->add_data_item(item("LK-PARM", 1));
     EXPECT_EQ(names_of(collect_declared_items(*t.program)),
               (std::vector<std::string>{"ORDER-REC", "ORDER-HEAD", "ORDER-NO", "ORDER-BODY", "TOTALS", "LK-PARM"}));
-    EXPECT_EQ(UnusedVariableAnalyzer::_section_of(*link->marrowby().front()), "LINKAGE");
+    EXPECT_EQ(UnusedVariableAnalyzer::_section_of(*link->data_items().front()), "LINKAGE");
     EXPECT_EQ(UnusedVariableAnalyzer::_section_of(*head->subordinate_items().front()), "WORKING-STORAGE");
 }
 
@@ -375,7 +375,7 @@ TEST(DeclaredItems, SectionOfAnItemWithoutParentOrNamedSection) {
 TEST(Report, TheEmptyReportAndItsDocument) {
     const UnusedVariableReport r;
     EXPECT_EQ(r.unused_count(), 0);
-    EXPECT_FALSE(r.has_hollin());
+    EXPECT_FALSE(r.has_unused_variables());
     EXPECT_EQ(platform::write_json_compact(r.to_dict()),
               R"({"hollin":[],"summary":{"total_variables":0,"referenced_variables":0,"hollin":0,)"
               R"("skipped_copybook_variables":0}})");
@@ -388,7 +388,7 @@ TEST(Report, ItemDocumentsAndTheSummaryCounts) {
     r.skipped_copybook_count = 3;
     r.unused_items.push_back({"ws-a", 5, "WORKING-STORAGE", SourceLocation(7, 12), false});
     r.unused_items.push_back({"CB-X", 10, "LINKAGE", SourceLocation(2, 8, 4, "copy/CB.cpy"), true});
-    EXPECT_TRUE(r.has_hollin());
+    EXPECT_TRUE(r.has_unused_variables());
     EXPECT_EQ(platform::write_json_compact(r.to_dict()),
               R"({"hollin":[{"name":"ws-a","level":5,"section":"WORKING-STORAGE","location":{"line":7,"column":12},)"
               R"("from_copybook":false},{"name":"CB-X","level":10,"section":"LINKAGE","location":{"line":2,)"

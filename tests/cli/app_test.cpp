@@ -168,9 +168,9 @@ TEST(Defines, NoWordsGiveNoTable) { EXPECT_FALSE(parse_defines({}).has_value());
 TEST(OptionMapping, RecoveryModes) {
     ArgumentParser p("x");
     add_error_recovery_arg(p);
-    EXPECT_EQ(get_error_recovery(p.parse({}).args), core::ErrorRecoveryMode::COLLECT_ALL);
-    EXPECT_EQ(get_error_recovery(p.parse({"--error-recovery", "fail-fast"}).args), core::ErrorRecoveryMode::FAIL_FAST);
-    EXPECT_EQ(dialect_of("ibm-enterprise"), core::DialectType::KESTRANE);
+    EXPECT_EQ(get_error_recovery(p.parse({}).args), models::ErrorRecoveryMode::COLLECT_ALL);
+    EXPECT_EQ(get_error_recovery(p.parse({"--error-recovery", "fail-fast"}).args), models::ErrorRecoveryMode::FAIL_FAST);
+    EXPECT_EQ(dialect_of("ibm-enterprise"), models::DialectType::IBM_ENTERPRISE);
 }
 
 class TempDir : public ::testing::Test {

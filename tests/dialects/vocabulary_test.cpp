@@ -176,7 +176,7 @@ TEST(DialectTablesTest, CeedateHasACategoryButNoRowAndCeetdliIsTheOnlyImsService
 
 TEST(DialectObjectTest, ConstructorSetsTypeAndNineFeatures) {
     IBMEnterpriseCobol d;
-    EXPECT_EQ(d.dialect_type, core::DialectType::KESTRANE);
+    EXPECT_EQ(d.dialect_type, models::DialectType::IBM_ENTERPRISE);
     EXPECT_EQ(d.supported_features,
               (Strings{"comp_3_packed_decimal", "exec_sql", "exec_cics", "exec_ims", "ibm_intrinsic_functions",
                        "le_callable_services", "pointer_data_types", "object_oriented_cobol", "zos_file_handling"}));

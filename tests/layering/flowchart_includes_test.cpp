@@ -63,7 +63,7 @@ TEST(FlowchartIncludes, PlantedIncludesAreCaught) {
         {"#include \"analysis/program_flow/analyzer.h\"\n", 1},
         {"#include \"models/source_location.h\"\n", 1},
         {"  #  include \"cli/output.h\"\n", 1},
-        {"#include \"generators/data/layout.h\"\n", 1},
+        {"#include \"records/layout.h\"\n", 1},
     };
     for (const auto& [text, count] : cases) EXPECT_EQ(include_faults("x.cpp", text).size(), count) << text;
 }

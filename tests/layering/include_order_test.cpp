@@ -27,12 +27,12 @@ const std::vector<LayerFolder>& layer_folders() {
     static const std::vector<LayerFolder> table = {
         {"platform", 0},
         {"profiling", 1},
-        {"models", 2},           {"models/statements", 2}, {"core", 2},
+        {"models", 2},           {"models/statements", 2},
         {"dialects", 3},
         {"preprocess", 4},
         {"lexer", 5},
         {"parsers", 6},          {"parsers/framework", 6}, {"parsers/divisions", 6}, {"parsers/statements", 6},
-        {"generators/data", 7},
+        {"records", 7},
         {"analysis", 8},         {"analysis/program_flow", 8},
         {"generators", 9},
         {"cli/args", 10},
@@ -119,11 +119,15 @@ TEST(IncludeOrder, PlantedIncludesAreCaught) {
     };
     const std::vector<Case> cases = {
         {{"lexer/lexer.cpp", "#include \"lexer/token.h\"\n#include \"models/ast_node.h\"\n"}, 0},
-        {{"core/plugins.h", "#include \"models/source_location.h\"\n"}, 0},  // one layer
+        {{"models/parse_options.h", "#include \"models/source_location.h\"\n"}, 0},  // one layer
         {{"lexer/lexer.cpp", "#include <vector>\n#include \"parsers/parser.h\"\n"}, 1},
         {{"models/program.cpp", "  #  include \"parsers/framework/interfaces.h\"\n"}, 1},
         {{"preprocess/expansion.cpp", "#include \"parsers/parse_with_expansion.h\"\n"}, 1},
-        {{"generators/data/layout.cpp", "#include \"analysis/program_flow/model.h\"\n"}, 1},
+        {{"records/layout.cpp", "#include \"analysis/program_flow/model.h\"\n"}, 1},
+        {{"analysis/dead_code.cpp", "#include \"records/layout_index.h\"\n"}, 0},
+        {{"records/layout.cpp", "#include \"generators/flowchart.h\"\n"}, 1},
+        {{"core/plugins.h", "#include \"models/ast_node.h\"\n"}, 1},
+        {{"generators/data/layout.cpp", "#include \"parsers/parser.h\"\n"}, 1},
         {{"cli/args/arg_parser.cpp", "#include \"cli/app.h\"\n"}, 1},
         {{"platform/text.cpp", "#include \"nowhere/x.h\"\n"}, 1},
         {{"scratch/x.cpp", "#include \"platform/text.h\"\n"}, 1},

@@ -13,7 +13,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 Strings free_tokens(const std::string& text, bool comma) {
-    CobolLexer lexer(text, "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer lexer(text, "<string>", models::DialectType::IBM_ENTERPRISE, true);
     lexer.set_decimal_point_comma(comma);
     Strings out;
     for (const Token& t : lexer.tokenize())

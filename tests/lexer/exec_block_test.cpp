@@ -43,7 +43,7 @@ class ExecBlockTokens : public ::testing::TestWithParam<BlockCase> {};
 
 TEST_P(ExecBlockTokens, TextAsWritten) {
     const auto& c = GetParam();
-    const auto r = _tokenize_source(c.source, "<test>", trellan::core::DialectType::KESTRANE, c.free_form);
+    const auto r = _tokenize_source(c.source, "<test>", trellan::models::DialectType::IBM_ENTERPRISE, c.free_form);
     EXPECT_TRUE(r.errors.empty()) << r.errors.front().what();
     EXPECT_EQ(significant(r.tokens).values, c.values);
 }
@@ -93,7 +93,7 @@ TEST(ExecBlock, FixedColumnRulesApplyInsideTheBlock) {
 
 TEST(ExecBlock, MissingEndExecGivesOneErrorAndStopsAtADivision) {
     const std::string text = "EXEC SQL SELECT A\n FROM T\nPROCEDURE DIVISION.\nP. EXEC CICS RETURN\n";
-    const auto r = _tokenize_source(text, "<test>", trellan::core::DialectType::KESTRANE, true);
+    const auto r = _tokenize_source(text, "<test>", trellan::models::DialectType::IBM_ENTERPRISE, true);
     ASSERT_EQ(r.errors.size(), 2u);
     EXPECT_STREQ(r.errors[0].what(), "EXEC SQL block has no END-EXEC");
     EXPECT_EQ(r.errors[0].location().line, 1);
@@ -107,7 +107,7 @@ TEST(ExecBlock, MissingEndExecGivesOneErrorAndStopsAtADivision) {
 
 TEST(ExecBlock, EndProgramEndsAnOpenBlock) {
     const auto r = _tokenize_source("EXEC SQL COMMIT\n  END   PROGRAM X.\n", "<test>",
-                                    trellan::core::DialectType::KESTRANE, true);
+                                    trellan::models::DialectType::IBM_ENTERPRISE, true);
     ASSERT_EQ(r.errors.size(), 1u);
     EXPECT_EQ(significant(r.tokens).values,
               (std::vector<std::string>{"EXEC", "SQL", "COMMIT", "END", "PROGRAM", "X", "."}));
@@ -115,7 +115,7 @@ TEST(ExecBlock, EndProgramEndsAnOpenBlock) {
 
 TEST(ExecBlock, TextTokenSitsAtItsFirstCharacter) {
     const auto r = _tokenize_source("  EXEC SQL\n     COMMIT\n  END-EXEC\n", "<test>",
-                                    trellan::core::DialectType::KESTRANE, true);
+                                    trellan::models::DialectType::IBM_ENTERPRISE, true);
     const Token* text = nullptr;
     for (const Token& t : r.tokens)
         if (t.type == TokenType::EXEC_TEXT) text = &t;

@@ -276,13 +276,13 @@ TEST(Driver, EmptySourceAndGetTokens) {
     CobolLexer empty("");
     EXPECT_EQ(describe(empty.get_tokens()), (Strings{"EOF  @1:1"}));
     EXPECT_EQ(empty.get_tokens().front().location, SourceLocation(1, 1, 1));
-    CobolLexer free_form("MOVE A TO B.", "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer free_form("MOVE A TO B.", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     EXPECT_EQ(describe(free_form.get_tokens()).back(), "EOF  @2:1");
     EXPECT_EQ(describe(free_form.get_tokens())[5], "NEWLINE \n @1:13");
-    CobolLexer three("A\n\nB\n", "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer three("A\n\nB\n", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     EXPECT_EQ(describe(three.tokenize()),
               (Strings{"IDENTIFIER A @1:1", "NEWLINE \n @1:2", "IDENTIFIER B @3:1", "NEWLINE \n @3:2", "EOF  @4:1"}));
-    CobolLexer comment_only("*> only a note", "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer comment_only("*> only a note", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     EXPECT_EQ(describe(comment_only.tokenize()),
               (Strings{"COMMENT *> only a note @1:1", "NEWLINE \n @1:15", "EOF  @2:1"}));
 }

@@ -57,9 +57,9 @@ TEST_P(HostileInput, EveryPathEndsWithEof) {
     const std::string& text = GetParam().text;
     const std::size_t lines = platform::split_lines(text).size();
     for (bool free_form : {false, true}) {
-        const auto r = _tokenize_source(text, "<string>", core::DialectType::KESTRANE, free_form, true);
+        const auto r = _tokenize_source(text, "<string>", models::DialectType::IBM_ENTERPRISE, free_form, true);
         check_shape(r.tokens, lines);
-        CobolLexer lexer(text, "<string>", core::DialectType::KESTRANE, free_form);
+        CobolLexer lexer(text, "<string>", models::DialectType::IBM_ENTERPRISE, free_form);
         check_shape(lexer.tokenize(), lines);
     }
     Strings warnings;
@@ -91,14 +91,14 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"empty", ""}));
 
 TEST(HostileInput, MessagesStayValidUtf8) {
-    const auto r = _tokenize_source("A \xff B \xc3", "<string>", core::DialectType::KESTRANE, true);
+    const auto r = _tokenize_source("A \xff B \xc3", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     ASSERT_EQ(r.errors.size(), 2u);
     for (const auto& e : r.errors) EXPECT_TRUE(platform::is_valid_utf8(e.what())) << e.what();
     EXPECT_STREQ(r.errors[0].what(), "Invalid character: \xEF\xBF\xBD");
 }
 
 TEST(HostileInput, CrLfLineEndsAreLineBoundaries) {
-    const auto r = _tokenize_source("MOVE A TO B.\r\nSTOP RUN.\rGOBACK.", "<string>", core::DialectType::KESTRANE, true);
+    const auto r = _tokenize_source("MOVE A TO B.\r\nSTOP RUN.\rGOBACK.", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     std::vector<std::int64_t> lines;
     for (const auto& t : r.tokens)
         if (t.type != TokenType::NEWLINE) lines.push_back(t.location.line);

@@ -128,8 +128,8 @@ TEST(Detect, FixedAndFreeFormat) {
 
 TEST(Pipeline, FreeFormEqualsAFreeFormLexer) {
     const std::string text = "MOVE 'A' TO B. *> note\n  DISPLAY B.\n";
-    const auto r = _tokenize_source(text, "p.cbl", core::DialectType::KESTRANE, true, true);
-    CobolLexer lexer(text, "p.cbl", core::DialectType::KESTRANE, true);
+    const auto r = _tokenize_source(text, "p.cbl", models::DialectType::IBM_ENTERPRISE, true, true);
+    CobolLexer lexer(text, "p.cbl", models::DialectType::IBM_ENTERPRISE, true);
     EXPECT_EQ(r.tokens, lexer.tokenize());
     EXPECT_TRUE(r.errors.empty());
 }
@@ -141,7 +141,7 @@ TEST(Pipeline, FreeFormNeverConsultsDetectionOrNormalisation) {
                                    ++calls;
                                    return std::string();
                                }};
-    const auto r = _tokenize_source_with(counting, "000100 MOVE A.", "<string>", core::DialectType::KESTRANE, true);
+    const auto r = _tokenize_source_with(counting, "000100 MOVE A.", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(describe(r.tokens).front(), "NUMERIC_LITERAL 000100 @1:1");
 }
@@ -159,7 +159,7 @@ TEST(Pipeline, FixedFormatKeepsColumnsAndRebuildsComments) {
     EXPECT_TRUE(r.errors.empty());
     EXPECT_TRUE(r.warnings.empty());
 
-    const auto without = _tokenize_source(text, "<string>", core::DialectType::KESTRANE, false, false);
+    const auto without = _tokenize_source(text, "<string>", models::DialectType::IBM_ENTERPRISE, false, false);
     for (const auto& t : without.tokens) EXPECT_NE(t.type, TokenType::COMMENT);
     EXPECT_EQ(without.tokens.size(), r.tokens.size() - 3);
 }
@@ -181,7 +181,7 @@ TEST(Pipeline, UndetectedTextUsesTheFixedColumnRules) {
     // column rules, so comment lines come back even without keep_comments.
     const std::string text = "IDENTIFICATION DIVISION.\n000200*COMMENT\nPROCEDURE DIVISION.\n";
     ASSERT_FALSE(preprocess::_detect_fixed_format(text));
-    const auto r = _tokenize_source(text, "<string>", core::DialectType::KESTRANE, false, false);
+    const auto r = _tokenize_source(text, "<string>", models::DialectType::IBM_ENTERPRISE, false, false);
     EXPECT_EQ(describe(r.tokens),
               (Strings{"IDENTIFIER ICATION @1:8", "IDENTIFIER DIVISION @1:16", "PERIOD . @1:24", "NEWLINE \n @1:25",
                        "COMMENT *COMMENT @2:7", "IDENTIFIER RE @3:8", "IDENTIFIER DIVISION @3:11", "PERIOD . @3:19",
@@ -223,9 +223,9 @@ TEST(Pipeline, FailingNormaliserIsRetriedWithoutMerging) {
 }
 
 TEST(Pipeline, TokenizeCobolRaisesTheFirstErrorOnly) {
-    EXPECT_NO_THROW(tokenize_cobol("MOVE 'A TO B.", "<string>", core::DialectType::KESTRANE, true));
+    EXPECT_NO_THROW(tokenize_cobol("MOVE 'A TO B.", "<string>", models::DialectType::IBM_ENTERPRISE, true));
     try {
-        tokenize_cobol("A ? B ! C", "<string>", core::DialectType::KESTRANE, true);
+        tokenize_cobol("A ? B ! C", "<string>", models::DialectType::IBM_ENTERPRISE, true);
         FAIL() << "expected a LexerError";
     } catch (const LexerError& e) {
         EXPECT_STREQ(e.what(), "Invalid character: ?");

@@ -27,7 +27,7 @@ class FreeFormScan : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(FreeFormScan, TokensErrorsAndWarnings) {
     const auto& c = GetParam();
-    CobolLexer lexer(c.text, "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer lexer(c.text, "<string>", models::DialectType::IBM_ENTERPRISE, true);
     const auto tokens = lexer.tokenize_program_text(c.text, 0, 1);
     EXPECT_EQ(describe(tokens), c.tokens);
     EXPECT_EQ(messages(lexer.get_errors()), c.errors);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"unterminated_typed_free_form", "X'1F", {"STRING_LITERAL 1F @1:1"}}));
 
 TEST(TypedLiteral, RawValueHoldsPrefixAndQuotes) {
-    CobolLexer lexer("", "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer lexer("", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     const auto r = lexer.read_prefixed_literal_from_text("MOVE x'1f' TO A", 5, 0, 1);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->first.value, "1f");
@@ -211,7 +211,7 @@ TEST(TypedLiteral, UnterminatedInFixedFormIsAnError) {
 }
 
 TEST(Readers, WordNumberAndHeaderPositions) {
-    CobolLexer lexer("", "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer lexer("", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     auto w = lexer.read_word_from_text("  Procedure Division", 2, 4, 8);
     EXPECT_EQ(describe(w.first), "PROCEDURE_DIVISION Procedure @5:10");
     EXPECT_EQ(w.second, 11);
@@ -252,7 +252,7 @@ TEST(Readers, ReadStringFromTextKnowsMultiLineContext) {
     auto r = fixed.read_string_from_text("    'CONTINUED", 4, 1, 8);
     EXPECT_EQ(r.first.value, "CONTINUED");
     EXPECT_TRUE(fixed.get_errors().empty());
-    CobolLexer free_form(src, "<string>", core::DialectType::KESTRANE, true);
+    CobolLexer free_form(src, "<string>", models::DialectType::IBM_ENTERPRISE, true);
     free_form.read_string_from_text("    'CONTINUED", 4, 1, 8);
     EXPECT_EQ(free_form.get_errors().size(), 1u);
     CobolLexer first_line(src);

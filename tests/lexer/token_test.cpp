@@ -116,7 +116,7 @@ TEST(LexerError, CarriesLocationAndTokenValue) {
     EXPECT_EQ(e.column(), 12);
     LexerError two("Invalid character: ?", SourceLocation(1, 1));
     EXPECT_EQ(two.token_value(), "");
-    const core::ParseError& base = two;
+    const models::ParseError& base = two;
     EXPECT_EQ(base.message(), "Invalid character: ?");
 }
 

@@ -41,7 +41,7 @@ TEST(WordBounds, WordsRunOverLettersOfAnyScriptDigitsHyphensAndUnderscores) {
 
 TEST(WordBounds, TheScannerMakesTheSameTokens) {
     for (const std::string text : {"3RD-ITEM", "1E5", "WS_A", "ÄNDERUNG-1", "01-REC"}) {
-        const TokenizeResult r = _tokenize_source(text, "t.cbl", core::DialectType::KESTRANE, true);
+        const TokenizeResult r = _tokenize_source(text, "t.cbl", models::DialectType::IBM_ENTERPRISE, true);
         ASSERT_GE(r.tokens.size(), 2u) << text;
         const bool word = r.tokens[0].type != TokenType::NUMERIC_LITERAL && r.tokens[0].type != TokenType::LEVEL_NUMBER;
         const std::size_t end = (text[0] >= '0' && text[0] <= '9' && !digits_start_word(text, 0))

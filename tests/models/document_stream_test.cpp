@@ -19,7 +19,7 @@
 namespace {
 
 using namespace trellan::models;
-using trellan::core::SerializationConfig;
+using trellan::models::SerializationConfig;
 using trellan::platform::JsonTextSink;
 using trellan::platform::write_json;
 using trellan::platform::write_json_compact;

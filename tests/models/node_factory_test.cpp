@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "core/node_factory.h"
+#include "models/node_factory.h"
 #include "platform/errors.h"
 
-using namespace trellan::core;
+using namespace trellan::models;
 using trellan::models::FieldInfo;
 using trellan::platform::TypeError;
 

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace trellan::models;
-using trellan::core::SerializationConfig;
+using trellan::models::SerializationConfig;
 using statements::CobolStatement;
 
 std::vector<std::string> keys(const Json& object) {

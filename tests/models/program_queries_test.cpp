@@ -138,17 +138,17 @@ std::unique_ptr<CobolProgram> data_program() {
 
 TEST(ProgramDataItems, TopLevelEntriesThenDescendantsPerSection) {
     auto program = data_program();
-    EXPECT_EQ(names_of(program->get_marrowby()), (Names{"FD-REC", "WS-A", "WS-B", "WS-A1", "WS-A2", "WS-B1"}));
+    EXPECT_EQ(names_of(program->get_data_items()), (Names{"FD-REC", "WS-A", "WS-B", "WS-A1", "WS-A2", "WS-B1"}));
     CobolProgram empty("E", at(1));
-    EXPECT_TRUE(empty.get_marrowby().empty());
+    EXPECT_TRUE(empty.get_data_items().empty());
 }
 
 TEST(ProgramDataItems, FilterByPatternAndLevel) {
     auto program = data_program();
-    EXPECT_EQ(names_of(program->find_marrowby("WS-A*", 5)), (Names{"WS-A1", "WS-A2"}));
-    EXPECT_EQ(names_of(program->find_marrowby(std::nullopt, 1)), (Names{"FD-REC", "WS-A", "WS-B"}));
-    EXPECT_TRUE(program->find_marrowby("").empty());
-    EXPECT_EQ(names_of(program->find_marrowby("*1")), (Names{"WS-A1", "WS-B1"}));
+    EXPECT_EQ(names_of(program->find_data_items("WS-A*", 5)), (Names{"WS-A1", "WS-A2"}));
+    EXPECT_EQ(names_of(program->find_data_items(std::nullopt, 1)), (Names{"FD-REC", "WS-A", "WS-B"}));
+    EXPECT_TRUE(program->find_data_items("").empty());
+    EXPECT_EQ(names_of(program->find_data_items("*1")), (Names{"WS-A1", "WS-B1"}));
 }
 
 TEST(ProgramDataItems, ContainedProgramsAreNotSearched) {
@@ -156,14 +156,14 @@ TEST(ProgramDataItems, ContainedProgramsAreNotSearched) {
     auto* inner = program->add_contained_program(data_program());
     auto* inner_proc = inner->add_division(std::make_unique<CobolDivision>("PROCEDURE", at(30)));
     inner_proc->add_paragraph(std::make_unique<CobolParagraph>("INNER", at(31)));
-    EXPECT_TRUE(program->get_marrowby().empty());
+    EXPECT_TRUE(program->get_data_items().empty());
     EXPECT_EQ(program->get_procedures().size(), 6u);
 }
 
 TEST(ProgramDeadCode, WithoutRegisteredAnalysisReportsAnError) {
     if (CobolProgram::has_dead_code_analysis()) GTEST_SKIP() << "an analysis is registered";
     CobolProgram program("P", at(1));
-    EXPECT_THROW(program.find_palvane(), trellan::platform::ValueError);
+    EXPECT_THROW(program.find_dead_code(), trellan::platform::ValueError);
 }
 
 // ---- statistics ------------------------------------------------------------------

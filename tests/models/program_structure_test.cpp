@@ -212,15 +212,15 @@ TEST(CobolDivision, AddDataItemCreatesOneWorkingStorageSection) {
     EXPECT_EQ(div.section_map()[1].first, "WORKING-STORAGE");
     CobolSection* ws = div.section_map()[1].second;
     EXPECT_EQ(ws->location, SourceLocation(1, 1));
-    ASSERT_EQ(ws->marrowby().size(), 2u);
-    EXPECT_EQ(ws->marrowby()[0]->name, "WS-A");
-    EXPECT_EQ(ws->marrowby()[1]->name, "WS-B");
+    ASSERT_EQ(ws->data_items().size(), 2u);
+    EXPECT_EQ(ws->data_items()[0]->name, "WS-A");
+    EXPECT_EQ(ws->data_items()[1]->name, "WS-B");
 
     CobolDivision has_ws("DATA", SourceLocation(1, 1));
     auto* existing = has_ws.add_section(section("WORKING-STORAGE", 7));
     has_ws.add_data_item(item("X", 1));
     EXPECT_EQ(has_ws.section_map().size(), 1u);
-    EXPECT_EQ(existing->marrowby().size(), 1u);
+    EXPECT_EQ(existing->data_items().size(), 1u);
 }
 
 TEST(CobolDivision, AddStatementUsesLastDivisionLevelParagraph) {
@@ -290,7 +290,7 @@ TEST(CobolSection, RenamesEntriesFollowOnlyWhenPresent) {
     ASSERT_EQ(doc["marrowby"].size(), 1u);
     ASSERT_EQ(doc["renames_items"].size(), 1u);
     EXPECT_EQ(doc["renames_items"][0]["name"], "WS-ALIAS");
-    EXPECT_EQ(sec.marrowby().size(), 1u);
+    EXPECT_EQ(sec.data_items().size(), 1u);
 }
 
 // The embedded SQL entries of a DATA DIVISION section (INCLUDE, DECLARE

@@ -248,7 +248,7 @@ TEST(ExecQueries, EmptyProgramAnswersNoEverywhere) {
     EXPECT_FALSE(program.is_ims_dlitcbl_program());
     EXPECT_FALSE(program.uses_language_environment());
     EXPECT_FALSE(program.uses_intrinsic_functions());
-    EXPECT_TRUE(program.get_quillet().empty());
+    EXPECT_TRUE(program.get_sql_statements().empty());
     EXPECT_TRUE(program.get_cics_statements().empty());
     EXPECT_TRUE(program.get_ims_statements().empty());
     EXPECT_TRUE(program.get_ims_interface_calls().empty());
@@ -264,7 +264,7 @@ TEST(ExecQueries, StatementTypesMatchExactly) {
     EXPECT_FALSE(f.program->has_sql());
     EXPECT_FALSE(f.program->has_cics());
     EXPECT_FALSE(f.program->has_ims());
-    EXPECT_TRUE(f.program->get_quillet().empty());
+    EXPECT_TRUE(f.program->get_sql_statements().empty());
 }
 
 TEST(ExecQueries, SqlInAContainedProgramCountsForTheContainer) {
@@ -275,7 +275,7 @@ TEST(ExecQueries, SqlInAContainedProgramCountsForTheContainer) {
         ->add_statement(stmt("EXEC-SQL"));
     f.program->add_contained_program(std::move(inner));
     EXPECT_TRUE(f.program->has_sql());
-    EXPECT_EQ(types(f.program->get_quillet()), (Types{"EXEC-SQL"}));
+    EXPECT_EQ(types(f.program->get_sql_statements()), (Types{"EXEC-SQL"}));
 }
 
 TEST(ExecQueries, CicsAndImsBlockNodesCountAlongsideStatements) {

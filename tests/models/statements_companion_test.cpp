@@ -496,19 +496,19 @@ TEST(ComputeStatement, ExpressionProbesAndDocument) {
 }
 
 TEST(ArithmeticStatements, BuiltThroughTheNodeFactory) {
-    auto add = core::create_node<AddStatement>(SourceLocation(3, 12));
+    auto add = models::create_node<AddStatement>(SourceLocation(3, 12));
     ASSERT_NE(add, nullptr);
     EXPECT_EQ(add->class_name(), "AddStatement");
     EXPECT_EQ(add->location, SourceLocation(3, 12));
-    EXPECT_EQ(core::create_node<SubtractStatement>(SourceLocation(1, 1))->statement_type, "SUBTRACT");
-    EXPECT_EQ(core::create_node<MultiplyStatement>(SourceLocation(1, 1))->statement_type, "MULTIPLY");
-    EXPECT_EQ(core::create_node<DivideStatement>(SourceLocation(1, 1))->statement_type, "DIVIDE");
-    auto compute = core::create_node<ComputeStatement>(SourceLocation(9, 12));
+    EXPECT_EQ(models::create_node<SubtractStatement>(SourceLocation(1, 1))->statement_type, "SUBTRACT");
+    EXPECT_EQ(models::create_node<MultiplyStatement>(SourceLocation(1, 1))->statement_type, "MULTIPLY");
+    EXPECT_EQ(models::create_node<DivideStatement>(SourceLocation(1, 1))->statement_type, "DIVIDE");
+    auto compute = models::create_node<ComputeStatement>(SourceLocation(9, 12));
     EXPECT_EQ(compute->statement_type, "COMPUTE");
     EXPECT_TRUE(ComputeStatement::node_class().is_instance(*compute));
     EXPECT_FALSE(AddStatement::node_class().is_instance(*compute));
     // The factory refuses a node without location.
-    EXPECT_THROW(core::create_node<AddStatement>(std::nullopt), core::ValidationError);
+    EXPECT_THROW(models::create_node<AddStatement>(std::nullopt), models::ValidationError);
 }
 
 // ---------------------------------------------------------------------------

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/exceptions.h"
+#include "models/parse_error.h"
 #include "parsers/statements/arithmetic.h"
 #include "parsers/statements/compute_tree.h"
 #include "verbs_test_util.h"
@@ -274,8 +274,8 @@ TEST(SubtractParser, MinuendForms) {
 }
 
 TEST(ArithmeticParsers, FailFastRaisesTheFirstMessage) {
-    ParsedText p("ADD A.", core::ErrorRecoveryMode::FAIL_FAST);
-    EXPECT_THROW(p.next(), core::ParseError);
+    ParsedText p("ADD A.", models::ErrorRecoveryMode::FAIL_FAST);
+    EXPECT_THROW(p.next(), models::ParseError);
 }
 
 // ---------------------------------------------------------------------------

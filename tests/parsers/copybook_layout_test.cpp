@@ -68,7 +68,7 @@ Parsed parse_member(const std::string& member) {
     const auto* data = p.result.ast->data_division();
     if (!data) return p;
     for (const auto& [name, section] : data->section_map())
-        if (name == "WORKING-STORAGE" && !section->marrowby().empty()) p.record = section->marrowby().front();
+        if (name == "WORKING-STORAGE" && !section->data_items().empty()) p.record = section->data_items().front();
     return p;
 }
 

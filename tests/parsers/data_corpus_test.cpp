@@ -46,7 +46,7 @@ TEST(DataDivisionCorpus, EveryProgramsDataDivisionParses) {
         for (const models::CobolDivision* d : result.ast->find_all_of<models::CobolDivision>()) {
             if (d->name() != "DATA") continue;
             ++found;
-            for (const auto& [name, section] : d->section_map()) items += section->marrowby().size();
+            for (const auto& [name, section] : d->section_map()) items += section->data_items().size();
         }
         EXPECT_EQ(found, headers) << path;
         divisions += found;

@@ -108,13 +108,13 @@ TEST(DataDivisionNode, SectionsInFixedOrderWithFlags) {
     DataDivisionContent content;
     DataSection linkage;
     linkage.type = "linkage";
-    linkage.marrowby.push_back(item("L-A", 1));
-    linkage.marrowby.push_back(ren("REN-R"));
-    linkage.marrowby.push_back(cond("ORPHAN"));
+    linkage.data_items.push_back(item("L-A", 1));
+    linkage.data_items.push_back(ren("REN-R"));
+    linkage.data_items.push_back(cond("ORPHAN"));
     linkage.location = SourceLocation(40, 8);
     DataSection ws;
     ws.type = "working_storage";
-    ws.marrowby.push_back(item("W-A", 1));
+    ws.data_items.push_back(item("W-A", 1));
     ws.exec_sql_items.push_back(models::sql::parse_exec_sql("INCLUDE SQLCA", SourceLocation(12, 8)));
     content.emplace_back("linkage", std::move(linkage));
     content.emplace_back("working_storage", std::move(ws));
@@ -129,7 +129,7 @@ TEST(DataDivisionNode, SectionsInFixedOrderWithFlags) {
     EXPECT_EQ(ws_node->children()[1]->class_name(), "ExecSQLStatement");  // SQL after the entries
     const models::CobolSection* l_node = node->section_map()[1].second;
     EXPECT_EQ(l_node->location->line, 40);
-    EXPECT_EQ(l_node->marrowby().size(), 1U);  // the RENAMES entry is a child only
+    EXPECT_EQ(l_node->data_items().size(), 1U);  // the RENAMES entry is a child only
     EXPECT_EQ(l_node->child_count(), 2U);
     EXPECT_EQ(platform::write_json_compact(node->metadata()),
               R"({"has_file":false,"has_working_storage":true,"has_local_storage":false,"has_linkage":true,)"
@@ -163,10 +163,10 @@ TEST(DataSectionLoop, FileSectionRecordsCarryTheirFileDescription) {
     EXPECT_EQ(file->type, "file");
     // The 77 is an item of the section, never under the open group; it is
     // no record of the file.
-    EXPECT_EQ(shape(file->marrowby),
+    EXPECT_EQ(shape(file->data_items),
               "EARLY IN-REC-A IN-REC-B(IN-B-1) NOT-A-RECORD BARE-REC SORT-REC NAMELESS-REC");
-    ASSERT_EQ(file->marrowby.size(), 7U);
-    auto meta = [&](std::size_t i) { return platform::write_json_compact(file->marrowby[i]->metadata()); };
+    ASSERT_EQ(file->data_items.size(), 7U);
+    auto meta = [&](std::size_t i) { return platform::write_json_compact(file->data_items[i]->metadata()); };
     EXPECT_EQ(meta(0), "{}");
     const std::string in_file = R"({"fd_file_name":"IN-FILE","fd_clauses":{"label_records":"STANDARD",)"
                                 R"("record":{"varying":false,"min":null,"max":80}},"fd_record_type":"FD"})";
@@ -177,7 +177,7 @@ TEST(DataSectionLoop, FileSectionRecordsCarryTheirFileDescription) {
     EXPECT_EQ(meta(5), R"({"fd_file_name":"SORT-FILE","fd_record_type":"SD"})");
     EXPECT_EQ(meta(6), R"({"fd_file_name":"SORT-FILE","fd_record_type":"FD"})");  // no name: the previous one's
     ASSERT_NE(find(content, "working_storage"), nullptr);
-    EXPECT_EQ(find(content, "working_storage")->marrowby.size(), 1U);
+    EXPECT_EQ(find(content, "working_storage")->data_items.size(), 1U);
     EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
 }
 
@@ -210,10 +210,10 @@ TEST(DataSectionLoop, FdWithoutItsPeriodLeavesTheNextSectionAlone) {
         "WORKING-STORAGE SECTION.\n"
         "01 WS-A PIC X.\n");
     ASSERT_NE(find(content, "file"), nullptr);
-    EXPECT_TRUE(find(content, "file")->marrowby.empty());
+    EXPECT_TRUE(find(content, "file")->data_items.empty());
     ASSERT_NE(find(content, "working_storage"), nullptr);
-    ASSERT_EQ(find(content, "working_storage")->marrowby.size(), 1U);
-    EXPECT_TRUE(find(content, "working_storage")->marrowby[0]->metadata().empty());
+    ASSERT_EQ(find(content, "working_storage")->data_items.size(), 1U);
+    EXPECT_TRUE(find(content, "working_storage")->data_items[0]->metadata().empty());
     EXPECT_EQ(f.host.warnings.size(), 1U);
 }
 
@@ -221,8 +221,8 @@ TEST(DataSectionLoop, FdOutsideTheFileSectionIsNotRecognised) {
     Fixture f;
     auto content = f.parse("WORKING-STORAGE SECTION.\nFD X.\n01 WS-A PIC X.\n");
     const DataSection* ws = find(content, "working_storage");
-    ASSERT_EQ(ws->marrowby.size(), 1U);
-    EXPECT_TRUE(ws->marrowby[0]->metadata().empty());
+    ASSERT_EQ(ws->data_items.size(), 1U);
+    EXPECT_TRUE(ws->data_items[0]->metadata().empty());
 }
 
 TEST(DataSectionLoop, ExecSqlBlocksInAnySectionAndParenthesisDepth) {
@@ -236,19 +236,19 @@ TEST(DataSectionLoop, ExecSqlBlocksInAnySectionAndParenthesisDepth) {
         "exec sql DECLARE T TABLE (C1 CHAR(4)) END-EXEC.\n"
         "01 L PIC X.\n");
     const DataSection* ws = find(content, "working_storage");
-    EXPECT_EQ(shape(ws->marrowby), "A B");
+    EXPECT_EQ(shape(ws->data_items), "A B");
     ASSERT_EQ(ws->exec_sql_items.size(), 1U);
     EXPECT_EQ(ws->exec_sql_items[0]->sql_text, "INCLUDE SQLCA");
     const DataSection* lk = find(content, "linkage");
     ASSERT_EQ(lk->exec_sql_items.size(), 1U);
     EXPECT_EQ(lk->exec_sql_items[0]->class_name(), "DeclareTableStatement");
-    EXPECT_EQ(shape(lk->marrowby), "L");
+    EXPECT_EQ(shape(lk->data_items), "L");
 
     // A stray ")" keeps the depth below zero: level numbers are dropped
     // until a "(" brings it back.
     Fixture g;
     auto stray = g.parse("WORKING-STORAGE SECTION.\n) 01 A PIC X.\n( 01 B PIC X.\n");
-    EXPECT_EQ(shape(find(stray, "working_storage")->marrowby), "B");
+    EXPECT_EQ(shape(find(stray, "working_storage")->data_items), "B");
 }
 
 TEST(DataSectionLoop, SqlFactoryErrorIsRecordedAndTheRestParsed) {
@@ -259,17 +259,17 @@ TEST(DataSectionLoop, SqlFactoryErrorIsRecordedAndTheRestParsed) {
         "01 B PIC X.\n";
     Fixture f;
     auto content = f.parse(source);
-    EXPECT_EQ(shape(find(content, "working_storage")->marrowby), "A B");
+    EXPECT_EQ(shape(find(content, "working_storage")->data_items), "A B");
     EXPECT_TRUE(find(content, "working_storage")->exec_sql_items.empty());
     ASSERT_EQ(f.host.errors.size(), 1U);
     EXPECT_EQ(f.host.errors[0].rfind("Invalid EXEC SQL block at line 3: ", 0), 0U) << f.host.errors[0];
 
     Fixture strict;
-    strict.host.mode = core::ErrorRecoveryMode::FAIL_FAST;
-    EXPECT_THROW(strict.parse(source), core::ParseError);
+    strict.host.mode = models::ErrorRecoveryMode::FAIL_FAST;
+    EXPECT_THROW(strict.parse(source), models::ParseError);
     DataDivisionParser hostless;
     ITokenStream s = stream_of(source);
-    EXPECT_THROW(hostless.parse_division(s), core::ParseError);
+    EXPECT_THROW(hostless.parse_division(s), models::ParseError);
 }
 
 TEST(DataSectionLoop, ConditionNamesAndRenames) {
@@ -289,9 +289,9 @@ TEST(DataSectionLoop, ConditionNamesAndRenames) {
         "66 ALIAS RENAMES FLAG THRU CODE-X.\n"
         "66 ALIAS-Q RENAMES FLAG OF REC.\n");
     const DataSection* ws = find(content, "working_storage");
-    EXPECT_EQ(shape(ws->marrowby),
+    EXPECT_EQ(shape(ws->data_items),
               "REC(FLAG(IS-YES,IS-DIGIT,IS-BLANK,IS-NEG),CODE-X(CODE-ALL),NEXT-ONE) ALIAS ALIAS-Q");
-    const auto* rec = dynamic_cast<const CobolDataItem*>(ws->marrowby[0].get());
+    const auto* rec = dynamic_cast<const CobolDataItem*>(ws->data_items[0].get());
     const auto* flag = dynamic_cast<const CobolDataItem*>(rec->children()[0].get());
     auto values = [&](std::size_t i) {
         return dynamic_cast<const ConditionNameItem*>(flag->children()[i + 1].get())->values;
@@ -300,10 +300,10 @@ TEST(DataSectionLoop, ConditionNamesAndRenames) {
     EXPECT_EQ(values(1), (std::vector<std::string>{"1", "THROUGH:5", "7", "9", "THROUGH:9"}));
     EXPECT_EQ(values(2), (std::vector<std::string>{"SPACES"}));
     EXPECT_EQ(values(3), (std::vector<std::string>{"-1", "-2"}));
-    const auto* alias = dynamic_cast<const RenamesItem*>(ws->marrowby[1].get());
+    const auto* alias = dynamic_cast<const RenamesItem*>(ws->data_items[1].get());
     EXPECT_EQ(alias->renames_from, "FLAG");
     EXPECT_EQ(alias->renames_through.value_or(""), "CODE-X");
-    const auto* alias_q = dynamic_cast<const RenamesItem*>(ws->marrowby[2].get());
+    const auto* alias_q = dynamic_cast<const RenamesItem*>(ws->data_items[2].get());
     EXPECT_EQ(alias_q->renames_from, "FLAG");
     EXPECT_FALSE(alias_q->renames_through.has_value());
     EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
@@ -312,7 +312,7 @@ TEST(DataSectionLoop, ConditionNamesAndRenames) {
 TEST(DataSectionLoop, SpecialEntriesWithoutANameAreSkippedWithAWarning) {
     Fixture f;
     auto content = f.parse("WORKING-STORAGE SECTION.\n01 A PIC X.\n88 VALUE 'Y'.\n66 RENAMES A.\n01 B PIC X.\n");
-    EXPECT_EQ(shape(find(content, "working_storage")->marrowby), "A B");
+    EXPECT_EQ(shape(find(content, "working_storage")->data_items), "A B");
     EXPECT_EQ(f.host.warnings,
               (std::vector<std::string>{"Condition name entry at line 3 has no name; entry skipped",
                                         "RENAMES entry at line 4 has no name; entry skipped"}));
@@ -327,7 +327,7 @@ TEST(DataSectionLoop, NonIntegerLevelNumberIsDroppedWithAWarning) {
         tok(TokenType::LEVEL_NUMBER, "01", 3, 8), tok(TokenType::IDENTIFIER, "GOOD", 3, 11),
         tok(TokenType::PERIOD, ".", 3, 15)});
     auto content = f.parser.parse_division(s);
-    EXPECT_EQ(shape(find(content, "working_storage")->marrowby), "GOOD");
+    EXPECT_EQ(shape(find(content, "working_storage")->data_items), "GOOD");
     EXPECT_TRUE(s.is_empty());
     EXPECT_EQ(f.host.warnings,
               std::vector<std::string>{"Level number '0x' at line 2 is not an integer; the token is skipped"});
@@ -356,7 +356,7 @@ TEST(DataSectionLoop, SectionEnds) {
         ITokenStream s = stream_of(c.source);
         const DataSection section = f.parser._parse_section(s, "WORKING-STORAGE");
         EXPECT_EQ(section.type, "working_storage");
-        EXPECT_EQ(shape(section.marrowby), c.shape) << c.source;
+        EXPECT_EQ(shape(section.data_items), c.shape) << c.source;
         const auto left = rest(s);
         EXPECT_EQ(left.empty() ? std::string() : left.front(), c.next) << c.source;
     }
@@ -384,7 +384,7 @@ TEST(DataDivisionLoop, UnsupportedSectionsAreSkippedWithOneWarningEach) {
     EXPECT_EQ(keys, (std::vector<std::string>{"screen", "report", "working_storage", "communication"}));
     const DataSection* screen = find(content, "screen");
     EXPECT_EQ(screen->type, "screen");
-    EXPECT_TRUE(screen->marrowby.empty() && screen->exec_sql_items.empty());
+    EXPECT_TRUE(screen->data_items.empty() && screen->exec_sql_items.empty());
     EXPECT_EQ(screen->location->line, 1);
     EXPECT_EQ(f.host.warnings,
               (std::vector<std::string>{
@@ -450,7 +450,7 @@ TEST(DataDivisionLoop, RepeatedSectionAppendsItsEntries) {
         "WORKING-STORAGE SECTION.\n01 B PIC X.\n   05 B1 PIC X.\n");
     ASSERT_EQ(content.size(), 2U);
     EXPECT_EQ(content[0].first, "working_storage");
-    EXPECT_EQ(shape(content[0].second.marrowby), "A B(B1)");
+    EXPECT_EQ(shape(content[0].second.data_items), "A B(B1)");
     EXPECT_EQ(content[0].second.location->line, 1);
     EXPECT_EQ(f.host.warnings,
               std::vector<std::string>{"WORKING-STORAGE SECTION at line 5 repeats an earlier WORKING-STORAGE "
@@ -466,7 +466,7 @@ TEST(DataDivisionHostile, FiftyNestedLevels) {
     source += "51 LEAF PIC X.\n";
     Fixture f;
     auto content = f.parse(source);
-    const auto& top = find(content, "working_storage")->marrowby;
+    const auto& top = find(content, "working_storage")->data_items;
     ASSERT_EQ(top.size(), 1U);
     int depth = 0;
     const models::ASTNode* n = top[0].get();
@@ -489,7 +489,7 @@ TEST(DataDivisionHostile, HundredThousandItemsInLinearTime) {
     const auto start = std::chrono::steady_clock::now();
     auto content = f.parse(source);
     const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto& top = find(content, "working_storage")->marrowby;
+    const auto& top = find(content, "working_storage")->data_items;
     ASSERT_EQ(top.size(), 1U);
     EXPECT_EQ(top[0]->child_count(), 100000U);
     EXPECT_LT(seconds, 30.0);  // a hang guard, not a speed measurement

@@ -19,7 +19,7 @@ using trellan::lexer::TokenType;
 
 // The tokens of free-form `text` without COMMENT and CONTINUATION tokens.
 inline std::vector<Token> lex(std::string_view text, bool keep_eof = true) {
-    auto result = trellan::lexer::_tokenize_source(text, "<test>", trellan::core::DialectType::KESTRANE, true);
+    auto result = trellan::lexer::_tokenize_source(text, "<test>", trellan::models::DialectType::IBM_ENTERPRISE, true);
     std::vector<Token> out;
     out.reserve(result.tokens.size());
     for (auto& t : result.tokens) {
@@ -37,12 +37,12 @@ inline Token tok(TokenType type, std::string value, long line = 1, long column =
 }
 
 struct RecordingHost : trellan::parsers::framework::ParserHost {
-    trellan::core::ErrorRecoveryMode mode = trellan::core::ErrorRecoveryMode::COLLECT_ALL;
+    trellan::models::ErrorRecoveryMode mode = trellan::models::ErrorRecoveryMode::COLLECT_ALL;
     std::vector<std::string> warnings;
     std::vector<std::string> errors;
     void add_warning(std::string m) override { warnings.push_back(std::move(m)); }
-    void add_error(const trellan::core::ParseError& e) override { errors.push_back(e.what()); }
-    trellan::core::ErrorRecoveryMode error_recovery() const override { return mode; }
+    void add_error(const trellan::models::ParseError& e) override { errors.push_back(e.what()); }
+    trellan::models::ErrorRecoveryMode error_recovery() const override { return mode; }
 };
 
 // The values of the tokens left in the stream, EOF and line ends excluded.

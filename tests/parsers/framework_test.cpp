@@ -26,11 +26,11 @@ std::vector<Token> words(std::initializer_list<const char*> values) {
 }
 
 struct RecordingHost : parsers::framework::ParserHost {
-    core::ErrorRecoveryMode mode = core::ErrorRecoveryMode::COLLECT_ALL;
+    models::ErrorRecoveryMode mode = models::ErrorRecoveryMode::COLLECT_ALL;
     std::vector<std::string> warnings, errors;
     void add_warning(std::string m) override { warnings.push_back(std::move(m)); }
-    void add_error(const core::ParseError& e) override { errors.push_back(e.what()); }
-    core::ErrorRecoveryMode error_recovery() const override { return mode; }
+    void add_error(const models::ParseError& e) override { errors.push_back(e.what()); }
+    models::ErrorRecoveryMode error_recovery() const override { return mode; }
 };
 
 // Accepts a statement starting with `word` and consumes that word.
@@ -67,7 +67,7 @@ TEST(TokenStream, PeekNeverThrowsAndConsumeMovesOne) {
 }
 
 TEST(TokenStream, WorksOnLexerOutput) {
-    auto tokens = lexer::tokenize_cobol("MOVE WS-A TO WS-B.", "<string>", core::DialectType::KESTRANE, true);
+    auto tokens = lexer::tokenize_cobol("MOVE WS-A TO WS-B.", "<string>", models::DialectType::IBM_ENTERPRISE, true);
     ITokenStream s(std::move(tokens));
     ASSERT_NE(s.peek(), nullptr);
     EXPECT_EQ(s.peek()->type, TokenType::MOVE);
@@ -79,11 +79,11 @@ TEST(ParseContext, ReportCollectsOrThrowsByMode) {
     ctx.report("bad operand", models::SourceLocation(3, 12));
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], "bad operand");
-    host.mode = core::ErrorRecoveryMode::FAIL_FAST;
+    host.mode = models::ErrorRecoveryMode::FAIL_FAST;
     try {
         ctx.report("stop here", models::SourceLocation(4, 8));
         FAIL() << "FAIL_FAST must throw";
-    } catch (const core::ParseError& e) {
+    } catch (const models::ParseError& e) {
         EXPECT_EQ(std::string(e.what()), "stop here");
         EXPECT_EQ(e.line_number(), 4);
         EXPECT_EQ(e.column(), 8);

@@ -94,7 +94,7 @@ using trellan::parsers::ParserOptions;
 
 std::vector<std::string> item_names(const trellan::models::CobolProgram& p) {
     std::vector<std::string> names;
-    for (const auto* item : p.get_marrowby()) names.push_back(item->name + "/" + std::to_string(item->level));
+    for (const auto* item : p.get_data_items()) names.push_back(item->name + "/" + std::to_string(item->level));
     return names;
 }
 
@@ -115,7 +115,7 @@ TEST(ParseCobolWithExpansion, FixtureProgramParsesIntoItsTree) {
     ASSERT_TRUE(plain.ast);
     EXPECT_EQ(plain.statistics->lines_processed, 13);
     EXPECT_EQ(item_names(*r.ast),
-              // get_marrowby: the top-level items first, then each one's subordinates.
+              // get_data_items: the top-level items first, then each one's subordinates.
               (std::vector<std::string>{"CUST-RECORD/1", "EBC-RECORD/1", "U16-RECORD/1", "WS-GREETING/1",
                                         "CUST-ID/5", "CUST-NAME/5", "CUST-ADDR/5", "CUST-ADDR-STREET/10",
                                         "CUST-ADDR-CITY/10", "EBC-CODE/5", "EBC-AMOUNT/5", "U16-TEXT/5"}));
@@ -153,7 +153,7 @@ TEST(ParseCobolWithExpansion, LocationsNameTheFileAndLine) {
     ASSERT_TRUE(r.ast);
     const std::string rec = dir.path() + "/REC.cpy";
     std::vector<std::string> seen;
-    for (const auto* item : r.ast->get_marrowby()) seen.push_back(item->name + "@" + item->location->str());
+    for (const auto* item : r.ast->get_data_items()) seen.push_back(item->name + "@" + item->location->str());
     EXPECT_EQ(seen, (std::vector<std::string>{"REC@Line 1, Column 8 (length 1) in " + rec,
                                               "AFTER-REC@Line 6, Column 8 (length 1)",
                                               "REC-A@Line 2, Column 12 (length 1) in " + rec,
@@ -164,21 +164,21 @@ TEST(ParseCobolWithExpansion, LocationsNameTheFileAndLine) {
     // Without the map the same expanded text reports the expanded lines.
     ParseResult plain = parse_cobol(expand_for_parse(program, {dir.path()}, {}).expanded_source, ParserOptions{});
     ASSERT_TRUE(plain.ast);
-    EXPECT_EQ(plain.ast->get_marrowby()[1]->location->line, 8);
+    EXPECT_EQ(plain.ast->get_data_items()[1]->location->line, 8);
 }
 
 TEST(ParseErrorText, NamesTheCopybookOfItsLine) {
     struct Case {
-        trellan::core::ParseError error;
+        trellan::models::ParseError error;
         const char* text;
     };
     const Case cases[] = {
-        {trellan::core::ParseError("Bad", 7L, 3L), "Bad at line 7, column 3"},
-        {trellan::core::ParseError("Bad", trellan::models::SourceLocation(7, 3, 2, "CUSTREC.cpy")),
+        {trellan::models::ParseError("Bad", 7L, 3L), "Bad at line 7, column 3"},
+        {trellan::models::ParseError("Bad", trellan::models::SourceLocation(7, 3, 2, "CUSTREC.cpy")),
          "Bad at line 7 of CUSTREC.cpy, column 3"},
-        {trellan::core::ParseError("Bad", 7L), "Bad at line 7"},
-        {trellan::core::ParseError("Bad"), "Bad"},
-        {trellan::core::ParseError("Bad", trellan::models::SourceLocation(0, 3, 2, "A.cpy")), "Bad"},
+        {trellan::models::ParseError("Bad", 7L), "Bad at line 7"},
+        {trellan::models::ParseError("Bad"), "Bad"},
+        {trellan::models::ParseError("Bad", trellan::models::SourceLocation(0, 3, 2, "A.cpy")), "Bad"},
     };
     for (const Case& c : cases) EXPECT_EQ(error_text(c.error), c.text);
 }

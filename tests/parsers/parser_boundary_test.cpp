@@ -17,7 +17,7 @@ using parsers::divisions::at_end_program;
 namespace {
 
 ITokenStream lexed(const std::string& text) {
-    auto r = lexer::_tokenize_source(text, "<t>", core::DialectType::KESTRANE, /*free_form=*/true, false);
+    auto r = lexer::_tokenize_source(text, "<t>", models::DialectType::IBM_ENTERPRISE, /*free_form=*/true, false);
     return ITokenStream(std::move(r.tokens));
 }
 

@@ -64,7 +64,7 @@ TEST(ParserCorpus, FailFastNeverThrows) {
     const auto files = trellan_test::corpus_paths();
     if (files.empty()) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     parsers::ParserOptions o;
-    o.error_recovery = core::ErrorRecoveryMode::FAIL_FAST;
+    o.error_recovery = models::ErrorRecoveryMode::FAIL_FAST;
     for (std::size_t i = 0; i < files.size(); i += 7) {
         SCOPED_TRACE(files[i].string());
         parsers::ParseResult r;

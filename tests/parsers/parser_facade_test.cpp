@@ -261,7 +261,7 @@ TEST(ParserFacadeRecovery, DivisionErrorsFollowTheMode) {
     EXPECT_FALSE(collected.success);
     EXPECT_EQ(collected.errors.size(), 1u);
     ASSERT_EQ(collected.ast->contained_programs().size(), 1u);
-    o.error_recovery = core::ErrorRecoveryMode::FAIL_FAST;
+    o.error_recovery = models::ErrorRecoveryMode::FAIL_FAST;
     auto failed = parse_cobol(src, o);
     EXPECT_FALSE(failed.ast);
     EXPECT_FALSE(failed.success);

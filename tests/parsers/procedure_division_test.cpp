@@ -211,17 +211,17 @@ TEST(ProcedureDivision, RecoveryInBothModes) {
     EXPECT_NE(host.errors[0].find("broken"), std::string::npos);
     parsers::statements::skip_whitespace(s);
     EXPECT_EQ(s.peek()->value, ".");
-    host.mode = core::ErrorRecoveryMode::FAIL_FAST;
-    EXPECT_THROW(parser._handle_statement_error(core::ParseError("x"), boom, s), core::ParseError);
+    host.mode = models::ErrorRecoveryMode::FAIL_FAST;
+    EXPECT_THROW(parser._handle_statement_error(models::ParseError("x"), boom, s), models::ParseError);
 }
 
 TEST(ProcedureDivision, NestingTooDeepUnderFailFastRaises) {
     RecordingHost host;
-    host.mode = core::ErrorRecoveryMode::FAIL_FAST;
+    host.mode = models::ErrorRecoveryMode::FAIL_FAST;
     std::string body = ".\nP1.\n";
     for (int i = 0; i < 1100; ++i) body += " IF A = 1";
     body += " DISPLAY 'X'.\n";
-    EXPECT_THROW(parse_procedure(body, &host), core::ParseError);
+    EXPECT_THROW(parse_procedure(body, &host), models::ParseError);
 }
 
 TEST(ProcedureDivision, NestedIfTenThousandDeep) {

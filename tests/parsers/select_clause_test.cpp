@@ -20,12 +20,12 @@ namespace {
 struct RecordingHost : parsers::framework::ParserHost {
     std::vector<std::string> warnings;
     void add_warning(std::string m) override { warnings.push_back(std::move(m)); }
-    void add_error(const core::ParseError&) override {}
-    core::ErrorRecoveryMode error_recovery() const override { return core::ErrorRecoveryMode::COLLECT_ALL; }
+    void add_error(const models::ParseError&) override {}
+    models::ErrorRecoveryMode error_recovery() const override { return models::ErrorRecoveryMode::COLLECT_ALL; }
 };
 
 ITokenStream lexed(const std::string& text) {
-    auto r = lexer::_tokenize_source(text, "<t>", core::DialectType::KESTRANE, /*free_form=*/true, false);
+    auto r = lexer::_tokenize_source(text, "<t>", models::DialectType::IBM_ENTERPRISE, /*free_form=*/true, false);
     return ITokenStream(std::move(r.tokens));
 }
 

@@ -117,8 +117,8 @@ TEST(Utils, ReportOrRaiseFollowsRecoveryMode) {
     parsers::framework::ParseContext ctx(&host, nullptr);
     report_or_raise(&ctx, "bad", models::SourceLocation(3, 4));
     EXPECT_EQ(host.errors, (std::vector<std::string>{"bad"}));
-    host.mode = core::ErrorRecoveryMode::FAIL_FAST;
-    EXPECT_THROW(report_or_raise(&ctx, "bad", std::nullopt), core::ParseError);
+    host.mode = models::ErrorRecoveryMode::FAIL_FAST;
+    EXPECT_THROW(report_or_raise(&ctx, "bad", std::nullopt), models::ParseError);
     EXPECT_NO_THROW(report_or_raise(nullptr, "bad", std::nullopt));
 }
 

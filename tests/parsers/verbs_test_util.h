@@ -26,7 +26,7 @@ struct ParsedText {
     std::unique_ptr<parsers::framework::ParseContext> context;
 
     // The text starts in area B (column 13); later lines as written.
-    explicit ParsedText(const std::string& text, core::ErrorRecoveryMode mode = core::ErrorRecoveryMode::COLLECT_ALL)
+    explicit ParsedText(const std::string& text, models::ErrorRecoveryMode mode = models::ErrorRecoveryMode::COLLECT_ALL)
         : stream(stream_of("            " + text)) {
         host.mode = mode;
         context = std::make_unique<parsers::framework::ParseContext>(&host, &verbs_registry());

@@ -23,11 +23,11 @@ struct ApplyCase {
     bool still_active = false;
 };
 
-class ApplyTwindlesTest : public ::testing::TestWithParam<ApplyCase> {};
+class ApplyReplaceStatementsTest : public ::testing::TestWithParam<ApplyCase> {};
 
-TEST_P(ApplyTwindlesTest, AppliesAndBlanks) {
+TEST_P(ApplyReplaceStatementsTest, AppliesAndBlanks) {
     std::vector<std::string> warnings;
-    EXPECT_EQ(tp::apply_twindles(GetParam().input, &warnings), GetParam().expected);
+    EXPECT_EQ(tp::apply_replace_statements(GetParam().input, &warnings), GetParam().expected);
     if (GetParam().still_active) {
         EXPECT_THAT(warnings, ElementsAre(kStillActive));
     } else {
@@ -36,7 +36,7 @@ TEST_P(ApplyTwindlesTest, AppliesAndBlanks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ApplyTwindlesTest,
+    Cases, ApplyReplaceStatementsTest,
     ::testing::Values(
         ApplyCase{"no_replace", "MOVE A TO B.\n", "MOVE A TO B.\n"},
         ApplyCase{"only_in_literal_and_words", "DISPLAY 'REPLACE ==A== BY ==B==.' WS-REPLACE.",
@@ -89,35 +89,35 @@ TEST(ApplyPairsToSegment, ReplacementLineBreaksCountAgainstTheSpan) {
     EXPECT_EQ(tp::apply_pairs_to_segment("A B .", {pair}), "'X Y' 'Z W' .");
 }
 
-TEST(ApplyTwindles, EndMessageOnlyWithAWarningList) {
+TEST(ApplyReplaceStatements, EndMessageOnlyWithAWarningList) {
     const std::string text = "REPLACE ==A== BY ==B==. A";
-    EXPECT_EQ(tp::apply_twindles(text), blanks(23) + " B");
+    EXPECT_EQ(tp::apply_replace_statements(text), blanks(23) + " B");
     std::vector<std::string> warnings{"earlier"};
-    tp::apply_twindles(text, &warnings);
+    tp::apply_replace_statements(text, &warnings);
     EXPECT_THAT(warnings, ElementsAre("earlier", kStillActive));
 }
 
-TEST(ApplyTwindles, MalformedStatementIsReportedWithItsLineAndLeftInPlace) {
+TEST(ApplyReplaceStatements, MalformedStatementIsReportedWithItsLineAndLeftInPlace) {
     const std::string text =
         "MOVE A TO B.\r\n"
         "REPLACE ==A== ==B==.\f"
         "REPLACE ==X== BY ==Y==.\n"
         "MOVE X TO A.\n";
     std::vector<std::string> warnings;
-    const std::string got = tp::apply_twindles(text, &warnings);
+    const std::string got = tp::apply_replace_statements(text, &warnings);
     EXPECT_EQ(got, "MOVE A TO B.\r\nREPLACE ==A== ==B==.\f" + blanks(23) + "\nMOVE Y TO A.\n");
     EXPECT_THAT(warnings,
                 ElementsAre("REPLACE statement at line 2 was ignored: missing BY after ==pseudo-text==", kStillActive));
 }
 
-TEST(ApplyTwindles, MalformedWithoutListReportsNothing) {
-    EXPECT_EQ(tp::apply_twindles("REPLACE ==A==."), "REPLACE ==A==.");
+TEST(ApplyReplaceStatements, MalformedWithoutListReportsNothing) {
+    EXPECT_EQ(tp::apply_replace_statements("REPLACE ==A==."), "REPLACE ==A==.");
 }
 
-TEST(ApplyTwindles, UnicodeBlanksOneSpacePerCharacter) {
+TEST(ApplyReplaceStatements, UnicodeBlanksOneSpacePerCharacter) {
     const std::string text = "REPLACE ==\xC3\xA9== BY ==\xC3\xA8==. \xC3\xA9 \xC3\x89";
     // The statement is 23 characters long; upper case matches lower case.
-    EXPECT_EQ(tp::apply_twindles(text), blanks(23) + " \xC3\xA8 \xC3\xA8");
+    EXPECT_EQ(tp::apply_replace_statements(text), blanks(23) + " \xC3\xA8 \xC3\xA8");
 }
 
 }  // namespace

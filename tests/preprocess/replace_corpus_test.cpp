@@ -45,7 +45,7 @@ TEST(CopyReplaceCorpus, EveryProgramKeepsItsLines) {
         std::vector<std::string> warnings;
         const std::string blanked = tp::strip_unexpanded_copy_statements(prepared, &warnings);
         ASSERT_EQ(lines(blanked), lines(prepared)) << entry.path();
-        const std::string replaced = tp::apply_twindles(blanked, &warnings);
+        const std::string replaced = tp::apply_replace_statements(blanked, &warnings);
         ASSERT_EQ(lines(replaced), lines(prepared)) << entry.path();
         for (const std::string& w : warnings) {
             EXPECT_THAT(w, ::testing::Not(::testing::HasSubstr("REPLACE statement at line"))) << entry.path();
@@ -60,7 +60,7 @@ TEST(CopyReplaceCorpus, ReplaceStatementsOfTheReplaceTestProgramApply) {
     const std::string prepared =
         tp::normalize_continuation_lines(tp::strip_sequence_area(tp::remove_comment_lines(read_file(path))), 0);
     std::vector<std::string> warnings;
-    const std::string out = tp::apply_twindles(tp::strip_unexpanded_copy_statements(prepared, &warnings), &warnings);
+    const std::string out = tp::apply_replace_statements(tp::strip_unexpanded_copy_statements(prepared, &warnings), &warnings);
     EXPECT_THAT(warnings, ::testing::ElementsAre("COPY KK208A was not expanded; its content is omitted from the "
                                                  "parsed program"));
     // REPLACE ==PICTURE== BY ==PIC== is active over the data items that
@@ -72,7 +72,7 @@ TEST(CopyReplaceCorpus, ReplaceStatementsOfTheReplaceTestProgramApply) {
 TEST(CopyReplaceHostile, LongPatternMatchesAtTheEnd) {
     std::string repeated;
     for (int i = 0; i < 30000; ++i) repeated += "A ";
-    const std::string out = tp::apply_twindles("REPLACE ==" + repeated + "B== BY ==Y==.\n" + repeated + repeated + "B.");
+    const std::string out = tp::apply_replace_statements("REPLACE ==" + repeated + "B== BY ==Y==.\n" + repeated + repeated + "B.");
     const std::string tail = "\n" + repeated + "Y.";
     ASSERT_GT(out.size(), tail.size());
     EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
@@ -103,7 +103,7 @@ TEST(CopyReplaceHostile, LongLinesUnclosedDelimitersAndBinary) {
         std::vector<std::string> warnings;
         const std::string blanked = tp::strip_unexpanded_copy_statements(text, &warnings);
         EXPECT_EQ(lines(blanked), lines(text));
-        const std::string replaced = tp::apply_twindles(blanked, &warnings);
+        const std::string replaced = tp::apply_replace_statements(blanked, &warnings);
         EXPECT_EQ(lines(replaced), lines(text));
         tp::CopyStatementLexer lexer(text);
         lexer.tokenize_copy_statements();

@@ -153,7 +153,7 @@ TEST_P(LinePropertyTest, ReplaceKeepsLineCountAndEveryMarkerOnItsLine) {
         std::vector<std::string> warnings;
         // Alone, and in the parse order: COPY blanking, then REPLACE.
         for (const std::string& input : {g.text, tp::strip_unexpanded_copy_statements(g.text)}) {
-            const std::string out = tp::apply_twindles(input, &warnings);
+            const std::string out = tp::apply_replace_statements(input, &warnings);
             ASSERT_EQ(line_count(out), line_count(input)) << input;
             const auto before = find_markers(input, g.markers);
             const auto after = find_markers(out, g.markers);

@@ -47,14 +47,14 @@ TEST(FloatingComments, CopyInACommentIsNoStatement) {
 
 TEST(FloatingComments, ReplaceInACommentIsNoStatementAndCommentsAreNotReplaced) {
     std::vector<std::string> warnings;
-    EXPECT_EQ(apply_twindles("DISPLAY 'X'. *> REPLACE ==MOVE== BY ==DISPLAY==.\nMOVE A TO B.\n", &warnings),
+    EXPECT_EQ(apply_replace_statements("DISPLAY 'X'. *> REPLACE ==MOVE== BY ==DISPLAY==.\nMOVE A TO B.\n", &warnings),
               "DISPLAY 'X'. *> REPLACE ==MOVE== BY ==DISPLAY==.\nMOVE A TO B.\n");
     EXPECT_THAT(warnings, IsEmpty());
     // An active REPLACE leaves the words of a comment alone.
-    const std::string out = apply_twindles("REPLACE ==A== BY ==Z==.\nMOVE A TO B. *> A stays\n", &warnings);
+    const std::string out = apply_replace_statements("REPLACE ==A== BY ==Z==.\nMOVE A TO B. *> A stays\n", &warnings);
     EXPECT_THAT(out, HasSubstr("MOVE Z TO B. *> A stays"));
     // The statement itself may carry a comment between its operands.
-    EXPECT_THAT(apply_twindles("REPLACE ==A== *> from\n BY ==Z==.\nMOVE A.\n", &warnings), HasSubstr("MOVE Z."));
+    EXPECT_THAT(apply_replace_statements("REPLACE ==A== *> from\n BY ==Z==.\nMOVE A.\n", &warnings), HasSubstr("MOVE Z."));
 }
 
 TEST(FloatingComments, ConditionalDirectiveInACommentIsNoDirective) {

@@ -437,25 +437,25 @@ private:
 
 }  // namespace
 
-void render_quorvel_into(std::string& out, const CobolExpression* expr) {
+void render_condition_text_into(std::string& out, const CobolExpression* expr) {
     if (!expr) return;
     Renderer(out).render(expr);
 }
 
-std::string render_quorvel(const CobolExpression* expr) {
+std::string render_condition_text(const CobolExpression* expr) {
     std::string out;
-    render_quorvel_into(out, expr);
+    render_condition_text_into(out, expr);
     return out;
 }
 
 std::optional<std::string> _render_conditional(const ConditionalExpression& expr) {
     if (conditional_shape(expr).form == ConditionalForm::None) return std::nullopt;
-    return render_quorvel(&expr);
+    return render_condition_text(&expr);
 }
 
 std::string _render_value(const ExprOperand& operand) {
     if (const std::string* text = models::statements::operand_text(operand)) return *text;
-    return render_quorvel(models::statements::operand_node(operand));
+    return render_condition_text(models::statements::operand_node(operand));
 }
 
 }  // namespace trellan::analysis::program_flow

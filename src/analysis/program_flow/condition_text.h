@@ -44,9 +44,9 @@ inline constexpr std::array<ComparisonSymbol, 6> _COMPARISON_SYMBOLS = {{
 }};
 
 // The text of a condition tree; the empty text for none.
-std::string render_quorvel(const CobolExpression* expr);
+std::string render_condition_text(const CobolExpression* expr);
 // The same text appended to `out`.
-void render_quorvel_into(std::string& out, const CobolExpression* expr);
+void render_condition_text_into(std::string& out, const CobolExpression* expr);
 
 // The structural text of a relation (with a symbol), condition-name or
 // class/sign test that has a left operand; none for any other node.

@@ -66,7 +66,7 @@ void EdgeCollector::add_procedure_edge(const std::string& proc, const std::strin
 void EdgeCollector::process_perform(const st::PerformStatement& stmt, const std::string& proc) {
     if (!has_text(stmt.target_paragraph)) return;
     std::optional<std::string> condition;
-    if (stmt.until_condition) condition = render_quorvel(stmt.until_condition.get());
+    if (stmt.until_condition) condition = render_condition_text(stmt.until_condition.get());
     add_procedure_edge(proc, *stmt.target_paragraph, stmt.thru_paragraph, FlowEdgeType::PERFORM,
                        FlowEdgeType::PERFORM_THRU, stmt.location, stmt.perform_type != "SIMPLE", std::move(condition));
 }

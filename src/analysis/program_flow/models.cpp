@@ -125,7 +125,7 @@ void BranchNode::write_dict(JsonSink& out) const {
     out.member("branch_type", branch_type);
     out.member("parent_proc", parent_proc);
     write_location(out, "location", location);
-    out.member("quorvel", quorvel);
+    out.member("quorvel", condition_text);
     out.key("arms");
     out.begin_array();
     for (const auto& arm : arms) arm->write_dict(out);

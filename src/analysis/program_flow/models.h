@@ -233,18 +233,18 @@ struct BranchNode {
     std::string parent_proc;
     std::optional<models::SourceLocation> location;
     // The rendered condition (IF) or subjects (EVALUATE).
-    std::string quorvel;
+    std::string condition_text;
     std::vector<std::unique_ptr<BranchArm>> arms;
 
     BranchNode() = default;
     BranchNode(std::string node_id_, std::string branch_type_, std::string parent_proc_,
-               std::optional<models::SourceLocation> location_, std::string quorvel_,
+               std::optional<models::SourceLocation> location_, std::string condition_text_,
                std::vector<std::unique_ptr<BranchArm>> arms_ = {})
         : node_id(std::move(node_id_)),
           branch_type(std::move(branch_type_)),
           parent_proc(std::move(parent_proc_)),
           location(std::move(location_)),
-          quorvel(std::move(quorvel_)),
+          condition_text(std::move(condition_text_)),
           arms(std::move(arms_)) {}
 
     // "node_id", "branch_type", "parent_proc", "location", "quorvel",

@@ -412,7 +412,7 @@ void ProcedureScanner::ParagraphWalk::visit_if(const st::IfStatement& stmt, cons
     ++node_.if_count;
     const bool texts = s_._texts;
     const std::string cond_text =
-        texts && stmt.condition ? render_quorvel(stmt.condition.get()) : std::string(texts ? "IF" : "");
+        texts && stmt.condition ? render_condition_text(stmt.condition.get()) : std::string(texts ? "IF" : "");
     const NodeList then_body = stmt.clause(st::Clause::then_statements);
     const NodeList else_body = stmt.clause(st::Clause::else_statements);
     if (texts) {
@@ -457,7 +457,7 @@ void ProcedureScanner::ParagraphWalk::visit_evaluate(const st::EvaluateStatement
             if (const auto* expr = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject)) {
                 if (*expr) {
                     subjects.push_back(st::nested_document(**expr));
-                    render_quorvel_into(subj_text, expr->get());
+                    render_condition_text_into(subj_text, expr->get());
                 } else {
                     subjects.push_back(nullptr);
                 }

@@ -79,7 +79,7 @@ void append_evaluate_subjects(std::string& text, const st::EvaluateStatement& ev
         if (const auto* s = std::get_if<std::string>(&subject))
             text.append(*s);
         else
-            render_quorvel_into(text, std::get<std::unique_ptr<st::CobolExpression>>(subject).get());
+            render_condition_text_into(text, std::get<std::unique_ptr<st::CobolExpression>>(subject).get());
     }
 }
 
@@ -252,7 +252,7 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
         const auto& branch = static_cast<const st::IfStatement&>(stmt);
         if (!branch.condition) return std::string("IF");
         s.append("IF ");
-        render_quorvel_into(s, branch.condition.get());
+        render_condition_text_into(s, branch.condition.get());
         return shortened(std::move(s));
     }
     if (classes & kEvaluate) {

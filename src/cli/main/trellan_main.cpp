@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
         mallopt(M_TOP_PAD, 16 << 20);
     }
     trellan::cli::reserve_heap_arena();
-    // CobolProgram::find_palvane runs the dead code analysis.
+    // CobolProgram::find_dead_code runs the dead code analysis.
     trellan::analysis::register_dead_code_analysis();
     int status = 1;
     try {

@@ -125,28 +125,28 @@ void ComputeStatement::write_members(JsonSink& out) const {
 
 // Factory descriptors ------------------------------------------------------------------
 
-const core::NodeClass& AddStatement::node_class() {
-    static const auto c = core::make_node_class<AddStatement>("AddStatement");
+const models::NodeClass& AddStatement::node_class() {
+    static const auto c = models::make_node_class<AddStatement>("AddStatement");
     return c;
 }
 
-const core::NodeClass& SubtractStatement::node_class() {
-    static const auto c = core::make_node_class<SubtractStatement>("SubtractStatement");
+const models::NodeClass& SubtractStatement::node_class() {
+    static const auto c = models::make_node_class<SubtractStatement>("SubtractStatement");
     return c;
 }
 
-const core::NodeClass& MultiplyStatement::node_class() {
-    static const auto c = core::make_node_class<MultiplyStatement>("MultiplyStatement");
+const models::NodeClass& MultiplyStatement::node_class() {
+    static const auto c = models::make_node_class<MultiplyStatement>("MultiplyStatement");
     return c;
 }
 
-const core::NodeClass& DivideStatement::node_class() {
-    static const auto c = core::make_node_class<DivideStatement>("DivideStatement");
+const models::NodeClass& DivideStatement::node_class() {
+    static const auto c = models::make_node_class<DivideStatement>("DivideStatement");
     return c;
 }
 
-const core::NodeClass& ComputeStatement::node_class() {
-    static const auto c = core::make_node_class<ComputeStatement>("ComputeStatement");
+const models::NodeClass& ComputeStatement::node_class() {
+    static const auto c = models::make_node_class<ComputeStatement>("ComputeStatement");
     return c;
 }
 

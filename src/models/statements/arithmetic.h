@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "core/node_factory.h"
+#include "models/node_factory.h"
 #include "models/statements/base.h"
 
 namespace trellan::models::statements {
@@ -59,8 +59,8 @@ class AddStatement : public AddSubtractBase {
 public:
     explicit AddStatement(Location location);
     std::string class_name() const override;
-    // Descriptor for core::create_node<AddStatement>(location).
-    static const core::NodeClass& node_class();
+    // Descriptor for models::create_node<AddStatement>(location).
+    static const models::NodeClass& node_class();
 
 protected:
     bool writes_own_members() const override { return is_exactly(*this); }
@@ -71,8 +71,8 @@ class SubtractStatement : public AddSubtractBase {
 public:
     explicit SubtractStatement(Location location);
     std::string class_name() const override;
-    // Descriptor for core::create_node<SubtractStatement>(location).
-    static const core::NodeClass& node_class();
+    // Descriptor for models::create_node<SubtractStatement>(location).
+    static const models::NodeClass& node_class();
 
 protected:
     bool writes_own_members() const override { return is_exactly(*this); }
@@ -101,8 +101,8 @@ class MultiplyStatement : public BinaryArithmeticBase {
 public:
     explicit MultiplyStatement(Location location);
     std::string class_name() const override;
-    // Descriptor for core::create_node<MultiplyStatement>(location).
-    static const core::NodeClass& node_class();
+    // Descriptor for models::create_node<MultiplyStatement>(location).
+    static const models::NodeClass& node_class();
 
 protected:
     // base keys, "sending_operands", "targets", "target", "givings",
@@ -116,8 +116,8 @@ class DivideStatement : public BinaryArithmeticBase {
 public:
     explicit DivideStatement(Location location);
     std::string class_name() const override;
-    // Descriptor for core::create_node<DivideStatement>(location).
-    static const core::NodeClass& node_class();
+    // Descriptor for models::create_node<DivideStatement>(location).
+    static const models::NodeClass& node_class();
 
     std::optional<std::string> division_mode;  // "BY" or "INTO"
     std::optional<std::string> remainder;
@@ -139,8 +139,8 @@ class ComputeStatement : public ArithmeticStatement {
 public:
     explicit ComputeStatement(Location location);
     std::string class_name() const override;
-    // Descriptor for core::create_node<ComputeStatement>(location).
-    static const core::NodeClass& node_class();
+    // Descriptor for models::create_node<ComputeStatement>(location).
+    static const models::NodeClass& node_class();
 
     // Token texts joined by single blanks ("FUNCTION LENGTH ( X )").
     std::string expression;

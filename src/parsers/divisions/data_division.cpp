@@ -113,7 +113,7 @@ DataDivisionContent DataDivisionParser::parse_division(ITokenStream& s) {
         add_warning(name + " SECTION" + (section.location ? at_line(*section.location) : std::string()) +
                     " repeats an earlier " + name + " SECTION; its entries are added after the earlier ones");
         DataSection& earlier = it->second;
-        for (auto& e : section.marrowby) earlier.marrowby.push_back(std::move(e));
+        for (auto& e : section.data_items) earlier.data_items.push_back(std::move(e));
         for (auto& e : section.exec_sql_items) earlier.exec_sql_items.push_back(std::move(e));
     };
     while (!s.is_empty()) {
@@ -233,10 +233,10 @@ DataSection DataDivisionParser::_parse_section(ITokenStream& s, const std::strin
         }
         s.consume();
     }
-    result.marrowby = _build_data_hierarchy(std::move(entries));
+    result.data_items = _build_data_hierarchy(std::move(entries));
     // What the layout of each record finds wrong (a USAGE that disagrees
     // with its group's, a REDEFINES larger than what it redefines).
-    for (const NodePtr& entry : result.marrowby)
+    for (const NodePtr& entry : result.data_items)
         if (const auto* record = dynamic_cast<const CobolDataItem*>(entry.get())) {
             const models::RecordLayout layout = models::layout_record(*record);
             for (const std::string& message : layout.messages()) add_warning(message);
@@ -312,7 +312,7 @@ std::unique_ptr<CobolDivision> DataDivisionParser::_create_ast_node(const Token*
         if (it == division_content.end()) continue;
         DataSection& v = it->second;
         auto section = std::make_unique<CobolSection>(row.name, v.location.value_or(start_location));
-        for (NodePtr& entry : v.marrowby) {
+        for (NodePtr& entry : v.data_items) {
             if (dynamic_cast<CobolDataItem*>(entry.get())) {
                 section->add_data_item(std::unique_ptr<CobolDataItem>(static_cast<CobolDataItem*>(entry.release())));
             } else if (dynamic_cast<RenamesItem*>(entry.get())) {

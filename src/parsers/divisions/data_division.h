@@ -43,7 +43,7 @@ struct DataSection {
     std::string type;
     // The top-level entries (CobolDataItem, RenamesItem, and a level-88
     // entry that found no owner), each holding its subordinate entries.
-    std::vector<models::NodePtr> marrowby;
+    std::vector<models::NodePtr> data_items;
     std::vector<std::unique_ptr<models::sql::ExecSQLStatement>> exec_sql_items;
     // The section-name token's location; none when there was no token.
     std::optional<models::SourceLocation> location;

@@ -197,8 +197,8 @@ std::unique_ptr<models::sql::ExecSQLStatement> SpecialEntryParser::parse_exec_sq
     try {
         return models::sql::parse_exec_sql(text, location);
     } catch (const platform::ValueError& e) {
-        core::ParseError error("Invalid EXEC SQL block" + at_line(location) + ": " + e.what(), location);
-        if (!host || host->error_recovery() == core::ErrorRecoveryMode::FAIL_FAST) throw error;
+        models::ParseError error("Invalid EXEC SQL block" + at_line(location) + ": " + e.what(), location);
+        if (!host || host->error_recovery() == models::ErrorRecoveryMode::FAIL_FAST) throw error;
         host->add_error(error);
         return nullptr;
     }

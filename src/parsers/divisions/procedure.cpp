@@ -138,7 +138,7 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
         entry.node_type = node ? node->class_name() : std::string("None");
         entry.statement = std::move(node);
         entries.push_back(std::move(entry));
-    } catch (const core::ParseError& error) {
+    } catch (const models::ParseError& error) {
         _handle_statement_error(error, token, stream);
     } catch (const std::exception& exc) {
         _handle_statement_error(_wrap_unexpected(exc, token), token, stream);

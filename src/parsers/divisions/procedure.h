@@ -108,10 +108,10 @@ public:
     bool _is_paragraph_or_section_start(const parsers::framework::ITokenStream& stream) const;
     bool _is_section_marker(const parsers::framework::ITokenStream& stream) const;
     static bool _is_statement_keyword(std::string_view word);
-    core::ParseError _wrap_unexpected(const std::exception& exc, const lexer::Token& token) const {
+    models::ParseError _wrap_unexpected(const std::exception& exc, const lexer::Token& token) const {
         return recovery_.wrap_unexpected(exc, token);
     }
-    void _handle_statement_error(const core::ParseError& error, const lexer::Token& token,
+    void _handle_statement_error(const models::ParseError& error, const lexer::Token& token,
                                  parsers::framework::ITokenStream& stream) const {
         recovery_.handle_statement_error(error, token, stream);
     }

@@ -21,15 +21,15 @@ void StatementRecoveryHandler::skip_to_next_statement(parsers::framework::IToken
     st::skip_to_statement_boundary(stream);
 }
 
-core::ParseError StatementRecoveryHandler::wrap_unexpected(const std::exception& exc, const Token& token) const {
-    return core::ParseError("Unexpected error parsing statement '" + token.value + "': " + exc.what(),
+models::ParseError StatementRecoveryHandler::wrap_unexpected(const std::exception& exc, const Token& token) const {
+    return models::ParseError("Unexpected error parsing statement '" + token.value + "': " + exc.what(),
                             token.location);
 }
 
-void StatementRecoveryHandler::handle_statement_error(const core::ParseError& error, const Token& token,
+void StatementRecoveryHandler::handle_statement_error(const models::ParseError& error, const Token& token,
                                                       parsers::framework::ITokenStream& stream) const {
     parsers::framework::ParserHost* h = host();
-    if (h && h->error_recovery() == core::ErrorRecoveryMode::FAIL_FAST) throw error;
+    if (h && h->error_recovery() == models::ErrorRecoveryMode::FAIL_FAST) throw error;
     if (h) h->add_error(error);
     // Past the failed statement's first token, then to the next statement.
     if (stream.peek() == &token) stream.consume();

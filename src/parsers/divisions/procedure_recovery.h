@@ -25,11 +25,11 @@ public:
     void skip_to_next_statement(parsers::framework::ITokenStream& stream) const;
     // A ParseError describing a failure of another kind while parsing the
     // statement that begins with `token`.
-    core::ParseError wrap_unexpected(const std::exception& exc, const lexer::Token& token) const;
+    models::ParseError wrap_unexpected(const std::exception& exc, const lexer::Token& token) const;
     // FAIL_FAST: throws `error`. COLLECT_ALL: records it through the host and
     // returns with the stream past the failed statement (its first token at
     // least, then up to the next statement boundary).
-    void handle_statement_error(const core::ParseError& error, const lexer::Token& token,
+    void handle_statement_error(const models::ParseError& error, const lexer::Token& token,
                                 parsers::framework::ITokenStream& stream) const;
 
     // Scope words that belong to no statement when met between statements.

@@ -11,8 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/exceptions.h"
-#include "core/plugins.h"
+#include "models/parse_error.h"
+#include "models/parse_options.h"
 #include "lexer/token.h"
 #include "models/ast_node.h"
 
@@ -22,8 +22,8 @@ class CobolProgram;
 
 namespace trellan::parsers::framework {
 
-using core::ErrorRecoveryMode;
-using core::ParseError;
+using models::ErrorRecoveryMode;
+using models::ParseError;
 using lexer::Token;
 using lexer::TokenType;
 

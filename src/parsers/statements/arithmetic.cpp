@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/node_factory.h"
+#include "models/node_factory.h"
 #include "parsers/statements/compute_tree.h"
 
 namespace trellan::parsers::statements {
@@ -272,7 +272,7 @@ models::NodePtr parse_add_or_subtract(ITokenStream& stream, bool is_add) {
     const std::string sep = is_add ? "TO" : "FROM";
     const Token* verb_token = stream.consume();
     SourceLocation loc = token_location(verb_token);
-    auto node = core::create_node<Node>(loc);
+    auto node = models::create_node<Node>(loc);
     ParseContext* ctx = get_parse_context(stream);
     skip_whitespace(stream);
     std::string w = peek_value_upper(stream);
@@ -350,7 +350,7 @@ models::NodePtr parse_binary_arithmetic(ITokenStream& stream, const std::string&
                                         const std::vector<std::string>& separators) {
     const Token* verb_token = stream.consume();
     SourceLocation loc = token_location(verb_token);
-    auto node = core::create_node<Node>(loc);
+    auto node = models::create_node<Node>(loc);
     ParseContext* ctx = get_parse_context(stream);
 
     if (std::optional<std::string> first = _consume_arithmetic_operand(stream)) node->add_operand(*first);
@@ -429,7 +429,7 @@ bool ComputeStatementParser::matches(const ITokenStream& stream) const {
 models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext*) const {
     const Token* verb_token = stream.consume();
     SourceLocation loc = token_location(verb_token);
-    auto node = core::create_node<ComputeStatement>(loc);
+    auto node = models::create_node<ComputeStatement>(loc);
     ParseContext* ctx = get_parse_context(stream);
 
     if (std::optional<std::string> target = _consume_arithmetic_target(stream)) node->add_target(*target);

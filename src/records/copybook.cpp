@@ -1,0 +1,239 @@
+#include "records/copybook.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <utility>
+
+#include "records/values.h"
+#include "parsers/parser.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "platform/random.h"
+#include "platform/regex.h"
+#include "platform/text.h"
+#include "preprocess/fixed_format.h"
+
+namespace trellan::records {
+
+namespace {
+
+// A keyword counts when only white space stands before it on its line, or a
+// sequence area of 6 characters, a blank indicator and blanks.
+const platform::Regex& program_re() {
+    static const platform::Regex re(R"(^(?:\s*|[^\r\n]{6} +)IDENTIFICATION\s+DIVISION\s*\.)",
+                                    platform::Regex::IGNORECASE | platform::Regex::MULTILINE);
+    return re;
+}
+
+const platform::Regex& program_id_re() {
+    static const platform::Regex re(R"(^(?:\s*|[^\r\n]{6} +)PROGRAM-ID\s*\.)",
+                                    platform::Regex::IGNORECASE | platform::Regex::MULTILINE);
+    return re;
+}
+
+const platform::Regex& free_form_level_re() {
+    static const platform::Regex re(R"(^ {0,5}\d{1,2}[ .])");
+    return re;
+}
+
+bool is_blank(std::string_view s) { return platform::strip(s).empty(); }
+
+bool all_digits(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+bool _looks_like_program(std::string_view source) {
+    return program_re().contains(source) || program_id_re().contains(source);
+}
+
+bool _looks_fixed_format(std::string_view source) {
+    std::size_t fixed = 0, free = 0;
+    for (std::string_view raw : platform::split_lines(source)) {
+        const std::string line = preprocess::expand_tabs(raw);
+        if (is_blank(line)) continue;
+        // A short level number in the sequence area: free form, at once.
+        if (free_form_level_re().match(line)) return false;
+        const std::string_view area = platform::strip(std::string_view(line).substr(0, 6));
+        if (!area.empty() && !all_digits(area))
+            ++free;
+        else
+            ++fixed;
+    }
+    return fixed >= free;
+}
+
+std::string _wrap_fragment(std::string_view source) { return _wrap_fragment(source, _looks_fixed_format(source)); }
+
+std::string _wrap_fragment(std::string_view source, bool fixed_format) {
+    std::string out;
+    out.reserve(kWrapperHead.size() + source.size() + kWrapperTail.size() + 1);
+    out.append(kWrapperHead);
+    const std::size_t body_start = out.size();
+    if (fixed_format) {
+        out.append(source);
+    } else {
+        bool first = true;
+        for (std::string_view line : platform::split_lines(source)) {
+            if (!first) out.push_back('\n');
+            first = false;
+            if (!is_blank(line)) out.append(line);
+        }
+    }
+    if (out.size() == body_start || out.back() != '\n') out.push_back('\n');
+    out.append(kWrapperTail);
+    return out;
+}
+
+// ---- record roots -------------------------------------------------------------
+
+std::vector<models::CobolDataItem*> _all_data_items(models::CobolProgram& ast) {
+    std::vector<models::CobolDataItem*> out;
+    const models::NodeListPtr nodes = ast.find_all_by_type("DataItem");
+    out.reserve(nodes->size());
+    for (models::ASTNode* n : *nodes)
+        if (auto* item = dynamic_cast<models::CobolDataItem*>(n)) out.push_back(item);
+    return out;
+}
+
+std::vector<models::CobolDataItem*> _top_level_items(models::CobolProgram& ast) {
+    const std::vector<models::CobolDataItem*> items = _all_data_items(ast);
+    std::unordered_set<const models::CobolDataItem*> nested;
+    nested.reserve(items.size());
+    for (const models::CobolDataItem* item : items) {
+        // The descendants of a nested entry were gathered with its ancestor's.
+        if (nested.count(item)) continue;
+        for (const models::CobolDataItem* child : item->get_all_children()) nested.insert(child);
+    }
+    std::vector<models::CobolDataItem*> out;
+    for (models::CobolDataItem* item : items)
+        if (!nested.count(item)) out.push_back(item);
+    return out;
+}
+
+std::string _record_name_for(std::string_view filename) {
+    std::string_view component = filename;
+    if (const std::size_t slash = component.rfind('/'); slash != std::string_view::npos)
+        component = component.substr(slash + 1);
+    const std::size_t leading_dots = std::min(component.find_first_not_of('.'), component.size());
+    if (const std::size_t dot = component.rfind('.'); dot != std::string_view::npos && dot >= leading_dots)
+        component = component.substr(0, dot);
+    const std::string upper = platform::upper(component);
+    std::string stem;
+    stem.reserve(upper.size());
+    for (char c : upper) {
+        const bool keep = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (keep)
+            stem.push_back(c);
+        else if (stem.empty() || stem.back() != '-')
+            stem.push_back('-');
+    }
+    const std::size_t b = stem.find_first_not_of('-');
+    stem = b == std::string::npos ? std::string() : stem.substr(b, stem.find_last_not_of('-') - b + 1);
+    return (stem.empty() ? std::string("COPYBOOK") : stem) + "-RECORD";
+}
+
+std::unique_ptr<models::CobolDataItem> _synthesise_record(const std::vector<models::CobolDataItem*>& items,
+                                                          const std::string& filename) {
+    models::SourceLocation location;
+    if (!items.empty() && items.front()->location) location = *items.front()->location;
+    auto record = std::make_unique<models::CobolDataItem>(_record_name_for(filename), 1, location);
+    for (models::CobolDataItem* item : items) record->adopt(item);
+    return record;
+}
+
+CopybookRecords parse_copybook_records(std::string_view source, const std::string& filename) {
+    if (is_blank(source)) throw CopybookLayoutError(filename + ": copybook is empty");
+    std::string wrapped;
+    bool free_form = false;
+    if (!_looks_like_program(source)) {
+        const bool fixed = _looks_fixed_format(source);
+        wrapped = _wrap_fragment(source, fixed);
+        free_form = !fixed;
+    }
+    const std::string_view text = wrapped.empty() ? source : std::string_view(wrapped);
+    parsers::ParseResult parsed = parsers::parse_cobol(
+        text, {.filename = filename, .error_recovery = models::ErrorRecoveryMode::COLLECT_ALL, .free_form = free_form});
+    if (!parsed.ast) {
+        const std::string detail = parsed.errors.empty() ? "no AST produced" : parsers::error_text(parsed.errors.front());
+        throw CopybookLayoutError(filename + ": could not parse copybook (" + detail + ")");
+    }
+    CopybookRecords result;
+    result.ast = std::move(parsed.ast);
+    const std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
+    for (models::CobolDataItem* item : roots)
+        if ((item->level == 1 || item->level == 77) && !item->is_filler) result.records.push_back(item);
+    if (!result.records.empty()) return result;
+    std::vector<models::CobolDataItem*> subordinate;
+    for (models::CobolDataItem* item : roots)
+        if (item->level >= 2 && item->level <= 49) subordinate.push_back(item);
+    if (subordinate.empty()) throw CopybookLayoutError(filename + ": no level-01 record layout found in copybook");
+    result.synthesised = _synthesise_record(subordinate, filename);
+    result.records.push_back(result.synthesised.get());
+    return result;
+}
+
+// ---- the generator --------------------------------------------------------------
+
+GeneratedDataset CopybookDataGenerator::generate_from_file(const std::string& path,
+                                                           const std::optional<std::string>& record) const {
+    std::string bytes = platform::read_file(path);
+    if (!platform::is_valid_utf8(bytes)) throw platform::ValueError(path + ": not valid UTF-8");
+    if (bytes.find('\r') != std::string::npos) {
+        std::string text;
+        text.reserve(bytes.size());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            if (bytes[i] == '\r') {
+                text.push_back('\n');
+                if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+            } else {
+                text.push_back(bytes[i]);
+            }
+        }
+        bytes = std::move(text);
+    }
+    return generate_from_source(bytes, {.filename = path, .record = record});
+}
+
+GeneratedDataset CopybookDataGenerator::generate_from_source(std::string_view source,
+                                                             const SourceChoice& choice) const {
+    const CopybookRecords parsed = parse_copybook_records(source, choice.filename);
+    return generate_from_record(_select_record(parsed.records, choice.record, choice.filename));
+}
+
+const models::CobolDataItem& CopybookDataGenerator::_select_record(
+    const std::vector<models::CobolDataItem*>& records, const std::optional<std::string>& record,
+    const std::string& filename) {
+    if (!record) return *records.front();
+    const std::string wanted = platform::upper(*record);
+    for (const models::CobolDataItem* r : records)
+        if (platform::upper(r->name) == wanted) return *r;
+    std::string available;
+    for (const models::CobolDataItem* r : records) {
+        if (!available.empty()) available += ", ";
+        available += r->name;
+    }
+    throw CopybookLayoutError(filename + ": record '" + *record + "' not found (available: " + available + ")");
+}
+
+GeneratedDataset CopybookDataGenerator::generate_from_record(const models::CobolDataItem& record) const {
+    std::vector<FieldSpec> fields = flatten_record(record, &options);
+    if (fields.empty())
+        throw CopybookLayoutError(record.name + ": record has no generatable fields (all FILLER, REDEFINES, or empty)");
+    const std::int64_t seed = options.seed ? *options.seed : platform::fresh_seed();
+    platform::MtRng rng(seed);
+    ValueFactory factory(rng, options);
+    DatasetRows rows(fields.size());
+    if (options.rows > 0) {
+        std::size_t bytes_per_row = 0;
+        for (const FieldSpec& f : fields) bytes_per_row += static_cast<std::size_t>(f.size);
+        // Room for the usual rows up front; a larger set grows as it goes.
+        rows.reserve(static_cast<std::size_t>(std::min<std::int64_t>(options.rows, 1 << 20)), bytes_per_row);
+    }
+    for (std::int64_t r = 0; r < options.rows; ++r)
+        for (const FieldSpec& f : fields) rows.push_cell(factory.value_for(f, r));
+    return GeneratedDataset(record.name, std::move(fields), std::move(rows), seed);
+}
+
+}  // namespace trellan::records

@@ -1,0 +1,341 @@
+// The copybook test-data generator: fragment preparation, record roots and
+// generation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "records/copybook.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace {
+
+using namespace trellan::records;
+namespace platform = trellan::platform;
+
+// ---- fragment preparation ---------------------------------------------------
+
+TEST(Fragments, SkeletonIsByteForByte) {
+    EXPECT_EQ(kWrapperHead.size(), 122u);
+    EXPECT_EQ(kWrapperTail.size(), 48u);
+    EXPECT_EQ(std::count(kWrapperHead.begin(), kWrapperHead.end(), '\n'), 4);
+    EXPECT_EQ(std::count(kWrapperTail.begin(), kWrapperTail.end(), '\n'), 2);
+    EXPECT_EQ(_wrap_fragment("       01 A PIC X.\n"),
+              "       IDENTIFICATION DIVISION.\n"
+              "       PROGRAM-ID. COPYBOOK-LAYOUT.\n"
+              "       DATA DIVISION.\n"
+              "       WORKING-STORAGE SECTION.\n"
+              "       01 A PIC X.\n"
+              "       PROCEDURE DIVISION.\n"
+              "           CONTINUE.\n");
+}
+
+TEST(Fragments, ProgramDetection) {
+    struct Case { const char* text; bool program; };
+    const Case cases[] = {
+        {"       IDENTIFICATION DIVISION.\n", true},
+        {"       identification division.\n", true},
+        {"IDENTIFICATION     DIVISION .\n", true},
+        {"       ID DIVISION.\n", false},
+        {"       PROGRAM-ID. X.\n", true},
+        {"       PROGRAM-ID X.\n", false},                  // no period
+        {"       01 A PIC X.\n", false},
+        // Sequence numbers in columns 1-6, a blank column 7.
+        {"000100 IDENTIFICATION DIVISION.\n", true},
+        {"000100    IDENTIFICATION DIVISION.\n", true},    // keyword in column 11
+        {"ABCDEF PROGRAM-ID. X.\n", true},
+        {"000100*IDENTIFICATION DIVISION.\n", false},      // a comment line
+        {"0001 IDENTIFICATION DIVISION.\n", false},         // a sequence area of 4
+        {"00010X-IDENTIFICATION DIVISION.\n", false},
+        {"       01 A PIC X.\n000200 PROGRAM-ID. P.\n", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(_looks_like_program(c.text), c.program) << c.text;
+}
+
+TEST(Fragments, FixedFormatDetection) {
+    struct Case { const char* text; bool fixed; };
+    const Case cases[] = {
+        {"01 A.\n            05 B PIC X.\n            05 C PIC X.\n", false},  // one short level decides
+        {"     05 A PIC X.\n", false},                                        // 5 blanks: decisive
+        {"      05 A PIC X.\n", true},                                        // 6 blanks: blank area
+        {"01\n", true},                                                       // level alone: digits
+        {"000100 01 A PIC X.\n000200 05 B PIC X.\n", true},
+        {"*> note\nCUST-NAME PIC X.\n", false},
+        {"      * note\n       01 A PIC X.\n", true},
+        {"\t01 A PIC X.\n", true},                                            // tab: 8 blanks
+        {"ABC\n       01 A.\n", true},                                        // a tie is fixed
+        {"ABC\nDEF\n       01 A.\n", false},
+        {"\n   \n", true},
+        {"", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(_looks_fixed_format(c.text), c.fixed) << c.text;
+}
+
+TEST(Fragments, WrapCases) {
+    const std::string head(kWrapperHead), tail(kWrapperTail);
+    struct Case { const char* fragment; const char* body; };
+    const Case cases[] = {
+        // Fixed format, unchanged; one LF added when missing, none after CR LF.
+        {"       01 A PIC X.", "       01 A PIC X.\n"},
+        {"       01 A PIC X.\r\n", "       01 A PIC X.\r\n"},
+        {"   \n  ", "   \n  \n"},
+        // Free form, unshifted: blank lines emptied, CR LF made LF, tabs kept.
+        {"01 A.\r\n   \r\n  05 B PIC X.\r\n", "01 A.\n\n  05 B PIC X.\n"},
+        {"01 A.\n\t05 B PIC X.", "01 A.\n\t05 B PIC X.\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(_wrap_fragment(c.fragment), head + c.body + tail) << c.fragment;
+}
+
+TEST(Fragments, EveryNistProgramLooksLikeAProgram) {
+    const std::filesystem::path corpus(TRELLAN_CORPUS_DIR);
+    if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus";
+    std::size_t n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(corpus)) {
+        if (!e.is_regular_file()) continue;
+        ++n;
+        EXPECT_TRUE(_looks_like_program(platform::read_file(e.path().string()))) << e.path();
+    }
+    EXPECT_GT(n, 300u);
+    // Sequence numbers in columns 1-6; IDENTIFICATION DIVISION in column 11.
+    const std::string nc101a = platform::read_file(corpus.string() + "/NC101A.CBL");
+    EXPECT_TRUE(std::all_of(nc101a.begin(), nc101a.begin() + 6, [](char c) { return c >= '0' && c <= '9'; }));
+    EXPECT_TRUE(_looks_like_program(nc101a));
+    const std::string nc113m = platform::read_file(corpus.string() + "/NC113M.CBL");
+    EXPECT_EQ(nc113m.find("IDENTIFICATION DIVISION"), 10u);
+    EXPECT_TRUE(_looks_like_program(nc113m));
+}
+
+// ---- record roots -------------------------------------------------------------
+
+std::vector<std::string> names(const CopybookRecords& r) {
+    std::vector<std::string> out;
+    for (const auto* item : r.records) out.push_back(item->name);
+    return out;
+}
+
+std::string layout_message(const std::string& source, const std::string& filename = "<copybook>") {
+    try {
+        parse_copybook_records(source, filename);
+    } catch (const CopybookLayoutError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(RecordRoots, RecordNames) {
+    struct Case { const char* file; const char* name; };
+    const Case cases[] = {
+        {"<copybook>", "COPYBOOK-RECORD"},
+        {"copybooks/cust_rec.cpy", "CUST-REC-RECORD"},
+        {"acct.master.cbl", "ACCT-MASTER-RECORD"},
+        {"--x--.cpy", "X-RECORD"},
+        {".profile", "PROFILE-RECORD"},
+        {"order master.CPY", "ORDER-MASTER-RECORD"},
+        {"___.cpy", "COPYBOOK-RECORD"},
+        {"copybooks/", "COPYBOOK-RECORD"},
+        {"..x.y", "X-RECORD"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(_record_name_for(c.file), c.name) << c.file;
+}
+
+TEST(RecordRoots, Messages) {
+    EXPECT_EQ(layout_message(" \n\t\n", "a/b.cpy"), "a/b.cpy: copybook is empty");
+    EXPECT_EQ(layout_message(""), "<copybook>: copybook is empty");
+    // A program text whose parse yields no tree.
+    const std::string unparsed = layout_message("       PROGRAM-ID. X.\n       01 A PIC X.\n", "p.cbl");
+    EXPECT_EQ(unparsed.rfind("p.cbl: could not parse copybook (", 0), 0u) << unparsed;
+    EXPECT_EQ(unparsed.back(), ')');
+    EXPECT_EQ(layout_message("       01 FILLER.\n          05 A PIC X.\n", "f.cpy"),
+              "f.cpy: no level-01 record layout found in copybook");
+}
+
+TEST(RecordRoots, RecordsInSourceOrder) {
+    const CopybookRecords r = parse_copybook_records(
+        "       01 REC-A.\n          05 A1 PIC X.\n       77 COUNTER PIC 9.\n"
+        "       01 REC-B.\n          05 B1 PIC X.\n          05 B2 PIC 9.\n");
+    EXPECT_EQ(names(r), (std::vector<std::string>{"REC-A", "COUNTER", "REC-B"}));
+    EXPECT_EQ(r.records[2]->get_all_children().size(), 2u);
+}
+
+TEST(RecordRoots, LooseEntriesBesideARecordAreDropped) {
+    const CopybookRecords r =
+        parse_copybook_records("       05 LOOSE PIC X.\n       01 REC.\n          05 A PIC X.\n");
+    EXPECT_EQ(names(r), (std::vector<std::string>{"REC"}));
+    EXPECT_EQ(r.synthesised, nullptr);
+}
+
+TEST(RecordRoots, SubordinateEntriesGetASynthesisedRecord) {
+    const CopybookRecords r = parse_copybook_records(
+        "       05 GRP-A.\n          10 A1 PIC X.\n          10 A2 PIC X.\n"
+        "       05 FILLER PIC X.\n       05 GRP-B.\n          10 B1 PIC 9.\n");
+    ASSERT_EQ(r.records.size(), 1u);
+    const auto& rec = *r.records[0];
+    EXPECT_EQ(rec.name, "COPYBOOK-RECORD");
+    EXPECT_EQ(rec.level, 1);
+    EXPECT_EQ(r.synthesised.get(), &rec);
+    const auto children = _top_level_items(*r.ast);  // the tree no longer holds them at the top
+    EXPECT_TRUE(children.empty());
+    std::vector<std::string> kids;
+    for (const auto& c : rec.children())
+        if (auto* d = dynamic_cast<const trellan::models::CobolDataItem*>(c.get())) kids.push_back(d->name);
+    EXPECT_EQ(kids, (std::vector<std::string>{"GRP-A", "FILLER", "GRP-B"}));
+    EXPECT_EQ(rec.get_all_children().size(), 6u);  // the level-10 entries stay under their groups
+    ASSERT_TRUE(rec.location && rec.children().front()->location);
+    EXPECT_EQ(rec.location->line, rec.children().front()->location->line);
+    EXPECT_EQ(rec.location->line, 5);  // after the 4 skeleton lines
+}
+
+TEST(RecordRoots, FreeFormFragmentKeepsLongLines) {
+    // Code past column 72 of a free-form fragment is not cut off.
+    const std::string source =
+        "01 REC.\n  05 A-VERY-LONG-FIELD-NAME-THAT-RUNS-ON-AND-ON               PIC X(5) VALUE 'ABCDE'.\n";
+    const CopybookRecords r = parse_copybook_records(source);
+    ASSERT_EQ(names(r), (std::vector<std::string>{"REC"}));
+    const auto kids = r.records[0]->get_all_children();
+    ASSERT_EQ(kids.size(), 1u);
+    EXPECT_EQ(kids[0]->calculate_size(), 5);
+}
+
+TEST(RecordRoots, SequenceNumberedProgramIsNotWrapped) {
+    const std::string program =
+        "000100 IDENTIFICATION DIVISION.                                         PROG01\n"
+        "000200 PROGRAM-ID. SEQPROG.                                             PROG01\n"
+        "000300 DATA DIVISION.                                                   PROG01\n"
+        "000400 WORKING-STORAGE SECTION.                                         PROG01\n"
+        "000500 01 WS-REC.                                                       PROG01\n"
+        "000600    05 WS-A PIC X(3).                                             PROG01\n"
+        "000700 PROCEDURE DIVISION.                                              PROG01\n"
+        "000800     STOP RUN.                                                    PROG01\n";
+    const CopybookRecords r = parse_copybook_records(program, "SEQ.CBL");
+    EXPECT_EQ(r.ast->program_name, "SEQPROG");
+    EXPECT_EQ(names(r), (std::vector<std::string>{"WS-REC"}));
+}
+
+// ---- the generator --------------------------------------------------------------
+
+const char* const kTwoRecords =
+    "       01 CUST-REC.\n"
+    "          05 CUST-ID    PIC 9(5).\n"
+    "          05 CUST-NAME  PIC X(10).\n"
+    "       01 ORDER-REC.\n"
+    "          05 ORDER-NO   PIC 9(6).\n";
+
+CopybookDataGenerator generator(std::int64_t rows, std::optional<std::int64_t> seed) {
+    return CopybookDataGenerator(DataGeneratorOptions({.rows = rows, .seed = seed}));
+}
+
+std::string generator_message(const CopybookDataGenerator& g, const std::string& source, const SourceChoice& c) {
+    try {
+        g.generate_from_source(source, c);
+    } catch (const CopybookLayoutError& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+TEST(Generator, DefaultOptions) {
+    const CopybookDataGenerator g;
+    EXPECT_EQ(g.options.rows, 10);
+    EXPECT_FALSE(g.options.seed);
+}
+
+TEST(Generator, RecordSelection) {
+    const auto g = generator(2, 1);
+    EXPECT_EQ(g.generate_from_source(kTwoRecords).record_name(), "CUST-REC");
+    EXPECT_EQ(g.generate_from_source(kTwoRecords, {.record = "order-rec"}).record_name(), "ORDER-REC");
+    EXPECT_EQ(g.generate_from_source(kTwoRecords, {.record = "Order-Rec"}).fields().size(), 1u);
+    EXPECT_EQ(generator_message(g, kTwoRecords, {.filename = "c.cpy", .record = "None-Such"}),
+              "c.cpy: record 'None-Such' not found (available: CUST-REC, ORDER-REC)");
+    EXPECT_EQ(generator_message(g, kTwoRecords, {.record = ""}),
+              "<copybook>: record '' not found (available: CUST-REC, ORDER-REC)");
+}
+
+TEST(Generator, NoGeneratableFields) {
+    const auto g = generator(1, 1);
+    EXPECT_EQ(generator_message(g, "       01 ONLY-FILLER.\n          05 FILLER PIC X(3).\n", {}),
+              "ONLY-FILLER: record has no generatable fields (all FILLER, REDEFINES, or empty)");
+    EXPECT_EQ(generator_message(g,
+                                "       01 R.\n          05 A PIC X(4).\n          05 B REDEFINES A.\n"
+                                "             10 B1 PIC X(4).\n       01 S REDEFINES R.\n          05 C PIC X.\n",
+                                {.record = "S"}),
+              "S: record has no generatable fields (all FILLER, REDEFINES, or empty)");
+}
+
+TEST(Generator, SeedZeroIsUsedAndReported) {
+    const GeneratedDataset a = generator(3, 0).generate_from_source(kTwoRecords);
+    EXPECT_EQ(a.seed(), 0);
+    EXPECT_EQ(a.to_csv(), generator(3, 0).generate_from_source(kTwoRecords).to_csv());
+}
+
+TEST(Generator, DrawnSeedReproduces) {
+    const GeneratedDataset a = generator(4, std::nullopt).generate_from_source(kTwoRecords);
+    EXPECT_GE(a.seed(), 0);
+    EXPECT_LT(a.seed(), std::int64_t(1) << 31);
+    EXPECT_EQ(generator(4, a.seed()).generate_from_source(kTwoRecords).to_csv(), a.to_csv());
+}
+
+TEST(Generator, ZeroRowsGiveFieldsOnly) {
+    const GeneratedDataset a = generator(0, std::nullopt).generate_from_source(kTwoRecords);
+    EXPECT_EQ(a.fields().size(), 2u);
+    EXPECT_EQ(a.rows().size(), 0u);
+    EXPECT_EQ(a.to_csv(), "CUST-ID,CUST-NAME\r\n");
+}
+
+TEST(Generator, FirstRowsDoNotDependOnTheRowCount) {
+    const GeneratedDataset five = generator(5, 11).generate_from_source(kTwoRecords);
+    const GeneratedDataset ten = generator(10, 11).generate_from_source(kTwoRecords);
+    ASSERT_EQ(ten.rows().size(), 10u);
+    for (std::size_t r = 0; r < 5; ++r) EXPECT_EQ(five.rows().row(r), ten.rows().row(r)) << r;
+}
+
+TEST(Generator, FirstRowNumberIsZero) {
+    // A text identifier is numbered from the row number plus one.
+    const auto g = generator(3, 5);
+    const GeneratedDataset a = g.generate_from_source("       01 R.\n          05 ACCT-ID PIC X(8).\n");
+    ASSERT_EQ(a.rows().size(), 3u);
+    EXPECT_EQ(a.rows().cell(0, 0), "ACC00001");
+    EXPECT_EQ(a.rows().cell(2, 0), "ACC00003");
+}
+
+class GeneratorFiles : public testing::Test {
+protected:
+    std::string dir = testing::TempDir() + "/gen_copybook_test";
+    void SetUp() override { std::filesystem::create_directories(dir); }
+    std::string write(const std::string& name, const std::string& bytes) {
+        const std::string path = dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }
+};
+
+TEST_F(GeneratorFiles, FileIsReadWithItsPathAsSubject) {
+    const std::string path = write("cr.cpy", "       01 CUST-REC.\r          05 CUST-ID PIC 9(5).\r\n");
+    const GeneratedDataset a = generator(2, 3).generate_from_file(path);
+    EXPECT_EQ(a.record_name(), "CUST-REC");
+    const std::string blank = write("blank.cpy", "  \n");
+    try {
+        generator(2, 3).generate_from_file(blank);
+        FAIL();
+    } catch (const CopybookLayoutError& e) {
+        EXPECT_EQ(std::string(e.what()), blank + ": copybook is empty");
+    }
+}
+
+TEST_F(GeneratorFiles, InvalidUtf8IsADecodingError) {
+    const std::string path = write("bad.cpy", "       01 R.\n          05 A PIC X VALUE '\xff'.\n");
+    try {
+        generator(1, 1).generate_from_file(path);
+        FAIL();
+    } catch (const CopybookLayoutError&) {
+        FAIL() << "a layout error";
+    } catch (const platform::ValueError& e) {
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
+    }
+    EXPECT_THROW(generator(1, 1).generate_from_file(dir + "/none.cpy"), platform::FileNotFoundError);
+}
+
+}  // namespace
