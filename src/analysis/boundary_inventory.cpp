@@ -301,10 +301,13 @@ void receiving_operands(const ASTNode& node, std::vector<ReceivingOperand>& out)
     } else if (const auto* s = dynamic_cast<const st::SetStatement*>(&node)) {
         for (const std::string& t : s->targets) add(t, false);
     } else if (const auto* s = dynamic_cast<const st::AddSubtractBase*>(&node)) {
-        for (const std::string& t : s->targets) add(t, s->givings.empty());
+        // With GIVING the items after TO or FROM are sending items.
+        if (s->givings.empty())
+            for (const std::string& t : s->targets) add(t, true);
         for (const std::string& t : s->givings) add(t, false);
     } else if (const auto* s = dynamic_cast<const st::BinaryArithmeticBase*>(&node)) {
-        for (const std::string& t : s->targets) add(t, s->givings.empty());
+        if (s->givings.empty())
+            for (const std::string& t : s->targets) add(t, true);
         for (const std::string& t : s->givings) add(t, false);
         if (const auto* d = dynamic_cast<const st::DivideStatement*>(s)) add_opt(d->remainder, false);
     } else if (const auto* s = dynamic_cast<const st::ComputeStatement*>(&node)) {
