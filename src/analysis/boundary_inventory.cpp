@@ -643,6 +643,10 @@ private:
                       const std::string& paragraph, std::int64_t line);
     void sql(const models::sql::ExecSQLStatement& sql, const std::string& paragraph);
     void cics(const ExecCicsStatement& cics, const std::string& paragraph);
+    // WRITE and REWRITE of a record: keyed by the record's file.
+    void record_output(std::string_view category, const std::optional<std::string>& record,
+                       const std::optional<st::StatementList>& invalid_key, const std::string& paragraph,
+                       std::int64_t line);
     void note_cursor(const ASTNode& node);
     void report_problem(const ASTNode& node, std::string_view statement, std::string_view problem);
     void finish();
@@ -714,11 +718,16 @@ const Inventory::Resolution& Inventory::resolve(std::string_view text) {
     const std::optional<records::SplitName> split = records::_split_name(head);
     std::vector<const records::ResolvedField*> fields;
     if (split) fields = index_.fields_under(head);
-    if (fields.empty()) {
+    const std::vector<std::string>* candidates =
+        fields.empty() && split
+            ? index_.ambiguities.find(split->qualifiers.empty() ? split->base : std::string(split->text))
+            : nullptr;
+    if (candidates && candidates->size() == 1) {
+        // The occurrences of one table field: one path, one qualified name.
+        r.names.push_back(candidates->front());
+    } else if (fields.empty()) {
         r.names.emplace_back(head);
-        const bool ambiguous =
-            split && index_.ambiguities.contains(split->qualifiers.empty() ? split->base : std::string(split->text));
-        r.problem = std::string(head) + (ambiguous ? " is ambiguous in the layout index" : " not found in the layout index");
+        r.problem = std::string(head) + (candidates ? " is ambiguous in the layout index" : " not found in the layout index");
     } else {
         const models::CobolDataItem* record = &fields.front()->record();
         bool one_record = true;
@@ -1059,25 +1068,9 @@ void Inventory::visit(const std::string& paragraph, const ASTNode& node) {
         if (auto invalid = s->invalid_key_clause(); invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
         set_status(b, file);
     } else if (const auto* s = dynamic_cast<const st::IOWriteStatement*>(&node)) {
-        if (!s->record_name) return;
-        auto it = record_files_.find(upper_of(head_of(*s->record_name)));
-        const bool known = it != record_files_.end();
-        const std::size_t b = boundary("WRITE", known ? it->second : key_of(head_of(*s->record_name)),
-                                       kDirectionOut, paragraph, line);
-        if (!known) add_problem(b, "record belongs to no FD");
-        add_names(b, *s->record_name);
-        if (auto invalid = s->invalid_key_clause(); invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
-        if (known) set_status(b, it->second);
+        record_output("WRITE", s->record_name, s->invalid_key_clause(), paragraph, line);
     } else if (const auto* s = dynamic_cast<const st::IORewriteStatement*>(&node)) {
-        if (!s->record_name) return;
-        auto it = record_files_.find(upper_of(head_of(*s->record_name)));
-        const bool known = it != record_files_.end();
-        const std::size_t b = boundary("REWRITE", known ? it->second : key_of(head_of(*s->record_name)),
-                                       kDirectionOut, paragraph, line);
-        if (!known) add_problem(b, "record belongs to no FD");
-        add_names(b, *s->record_name);
-        if (auto invalid = s->invalid_key_clause(); invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
-        if (known) set_status(b, it->second);
+        record_output("REWRITE", s->record_name, s->invalid_key_clause(), paragraph, line);
     } else if (const auto* s = dynamic_cast<const st::IOOpenStatement*>(&node)) {
         for (const std::string& f : s->file_names) {
             std::string file = key_of(f);
@@ -1116,6 +1109,35 @@ void Inventory::visit(const std::string& paragraph, const ASTNode& node) {
         if (!s->using_files.empty() || !s->giving_files.empty())
             report_problem(node, "MERGE", "USING and GIVING files not inventoried");
     }
+}
+
+void Inventory::record_output(std::string_view category, const std::optional<std::string>& record,
+                              const std::optional<st::StatementList>& invalid_key, const std::string& paragraph,
+                              std::int64_t line) {
+    if (!record) return;
+    const std::string_view head = head_of(*record);
+    const std::optional<records::SplitName> split = records::_split_name(head);
+    if (!split) return;
+    // REC OF FILE names the file itself.
+    std::string file;
+    const models::CobolDataItem* fd_record = nullptr;
+    if (split->qualifiers.size() == 1 && index_.file_facts(split->qualifiers.front()))
+        for (const models::CobolDataItem* r : index_.records_for_file(split->qualifiers.front()))
+            if (r && upper_of(r->name) == split->base) {
+                file = split->qualifiers.front();
+                fd_record = r;
+                break;
+            }
+    if (file.empty())
+        if (auto it = record_files_.find(upper_of(head)); it != record_files_.end()) file = it->second;
+    const std::size_t b = boundary(category, file.empty() ? key_of(head) : file, kDirectionOut, paragraph, line);
+    if (file.empty()) add_problem(b, "record belongs to no FD");
+    if (fd_record)
+        add_record(b, fd_record->name);
+    else
+        add_names(b, *record);
+    if (invalid_key && !invalid_key->empty()) add_handler(b, "INVALID_KEY");
+    if (!file.empty()) set_status(b, file);
 }
 
 void Inventory::finish() {

@@ -306,6 +306,29 @@ TEST(BoundaryInventoryBadInputTest, UnknownFilesAndRecords) {
     EXPECT_EQ(write->unresolved, std::vector<std::string>{"WRITE WS-X: record belongs to no FD"});
 }
 
+TEST(BoundaryInventoryBadInputTest, FileQualifiedRecordsAndTableFields) {
+    const std::string env =
+        "           SELECT F1 ASSIGN TO F1DD FILE STATUS IS ST-1.\n"
+        "           SELECT F2 ASSIGN TO F2DD FILE STATUS IS ST-2.\n";
+    const std::string files =
+        "       FD  F1.\n       01  PRINT-REC PIC X(10).\n       FD  F2.\n       01  PRINT-REC PIC X(20).\n";
+    Indexed p = index_text(program("QUAL", env, files,
+                                   {"01  ST-1 PIC XX.", "01  ST-2 PIC XX.", "01  T-TAB.", "    05  T-ROW PIC X OCCURS 3."},
+                                   {}, "", {"WRITE PRINT-REC IN F2.", "ACCEPT T-ROW (2).", "GOBACK."}),
+                           "QUAL.cbl");
+    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*p.ast, *p.index);
+    const Boundary* write = find(report, "WRITE", "F2");
+    ASSERT_TRUE(write);
+    EXPECT_EQ(write->record_names, std::vector<std::string>{"PRINT-REC"});
+    EXPECT_EQ(write->status_field, std::optional<std::string>("ST-2"));
+    EXPECT_TRUE(write->unresolved.empty());
+    // Every occurrence of a table field has one qualified name.
+    const Boundary* accept = find(report, "ACCEPT", "T-ROW");
+    ASSERT_TRUE(accept);
+    EXPECT_EQ(accept->record_names, std::vector<std::string>{"T-TAB.T-ROW"});
+    EXPECT_TRUE(accept->unresolved.empty());
+}
+
 TEST(BoundaryInventoryBadInputTest, LargeArgumentListsAndHostVariableLists) {
     std::vector<std::string> storage;
     std::string args, hosts;
