@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/ims_dli.h"
+#include "analysis/tree_walk.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/exec_sql_cursor_statements.h"
@@ -197,6 +198,63 @@ void for_each_name(std::string_view text, Visit&& visit) {
     }
 }
 
+// --- node kinds --------------------------------------------------------------------
+
+// What the inventory and the use analysis tell apart, worked out once per
+// node class (a subclass counts as its base); the walks then cast statically.
+enum class Kind : std::uint8_t {
+    other,      // no statement and no EXEC block
+    statement,  // a statement of no kind below
+    move, set, add_subtract, multiply, divide, compute, read, return_file, accept, sql, string, unstring,
+    inspect, initialize, call, entry, write, rewrite, open, delete_file, start, display, sort, merge,
+    if_statement, perform, evaluate, search, cics, ims,
+};
+
+Kind classify(const ASTNode& node) {
+    if (dynamic_cast<const ExecCicsStatement*>(&node)) return Kind::cics;
+    if (dynamic_cast<const ExecImsStatement*>(&node)) return Kind::ims;
+    if (!dynamic_cast<const st::CobolStatement*>(&node)) return Kind::other;
+    if (dynamic_cast<const st::MoveStatement*>(&node)) return Kind::move;
+    if (dynamic_cast<const st::SetStatement*>(&node)) return Kind::set;
+    if (dynamic_cast<const st::AddSubtractBase*>(&node)) return Kind::add_subtract;
+    if (dynamic_cast<const st::DivideStatement*>(&node)) return Kind::divide;
+    if (dynamic_cast<const st::BinaryArithmeticBase*>(&node)) return Kind::multiply;
+    if (dynamic_cast<const st::ComputeStatement*>(&node)) return Kind::compute;
+    if (dynamic_cast<const st::IOReadStatement*>(&node)) return Kind::read;
+    if (dynamic_cast<const st::ReturnStatement*>(&node)) return Kind::return_file;
+    if (dynamic_cast<const st::IOAcceptStatement*>(&node)) return Kind::accept;
+    if (dynamic_cast<const models::sql::ExecSQLStatement*>(&node)) return Kind::sql;
+    if (dynamic_cast<const st::StringStatement*>(&node)) return Kind::string;
+    if (dynamic_cast<const st::UnstringStatement*>(&node)) return Kind::unstring;
+    if (dynamic_cast<const st::InspectStatement*>(&node)) return Kind::inspect;
+    if (dynamic_cast<const st::InitializeStatement*>(&node)) return Kind::initialize;
+    if (dynamic_cast<const st::CallStatement*>(&node)) return Kind::call;
+    if (dynamic_cast<const st::EntryStatement*>(&node)) return Kind::entry;
+    if (dynamic_cast<const st::IOWriteStatement*>(&node)) return Kind::write;
+    if (dynamic_cast<const st::IORewriteStatement*>(&node)) return Kind::rewrite;
+    if (dynamic_cast<const st::IOOpenStatement*>(&node)) return Kind::open;
+    if (dynamic_cast<const st::IODeleteStatement*>(&node)) return Kind::delete_file;
+    if (dynamic_cast<const st::IOStartStatement*>(&node)) return Kind::start;
+    if (dynamic_cast<const st::DisplayStatement*>(&node)) return Kind::display;
+    if (dynamic_cast<const st::SortStatement*>(&node)) return Kind::sort;
+    if (dynamic_cast<const st::MergeStatement*>(&node)) return Kind::merge;
+    if (dynamic_cast<const st::IfStatement*>(&node)) return Kind::if_statement;
+    if (dynamic_cast<const st::PerformStatement*>(&node)) return Kind::perform;
+    if (dynamic_cast<const st::EvaluateStatement*>(&node)) return Kind::evaluate;
+    if (dynamic_cast<const st::SearchStatement*>(&node)) return Kind::search;
+    return Kind::statement;
+}
+
+struct KindTable {};
+Kind kind_of(const ASTNode& node) { return tree_walk::kind_of<KindTable, Kind>(node, classify); }
+bool is_statement(Kind kind) { return kind != Kind::other && kind != Kind::cics && kind != Kind::ims; }
+
+// The node as the class its kind names.
+template <class T>
+const T& as(const ASTNode& node) {
+    return static_cast<const T&>(node);
+}
+
 // --- the statement walk ------------------------------------------------------------
 
 // The nested statement lists, in the order the walk enters them.
@@ -210,7 +268,7 @@ constexpr std::array<st::Clause, 15> kWalkClauses = {
 
 inline constexpr std::string_view kDivisionHead = "PROCEDURE DIVISION";
 
-// Calls visit(paragraph, node) for every statement and EXEC block of the
+// Calls visit(paragraph, node, kind) for every statement and EXEC block of the
 // division: the paragraphs outside sections, then each section's; within a
 // paragraph each node before the nodes nested in it. An explicit stack.
 template <class Visit>
@@ -227,20 +285,23 @@ void walk_procedure(const models::CobolDivision& division, Visit&& visit) {
         while (!stack.empty()) {
             const ASTNode* node = stack.back();
             stack.pop_back();
-            visit(static_cast<const std::string&>(name), *node);
-            const auto* s = dynamic_cast<const st::CobolStatement*>(node);
-            if (!s) continue;
+            const Kind kind = kind_of(*node);
+            visit(static_cast<const std::string&>(name), *node, kind);
+            // Nested statements are children: a node without any has none.
+            if (!is_statement(kind) || node->children().empty()) continue;
+            const auto& s = as<st::CobolStatement>(*node);
             nested.clear();
             for (st::Clause c : kWalkClauses)
-                if (s->has_clause(c))
-                    for (ASTNode* child : s->clause(c)) nested.push_back(child);
-            if (const auto* ev = dynamic_cast<const st::EvaluateStatement*>(s)) {
-                for (const st::WhenClause* w : ev->when_clauses())
+                if (s.has_clause(c))
+                    for (ASTNode* child : s.clause(c)) nested.push_back(child);
+            if (kind == Kind::evaluate) {
+                const auto& ev = as<st::EvaluateStatement>(s);
+                for (const st::WhenClause* w : ev.when_clauses())
                     for (ASTNode* child : w->body()) nested.push_back(child);
-                if (const st::WhenClause* other = ev->default_when())
+                if (const st::WhenClause* other = ev.default_when())
                     for (ASTNode* child : other->body()) nested.push_back(child);
-            } else if (const auto* search = dynamic_cast<const st::SearchStatement*>(s)) {
-                for (const st::SearchWhen& w : search->when_clauses())
+            } else if (kind == Kind::search) {
+                for (const st::SearchWhen& w : as<st::SearchStatement>(s).when_clauses())
                     for (ASTNode* child : w.body) nested.push_back(child);
             }
             for (auto it = nested.rbegin(); it != nested.rend(); ++it)
@@ -291,64 +352,111 @@ std::string_view ims_option(const ExecImsStatement& ims, std::string_view keywor
 
 // --- receiving operands --------------------------------------------------------------
 
-void receiving_operands(const ASTNode& node, std::vector<ReceivingOperand>& out) {
+namespace {
+
+void collect_receiving(const ASTNode& node, Kind kind, std::vector<ReceivingOperand>& out) {
     auto add = [&](const std::string& text, bool also_read) { out.push_back({text, also_read}); };
     auto add_opt = [&](const std::optional<std::string>& text, bool also_read) {
         if (text) add(*text, also_read);
     };
-    if (const auto* s = dynamic_cast<const st::MoveStatement*>(&node)) {
-        for (const std::string& t : s->targets) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::SetStatement*>(&node)) {
-        for (const std::string& t : s->targets) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::AddSubtractBase*>(&node)) {
-        // With GIVING the items after TO or FROM are sending items.
-        if (s->givings.empty())
-            for (const std::string& t : s->targets) add(t, true);
-        for (const std::string& t : s->givings) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::BinaryArithmeticBase*>(&node)) {
-        if (s->givings.empty())
-            for (const std::string& t : s->targets) add(t, true);
-        for (const std::string& t : s->givings) add(t, false);
-        if (const auto* d = dynamic_cast<const st::DivideStatement*>(s)) add_opt(d->remainder, false);
-    } else if (const auto* s = dynamic_cast<const st::ComputeStatement*>(&node)) {
-        for (const std::string& t : s->targets) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::IOReadStatement*>(&node)) {
-        add_opt(s->into_target, false);
-    } else if (const auto* s = dynamic_cast<const st::ReturnStatement*>(&node)) {
-        add_opt(s->into_target, false);
-    } else if (const auto* s = dynamic_cast<const st::IOAcceptStatement*>(&node)) {
-        add_opt(s->target, false);
-    } else if (const auto* s = dynamic_cast<const models::sql::ExecSQLStatement*>(&node)) {
-        for (const std::string& t : s->into_variables) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::StringStatement*>(&node)) {
-        add_opt(s->into_target, false);
-        add_opt(s->pointer_variable, true);
-    } else if (const auto* s = dynamic_cast<const st::UnstringStatement*>(&node)) {
-        for (const st::UnstringInto& into : s->into_targets) {
-            add(into.target, false);
-            add_opt(into.delimiter_var, false);
-            add_opt(into.count_var, false);
+    switch (kind) {
+        case Kind::move:
+            for (const std::string& t : as<st::MoveStatement>(node).targets) add(t, false);
+            break;
+        case Kind::set:
+            for (const std::string& t : as<st::SetStatement>(node).targets) add(t, false);
+            break;
+        case Kind::add_subtract: {
+            // With GIVING the items after TO or FROM are sending items.
+            const auto& s = as<st::AddSubtractBase>(node);
+            if (s.givings.empty())
+                for (const std::string& t : s.targets) add(t, true);
+            for (const std::string& t : s.givings) add(t, false);
+            break;
         }
-        add_opt(s->pointer_variable, true);
-        add_opt(s->tallying_variable, true);
-    } else if (const auto* s = dynamic_cast<const st::InspectStatement*>(&node)) {
-        for (const st::InspectTallying& t : s->tallying_clauses) add(t.counter, true);
-        if (!s->replacing_clauses.empty() || s->converting_from) add_opt(s->inspected_item, true);
-    } else if (const auto* s = dynamic_cast<const st::InitializeStatement*>(&node)) {
-        for (const std::string& t : s->targets) add(t, false);
-    } else if (const auto* s = dynamic_cast<const st::CallStatement*>(&node)) {
-        for (const st::CallParameter& p : s->using_parameters)
-            if (by_reference(p) && !names_no_item(p.name)) add(p.name, true);
-        add_opt(s->returning_parameter, false);
-        add_opt(s->giving_parameter, false);
-    } else if (const auto* cics = dynamic_cast<const ExecCicsStatement*>(&node)) {
-        if (const std::string* into = cics_option(*cics, "INTO")) add(*into, false);
-    } else if (const auto* ims = dynamic_cast<const ExecImsStatement*>(&node)) {
-        if (std::string_view into = ims_option(*ims, "INTO"); !into.empty()) out.push_back({into, false});
+        case Kind::multiply:
+        case Kind::divide: {
+            const auto& s = as<st::BinaryArithmeticBase>(node);
+            if (s.givings.empty())
+                for (const std::string& t : s.targets) add(t, true);
+            for (const std::string& t : s.givings) add(t, false);
+            if (kind == Kind::divide) add_opt(as<st::DivideStatement>(node).remainder, false);
+            break;
+        }
+        case Kind::compute:
+            for (const std::string& t : as<st::ComputeStatement>(node).targets) add(t, false);
+            break;
+        case Kind::read: add_opt(as<st::IOReadStatement>(node).into_target, false); break;
+        case Kind::return_file: add_opt(as<st::ReturnStatement>(node).into_target, false); break;
+        case Kind::accept: add_opt(as<st::IOAcceptStatement>(node).target, false); break;
+        case Kind::sql:
+            for (const std::string& t : as<models::sql::ExecSQLStatement>(node).into_variables) add(t, false);
+            break;
+        case Kind::string: {
+            const auto& s = as<st::StringStatement>(node);
+            add_opt(s.into_target, false);
+            add_opt(s.pointer_variable, true);
+            break;
+        }
+        case Kind::unstring: {
+            const auto& s = as<st::UnstringStatement>(node);
+            for (const st::UnstringInto& into : s.into_targets) {
+                add(into.target, false);
+                add_opt(into.delimiter_var, false);
+                add_opt(into.count_var, false);
+            }
+            add_opt(s.pointer_variable, true);
+            add_opt(s.tallying_variable, true);
+            break;
+        }
+        case Kind::inspect: {
+            const auto& s = as<st::InspectStatement>(node);
+            for (const st::InspectTallying& t : s.tallying_clauses) add(t.counter, true);
+            if (!s.replacing_clauses.empty() || s.converting_from) add_opt(s.inspected_item, true);
+            break;
+        }
+        case Kind::initialize:
+            for (const std::string& t : as<st::InitializeStatement>(node).targets) add(t, false);
+            break;
+        case Kind::call: {
+            const auto& s = as<st::CallStatement>(node);
+            for (const st::CallParameter& p : s.using_parameters)
+                if (by_reference(p) && !names_no_item(p.name)) add(p.name, true);
+            add_opt(s.returning_parameter, false);
+            add_opt(s.giving_parameter, false);
+            break;
+        }
+        case Kind::cics:
+            if (const std::string* into = cics_option(as<ExecCicsStatement>(node), "INTO")) add(*into, false);
+            break;
+        case Kind::ims:
+            if (std::string_view into = ims_option(as<ExecImsStatement>(node), "INTO"); !into.empty())
+                out.push_back({into, false});
+            break;
+        default: break;
     }
 }
 
+}  // namespace
+
+void receiving_operands(const ASTNode& node, std::vector<ReceivingOperand>& out) {
+    collect_receiving(node, kind_of(node), out);
+}
+
 // --- the use of LINKAGE items ----------------------------------------------------------
+
+void LinkageUses::add_candidate(std::string_view upper_name) {
+    if (upper_name.empty()) return;
+    name_lengths_ |= std::uint64_t{1} << std::min<std::size_t>(upper_name.size(), 63);
+    const auto first = static_cast<unsigned char>(upper_name.front());
+    first_bytes_[first >> 6] |= std::uint64_t{1} << (first & 63);
+}
+
+bool LinkageUses::may_be_candidate(std::string_view word) const {
+    if (word.empty() || !(name_lengths_ >> std::min<std::size_t>(word.size(), 63) & 1)) return false;
+    const auto first = static_cast<unsigned char>(platform::ascii_upper(word.front()));
+    return first_bytes_[first >> 6] >> (first & 63) & 1;
+}
 
 LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
     for (const models::CobolDataItem* record : index.linkage_records()) {
@@ -356,7 +464,7 @@ LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
         const auto id = static_cast<std::uint32_t>(records_.size());
         records_.push_back(record);
         uses_.emplace_back();
-        record_ids_.emplace(upper_of(record->name), id);
+        add_candidate(record_ids_.emplace(upper_of(record->name), id).first->first);
         // The names under the record: its data items and condition names.
         std::vector<const ASTNode*> stack{record};
         while (!stack.empty()) {
@@ -369,8 +477,9 @@ LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
                 name = cond->name;
             }
             if (!name.empty()) {
-                auto& ids = names_[upper_of(name)];
-                if (ids.empty() || ids.back() != id) ids.push_back(id);
+                auto [entry, added] = names_.try_emplace(upper_of(name));
+                if (added) add_candidate(entry->first);
+                if (entry->second.empty() || entry->second.back() != id) entry->second.push_back(id);
             }
             for (const auto& child : node->children())
                 if (child) stack.push_back(child.get());
@@ -409,6 +518,7 @@ void LinkageUses::note_name(std::string_view name, bool written, bool read) {
             qualified = true;
             return;
         }
+        if (hit || !may_be_candidate(word)) return;
         scratch_.clear();
         platform::append_upper(scratch_, word);
         if (record_ids_.count(scratch_) || names_.count(scratch_)) hit = true;
@@ -491,78 +601,100 @@ void LinkageUses::note_expression(const ASTNode* expression) {
 
 void LinkageUses::note(const ASTNode& node) {
     if (records_.empty()) return;
+    const Kind kind = kind_of(node);
     receiving_.clear();
-    receiving_operands(node, receiving_);
+    collect_receiving(node, kind, receiving_);
     for (const ReceivingOperand& r : receiving_) note_text(r.text, true, r.also_read);
     auto receiving = [&](std::string_view text) {
         for (const ReceivingOperand& r : receiving_)
             if (r.text == text) return true;
         return false;
     };
-    if (const auto* cics = dynamic_cast<const ExecCicsStatement*>(&node)) {
-        for (const auto& [keyword, value] : cics->options)
+    if (kind == Kind::cics) {
+        for (const auto& [keyword, value] : as<ExecCicsStatement>(node).options)
             if (value && keyword != "INTO") note_text(*value, false, true);
         return;
     }
-    if (const auto* ims = dynamic_cast<const ExecImsStatement*>(&node)) {
-        for (const std::string& a : ims->arguments)
+    if (kind == Kind::ims) {
+        for (const std::string& a : as<ExecImsStatement>(node).arguments)
             if (ims_argument(a, "INTO").empty()) note_text(a, false, true);
         return;
     }
-    const auto* s = dynamic_cast<const st::CobolStatement*>(&node);
-    if (!s) return;
-    for (const std::string& operand : s->operands)
+    if (!is_statement(kind)) return;
+    const auto& s = as<st::CobolStatement>(node);
+    for (const std::string& operand : s.operands)
         if (!receiving(operand)) note_text(operand, false, true);
-    if (const auto* sql = dynamic_cast<const models::sql::ExecSQLStatement*>(s)) {
-        for (const std::string& v : sql->host_variables)
-            if (!receiving(v)) note_text(v, false, true);
-        for (const std::string& v : sql->null_indicators) note_text(v, false, true);
-    } else if (const auto* e = dynamic_cast<const st::IfStatement*>(s)) {
-        if (e->condition) note_expression(e->condition.get());
-    } else if (const auto* p = dynamic_cast<const st::PerformStatement*>(s)) {
-        if (p->until_condition) note_expression(p->until_condition.get());
-        for (const st::PerformAfter& a : p->after_clauses) {
-            if (a.until_condition) note_expression(a.until_condition.get());
-            note_text(a.variable, false, true);
-            note_text(a.from_value, false, true);
-            note_text(a.by_value, false, true);
+    switch (kind) {
+        case Kind::sql: {
+            const auto& sql = as<models::sql::ExecSQLStatement>(s);
+            for (const std::string& v : sql.host_variables)
+                if (!receiving(v)) note_text(v, false, true);
+            for (const std::string& v : sql.null_indicators) note_text(v, false, true);
+            break;
         }
-    } else if (const auto* ev = dynamic_cast<const st::EvaluateStatement*>(s)) {
-        for (const st::EvaluateSubject& subject : ev->subjects)
-            if (const auto* tree = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject))
-                note_expression(tree->get());
-        auto selectors = [&](const st::WhenClause* w) {
-            if (!w) return;
-            for (const st::WhenSelector& sel : w->selectors)
-                for (const auto* text : {&sel.value, &sel.start, &sel.end, &sel.text})
-                    if (*text) note_text(**text, false, true);
-        };
-        for (const st::WhenClause* w : ev->when_clauses()) selectors(w);
-        selectors(ev->default_when());
-    } else if (const auto* search = dynamic_cast<const st::SearchStatement*>(s)) {
-        for (const st::SearchWhen& w : search->when_clauses()) note_text(w.condition, false, true);
-    } else if (const auto* c = dynamic_cast<const st::ComputeStatement*>(s)) {
-        if (c->expression_tree)
-            note_expression(c->expression_tree.get());
-        else
-            note_text(c->expression, false, true);
-    } else if (const auto* set = dynamic_cast<const st::SetStatement*>(s)) {
-        if (set->value) note_text(*set->value, false, true);
-    } else if (const auto* inspect = dynamic_cast<const st::InspectStatement*>(s)) {
-        for (const st::InspectTallying& t : inspect->tallying_clauses) note_text(t.value, false, true);
-        for (const st::InspectReplacing& r : inspect->replacing_clauses) {
-            note_text(r.from_value, false, true);
-            note_text(r.to_value, false, true);
+        case Kind::if_statement:
+            if (const auto& condition = as<st::IfStatement>(s).condition) note_expression(condition.get());
+            break;
+        case Kind::perform: {
+            const auto& p = as<st::PerformStatement>(s);
+            if (p.until_condition) note_expression(p.until_condition.get());
+            for (const st::PerformAfter& a : p.after_clauses) {
+                if (a.until_condition) note_expression(a.until_condition.get());
+                note_text(a.variable, false, true);
+                note_text(a.from_value, false, true);
+                note_text(a.by_value, false, true);
+            }
+            break;
         }
-        if (inspect->converting_from) note_text(*inspect->converting_from, false, true);
-        if (inspect->converting_to) note_text(*inspect->converting_to, false, true);
+        case Kind::evaluate: {
+            const auto& ev = as<st::EvaluateStatement>(s);
+            for (const st::EvaluateSubject& subject : ev.subjects)
+                if (const auto* tree = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject))
+                    note_expression(tree->get());
+            auto selectors = [&](const st::WhenClause* w) {
+                if (!w) return;
+                for (const st::WhenSelector& sel : w->selectors)
+                    for (const auto* text : {&sel.value, &sel.start, &sel.end, &sel.text})
+                        if (*text) note_text(**text, false, true);
+            };
+            for (const st::WhenClause* w : ev.when_clauses()) selectors(w);
+            selectors(ev.default_when());
+            break;
+        }
+        case Kind::search:
+            for (const st::SearchWhen& w : as<st::SearchStatement>(s).when_clauses())
+                note_text(w.condition, false, true);
+            break;
+        case Kind::compute: {
+            const auto& c = as<st::ComputeStatement>(s);
+            if (c.expression_tree)
+                note_expression(c.expression_tree.get());
+            else
+                note_text(c.expression, false, true);
+            break;
+        }
+        case Kind::set:
+            if (const auto& value = as<st::SetStatement>(s).value) note_text(*value, false, true);
+            break;
+        case Kind::inspect: {
+            const auto& inspect = as<st::InspectStatement>(s);
+            for (const st::InspectTallying& t : inspect.tallying_clauses) note_text(t.value, false, true);
+            for (const st::InspectReplacing& r : inspect.replacing_clauses) {
+                note_text(r.from_value, false, true);
+                note_text(r.to_value, false, true);
+            }
+            if (inspect.converting_from) note_text(*inspect.converting_from, false, true);
+            if (inspect.converting_to) note_text(*inspect.converting_to, false, true);
+            break;
+        }
+        default: break;
     }
 }
 
 void LinkageUses::note_program(const models::CobolProgram& program) {
     if (records_.empty()) return;
     if (const models::CobolDivision* procedure = program.procedure_division())
-        walk_procedure(*procedure, [&](const std::string&, const ASTNode& node) { note(node); });
+        walk_procedure(*procedure, [&](const std::string&, const ASTNode& node, Kind) { note(node); });
 }
 
 // --- the inventory ---------------------------------------------------------------------
@@ -632,7 +764,7 @@ private:
     const Resolution& resolve(std::string_view text);
     const CalleeUses* callee(const std::string& key);
 
-    void visit(const std::string& paragraph, const ASTNode& node);
+    void visit(const std::string& paragraph, const ASTNode& node, Kind kind);
     void linkage(const std::string& name, const std::string& paragraph, std::int64_t line);
     void call(const st::CallStatement& call, const std::string& paragraph);
     void call_boundary(std::string_view category, const std::string& key, std::vector<CallArg> args,
@@ -643,6 +775,10 @@ private:
                       const std::string& paragraph, std::int64_t line);
     void sql(const models::sql::ExecSQLStatement& sql, const std::string& paragraph);
     void cics(const ExecCicsStatement& cics, const std::string& paragraph);
+    // DELETE and START of a file.
+    void file_status_only(std::string_view category, const std::optional<std::string>& name,
+                          const std::optional<st::StatementList>& invalid_key, const std::string& paragraph,
+                          std::int64_t line);
     // WRITE and REWRITE of a record: keyed by the record's file.
     void record_output(std::string_view category, const std::optional<std::string>& record,
                        const std::optional<st::StatementList>& invalid_key, const std::string& paragraph,
@@ -1039,76 +1175,105 @@ void Inventory::note_cursor(const ASTNode& node) {
                                declare->tables.empty() ? std::string() : upper_of(declare->tables.front()));
 }
 
-void Inventory::visit(const std::string& paragraph, const ASTNode& node) {
-    if (const auto* c = dynamic_cast<const ExecCicsStatement*>(&node)) {
-        cics(*c, paragraph);
-        return;
-    }
-    if (const auto* ims = dynamic_cast<const ExecImsStatement*>(&node)) {
-        const std::string& code = ims->ims_call_type;
-        const bool in = among(kDliInCodes, code);
-        std::string_view key = ims_option(*ims, "SEGMENT");
-        if (key.empty()) key = ims_option(*ims, "PCB");
-        dli_boundary(key.empty() ? std::string("DLI") : key_of(key),
-                     code == "UNKNOWN" ? std::optional<std::string>(ims->ims_command) : code,
-                     ims_option(*ims, in ? "INTO" : "FROM"), paragraph, line_of(node));
-        return;
-    }
+void Inventory::visit(const std::string& paragraph, const ASTNode& node, Kind kind) {
     const std::int64_t line = line_of(node);
-    if (const auto* s = dynamic_cast<const st::IOReadStatement*>(&node)) {
-        if (!s->file_name) return;
-        std::string file = key_of(*s->file_name);
-        const std::size_t b = boundary("READ", file, kDirectionIn, paragraph, line);
-        extras_[b].file = file;
-        if (s->into_target)
-            add_names(b, *s->into_target);
-        else
-            extras_[b].every_read_into = false;
-        if (auto at_end = s->at_end_clause(); at_end && !at_end->empty()) add_handler(b, "AT_END");
-        if (auto invalid = s->invalid_key_clause(); invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
-        set_status(b, file);
-    } else if (const auto* s = dynamic_cast<const st::IOWriteStatement*>(&node)) {
-        record_output("WRITE", s->record_name, s->invalid_key_clause(), paragraph, line);
-    } else if (const auto* s = dynamic_cast<const st::IORewriteStatement*>(&node)) {
-        record_output("REWRITE", s->record_name, s->invalid_key_clause(), paragraph, line);
-    } else if (const auto* s = dynamic_cast<const st::IOOpenStatement*>(&node)) {
-        for (const std::string& f : s->file_names) {
-            std::string file = key_of(f);
-            const std::size_t b = boundary("OPEN", file, kDirectionStatusOnly, paragraph, line);
-            set_status(b, file);
+    switch (kind) {
+        case Kind::cics: cics(as<ExecCicsStatement>(node), paragraph); break;
+        case Kind::ims: {
+            const auto& ims = as<ExecImsStatement>(node);
+            const std::string& code = ims.ims_call_type;
+            const bool in = among(kDliInCodes, code);
+            std::string_view key = ims_option(ims, "SEGMENT");
+            if (key.empty()) key = ims_option(ims, "PCB");
+            dli_boundary(key.empty() ? std::string("DLI") : key_of(key),
+                         code == "UNKNOWN" ? std::optional<std::string>(ims.ims_command) : code,
+                         ims_option(ims, in ? "INTO" : "FROM"), paragraph, line);
+            break;
         }
-    } else if (dynamic_cast<const st::IODeleteStatement*>(&node) || dynamic_cast<const st::IOStartStatement*>(&node)) {
-        const auto* del = dynamic_cast<const st::IODeleteStatement*>(&node);
-        const auto* start = dynamic_cast<const st::IOStartStatement*>(&node);
-        const std::optional<std::string>& name = del ? del->file_name : start->file_name;
-        if (!name) return;
-        std::string file = key_of(*name);
-        const std::size_t b = boundary(del ? "DELETE" : "START", file, kDirectionStatusOnly, paragraph, line);
-        auto invalid = del ? del->invalid_key_clause() : start->invalid_key_clause();
-        if (invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
-        set_status(b, file);
-    } else if (const auto* s = dynamic_cast<const st::IOAcceptStatement*>(&node)) {
-        if (!s->target) return;
-        const std::size_t b = boundary("ACCEPT", key_of(head_of(*s->target)), kDirectionIn, paragraph, line);
-        add_names(b, *s->target);
-    } else if (const auto* s = dynamic_cast<const st::DisplayStatement*>(&node)) {
-        const std::size_t b = boundary("DISPLAY", s->output_device ? key_of(*s->output_device) : std::string("SYSOUT"),
-                                       kDirectionOut, paragraph, line);
-        for (const std::string& item : s->display_items)
-            if (!names_no_item(item)) add_names(b, item, true);
-    } else if (const auto* s = dynamic_cast<const models::sql::ExecSQLStatement*>(&node)) {
-        sql(*s, paragraph);
-    } else if (const auto* s = dynamic_cast<const st::CallStatement*>(&node)) {
-        call(*s, paragraph);
-    } else if (const auto* s = dynamic_cast<const st::EntryStatement*>(&node)) {
-        for (const std::string& p : s->using_parameters) linkage(p, paragraph, line);
-    } else if (const auto* s = dynamic_cast<const st::SortStatement*>(&node)) {
-        if (!s->using_files.empty() || !s->giving_files.empty())
-            report_problem(node, "SORT", "USING and GIVING files not inventoried");
-    } else if (const auto* s = dynamic_cast<const st::MergeStatement*>(&node)) {
-        if (!s->using_files.empty() || !s->giving_files.empty())
-            report_problem(node, "MERGE", "USING and GIVING files not inventoried");
+        case Kind::read: {
+            const auto& s = as<st::IOReadStatement>(node);
+            if (!s.file_name) return;
+            std::string file = key_of(*s.file_name);
+            const std::size_t b = boundary("READ", file, kDirectionIn, paragraph, line);
+            extras_[b].file = file;
+            if (s.into_target)
+                add_names(b, *s.into_target);
+            else
+                extras_[b].every_read_into = false;
+            if (auto at_end = s.at_end_clause(); at_end && !at_end->empty()) add_handler(b, "AT_END");
+            if (auto invalid = s.invalid_key_clause(); invalid && !invalid->empty()) add_handler(b, "INVALID_KEY");
+            set_status(b, file);
+            break;
+        }
+        case Kind::write: {
+            const auto& s = as<st::IOWriteStatement>(node);
+            record_output("WRITE", s.record_name, s.invalid_key_clause(), paragraph, line);
+            break;
+        }
+        case Kind::rewrite: {
+            const auto& s = as<st::IORewriteStatement>(node);
+            record_output("REWRITE", s.record_name, s.invalid_key_clause(), paragraph, line);
+            break;
+        }
+        case Kind::open:
+            for (const std::string& f : as<st::IOOpenStatement>(node).file_names) {
+                std::string file = key_of(f);
+                set_status(boundary("OPEN", file, kDirectionStatusOnly, paragraph, line), file);
+            }
+            break;
+        case Kind::delete_file: {
+            const auto& s = as<st::IODeleteStatement>(node);
+            file_status_only("DELETE", s.file_name, s.invalid_key_clause(), paragraph, line);
+            break;
+        }
+        case Kind::start: {
+            const auto& s = as<st::IOStartStatement>(node);
+            file_status_only("START", s.file_name, s.invalid_key_clause(), paragraph, line);
+            break;
+        }
+        case Kind::accept: {
+            const auto& s = as<st::IOAcceptStatement>(node);
+            if (!s.target) return;
+            add_names(boundary("ACCEPT", key_of(head_of(*s.target)), kDirectionIn, paragraph, line), *s.target);
+            break;
+        }
+        case Kind::display: {
+            const auto& s = as<st::DisplayStatement>(node);
+            const std::size_t b = boundary("DISPLAY", s.output_device ? key_of(*s.output_device) : std::string("SYSOUT"),
+                                           kDirectionOut, paragraph, line);
+            for (const std::string& item : s.display_items)
+                if (!names_no_item(item)) add_names(b, item, true);
+            break;
+        }
+        case Kind::sql: sql(as<models::sql::ExecSQLStatement>(node), paragraph); break;
+        case Kind::call: call(as<st::CallStatement>(node), paragraph); break;
+        case Kind::entry:
+            for (const std::string& p : as<st::EntryStatement>(node).using_parameters) linkage(p, paragraph, line);
+            break;
+        case Kind::sort: {
+            const auto& s = as<st::SortStatement>(node);
+            if (!s.using_files.empty() || !s.giving_files.empty())
+                report_problem(node, "SORT", "USING and GIVING files not inventoried");
+            break;
+        }
+        case Kind::merge: {
+            const auto& s = as<st::MergeStatement>(node);
+            if (!s.using_files.empty() || !s.giving_files.empty())
+                report_problem(node, "MERGE", "USING and GIVING files not inventoried");
+            break;
+        }
+        default: break;
     }
+}
+
+void Inventory::file_status_only(std::string_view category, const std::optional<std::string>& name,
+                                 const std::optional<st::StatementList>& invalid_key, const std::string& paragraph,
+                                 std::int64_t line) {
+    if (!name) return;
+    std::string file = key_of(*name);
+    const std::size_t b = boundary(category, file, kDirectionStatusOnly, paragraph, line);
+    if (invalid_key && !invalid_key->empty()) add_handler(b, "INVALID_KEY");
+    set_status(b, file);
 }
 
 void Inventory::record_output(std::string_view category, const std::optional<std::string>& record,
@@ -1160,13 +1325,14 @@ BoundaryReport Inventory::run() {
             if (section)
                 for (const auto& child : section->children())
                     if (child) note_cursor(*child);
-    walk_procedure(*procedure, [&](const std::string&, const ASTNode& node) {
+    walk_procedure(*procedure, [&](const std::string&, const ASTNode& node, Kind kind) {
         uses_.note(node);
-        note_cursor(node);
+        if (kind == Kind::sql) note_cursor(node);
     });
     const std::string head(kDivisionHead);
     for (const models::UsingParameter& p : procedure->using_parameters) linkage(p.name, head, line_of(*procedure));
-    walk_procedure(*procedure, [&](const std::string& paragraph, const ASTNode& node) { visit(paragraph, node); });
+    walk_procedure(*procedure,
+                   [&](const std::string& paragraph, const ASTNode& node, Kind kind) { visit(paragraph, node, kind); });
     finish();
     return std::move(report_);
 }

@@ -78,6 +78,7 @@
 // callee's parameter use is worked out once per analysis.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -213,8 +214,15 @@ private:
     std::unordered_map<std::string, std::uint32_t> record_ids_;         // upper-cased record name
     std::unordered_map<std::string, std::vector<std::uint32_t>> names_;  // upper-cased name under a record
     std::unordered_map<std::string, std::vector<std::uint32_t>> resolved_;  // upper-cased name -> its records
+    // The lengths (63 for longer) and upper-cased first bytes of those
+    // names, so that most words are passed over without a look-up.
+    std::uint64_t name_lengths_ = 0;
+    std::array<std::uint64_t, 4> first_bytes_{};
     std::vector<ReceivingOperand> receiving_;
     std::string scratch_;
+
+    void add_candidate(std::string_view upper_name);
+    bool may_be_candidate(std::string_view word) const;
 };
 
 // --- the analyzer --------------------------------------------------------------------
