@@ -134,7 +134,10 @@ bool names_no_item(std::string_view text) {
     if (c == '\'' || c == '"' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
     if (t.size() > 1 && (t[1] == '\'' || t[1] == '"')) return true;  // X'..', N'..', G'..'
     if (starts_with_words(t, "ADDRESS") || starts_with_words(t, "LENGTH") || starts_with_words(t, "ALL")) return true;
-    return is_figurative_word(upper_of(t));
+    if (t.size() > 11) return false;  // longer than HIGH-VALUES
+    char upper[12] = {};
+    for (std::size_t i = 0; i < t.size(); ++i) upper[i] = platform::ascii_upper(t[i]);
+    return is_figurative_word(std::string_view(upper, t.size()));
 }
 
 // Calls visit(name, first) for each data name of `text`: a run of word
