@@ -131,7 +131,9 @@ bool names_no_item(std::string_view text) {
     std::string_view t = platform::strip(text);
     if (t.empty()) return true;
     const char c = t.front();
-    if (c == '\'' || c == '"' || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
+    if (c == '\'' || c == '"' || c == '+' || c == '-' || c == '.') return true;
+    if (c >= '0' && c <= '9')  // a number; a data name may start with a digit too, but holds a letter
+        return std::none_of(t.begin(), t.end(), [](char d) { return (d >= 'A' && d <= 'Z') || (d >= 'a' && d <= 'z'); });
     if (t.size() > 1 && (t[1] == '\'' || t[1] == '"')) return true;  // X'..', N'..', G'..'
     if (starts_with_words(t, "ADDRESS") || starts_with_words(t, "LENGTH") || starts_with_words(t, "ALL")) return true;
     if (t.size() > 11) return false;  // longer than HIGH-VALUES

@@ -67,6 +67,24 @@
 // each text once. A name that does not resolve stays as written, with a
 // problem. Keys are upper-cased, quotes stripped.
 //
+// A WRITE of REC OF FILE (or IN FILE) is keyed by that file. The occurrences
+// of one table field, which the index does not tell apart without their
+// subscripts, give their one qualified name.
+//
+// Problems: a boundary's `unresolved` reads "CATEGORY KEY: problem" ("READ
+// F: no FD record for the file", "SQL CUSTOMER: WS-X not found in the layout
+// index" or "... is ambiguous in the layout index", "WRITE REC-X: record
+// belongs to no FD", "CALL P: callee source not found; argument directions
+// inferred from passing modes" or, for DYNCALL, "dynamic target; ...", each
+// only when some BY REFERENCE argument went without evidence; "CALL P:
+// callee P has no parameter 3; argument direction inferred from its passing
+// mode", "SQL C1: cursor has no DECLARE CURSOR; table unknown", "DLI PCB-1:
+// function code unknown; treated as output", "... function code one of
+// GN/GU; ..." or "... function code CHKP moves no segment; ..."). The
+// report's own texts read "STATEMENT at line N: problem" ("EXEC CICS ASKTIME
+// at line 210: not inventoried"). DISPLAY items that do not resolve give
+// none: they are left out.
+//
 // Limits: an OUT boundary gets only a stub fixture, so the INVALID KEY
 // status of a WRITE or REWRITE reaches no fixture. CICS boundaries carry no
 // status field: a RESP item is no FILE STATUS.

@@ -449,6 +449,7 @@ TEST(BoundaryInventoryUseTest, ReceivingOperandsOfEachStatementKind) {
         {"INSPECT X CONVERTING 'A' TO 'B'", {{"X", true}}},
         {"INITIALIZE X Y", {{"X", false}, {"Y", false}}},
         {"CALL 'P' USING A BY CONTENT B OMITTED RETURNING R", {{"A", true}, {"R", false}}},
+        {"CALL 'P' USING 1ST-ITEM 12 'LIT' ADDRESS OF A ZERO", {{"1ST-ITEM", true}}},
         {"DISPLAY A", {}},
     };
     for (const ReceivingCase& c : cases) {
