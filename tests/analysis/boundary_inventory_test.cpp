@@ -329,6 +329,30 @@ TEST(BoundaryInventoryBadInputTest, FileQualifiedRecordsAndTableFields) {
     EXPECT_TRUE(accept->unresolved.empty());
 }
 
+TEST(BoundaryInventoryBadInputTest, UncertainDliCodesAndDynamicLinks) {
+    Indexed p = index_text(
+        program("DLIX", "", "", {"01  FUNC PIC X(4).", "01  IO-AREA PIC X(80).", "01  WS-PGM PIC X(8)."},
+                {"01  PCB-1 PIC X(20)."}, "PCB-1",
+                {"MOVE 'GU  ' TO FUNC.", "MOVE 'GN  ' TO FUNC.", "CALL 'CBLTDLI' USING FUNC PCB-1 IO-AREA.",
+                 "EXEC CICS LINK PROGRAM(WS-PGM) COMMAREA(IO-AREA) END-EXEC.", "GOBACK."}),
+        "DLIX.cbl");
+    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*p.ast, *p.index);
+    const Boundary* dli = find(report, "DLI", "PCB-1");
+    ASSERT_TRUE(dli);
+    EXPECT_EQ(dli->direction, "OUT");
+    EXPECT_EQ(dli->record_names, std::vector<std::string>{"IO-AREA"});
+    EXPECT_EQ(dli->unresolved, std::vector<std::string>{"DLI PCB-1: function code one of GN/GU; treated as output"});
+    EXPECT_FALSE(find(report, "CALL", "CBLTDLI"));
+    // A DL/I CALL passes its PCB BY REFERENCE: the parameter is read and written.
+    EXPECT_EQ(find(report, "LINKAGE", "PCB-1")->direction, "BIDIRECTIONAL");
+    // A LINK to a program named by a data item has no callee.
+    const Boundary* link = find(report, "DYNCALL", "WS-PGM");
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->call_args, (std::vector<CallArg>{{"IO-AREA", "BIDIRECTIONAL", "BY REFERENCE; no callee source"}}));
+    EXPECT_EQ(link->unresolved, std::vector<std::string>{
+                                    "DYNCALL WS-PGM: dynamic target; argument directions inferred from passing modes"});
+}
+
 TEST(BoundaryInventoryBadInputTest, LargeArgumentListsAndHostVariableLists) {
     std::vector<std::string> storage;
     std::string args, hosts;
