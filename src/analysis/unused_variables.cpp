@@ -823,12 +823,10 @@ void add_dli_argument_names(std::string_view argument, NameTexts& out) {
 // The items the program and its contained programs name outside their
 // statements: those of the SELECT entries (FILE STATUS, RECORD, ALTERNATE
 // and RELATIVE KEY, ASSIGN TO), which the run time reads and writes though
-// no statement does; the formal parameters of PROCEDURE DIVISION USING and
-// RETURNING, which are the program's interface; and the arguments of the
-// EXEC CICS and EXEC DLI blocks of the PROCEDURE DIVISION, which are nodes of
-// their own and not statements. ASSIGN TO counts only where it names a data
-// item: its words are tested against the declared names like any other
-// reference.
+// no statement does, and the arguments of the EXEC CICS and EXEC DLI blocks
+// of the PROCEDURE DIVISION, which are nodes of their own and not
+// statements. ASSIGN TO counts only where it names a data item: its words
+// are tested against the declared names like any other reference.
 void add_program_names(const CobolProgram& ast, NameTexts& out) {
     std::vector<const CobolProgram*> programs{&ast};
     std::vector<const models::ASTNode*> nodes;
@@ -856,11 +854,6 @@ void add_program_names(const CobolProgram& ast, NameTexts& out) {
         }
         const models::CobolDivision* procedure = program->procedure_division();
         if (!procedure) continue;
-        for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
-        const Json& meta = procedure->metadata();
-        if (meta.is_object())
-            if (auto it = meta.find("returning"); it != meta.end() && it->is_string())
-                out.text(it->get_ref<const std::string&>());
         // The block nodes are told by their node type, which costs no
         // dynamic_cast for the statements around them.
         tree_walk::preorder(static_cast<const models::ASTNode&>(*procedure), [&](const models::ASTNode& node) {
@@ -872,6 +865,26 @@ void add_program_names(const CobolProgram& ast, NameTexts& out) {
                     for (const std::string& argument : dli->arguments) add_dli_argument_names(argument, out);
             }
         });
+    }
+}
+
+// The formal parameters of the PROCEDURE DIVISION header's USING and
+// RETURNING phrases, of the program and of its contained programs: the
+// program's interface, used by its callers whether or not a statement
+// names them.
+void add_interface_names(const CobolProgram& ast, NameTexts& out) {
+    std::vector<const CobolProgram*> programs{&ast};
+    while (!programs.empty()) {
+        const CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (const CobolProgram* contained : program->contained_programs()) programs.push_back(contained);
+        const models::CobolDivision* procedure = program->procedure_division();
+        if (!procedure) continue;
+        for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
+        const Json& meta = procedure->metadata();
+        if (meta.is_object())
+            if (auto it = meta.find("returning"); it != meta.end() && it->is_string())
+                out.text(it->get_ref<const std::string&>());
     }
 }
 
@@ -1130,6 +1143,7 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
     std::vector<std::uint32_t> condition_name(walk.condition_names.size());
     for (std::size_t c = 0; c < condition_name.size(); ++c) condition_name[c] = names.add(walk.condition_names[c]);
     add_corresponding_names(walk, collect_references(ast, names), names);
+    add_interface_names(ast, names);
     for (const std::string& name : walk.depending_on) names.mark(name);
     add_section_entry_references(walk, names);
 
