@@ -480,20 +480,28 @@ void collect_sql(const StatementList& statements, const Classes& classes, std::v
     }
 }
 
+// The program and its contained programs, each before those it contains.
+template <class Visit>
+void for_each_program(const models::CobolProgram& root, Visit&& visit) {
+    std::vector<const models::CobolProgram*> programs{&root};
+    while (!programs.empty()) {
+        const models::CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
+            programs.push_back(*it);
+        visit(*program);
+    }
+}
+
 // The DECLARE CURSOR blocks of the DATA DIVISION (children of their
 // sections) of the program and of its contained programs, in program
 // order. The division's other blocks (INCLUDE, DECLARE TABLE) declare and
 // move no data.
 StatementList data_division_sql(const models::CobolProgram& ast) {
     StatementList out;
-    std::vector<const models::CobolProgram*> programs{&ast};
-    while (!programs.empty()) {
-        const models::CobolProgram* program = programs.back();
-        programs.pop_back();
-        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
-            programs.push_back(*it);
-        const models::CobolDivision* data = program->data_division();
-        if (!data) continue;
+    for_each_program(ast, [&](const models::CobolProgram& program) {
+        const models::CobolDivision* data = program.data_division();
+        if (!data) return;
         for (const auto& entry : data->section_map()) {
             if (!entry.second) continue;
             for (const auto& child : entry.second->children())
@@ -501,7 +509,7 @@ StatementList data_division_sql(const models::CobolProgram& ast) {
                     if (auto* block = dynamic_cast<sql::ExecSQLStatement*>(child.get()))
                         if (block->sql_type() == sql::SQLStatementType::DECLARE_CURSOR) out.push_back(block);
         }
-    }
+    });
     return out;
 }
 
@@ -535,14 +543,9 @@ private:
                 if (const auto* program = dynamic_cast<const models::CobolProgram*>(node)) root = program;
         }
         if (!root) return;
-        std::vector<const models::CobolProgram*> programs{root};
-        while (!programs.empty()) {
-            const models::CobolProgram* program = programs.back();
-            programs.pop_back();
-            for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
-                programs.push_back(*it);
-            const models::CobolDivision* data = program->data_division();
-            if (!data) continue;
+        for_each_program(*root, [&](const models::CobolProgram& program) {
+            const models::CobolDivision* data = program.data_division();
+            if (!data) return;
             for (const auto& entry : data->section_map()) {
                 if (!entry.second) continue;
                 for (const models::CobolDataItem* item : entry.second->data_items()) {
@@ -550,7 +553,7 @@ private:
                     if (file.is_string()) files_.try_emplace(platform::upper(item->name), file.get<std::string>());
                 }
             }
-        }
+        });
     }
 
     const models::CobolProgram* program_;

@@ -826,8 +826,11 @@ void add_dli_argument_names(std::string_view argument, NameTexts& out) {
 // no statement does, and the arguments of the EXEC CICS and EXEC DLI blocks
 // of the PROCEDURE DIVISION, which are nodes of their own and not
 // statements. ASSIGN TO counts only where it names a data item: its words
-// are tested against the declared names like any other reference.
-void add_program_names(const CobolProgram& ast, NameTexts& out) {
+// are tested against the declared names like any other reference. With
+// `interface`, also the formal parameters of the PROCEDURE DIVISION
+// header's USING and RETURNING phrases: the program's interface, used by
+// its callers whether or not a statement names them.
+void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) {
     std::vector<const CobolProgram*> programs{&ast};
     std::vector<const models::ASTNode*> nodes;
     while (!programs.empty()) {
@@ -854,6 +857,13 @@ void add_program_names(const CobolProgram& ast, NameTexts& out) {
         }
         const models::CobolDivision* procedure = program->procedure_division();
         if (!procedure) continue;
+        if (interface) {
+            for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
+            const Json& meta = procedure->metadata();
+            if (meta.is_object())
+                if (auto it = meta.find("returning"); it != meta.end() && it->is_string())
+                    out.text(it->get_ref<const std::string&>());
+        }
         // The block nodes are told by their node type, which costs no
         // dynamic_cast for the statements around them.
         tree_walk::preorder(static_cast<const models::ASTNode&>(*procedure), [&](const models::ASTNode& node) {
@@ -868,30 +878,10 @@ void add_program_names(const CobolProgram& ast, NameTexts& out) {
     }
 }
 
-// The formal parameters of the PROCEDURE DIVISION header's USING and
-// RETURNING phrases, of the program and of its contained programs: the
-// program's interface, used by its callers whether or not a statement
-// names them.
-void add_interface_names(const CobolProgram& ast, NameTexts& out) {
-    std::vector<const CobolProgram*> programs{&ast};
-    while (!programs.empty()) {
-        const CobolProgram* program = programs.back();
-        programs.pop_back();
-        for (const CobolProgram* contained : program->contained_programs()) programs.push_back(contained);
-        const models::CobolDivision* procedure = program->procedure_division();
-        if (!procedure) continue;
-        for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
-        const Json& meta = procedure->metadata();
-        if (meta.is_object())
-            if (auto it = meta.find("returning"); it != meta.end() && it->is_string())
-                out.text(it->get_ref<const std::string&>());
-    }
-}
-
 // The texts of every statement of the program and of the entries named by
 // add_program_names; the CORRESPONDING statements are handed back, for
 // their subordinate items are known only from the DATA DIVISION.
-std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, NameTexts& out) {
+std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, NameTexts& out, bool interface) {
     std::vector<CorrespondingGroups> corresponding;
     const models::StatementListPtr statements = ast.get_all_statements();
     if (statements) {
@@ -905,7 +895,7 @@ std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, Nam
             add_statement_names(*s, it->second, out, corresponding);
         }
     }
-    add_program_names(ast, out);
+    add_program_names(ast, out, interface);
     return corresponding;
 }
 
@@ -1101,7 +1091,7 @@ NameSet UnusedVariableAnalyzer::_selector_identifiers(const st::WhenSelector& se
 NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& ast) const {
     NameSet out;
     SetTexts texts(out);
-    const std::vector<CorrespondingGroups> corresponding = collect_references(ast, texts);
+    const std::vector<CorrespondingGroups> corresponding = collect_references(ast, texts, /*interface=*/false);
     if (!corresponding.empty()) add_corresponding_names(walk_data_items(ast, /*details=*/true), corresponding, texts);
     return out;
 }
@@ -1142,8 +1132,7 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
     for (std::size_t i = 0; i < n; ++i) item_name[i] = names.add(walk.upper(i));
     std::vector<std::uint32_t> condition_name(walk.condition_names.size());
     for (std::size_t c = 0; c < condition_name.size(); ++c) condition_name[c] = names.add(walk.condition_names[c]);
-    add_corresponding_names(walk, collect_references(ast, names), names);
-    add_interface_names(ast, names);
+    add_corresponding_names(walk, collect_references(ast, names, /*interface=*/true), names);
     for (const std::string& name : walk.depending_on) names.mark(name);
     add_section_entry_references(walk, names);
 

@@ -406,6 +406,16 @@ struct UsageCase {
     std::vector<std::string> unused;
 };
 
+// Each case's program gives exactly its unused items, and the counts add up.
+void expect_unused(const std::vector<UsageCase>& cases) {
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const UnusedVariableReport r = analyze_text(c.storage, c.statements);
+        EXPECT_EQ(unused_names(r), c.unused);
+        EXPECT_EQ(r.total_variables, r.referenced_variables + r.unused_count() + r.skipped_copybook_count);
+    }
+}
+
 TEST(Usage, ParsedProgramsReportTheirUnusedItems) {
     const std::vector<UsageCase> cases = {
         {"only F1 referenced: REC is used, F2 listed",
@@ -436,12 +446,7 @@ TEST(Usage, ParsedProgramsReportTheirUnusedItems) {
         {"a literal that spells a name is no reference",
          "01 WS-A PIC X(4).\n", "    DISPLAY 'WS-A'.", {"WS-A"}},
     };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        const UnusedVariableReport r = analyze_text(c.storage, c.statements);
-        EXPECT_EQ(unused_names(r), c.unused);
-        EXPECT_EQ(r.total_variables, r.referenced_variables + r.unused_count() + r.skipped_copybook_count);
-    }
+    expect_unused(cases);
 }
 
 TEST(Usage, AProgramWithoutDataOrWithOnlyFillerGivesTheEmptyReport) {
@@ -876,12 +881,7 @@ TEST(Usage, EmbeddedBlocksCorrespondingAndInspectPhrases) {
          "    INSPECT WS-STR REPLACING ALL 'A' BY 'B' BEFORE INITIAL WS-B2.",
          {}},
     };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        const UnusedVariableReport r = analyze_text(c.storage, c.statements);
-        EXPECT_EQ(unused_names(r), c.unused);
-        EXPECT_EQ(r.total_variables, r.referenced_variables + r.unused_count() + r.skipped_copybook_count);
-    }
+    expect_unused(cases);
 }
 
 // EXEC blocks whose options do not parse are read as far as they go.
