@@ -772,8 +772,9 @@ std::pair<std::size_t, std::size_t> dli_operator(std::string_view condition) {
 }
 
 // The names of one argument of an EXEC DLI block, KEYWORD(value) as the
-// parser keeps it. SEGMENT(name) names a segment of the database, but
-// SEGMENT((area)) a data item that holds the name; WHERE(field op x AND
+// parser keeps it. SEGMENT(name) names a segment of the database and
+// PSB(name) a program specification block, but SEGMENT((area)) and
+// PSB((area)) a data item that holds the name; WHERE(field op x AND
 // ...) compares database fields with data items, so only the right side of
 // each comparison counts. Every other argument with a value (PCB, INTO,
 // FROM, SEGLENGTH, FIELDLENGTH, KEYFEEDBACK, FEEDBACKLEN, OFFSET, ID, AREA,
@@ -784,7 +785,7 @@ void add_dli_argument_names(std::string_view argument, NameTexts& out) {
     const std::string_view keyword = platform::strip(argument.substr(0, open));
     std::string_view value = argument.substr(open + 1);
     if (!value.empty() && value.back() == ')') value.remove_suffix(1);
-    if (platform::iequals(keyword, "SEGMENT")) {
+    if (platform::iequals(keyword, "SEGMENT") || platform::iequals(keyword, "PSB")) {
         if (platform::strip(value).starts_with('(')) out.text(value);
         return;
     }

@@ -845,6 +845,8 @@ TEST(Usage, EmbeddedBlocksCorrespondingAndInspectPhrases) {
          {"WS-NOT"}},
         {"EXEC DLI without SEGMENT", "01 WS-AREA PIC X(20).\n01 WS-NOT PIC X.\n",
          "    EXEC DLI GN USING PCB(1) INTO(WS-AREA) END-EXEC.", {"WS-NOT"}},
+        {"EXEC DLI SCHD: a PSB name, or an item that holds it", "01 MYPSB PIC X(8).\n01 WS-PSB PIC X(8).\n",
+         "    EXEC DLI SCHD PSB(MYPSB) END-EXEC.\n    EXEC DLI SCHD PSB((WS-PSB)) END-EXEC.", {"MYPSB"}},
         {"a DECLARE CURSOR in WORKING-STORAGE names its host variables",
          "01 WS-DEPT PIC X(3).\n01 WS-IND PIC S9(4) COMP.\n01 WS-NAME PIC X(20).\n01 WS-NOT PIC X.\n"
          "    EXEC SQL DECLARE C1 CURSOR FOR SELECT NAME FROM EMP\n"
