@@ -12,6 +12,7 @@
 #include "platform/regex.h"
 #include "platform/text.h"
 #include "preprocess/fixed_format.h"
+#include "lexer/lexer.h"
 
 namespace trellan::records {
 
@@ -161,7 +162,15 @@ CopybookRecords parse_copybook_records(std::string_view source, const std::strin
     }
     CopybookRecords result;
     result.ast = std::move(parsed.ast);
-    const std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
+    result.decimal_point_comma = lexer::declares_decimal_point_comma(text);
+    std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
+    // An entry with no name, no PICTURE, no USAGE of its own and nothing below
+    // it describes no storage: it is what a level-like number of procedure
+    // text (MOVE 1 TO X) leaves behind, never a record.
+    std::erase_if(roots, [](const models::CobolDataItem* item) {
+        return item->name.starts_with("ANONYMOUS-") && item->picture_clause == nullptr && !item->usage_given &&
+               !item->value_clause && item->get_all_children().empty();
+    });
     for (models::CobolDataItem* item : roots)
         if ((item->level == 1 || item->level == 77) && !item->is_filler) result.records.push_back(item);
     if (!result.records.empty()) return result;
@@ -199,7 +208,8 @@ GeneratedDataset CopybookDataGenerator::generate_from_file(const std::string& pa
 GeneratedDataset CopybookDataGenerator::generate_from_source(std::string_view source,
                                                              const SourceChoice& choice) const {
     const CopybookRecords parsed = parse_copybook_records(source, choice.filename);
-    return generate_from_record(_select_record(parsed.records, choice.record, choice.filename));
+    return generate_from_record(_select_record(parsed.records, choice.record, choice.filename),
+                                parsed.decimal_point_comma);
 }
 
 const models::CobolDataItem& CopybookDataGenerator::_select_record(
@@ -217,23 +227,42 @@ const models::CobolDataItem& CopybookDataGenerator::_select_record(
     throw CopybookLayoutError(filename + ": record '" + *record + "' not found (available: " + available + ")");
 }
 
-GeneratedDataset CopybookDataGenerator::generate_from_record(const models::CobolDataItem& record) const {
-    std::vector<FieldSpec> fields = flatten_record(record, &options);
-    if (fields.empty())
+DatasetPlan CopybookDataGenerator::plan(const models::CobolDataItem& record, bool decimal_point_comma) const {
+    DatasetPlan p;
+    p.fields = flatten_record(record, &options);
+    if (p.fields.empty())
         throw CopybookLayoutError(record.name + ": record has no generatable fields (all FILLER, REDEFINES, or empty)");
-    const std::int64_t seed = options.seed ? *options.seed : platform::fresh_seed();
-    platform::MtRng rng(seed);
+    p.record_name = record.name;
+    p.seed = options.seed ? *options.seed : platform::fresh_seed();
+    p.decimal_point_comma = decimal_point_comma;
+    return p;
+}
+
+void CopybookDataGenerator::generate_rows(
+    const DatasetPlan& plan, const std::function<void(const std::vector<std::string>& cells)>& each_row) const {
+    platform::MtRng rng(plan.seed);
     ValueFactory factory(rng, options);
-    DatasetRows rows(fields.size());
-    if (options.rows > 0) {
-        std::size_t bytes_per_row = 0;
-        for (const FieldSpec& f : fields) bytes_per_row += static_cast<std::size_t>(f.size);
-        // Room for the usual rows up front; a larger set grows as it goes.
-        rows.reserve(static_cast<std::size_t>(std::min<std::int64_t>(options.rows, 1 << 20)), bytes_per_row);
+    std::vector<std::string> cells(plan.fields.size());
+    for (std::int64_t r = 0; r < options.rows; ++r) {
+        for (std::size_t c = 0; c < plan.fields.size(); ++c) {
+            const FieldSpec& f = plan.fields[c];
+            cells[c] = factory.value_for(f, r);
+            // An edited number writes the program's decimal point.
+            if (plan.decimal_point_comma && f.category == FieldCategory::NUMERIC_EDITED)
+                std::replace(cells[c].begin(), cells[c].end(), '.', ',');
+        }
+        each_row(cells);
     }
-    for (std::int64_t r = 0; r < options.rows; ++r)
-        for (const FieldSpec& f : fields) rows.push_cell(factory.value_for(f, r));
-    return GeneratedDataset(record.name, std::move(fields), std::move(rows), seed);
+}
+
+GeneratedDataset CopybookDataGenerator::generate_from_record(const models::CobolDataItem& record,
+                                                             bool decimal_point_comma) const {
+    DatasetPlan p = plan(record, decimal_point_comma);
+    DatasetRows rows(p.fields.size());
+    generate_rows(p, [&](const std::vector<std::string>& cells) {
+        for (const std::string& cell : cells) rows.push_cell(cell);
+    });
+    return GeneratedDataset(std::move(p.record_name), std::move(p.fields), std::move(rows), p.seed);
 }
 
 }  // namespace trellan::records
