@@ -178,6 +178,7 @@ int cmd_gen_data(const Args& args) {
         // A copybook's own errors and the record layout's cap alike.
         fail(e.what());
     }
+    for (const std::string& w : parsed.warnings) write_stderr_line("warning: " + file + ": " + w);
     release_at_exit(std::move(parsed));
 
     // Rows are written as they are drawn, so memory holds one row at a time.

@@ -43,6 +43,19 @@ bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// "Line N: ..." of the wrapped text as the line of the fragment itself.
+void unwrap_line_number(std::string& warning) {
+    constexpr std::string_view kLine = "Line ";
+    constexpr long kHeadLines = 4;
+    if (!warning.starts_with(kLine)) return;
+    std::size_t end = kLine.size();
+    long n = 0;
+    while (end < warning.size() && warning[end] >= '0' && warning[end] <= '9' && n < 100000000)
+        n = n * 10 + (warning[end++] - '0');
+    if (end == kLine.size() || n <= kHeadLines) return;
+    warning.replace(kLine.size(), end - kLine.size(), std::to_string(n - kHeadLines));
+}
+
 }  // namespace
 
 bool _looks_like_program(std::string_view source) {
@@ -162,6 +175,9 @@ CopybookRecords parse_copybook_records(std::string_view source, const std::strin
     }
     CopybookRecords result;
     result.ast = std::move(parsed.ast);
+    result.warnings = std::move(parsed.warnings);
+    if (!wrapped.empty() && !free_form)
+        for (std::string& w : result.warnings) unwrap_line_number(w);
     result.decimal_point_comma = lexer::declares_decimal_point_comma(text);
     std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
     // An entry with no name, no PICTURE, no USAGE of its own and nothing below
