@@ -269,9 +269,7 @@ private:
         if (owned_ && area.size() < rest.size() && first_non_space(rest.substr(area.size())) < rest.size() - area.size())
             warnings_.push_back(dropped_after_tabs_warning(i + 1));
         if (ind_len == 1 && ind >= '0' && ind <= '9')
-            warnings_.push_back("Line " + std::to_string(i + 1) + ": '" + static_cast<char>(ind) +
-                                "' in the indicator area (column 7) is dropped; a level number starts in column 8 "
-                                "or later");
+            warnings_.push_back(indicator_digit_warning(i + 1, static_cast<char>(ind)));
         if (ind_len == 1 && ind == '-')
             continuation(i, area, area_chars);
         else
@@ -470,9 +468,24 @@ std::string expand_tabs_in_lines(std::string_view text) {
     return out;
 }
 
+namespace {
+constexpr std::string_view kDroppedAfterTabs = ": text beyond column 72 dropped from a line with tab characters";
+constexpr std::string_view kIndicatorDigit = "' in the indicator area (column 7) is dropped";
+}  // namespace
+
 std::string dropped_after_tabs_warning(std::size_t line) {
-    return "Line " + std::to_string(line) +
-           ": text beyond column 72 dropped from a line with tab characters (tabs expand to stops of 8)";
+    return "Line " + std::to_string(line) + std::string(kDroppedAfterTabs) + " (tabs expand to stops of 8)";
+}
+
+
+std::string indicator_digit_warning(std::size_t line, char digit) {
+    return "Line " + std::to_string(line) + ": '" + digit + std::string(kIndicatorDigit) +
+           "; a level number starts in column 8 or later";
+}
+
+bool is_dropped_text_warning(std::string_view warning) {
+    return warning.find(kDroppedAfterTabs) != std::string_view::npos ||
+           warning.find(kIndicatorDigit) != std::string_view::npos;
 }
 
 std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::string>& warnings) {

@@ -35,6 +35,13 @@ std::string normalize_fixed_format(const std::vector<std::string_view>& physical
 // fixed-format reading drops it: "Line N: text beyond column 72 dropped ...".
 std::string dropped_after_tabs_warning(std::size_t line);
 
+// The warning for a digit in the indicator column (a level number written
+// one column early), which the fixed-format reading drops.
+std::string indicator_digit_warning(std::size_t line, char digit);
+// True for the two warnings above: text of a line that the fixed-format
+// reading drops.
+bool is_dropped_text_warning(std::string_view warning);
+
 // `text` with the tabs of every line expanded as expand_tabs does; for each
 // line (not a comment line) that held a tab and now has text beyond column
 // 72, dropped_after_tabs_warning is appended to `warnings`.

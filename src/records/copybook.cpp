@@ -175,9 +175,11 @@ CopybookRecords parse_copybook_records(std::string_view source, const std::strin
     }
     CopybookRecords result;
     result.ast = std::move(parsed.ast);
-    result.warnings = std::move(parsed.warnings);
-    if (!wrapped.empty() && !free_form)
-        for (std::string& w : result.warnings) unwrap_line_number(w);
+    for (std::string& w : parsed.warnings) {
+        if (!preprocess::is_dropped_text_warning(w)) continue;
+        if (!wrapped.empty() && !free_form) unwrap_line_number(w);
+        result.warnings.push_back(std::move(w));
+    }
     result.decimal_point_comma = lexer::declares_decimal_point_comma(text);
     std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
     // An entry with no name, no PICTURE, no USAGE of its own and nothing below
@@ -251,6 +253,19 @@ DatasetPlan CopybookDataGenerator::plan(const models::CobolDataItem& record, boo
     p.record_name = record.name;
     p.seed = options.seed ? *options.seed : platform::fresh_seed();
     p.decimal_point_comma = decimal_point_comma;
+    if (decimal_point_comma) {
+        // An edited picture's comma is then its decimal point: its digits are
+        // counted as in the picture with the two symbols exchanged.
+        for (FieldSpec& f : p.fields) {
+            if (f.category != FieldCategory::NUMERIC_EDITED || !f.picture) continue;
+            std::string swapped = *f.picture;
+            for (char& c : swapped) c = c == ',' ? '.' : (c == '.' ? ',' : c);
+            const models::PictureClause picture(std::move(swapped), models::SourceLocation());
+            const DigitCounts digits = _digit_counts(&picture);
+            f.integer_digits = digits.integer_digits;
+            f.decimal_digits = digits.decimal_digits;
+        }
+    }
     return p;
 }
 

@@ -60,8 +60,9 @@ struct CopybookRecords {
     std::vector<models::CobolDataItem*> records;
     // The text declares DECIMAL-POINT IS COMMA.
     bool decimal_point_comma = false;
-    // The parse's warnings, "Line N" counted in the text as given (a
-    // fragment's skeleton lines not counted).
+    // The parse's warnings about text its fixed-format reading dropped,
+    // "Line N" counted in the text as given (a fragment's skeleton lines not
+    // counted).
     std::vector<std::string> warnings;
 };
 
