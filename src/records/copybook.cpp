@@ -43,6 +43,66 @@ bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The scaling positions of a PICTURE: P symbols after its last digit
+// (99PPP: `trailing` 3, values in thousands) or before its first one (PP99:
+// `leading` 2, values below 0.01), with the digit positions (9s) it holds.
+struct PictureScale {
+    std::int64_t digits = 0;
+    std::int64_t leading = 0;
+    std::int64_t trailing = 0;
+};
+
+std::optional<PictureScale> picture_scale(std::string_view picture) {
+    PictureScale scale;
+    bool any_p = false;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        char c = picture[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        std::int64_t count = 1;
+        if (i + 1 < picture.size() && picture[i + 1] == '(') {
+            const std::size_t close = picture.find(')', i + 2);
+            if (close == std::string_view::npos) return std::nullopt;
+            count = 0;
+            for (std::size_t j = i + 2; j < close; ++j) {
+                if (picture[j] < '0' || picture[j] > '9' || count > 1000) return std::nullopt;
+                count = count * 10 + (picture[j] - '0');
+            }
+            i = close;
+        }
+        if (c == 'P') {
+            any_p = true;
+            (scale.digits == 0 ? scale.leading : scale.trailing) += count;
+        } else if (c == '9') {
+            if (scale.trailing != 0) return std::nullopt;  // P between digits: no valid scale
+            scale.digits += count;
+        } else if (c != 'S' && c != 'V') {
+            return std::nullopt;
+        }
+    }
+    if (!any_p || scale.digits == 0) return std::nullopt;
+    return scale;
+}
+
+// A drawn number of a P-scaled field brought to its scale: the scaled
+// positions become zeros (12345 for 99PPP is 12000; 0.1234 for PP99 is
+// 0.0034).
+void apply_scale(std::string& cell, const PictureScale& scale) {
+    const std::size_t start = !cell.empty() && cell[0] == '-' ? 1 : 0;
+    const std::size_t point = cell.find('.');
+    if (scale.trailing > 0) {
+        const std::size_t end = point == std::string::npos ? cell.size() : point;
+        const std::size_t len = end - start, k = static_cast<std::size_t>(scale.trailing);
+        if (len <= k)
+            cell.replace(start, len, "0");
+        else
+            cell.replace(end - k, k, k, '0');
+    } else if (point != std::string::npos) {
+        const std::size_t k = std::min(static_cast<std::size_t>(scale.leading), cell.size() - point - 1);
+        cell.replace(point + 1, k, k, '0');
+    }
+    if (start == 1 && cell.find_first_of("123456789") == std::string::npos) cell.erase(0, 1);
+}
+
 // "Line N: ..." of the wrapped text as the line of the fragment itself.
 void unwrap_line_number(std::string& warning) {
     constexpr std::string_view kLine = "Line ";
@@ -253,6 +313,14 @@ DatasetPlan CopybookDataGenerator::plan(const models::CobolDataItem& record, boo
     p.record_name = record.name;
     p.seed = options.seed ? *options.seed : platform::fresh_seed();
     p.decimal_point_comma = decimal_point_comma;
+    for (FieldSpec& f : p.fields) {
+        if (f.category != FieldCategory::NUMERIC || !f.picture) continue;
+        if (const std::optional<PictureScale> scale = picture_scale(*f.picture)) {
+            // Digit positions as the value reaches them: 99PPP up to 99000, PP99 below 0.01.
+            f.integer_digits = scale->leading > 0 ? 0 : scale->digits + scale->trailing;
+            f.decimal_digits = scale->leading > 0 ? scale->leading + scale->digits : 0;
+        }
+    }
     if (decimal_point_comma) {
         // An edited picture's comma is then its decimal point: its digits are
         // counted as in the picture with the two symbols exchanged.
@@ -274,10 +342,16 @@ void CopybookDataGenerator::generate_rows(
     platform::MtRng rng(plan.seed);
     ValueFactory factory(rng, options);
     std::vector<std::string> cells(plan.fields.size());
+    std::vector<std::optional<PictureScale>> scales(plan.fields.size());
+    for (std::size_t c = 0; c < plan.fields.size(); ++c)
+        if (plan.fields[c].category == FieldCategory::NUMERIC && plan.fields[c].picture)
+            scales[c] = picture_scale(*plan.fields[c].picture);
     for (std::int64_t r = 0; r < options.rows; ++r) {
         for (std::size_t c = 0; c < plan.fields.size(); ++c) {
             const FieldSpec& f = plan.fields[c];
             cells[c] = factory.value_for(f, r);
+            if (scales[c] && !cells[c].empty() && cells[c].find_first_not_of("-0123456789.") == std::string::npos)
+                apply_scale(cells[c], *scales[c]);
             // An edited number writes the program's decimal point.
             if (plan.decimal_point_comma && f.category == FieldCategory::NUMERIC_EDITED)
                 std::replace(cells[c].begin(), cells[c].end(), '.', ',');

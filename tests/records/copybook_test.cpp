@@ -11,6 +11,7 @@
 #include "records/copybook.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/regex.h"
 
 namespace {
 
@@ -441,6 +442,24 @@ TEST(RealCopybooks, SimpleInsertionMakesAnEditedNumber) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(d.fields()[i].category, expected[i]) << i;
     EXPECT_EQ(d.fields()[0].integer_digits, 4);
     EXPECT_EQ(d.fields()[1].integer_digits, 3);
+}
+
+TEST(RealCopybooks, ScaledPicturesDrawValuesOfTheirScale) {
+    const GeneratedDataset d = generator(40, 2).generate_from_source(
+        "       01 R.\n          05 A PIC S99PPP.\n          05 B PIC VPP99.\n          05 C PIC P(3)9.\n"
+        "          05 D PIC 9P(4) VALUE 30000.\n");
+    ASSERT_EQ(d.fields().size(), 4u);
+    EXPECT_EQ(d.fields()[0].integer_digits, 5);
+    EXPECT_EQ(d.fields()[1].decimal_digits, 4);
+    EXPECT_EQ(d.fields()[2].decimal_digits, 4);
+    const platform::Regex thousands("^-?([1-9][0-9]?000|0)$"), hundredths("^0\\.00[0-9]{2}$"),
+        thousandths("^0\\.000[0-9]$");
+    for (std::size_t r = 0; r < d.rows().size(); ++r) {
+        EXPECT_TRUE(thousands.contains(d.rows().cell(r, 0))) << d.rows().cell(r, 0);
+        EXPECT_TRUE(hundredths.contains(d.rows().cell(r, 1))) << d.rows().cell(r, 1);
+        EXPECT_TRUE(thousandths.contains(d.rows().cell(r, 2))) << d.rows().cell(r, 2);
+        EXPECT_EQ(d.rows().cell(r, 3), "30000");
+    }
 }
 
 }  // namespace
