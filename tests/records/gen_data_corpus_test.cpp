@@ -2,26 +2,18 @@
 // field's PICTURE (digits either side of the point, scale, sign, length).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "corpus.h"
 #include "records/copybook.h"
+#include "platform/files.h"
 
 namespace {
 
 namespace gd = trellan::records;
 using gd::FieldCategory;
 using gd::FieldSpec;
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream buf;
-    buf << in.rdbuf();
-    return buf.str();
-}
 
 std::size_t code_points(const std::string& s) {
     std::size_t n = 0;
@@ -84,7 +76,7 @@ TEST(GenDataCorpus, EveryCellFitsItsPicture) {
     for (const std::string& file : files) {
         gd::CopybookRecords parsed;
         try {
-            parsed = gd::parse_copybook_records(read_file(file), file);
+            parsed = gd::parse_copybook_records(trellan::platform::read_file(file), file);
         } catch (const gd::LayoutError&) {
             continue;
         }
