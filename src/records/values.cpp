@@ -10,7 +10,6 @@ namespace trellan::records {
 
 using platform::BigInt;
 using platform::Decimal;
-using platform::DecimalContext;
 
 const std::array<FigurativeConstant, 13> kFigurativeConstants = {{
     {"SPACE", ""},
@@ -91,7 +90,16 @@ std::string padded(std::int64_t n, std::int64_t width) {
 
 std::string two(std::int64_t n) { return padded(n, 2); }
 
-Decimal pow10_decimal(std::int64_t n) { return Decimal::from_parts(false, BigInt(1), n); }
+// 10^digits - 10^-decimals (999.99 for 3 and 2), exactly.
+Decimal largest_value(std::int64_t digits, std::int64_t decimals) {
+    const std::int64_t places = digits + decimals;
+    if (places <= 18) {
+        std::int64_t nines = 1;
+        for (std::int64_t i = 0; i < places; ++i) nines *= 10;
+        return Decimal::from_parts(false, BigInt(nines - 1), -decimals);
+    }
+    return Decimal::from_parts(false, BigInt::pow10(static_cast<std::uint64_t>(places)) - BigInt(1), -decimals);
+}
 
 // --- declared values -------------------------------------------------------------
 
@@ -348,17 +356,10 @@ std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& d
     const std::int64_t decimals = capped(desc.decimal_digits);
     const std::int64_t digits = capped(desc.integer_digits);
     const Decimal exact = value.is_finite() ? value : Decimal();
-    // Exact throughout: a context wide enough for every digit either side.
-    DecimalContext ctx(2 * kMaxFieldDigits + 2);
     Decimal magnitude = exact.copy_abs();
     if (digits > 0 || decimals > 0) {
-        Decimal ceiling;
-        if (digits > 0 && decimals > 0)
-            ceiling = ctx.subtract(pow10_decimal(digits), pow10_decimal(-decimals));
-        else if (digits > 0)
-            ceiling = ctx.subtract(pow10_decimal(digits), Decimal::from_int(1));
-        else
-            ceiling = ctx.subtract(Decimal::from_int(1), pow10_decimal(-decimals));
+        // The largest value the digits hold, exactly: 10^digits - 10^-decimals.
+        const Decimal ceiling = largest_value(digits, decimals);
         if (ceiling < magnitude) magnitude = ceiling;
     } else {
         magnitude = Decimal();
