@@ -462,4 +462,20 @@ TEST(RealCopybooks, ScaledPicturesDrawValuesOfTheirScale) {
     }
 }
 
+TEST(RealCopybooks, CurrencySignLessThanKeepsTheEditedField) {
+    const std::string program =
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CS.\n       ENVIRONMENT DIVISION.\n"
+        "       CONFIGURATION SECTION.\n       SPECIAL-NAMES.\n           CURRENCY SIGN IS \"<\".\n"
+        "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n       01 R.\n"
+        "          03 FL-LESS PICTURE <(3),<<<.99 VALUE \" <1,111.11\".\n          03 AFTER-IT PIC X(2).\n"
+        "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+    const GeneratedDataset d = generator(1, 1).generate_from_source(program);
+    ASSERT_EQ(d.fields().size(), 2u);
+    EXPECT_EQ(d.fields()[0].name, "FL-LESS");
+    EXPECT_EQ(d.fields()[0].picture, "<(3),<<<.99");
+    EXPECT_EQ(d.fields()[0].category, FieldCategory::NUMERIC_EDITED);
+    EXPECT_EQ(d.fields()[1].name, "AFTER-IT");
+    EXPECT_EQ(d.rows().cell(0, 0), " <1,111.11");
+}
+
 }  // namespace

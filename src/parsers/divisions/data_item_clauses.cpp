@@ -302,7 +302,9 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
             pattern += t->value;
             --paren_depth;
             token_stream.consume();
-        } else if (t->value == ",") {
+        } else if (t->value == "," || t->value == "<" || t->value == ">") {
+            // "<" and ">" are read as operators, but in a PICTURE they can only
+            // be a currency symbol (CURRENCY SIGN IS "<").
             any_piece = true;
             pattern += t->value;
             token_stream.consume();
