@@ -478,4 +478,12 @@ TEST(RealCopybooks, CurrencySignLessThanKeepsTheEditedField) {
     EXPECT_EQ(d.rows().cell(0, 0), " <1,111.11");
 }
 
+TEST(RealCopybooks, LevelNumberInTheIndicatorColumnIsWarnedAbout) {
+    const CopybookRecords r = parse_copybook_records(
+        "000100 01 R.\n000200     05 A PIC X.\n000300     05 B PIC X.\n      05 C PIC X.\n", "c7.cpy");
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0],
+              "Line 4: '0' in the indicator area (column 7) is dropped; a level number starts in column 8 or later");
+}
+
 }  // namespace
