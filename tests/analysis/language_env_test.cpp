@@ -164,8 +164,7 @@ TEST(LanguageEnvironmentTexts, CollectionOrderAndSkips) {
         {"no probes", TextStatement({}), {}},
     };
     for (auto& c : cases) {
-        Texts got;
-        for (const std::string* t : LanguageEnvironmentAnalyzer::_collect_text_fields(c.stmt)) got.push_back(*t);
+        const Texts got = LanguageEnvironmentAnalyzer::_collect_text_fields(c.stmt);
         EXPECT_EQ(got, c.expected) << c.label;
     }
 }
@@ -176,9 +175,9 @@ TEST(LanguageEnvironmentTexts, LongOperandListTakesEachTextOnce) {
     const TextStatement stmt(ops, "OP-7", "OP-499", Texts{"NEW", "OP-0"});
     const auto texts = LanguageEnvironmentAnalyzer::_collect_text_fields(stmt);
     ASSERT_EQ(texts.size(), 501u);
-    EXPECT_EQ(*texts[0], "OP-0");
-    EXPECT_EQ(*texts[499], "OP-499");
-    EXPECT_EQ(*texts[500], "NEW");
+    EXPECT_EQ(texts[0], "OP-0");
+    EXPECT_EQ(texts[499], "OP-499");
+    EXPECT_EQ(texts[500], "NEW");
 }
 
 // ---- service calls ----------------------------------------------------------------
