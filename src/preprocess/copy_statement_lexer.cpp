@@ -357,8 +357,17 @@ void CopyStatementLexer::read_sql_include(std::vector<CopyStatement>& out, std::
         pos_ = before_member;
     }
     if (!member || text_of(*member).empty()) {
+        // What stands there instead, up to the next blank (a path such as
+        // ../x is never taken for a member).
+        skip_separators();
+        std::size_t end = pos_;
+        while (end < source_.size() && !scan::is_white_space(static_cast<unsigned char>(source_[end]))) ++end;
+        const std::string written = source_.substr(pos_, std::min<std::size_t>(end - pos_, 40));
         warnings_.push_back(source_file_ + ": EXEC SQL INCLUDE at line " + line +
-                            " has no member name and was not expanded");
+                            (written.empty() || platform::upper(written).starts_with("END-EXEC")
+                                 ? std::string(" has no member name")
+                                 : " names no member that can be read (" + written + ")") +
+                            " and was not expanded");
         return;
     }
     if (!match_keyword("END-EXEC")) {
