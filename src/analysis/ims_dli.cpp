@@ -77,10 +77,10 @@ NodeKind kind_of(const models::ASTNode& node) {
 }
 
 // The data items and the MOVE statements below `root`, each list in the
-// order of a pre-order walk over children; with `calls`, also the CALL
-// statements and EXEC DLI blocks in that order.
+// order of a pre-order walk over children, and the CALL statements and
+// EXEC DLI blocks in that order.
 void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolDataItem*>& items,
-                   std::vector<const st::MoveStatement*>& moves, std::vector<const models::ASTNode*>* calls) {
+                   std::vector<const st::MoveStatement*>& moves, std::vector<const models::ASTNode*>& calls) {
     // Pre-order over children on an explicit stack, as tree_walk::preorder,
     // with reading ahead in stages: a node is asked for when it is pushed;
     // a few pops before its turn its children list is, and just before,
@@ -116,7 +116,7 @@ void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolD
                 break;
             case NodeKind::Call:
             case NodeKind::ExecDli:
-                if (calls) calls->push_back(node);
+                calls.push_back(node);
                 break;
             case NodeKind::Other:
                 break;
@@ -129,6 +129,27 @@ void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolD
             stack.push_back(it->get());
         }
     }
+}
+
+// Whether an EXEC DLI block stands anywhere below `root`; data items and
+// what they hold are not entered.
+bool has_exec_dli(const models::ASTNode& root) {
+    std::vector<const models::ASTNode*> stack{&root};
+    while (!stack.empty()) {
+        const models::ASTNode* node = stack.back();
+        stack.pop_back();
+        switch (kind_of(*node)) {
+            case NodeKind::ExecDli:
+                return true;
+            case NodeKind::DataItem:
+                continue;
+            default:
+                break;
+        }
+        for (const auto& kid : node->children())
+            if (kid) stack.push_back(kid.get());
+    }
+    return false;
 }
 
 struct EntryNodes;
@@ -231,26 +252,28 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
     _moved_values = {};
     _texts.clear();
     // The calls are found first: the passes only serve to resolve their
-    // arguments, so a program without a DL/I call (most programs) is not
-    // walked at all; its result is the empty list either way.
+    // arguments, so a program without a DL/I call or block (most programs)
+    // is not walked for them; its result is the empty list either way.
     std::vector<const st::CallStatement*> calls;
     for (st::CobolStatement* stmt : program.get_ims_interface_calls())
         if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) calls.push_back(call);
-    std::vector<const ExecDli*> blocks;
-    for (models::ASTNode* node : program.get_ims_statements())
-        if (const auto* block = dynamic_cast<const ExecDli*>(node)) blocks.push_back(block);
-    if (calls.empty() && blocks.empty()) return {};
-    // One walk finds both kinds of node; the registration still ends before
-    // the first MOVE is tracked, and each runs in walk order.
+    // EXEC DLI blocks are no statements: a program without DL/I CALLs is
+    // searched for them alone, past its data items.
+    if (calls.empty() && !has_exec_dli(program)) return {};
+    // One walk finds every kind of node; the registration still ends
+    // before the first MOVE is tracked, and each runs in walk order.
     std::vector<const models::CobolDataItem*> items;
     std::vector<const st::MoveStatement*> moves;
     std::vector<const models::ASTNode*> walked;
-    collect_nodes(program, items, moves, blocks.empty() ? nullptr : &walked);
+    collect_nodes(program, items, moves, walked);
     _collect_data_items(items);
     _track_move_statements(moves);
+    std::vector<const ExecDli*> blocks;
+    for (const models::ASTNode* node : walked)
+        if (kind_of(*node) == NodeKind::ExecDli) blocks.push_back(static_cast<const ExecDli*>(node));
     if (blocks.empty()) return _build_dli_calls(calls);
-    // CALLs and EXEC DLI blocks in the order the walk met them; any the
-    // walk did not reach follow in their own lists' order.
+    // CALLs and EXEC DLI blocks in the order the walk met them; a CALL the
+    // walk did not reach follows in statement order.
     std::unordered_set<const models::ASTNode*> wanted(calls.begin(), calls.end());
     wanted.insert(blocks.begin(), blocks.end());
     std::vector<IMSDLICall> out;
@@ -263,7 +286,6 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
     };
     for (const models::ASTNode* node : walked) take(node);
     for (const st::CallStatement* call : calls) take(call);
-    for (const ExecDli* block : blocks) take(block);
     return out;
 }
 
