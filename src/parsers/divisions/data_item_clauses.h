@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "parsers/framework/interfaces.h"
 #include "models/data_item.h"
@@ -50,9 +51,13 @@ public:
 
     // --- PICTURE -------------------------------------------------------------
     // A period is a decimal point when the next token is a pattern piece that
-    // starts in the very next column of the same line.
+    // starts in the very next column of the same line, or a picture's last
+    // (insertion) character when the next token is the separator period
+    // written right after it.
     static bool _period_is_picture_decimal(const Token& period, const Token* nxt);
     // After PIC / PICTURE: the pattern text, or nothing when no piece was read.
+    // The character-string ends at the first blank or line end (a repeat
+    // count between parentheses is read to its closing parenthesis).
     std::optional<std::string> parse_picture_clause(ITokenStream& token_stream);
     // At a line break: the level-number token that opens the next entry, or null.
     static const Token* _picture_clause_next_item_token(const ITokenStream& token_stream);
@@ -67,8 +72,18 @@ public:
 
     DataDivisionParser* _parser;
 
+    // Whether an OCCURS ... DEPENDING ON clause was read since construction.
+    bool saw_depending_on() const { return saw_depending_on_; }
+
 private:
+    bool saw_depending_on_ = false;
+
     void deliver_warning(std::string message) const;
+    // After SIGN [IS], LEADING or TRAILING: the direction and SEPARATE
+    // [CHARACTER], each word on this line or a later one.
+    void parse_sign_direction(ITokenStream& token_stream, models::CobolDataItem& data_item);
+    // The currency characters the program declares, for the PICTURE clauses.
+    std::vector<std::string> currency_symbols() const;
 };
 
 }  // namespace trellan::parsers::divisions
