@@ -20,29 +20,11 @@
 namespace {
 
 using layout_test::Parsed;
-using layout_test::top_level_items;
 using trellan::models::CobolDataItem;
 using trellan::records::LayoutItem;
 
-// Free-form program text with `special_names` (SPECIAL-NAMES clauses, or
-// nothing) and `entries` as its WORKING-STORAGE.
 Parsed parse_program(std::string_view special_names, std::string_view entries) {
-    std::string source = "IDENTIFICATION DIVISION.\nPROGRAM-ID. T.\n";
-    if (!special_names.empty()) {
-        source += "ENVIRONMENT DIVISION.\nCONFIGURATION SECTION.\nSPECIAL-NAMES.\n";
-        source += special_names;
-        source += ".\n";
-    }
-    source += "DATA DIVISION.\nWORKING-STORAGE SECTION.\n";
-    source += entries;
-    source += "\nPROCEDURE DIVISION.\n    STOP RUN.\n";
-    trellan::parsers::ParserOptions options;
-    options.filename = "t.cbl";
-    options.free_form = true;
-    Parsed p{trellan::parsers::parse_cobol(source, options), {}};
-    EXPECT_NE(p.result.ast, nullptr);
-    if (p.result.ast) p.records = top_level_items(*p.result.ast);
-    return p;
+    return layout_test::parse_entries(entries, special_names);
 }
 
 const CobolDataItem* find_item(const Parsed& p, std::string_view qualified) {

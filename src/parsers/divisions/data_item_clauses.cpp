@@ -37,18 +37,12 @@ bool is_count_token(const Token* t) {
 
 bool is_sign_direction(const Token* t) { return is_word(t, "LEADING") || is_word(t, "TRAILING"); }
 
-// Characters of a token's text: the columns it takes on its line.
-std::int64_t text_columns(std::string_view text) {
-    std::int64_t n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // `next` starts on the same line in the column right after `prev` ends:
 // nothing (no blank) between them. Tokens without a place never touch.
 bool touches(const Token& prev, const Token& next) {
     if (prev.location.line == 0 || next.location.line != prev.location.line) return false;
-    return next.location.column == prev.location.column + text_columns(prev.value);
+    return next.location.column ==
+           prev.location.column + static_cast<std::int64_t>(platform::count_code_points(prev.value));
 }
 
 bool located(const Token& t) { return t.location.line != 0; }
@@ -72,14 +66,26 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
+// Places from the current token to the first one that is no line end.
+std::size_t past_line_ends(const ITokenStream& s, std::size_t from = 0) {
+    while (s.peek(from) && s.peek(from)->type == TokenType::NEWLINE) ++from;
+    return from;
+}
+
+// When `word` is the next token, line ends apart: consumes them and it.
+bool take_word_on_any_line(ITokenStream& s, std::string_view word) {
+    const std::size_t at = past_line_ends(s);
+    if (!is_word(s.peek(at), word)) return false;
+    for (std::size_t i = 0; i <= at; ++i) s.consume();
+    return true;
+}
+
 // At OBJECT: when REFERENCE follows, consumes OBJECT REFERENCE with its
 // optional class ([FACTORY [OF]] class-name or ACTIVE-CLASS) and answers true.
 bool take_object_reference(ITokenStream& s) {
-    if (!is_word(s.peek(), "OBJECT")) return false;
-    std::size_t at = 1;
-    while (s.peek(at) && s.peek(at)->type == TokenType::NEWLINE) ++at;
-    if (!is_word(s.peek(at), "REFERENCE")) return false;
-    for (std::size_t i = 0; i <= at; ++i) s.consume();
+    if (!is_word(s.peek(), "OBJECT") || !is_word(s.peek(past_line_ends(s, 1)), "REFERENCE")) return false;
+    s.consume();
+    take_word_on_any_line(s, "REFERENCE");
     if (is_word(s.peek(), "FACTORY")) {
         s.consume();
         if (is_word(s.peek(), "OF")) s.consume();
@@ -286,14 +292,8 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
 void DataItemClauseParser::parse_sign_direction(ITokenStream& token_stream, CobolDataItem& data_item) {
     std::string direction = keyword_text(token_stream.peek());
     token_stream.consume();
-    std::size_t at = 0;
-    while (token_stream.peek(at) && token_stream.peek(at)->type == TokenType::NEWLINE) ++at;
-    if (is_word(token_stream.peek(at), "SEPARATE")) {
-        for (std::size_t i = 0; i <= at; ++i) token_stream.consume();
-        at = 0;
-        while (token_stream.peek(at) && token_stream.peek(at)->type == TokenType::NEWLINE) ++at;
-        if (is_word(token_stream.peek(at), "CHARACTER"))
-            for (std::size_t i = 0; i <= at; ++i) token_stream.consume();
+    if (take_word_on_any_line(token_stream, "SEPARATE")) {
+        take_word_on_any_line(token_stream, "CHARACTER");
         direction += " SEPARATE";
     }
     data_item.sign_clause = std::move(direction);

@@ -48,13 +48,6 @@ std::string line_part(const Token& t) {
     return t.location.line ? " at line " + t.location.line_text() : std::string();
 }
 
-// Characters of a UTF-8 text.
-std::size_t characters(std::string_view text) {
-    std::size_t n = 0;
-    for (const char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return n;
-}
-
 // Characters that cannot stand for the currency sign in a PICTURE: digits,
 // the PICTURE letters in either case, blank and the special characters.
 bool reserved_currency_character(std::string_view c) {
@@ -163,7 +156,7 @@ void EnvironmentDivisionParser::parse_currency_clause(ITokenStream& stream) {
             stream.consume();
         }
     }
-    if (characters(symbol) != 1) {
+    if (platform::count_code_points(symbol) != 1) {
         add_warning("CURRENCY SIGN '" + text + "'" + line_part(head) +
                     " is not one character and names no PICTURE SYMBOL of one; PICTURE clauses keep $ as their "
                     "currency sign");
