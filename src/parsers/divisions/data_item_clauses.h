@@ -7,7 +7,9 @@
 // rejected; a token that fits no clause is reported as a warning through the
 // owning division parser's host and skipped. The entry ends at its period,
 // at the next level number, at a division header, at an EXEC SQL block, at
-// a section header or at an FD/SD word; only the period is consumed.
+// a section header or at an FD/SD word; only the period is consumed. A
+// clause's words may stand on several lines: a number that a clause reads
+// (an OCCURS count on the next line) is the clause's, not a level number.
 #pragma once
 
 #include <cstddef>
