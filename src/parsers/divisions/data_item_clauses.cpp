@@ -94,6 +94,15 @@ bool take_object_reference(ITokenStream& s) {
     return true;
 }
 
+// A string literal as a VALUE text: quoted, with its X prefix kept for a
+// hexadecimal literal, so that its readers know the digits stand for bytes.
+std::string value_literal(const Token& t) {
+    if (t.raw_value && t.raw_value->size() > 1 && (t.raw_value->front() == 'X' || t.raw_value->front() == 'x') &&
+        ((*t.raw_value)[1] == '\'' || (*t.raw_value)[1] == '"'))
+        return "X" + quoted(t.value);
+    return quoted(t.value);
+}
+
 }  // namespace
 
 std::vector<std::string> DataItemClauseParser::currency_symbols() const {
@@ -382,7 +391,10 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
             pattern += t->value;
             last = t;
             token_stream.consume();
-        } else if (PICTURE_SYMBOL_TOKEN_TYPES.contains(t->type) || t->value == "," || is_currency(*t)) {
+        } else if (PICTURE_SYMBOL_TOKEN_TYPES.contains(t->type) || t->value == "," || t->value == "<" ||
+                   t->value == ">" || is_currency(*t)) {
+            // "<" and ">" are read as operators, but in a PICTURE they can
+            // only be a currency symbol (CURRENCY SIGN IS "<").
             any_piece = true;
             pattern += t->value;
             last = t;
@@ -435,7 +447,7 @@ std::optional<std::string> DataItemClauseParser::parse_value_clause(ITokenStream
         _skip_newlines(token_stream);
         const Token* next = token_stream.peek();
         if (next && next->type == TokenType::STRING_LITERAL) {
-            std::string out = "ALL " + quoted(next->value);
+            std::string out = "ALL " + value_literal(*next);
             token_stream.consume();
             return out;
         }
@@ -455,7 +467,7 @@ std::optional<std::string> DataItemClauseParser::parse_value_clause(ITokenStream
     }
     switch (t->type) {
         case TokenType::STRING_LITERAL: {
-            std::string out = quoted(t->value);
+            std::string out = value_literal(*t);
             token_stream.consume();
             return out;
         }
