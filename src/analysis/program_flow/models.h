@@ -366,6 +366,8 @@ struct ProgramFlowReport {
     CycleDetails cycle_details;
     std::vector<std::string> unreachable_nodes;
     std::vector<std::unique_ptr<BranchNode>> branch_nodes;
+    // Bad references and the like, for the reader; not in the document.
+    std::vector<std::string> warnings;
 
     ProgramFlowReport() { cycle_details.bind(&cycles); }
     explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {
