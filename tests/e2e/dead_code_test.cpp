@@ -46,16 +46,17 @@ TEST(DeadCodeCommand, WritesTheReportInItsEnvelope) {
     EXPECT_THAT(keys(doc), ElementsAre("source_file", "program_id", "palvane", "summary"));
     EXPECT_EQ(doc["source_file"], kFixture);
     EXPECT_EQ(doc["program_id"], "DEADFIX");
-    EXPECT_THAT(dead_names(doc), ElementsAre("AFTER-GO-TO", "CUT-OFF", "BLANK-ENTRY", "DEAD-SECTION", "DEAD-IN-SECTION"));
+    EXPECT_THAT(dead_names(doc), ElementsAre("AFTER-GO-TO", "CUT-OFF", "BLANK-ENTRY", "OUTER-ONLY", "DEAD-SECTION",
+                                             "DEAD-IN-SECTION", "SORT-IN-EXIT", "SORT-OUT-MID"));
     const Json& first = doc["palvane"][0];
     EXPECT_THAT(keys(first), ElementsAre("name", "type", "location"));
     EXPECT_EQ(first["type"], "PARAGRAPH");
     EXPECT_EQ(first["location"]["line"], 48);
-    EXPECT_EQ(doc["palvane"][3]["type"], "SECTION");
+    EXPECT_EQ(doc["palvane"][4]["type"], "SECTION");
     EXPECT_THAT(keys(doc["summary"]), ElementsAre("total_procedures", "referenced_procedures", "dead_procedures"));
     EXPECT_EQ(doc["summary"]["total_procedures"], 27);
-    EXPECT_EQ(doc["summary"]["referenced_procedures"], 22);
-    EXPECT_EQ(doc["summary"]["dead_procedures"], 5);
+    EXPECT_EQ(doc["summary"]["referenced_procedures"], 19);
+    EXPECT_EQ(doc["summary"]["dead_procedures"], 8);
     // Indented by 2 unless --compact.
     EXPECT_THAT(r.out, HasSubstr("\n  \"palvane\": ["));
     auto compact = run_trellan({"dead-code", kFixture, "--compact"});
