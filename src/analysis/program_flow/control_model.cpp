@@ -160,6 +160,8 @@ private:
     std::vector<std::uint32_t> first_transfer_;  // per procedure, then one past the last
     std::vector<char> holds_goto_;
     std::vector<char> holds_entry_;
+    // The later procedures of a repeated name.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> repeats_;
 
     // The walk's state.
     bool sequence_only_ = false;
@@ -201,6 +203,7 @@ void Builder::add_procedure(std::string key, bool is_section, const models::Cobo
     const auto position = static_cast<std::uint32_t>(m_.procedures.size());
     proc.last = position;
     proc.repeated = !m_.index.emplace(key, position).second;
+    if (proc.repeated) repeats_[key].push_back(position);
     proc.key = std::move(key);
     m_.procedures.push_back(std::move(proc));
 }
@@ -251,8 +254,27 @@ void Builder::inventory(const models::CobolDivision& division) {
 
 std::optional<std::uint32_t> Builder::resolve(const std::optional<std::string>& name) const {
     if (!has_text(name)) return std::nullopt;
-    auto it = m_.index.find(platform::upper(*name));
+    std::string key = platform::upper(*name);
+    // A paragraph qualified by its section: "P OF S" or "P IN S".
+    std::string qualifier;
+    for (std::string_view word : {" OF ", " IN "}) {
+        if (const std::size_t at = key.find(word); at != std::string::npos) {
+            qualifier = std::string(platform::strip(std::string_view(key).substr(at + word.size())));
+            key = std::string(platform::strip(std::string_view(key).substr(0, at)));
+            break;
+        }
+    }
+    auto it = m_.index.find(key);
     if (it == m_.index.end()) return std::nullopt;
+    if (qualifier.empty()) return it->second;
+    auto in_section = [&](std::uint32_t p) {
+        const std::uint32_t section = m_.procedures[p].section;
+        return section != kNone && m_.procedures[section].key == qualifier;
+    };
+    if (in_section(it->second)) return it->second;
+    if (auto more = repeats_.find(key); more != repeats_.end())
+        for (std::uint32_t p : more->second)
+            if (in_section(p)) return p;
     return it->second;
 }
 
