@@ -11,6 +11,7 @@
 #include "analysis/dead_code.h"
 #include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/program_flow.h"
+#include "analysis/technical_debt.h"
 #include "parsers/parser.h"
 
 namespace trellan::analysis::program_flow {
@@ -242,6 +243,27 @@ INSTANTIATE_TEST_SUITE_P(
                  "DISPLAY 'P'.", "@LIVE.", "STOP RUN."},
                 "ALTER of 'PLAIN', which holds no GO TO; 'LIVE' is taken as reached"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A loop that only PERFORM and falling through close is no GO TO loop for
+// the health score, and a performed paragraph run only inside its range
+// is not fallen into.
+TEST(ControlFlowHealth, APerformLoopWithoutGoToIsNoGoToLoop) {
+    auto parsed = parsers::parse_cobol(
+        program({"@MAIN.", "PERFORM P1 THRU P2", "STOP RUN.", "@P1.", "DISPLAY 'P1'.", "@P2.",
+                               "IF WS-X = 1", "PERFORM P1 THRU P2", "END-IF."}),
+        "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const ProgramFlowReport flow = ProgramFlowAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(flow.cycles.size(), 1u);
+    EXPECT_EQ(flow.cycle_details.kind(0), "MIXED");
+    const TechnicalDebtReport health = TechnicalDebtAnalyzer().analyze(*parsed.ast);
+    for (const DebtComponent& c : health.components) {
+        if (c.name != "control_flow") continue;
+        EXPECT_EQ(c.measures.at("go_to_cycle_count"), 0);
+        EXPECT_EQ(c.measures.at("performed_fall_through_count"), 0);
+    }
+    EXPECT_EQ(health.cycles, 1);
+}
 
 }  // namespace
 }  // namespace trellan::analysis::program_flow

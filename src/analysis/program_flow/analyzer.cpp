@@ -126,6 +126,7 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     report.unreachable_nodes = std::move(_unreachable_nodes);
     report.branch_nodes = std::move(_branch_nodes);
     report.warnings = std::move(model.warnings);
+    report.control = std::make_shared<const ControlFlowModel>(std::move(model));
     return report;
 }
 

@@ -491,7 +491,10 @@ void Builder::fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type) {
         if (proc.declarative && !m_.procedures[p + 1].declarative) return;
         if (proc.declarative && m_.procedures[p + 1].is_section) return;
     }
-    if (type == FlowEdgeType::FALL_THROUGH) m_.falls_through[p] = 1;
+    if (type == FlowEdgeType::FALL_THROUGH) {
+        m_.falls_through[p] = 1;
+        if (ctx == 0) m_.fallen_into_in_sequence[p + 1] = 1;
+    }
     reach(p + 1, ctx, from, type);
 }
 
@@ -545,6 +548,7 @@ bool Builder::follow(bool in_sequence_only, std::size_t bound) {
     m_.ranges.clear();
     m_.entry_points.clear();
     m_.falls_through.assign(n, 0);
+    m_.fallen_into_in_sequence.assign(n, 0);
     state_ids_.clear();
     range_ids_.clear();
     queue_.clear();

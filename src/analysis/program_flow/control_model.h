@@ -112,6 +112,9 @@ struct ControlFlowModel {
     // Per procedure: control falls off its end into the next procedure in
     // some context.
     std::vector<char> falls_through;
+    // Per procedure: control falls into it from the one before while that
+    // one runs in sequence (not inside a PERFORM range).
+    std::vector<char> fallen_into_in_sequence;
     // Procedure names: the first procedure, the ENTRY procedures, the
     // declarative sections, the HANDLE labels, each once.
     std::vector<std::string> entry_points;
