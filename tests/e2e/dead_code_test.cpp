@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -133,6 +134,30 @@ TEST(DeadCodeCommand, HelpListsTheAnalysisOptions) {
         EXPECT_THAT(r.out, HasSubstr(option));
     auto top = run_trellan({"--help"});
     EXPECT_THAT(top.out, HasSubstr("Detect unreferenced paragraphs/sections (dead code)"));
+}
+
+// Over every NIST program the two commands name the same dead procedures
+// in the same order (the statements at the head of the division aside,
+// which dead-code never names).
+TEST(DeadCodeCommand, AgreesWithProgramFlowOverTheNistCorpus) {
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    std::size_t dead_total = 0;
+    for (const std::string& file : files) {
+        auto d = run_trellan({"dead-code", "--compact", file});
+        auto f = run_trellan({"program-flow", "--compact", file});
+        ASSERT_EQ(d.status, 0) << file << ": " << d.err;
+        ASSERT_EQ(f.status, 0) << file << ": " << f.err;
+        const std::vector<std::string> dead = dead_names(Json::parse(d.out));
+        const Json flow = Json::parse(f.out);
+        std::vector<std::string> unreachable;
+        for (const Json& name : flow.at("unreachable_nodes"))
+            if (name != "PROCEDURE DIVISION") unreachable.push_back(name.get<std::string>());
+        EXPECT_EQ(dead, unreachable) << file;
+        dead_total += dead.size();
+    }
+    // The corpus holds dead code: the comparison is not of two empty lists.
+    EXPECT_GT(dead_total, 1000u);
 }
 
 }  // namespace
