@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "analysis/dead_code.h"
+#include "analysis/program_flow/control_model.h"
+#include "analysis/program_flow/program_flow.h"
 #include "parsers/parser.h"
 
 namespace {
@@ -95,5 +97,38 @@ void BM_DeadCodeParagraphs(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
 }
 BENCHMARK(BM_DeadCodeParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The control flow model alone (what dead-code and program-flow both read)
+// on the same programs.
+void BM_ControlFlowModelParagraphs(benchmark::State& state) {
+    const int paragraphs = static_cast<int>(state.range(0));
+    const models::CobolProgram* program = generated(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        analysis::program_flow::ControlFlowModel model = analysis::program_flow::build_control_flow_model(*program);
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+BENCHMARK(BM_ControlFlowModelParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole program-flow report on the same programs.
+void BM_ProgramFlowParagraphs(benchmark::State& state) {
+    const int paragraphs = static_cast<int>(state.range(0));
+    const models::CobolProgram* program = generated(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        analysis::program_flow::ProgramFlowReport report = analysis::program_flow::ProgramFlowAnalyzer().analyze(*program);
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+BENCHMARK(BM_ProgramFlowParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -53,7 +53,7 @@ DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
             paragraph_section_.emplace_back(proc.key, section);
         }
         if (proc.unnamed || proc.repeated) continue;
-        const bool reached = model.is_reachable(proc.key);
+        const bool reached = model.name_reachable[p];
         ordered_.push_back(proc.key);
         reached_.push_back(reached);
         ++report.total_procedures;

@@ -101,8 +101,11 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
         _cycles.push_back(std::move(cycle.names));
     }
     _cycle_details.bind(&_cycles);
-    for (const std::string& name : _ordered_procedures) {
-        if (!model.is_reachable(name)) _unreachable_nodes.push_back(name);
+    // The nodes are the first procedure of each name, in the same order.
+    for (const ControlProcedure& proc : model.procedures) {
+        if (proc.repeated) continue;
+        if (!model.name_reachable[&proc - model.procedures.data()] && _nodes.count(proc.key))
+            _unreachable_nodes.push_back(proc.key);
     }
 
     // 14. Exit flags.

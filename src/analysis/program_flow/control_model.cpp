@@ -169,6 +169,8 @@ private:
     std::unordered_map<std::uint64_t, std::uint32_t> state_ids_;
     std::unordered_map<std::uint64_t, std::uint32_t> range_ids_;
     std::vector<std::uint32_t> queue_;
+    // The states of each procedure, kept only when an ALTER needs them.
+    bool any_alter_ = false;
     std::vector<std::vector<std::uint32_t>> states_of_;
     std::vector<std::vector<std::uint32_t>> altered_to_;
     std::vector<char> processed_;
@@ -431,6 +433,7 @@ void Builder::collect_transfers() {
     }
     first_transfer_[n] = static_cast<std::uint32_t>(transfers_.size());
     for (const Transfer& t : transfers_) {
+        if (t.kind == Transfer::Kind::alter) any_alter_ = true;
         if (t.kind == Transfer::Kind::alter && t.a != kNone && !holds_goto_[t.a])
             warn("ALTER of '" + m_.procedures[t.a].key + "', which holds no GO TO; '" + m_.procedures[t.b].key +
                  "' is taken as reached");
@@ -451,7 +454,7 @@ void Builder::reach(std::uint32_t p, std::uint32_t ctx, std::uint32_t from, Flow
     auto [it, added] = state_ids_.emplace(key, static_cast<std::uint32_t>(m_.states.size()));
     if (added) {
         m_.states.emplace_back(p, ctx);
-        states_of_[p].push_back(it->second);
+        if (any_alter_) states_of_[p].push_back(it->second);
         queue_.push_back(it->second);
         if (m_.states.size() > bound_) {
             over_bound_ = true;
@@ -550,6 +553,9 @@ bool Builder::follow(bool in_sequence_only, std::size_t bound) {
     m_.falls_through.assign(n, 0);
     m_.fallen_into_in_sequence.assign(n, 0);
     state_ids_.clear();
+    state_ids_.reserve(2 * n);
+    m_.states.reserve(2 * n);
+    m_.steps.reserve(4 * n);
     range_ids_.clear();
     queue_.clear();
     states_of_.assign(n, {});
