@@ -225,9 +225,11 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     bool fixed_columns = false;
     std::string text = preprocess::strip_compiler_directives(source);
     // Detection and the column rules read a fixed-format line with its tabs
-    // expanded.
-    if (!free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
-    if (!free_form && preprocess::_detect_fixed_format(text)) {
+    // expanded; the normaliser expands them itself, so that it knows which
+    // lines held them.
+    const bool fixed = !free_form && preprocess::_detect_fixed_format(text);
+    if (!fixed && !free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
+    if (fixed) {
         const std::vector<std::string_view> physical = platform::split_lines(text);
         std::vector<std::string> normalize_warnings;
         std::string normalized;
@@ -362,6 +364,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         if (*kind == DivisionKind::IDENTIFICATION) {
             if (!nesting_by_end_markers)
                 while (!open.empty()) close_innermost();
+            if (open.empty()) currency_symbols_.clear();
         } else if (open.empty()) {
             add_warning(std::string(division_word(*kind)) + " DIVISION" + line_part(header_token) +
                         " outside a program: a program without IDENTIFICATION DIVISION is assumed");
@@ -370,6 +373,8 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
 
         auto parser = make_division_parser(*kind);
         parser->host = this;
+        if (auto* data = dynamic_cast<divisions::DataDivisionParser*>(parser.get()))
+            data->currency_symbols = currency_symbols_;
         std::unique_ptr<CobolDivision> division;
         try {
             if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back().get();
@@ -384,6 +389,9 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             if (options_.error_recovery == models::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
             add_error(wrapped);
         }
+        if (const auto* environment = dynamic_cast<const divisions::EnvironmentDivisionParser*>(parser.get());
+            environment && !environment->currency_symbols().empty())
+            currency_symbols_ = environment->currency_symbols();
         if (!division) {
             // Go on at the next division (or program end).
             while (const Token* r = stream.peek(0)) {
