@@ -136,6 +136,33 @@ TEST(DeadCodeCommand, HelpListsTheAnalysisOptions) {
     EXPECT_THAT(top.out, HasSubstr("Detect unreferenced paragraphs/sections (dead code)"));
 }
 
+// Paragraphs from a COPY at the end of the division stand where the COPY
+// stood, whatever their copybook's line numbers: the main line stays the
+// entry point, and only the copybook paragraph nothing performs is dead.
+TEST(DeadCodeCommand, CopybookParagraphsAtTheEndTakeThePlaceOfTheirCopy) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("trellan_flow_copy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "main.cbl") << "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CPYEND.\n"
+                                       "       PROCEDURE DIVISION.\n       MAIN-PARA.\n"
+                                       "           PERFORM CP-ONE\n           PERFORM CP-TWO\n"
+                                       "           STOP RUN.\n           COPY CPPARAS.\n";
+    std::ofstream(dir / "CPPARAS.cpy") << "       CP-ONE.\n           DISPLAY 1.\n       CP-TWO.\n"
+                                          "           DISPLAY 2.\n       CP-DEAD.\n           DISPLAY 3.\n";
+    const std::string main = (dir / "main.cbl").string();
+    auto d = run_trellan({"dead-code", "--compact", "--copybook-path", dir.string(), main});
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_THAT(dead_names(Json::parse(d.out)), ElementsAre("CP-DEAD"));
+    auto f = run_trellan({"program-flow", "--compact", "--copybook-path", dir.string(), main});
+    ASSERT_EQ(f.status, 0) << f.err;
+    const Json flow = Json::parse(f.out);
+    EXPECT_EQ(flow["entry_points"], Json::parse(R"(["MAIN-PARA"])"));
+    EXPECT_EQ(flow["unreachable_nodes"], Json::parse(R"(["CP-DEAD"])"));
+    EXPECT_EQ(flow["cycles"], Json::array());
+    for (const Json& e : flow["edges"]) EXPECT_NE(e["edge_type"], "FALL_THROUGH") << e.dump();
+    std::filesystem::remove_all(dir);
+}
+
 // Over every NIST program the two commands name the same dead procedures
 // in the same order (the statements at the head of the division aside,
 // which dead-code never names).
