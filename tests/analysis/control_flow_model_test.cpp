@@ -197,8 +197,11 @@ TEST(ControlFlowBound, PastTheBoundTheProgramIsFollowedInSequenceWithAWarning) {
     EXPECT_TRUE(coarse.in_sequence_only);
     ASSERT_EQ(coarse.warnings.size(), 1u);
     EXPECT_THAT(coarse.warnings[0], ::testing::HasSubstr("followed in sequence alone"));
-    for (std::size_t p = 0; p < precise.procedures.size(); ++p)
-        if (precise.reachable[p]) EXPECT_TRUE(coarse.reachable[p]) << precise.procedures[p].key;
+    for (std::size_t p = 0; p < precise.procedures.size(); ++p) {
+        if (precise.reachable[p]) {
+            EXPECT_TRUE(coarse.reachable[p]) << precise.procedures[p].key;
+        }
+    }
     EXPECT_TRUE(coarse.is_reachable("TAIL-P"));
 }
 
