@@ -169,6 +169,10 @@ std::string _reason_for_missing_arm(const BranchConstraints& branch, std::string
     return "no constraints extracted for this arm";
 }
 
+std::string _sort_key(const BranchConstraints& branch, std::string_view arm_id) {
+    return padded(branch.line) + ":" + padded(branch.column) + ":" + std::string(arm_id);
+}
+
 // --- merging -----------------------------------------------------------------------
 
 std::unordered_set<std::string> _touched_fields(const PlannedScenario& scenario) {
@@ -441,7 +445,6 @@ ScenarioPlan ScenarioPlanner::plan(const ConstraintReport& constraint_report, co
         std::vector<const analysis::ArmMap::Entry*> arms;
         for (const auto& entry : branch.arms) arms.push_back(&entry);
         std::sort(arms.begin(), arms.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
-        const std::string position = padded(branch.line) + ":" + padded(branch.column) + ":";
         for (const auto* entry : arms) {
             const std::string& arm_id = entry->first;
             const std::string base = _base_arm_id(arm_id);
@@ -469,7 +472,7 @@ ScenarioPlan ScenarioPlanner::plan(const ConstraintReport& constraint_report, co
             }
             s.witnesses = std::move(witnesses);
             s.arm_keys.push_back(arm_key);
-            candidates.emplace_back(position + arm_id, std::move(s));
+            candidates.emplace_back(_sort_key(branch, arm_id), std::move(s));
         }
         for (const auto& [base, arm] : arm_types) {  // std::map: ascending text order
             if (present_bases.count(base) != 0) continue;

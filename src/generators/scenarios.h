@@ -147,6 +147,9 @@ std::map<std::string, const BranchArm*> _arm_type_map(const BranchNode& node);
 std::pair<InsertionMap<std::string>, std::optional<std::string>> _solve_arm(const ConstraintList& constraints);
 std::string _scenario_name(const BranchConstraints& branch, std::string_view arm_id, const BranchArm* matched_arm);
 std::string _reason_for_missing_arm(const BranchConstraints& branch, std::string_view arm_id);
+// Line and column zero-padded to ten digits (absent: 0), then the arm id:
+// "0000000042:0000000008:THEN".
+std::string _sort_key(const BranchConstraints& branch, std::string_view arm_id);
 
 std::unordered_set<std::string> _touched_fields(const PlannedScenario& scenario);
 // "CATEGORY:KEY" -> length (later constraints win).
