@@ -54,6 +54,8 @@
                DISPLAY 'NEVER'
            END-IF
            PERFORM 1000-READ.
+       8000-STOP.
+           STOP RUN.
        9000-UNUSED.
            IF IN-CODE = 'Z'
                DISPLAY 'UNREACHABLE'
