@@ -4,6 +4,7 @@
 
 #include "models/node_factory.h"
 #include "parsers/statements/compute_tree.h"
+#include "parsers/statements/conditions.h"
 
 namespace trellan::parsers::statements {
 
@@ -483,6 +484,13 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
             }
         }
         if (depth != 0 && is_statement_boundary(*t)) break;
+        if (const Token* digits = stream.peek(1); starts_signed_literal(
+                *t, digits, collected.empty() ? std::string_view("=") : std::string_view(collected.back()))) {
+            collected.push_back(t->value + digits->value);
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         collected.push_back(t->value);
         stream.consume();
     }

@@ -202,6 +202,24 @@ private:
 
 }  // namespace
 
+bool starts_signed_literal(const lexer::Token& sign, const lexer::Token* next, std::string_view previous) {
+    if (sign.type != TokenType::MINUS && sign.type != TokenType::PLUS) return false;
+    if (!next || (next->type != TokenType::NUMERIC_LITERAL && next->type != TokenType::LEVEL_NUMBER) ||
+        next->value.empty())
+        return false;
+    if (next->location.line != sign.location.line || next->location.column != sign.location.column + 1 ||
+        next->location.file != sign.location.file)
+        return false;
+    if (previous.empty()) return true;
+    // After an operand (a name, a number, a literal or a closing
+    // parenthesis) the sign is an operator.
+    static const std::unordered_set<std::string> operand_starts = {
+        "(", "=", ">", "<", ">=", "<=", "<>", "+", "-", "*", "/", "**", ",", "AND", "OR", "NOT", "IS",
+        "EQUAL", "GREATER", "LESS", "THAN", "TO", "THRU", "THROUGH", "NOT_EQUAL", "GREATER_OR_EQUAL",
+        "LESS_OR_EQUAL"};
+    return operand_starts.count(platform::upper(previous)) != 0;
+}
+
 std::string condition_token_text(const lexer::Token& token) {
     if (token.type == TokenType::STRING_LITERAL) {
         std::string out = "'";

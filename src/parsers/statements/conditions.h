@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lexer/token.h"
@@ -31,6 +32,13 @@ using models::statements::LogicalExpression;
 // A string literal in apostrophes (apostrophes inside doubled); any other
 // token its value, or the decimal number of its kind when the value is empty.
 std::string condition_token_text(const lexer::Token& token);
+
+// Whether `sign` ("-" or "+") and the token after it make one signed
+// numeric literal (-5, +1.5): the sign written right before the number, on
+// its line, where an operand may start. `previous` is the text collected
+// before the sign (empty at the start); after an operand the sign is the
+// subtraction or addition operator (A - 5, A -5).
+bool starts_signed_literal(const lexer::Token& sign, const lexer::Token* next, std::string_view previous);
 
 // The root of the condition tree, or null when the list holds nothing to
 // build (empty, or "( )").

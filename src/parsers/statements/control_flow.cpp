@@ -66,6 +66,13 @@ std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStrea
             if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
             if (stops_at_paragraph_header(stream)) break;
         }
+        if (const Token* digits = stream.peek(1);
+            starts_signed_literal(*t, digits, texts.empty() ? std::string_view() : std::string_view(texts.back()))) {
+            texts.push_back(t->value + digits->value);
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         texts.push_back(condition_token_text(*t));
         stream.consume();
     }
@@ -147,6 +154,16 @@ struct Words {
         }
         if (t->type == TokenType::LEFT_PAREN) ++depth;
         else if (t->type == TokenType::RIGHT_PAREN && depth > 0) --depth;
+        if (const Token* digits = stream.peek(1); starts_signed_literal(
+                *t, digits, out.texts.empty() ? std::string_view() : std::string_view(out.texts.back()))) {
+            std::string number = t->value + digits->value;
+            out.texts.push_back(number);
+            out.upper.push_back(number);
+            out.plain.push_back(std::move(number));
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         out.texts.push_back(condition_token_text(*t));
         out.plain.push_back(t->value);
         out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t));
@@ -164,15 +181,20 @@ struct Words {
         else if (words.texts[i] == ")") --depth;
         else if (depth == 0 && (words.upper[i] == "THRU" || words.upper[i] == "THROUGH") && i > 0 &&
                  i + 1 < words.upper.size()) {
-            std::vector<std::string> a(words.plain.begin(), words.plain.begin() + static_cast<long>(i));
-            std::vector<std::string> b(words.plain.begin() + static_cast<long>(i) + 1, words.plain.end());
-            return WhenSelector::range(joined(a), joined(b));
+            const auto split = static_cast<long>(i);
+            std::vector<std::string> a(words.plain.begin(), words.plain.begin() + split);
+            std::vector<std::string> b(words.plain.begin() + split + 1, words.plain.end());
+            WhenSelector range = WhenSelector::range(joined(a), joined(b));
+            range.written_start = joined({words.texts.begin(), words.texts.begin() + split});
+            range.written_end = joined({words.texts.begin() + split + 1, words.texts.end()});
+            return range;
         }
     }
     if (words.texts.size() > 1 && (has_relation(words.upper) || words.upper[0] == "NOT"))
         return WhenSelector::condition(joined(words.texts));
-    if (words.texts.size() == 1) return WhenSelector::literal(words.plain[0]);
-    return WhenSelector::literal(joined(words.texts));
+    WhenSelector literal = WhenSelector::literal(words.texts.size() == 1 ? words.plain[0] : joined(words.texts));
+    literal.written_value = joined(words.texts);
+    return literal;
 }
 
 }  // namespace
