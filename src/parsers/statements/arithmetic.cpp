@@ -511,6 +511,8 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
         std::size_t e = expression.find_last_not_of(' ');
         node->set_expression(b == std::string::npos ? std::string() : expression.substr(b, e - b + 1));
         node->set_expression_tree(build_compute_expression_tree(merged, loc));
+        if (merged.back() == "-" || merged.back() == "+")
+            report(ctx, "COMPUTE expression '" + node->expression + "' ends in a sign with nothing after it", loc);
     } else {
         report(ctx, "COMPUTE statement missing expression", loc);
     }

@@ -87,6 +87,33 @@ std::unique_ptr<CobolExpression> make_until_condition(const std::vector<std::str
     return wrapper;
 }
 
+std::unique_ptr<CobolExpression> build_statement_condition(parsers::framework::ITokenStream& stream,
+                                                           const std::vector<std::string>& texts,
+                                                           const models::SourceLocation& location,
+                                                           std::string_view statement) {
+    ParseContext* ctx = get_parse_context(stream);
+    DeclaredNames names;
+    if (ctx) names = {&ctx->known_data_names(), &ctx->known_condition_names()};
+    std::string fault;
+    std::unique_ptr<CobolExpression> tree = build_condition_expression(texts, location, names, &fault);
+    if (!fault.empty())
+        report_or_raise(ctx, std::string(statement) + " condition '" + joined(texts) + "': " + fault, location);
+    return tree;
+}
+
+namespace {
+
+std::unique_ptr<CobolExpression> until_condition(parsers::framework::ITokenStream& stream,
+                                                 const std::vector<std::string>& texts,
+                                                 const models::SourceLocation& location) {
+    auto wrapper = std::make_unique<CobolExpression>("UNTIL", location);
+    wrapper->operands.push_back(joined(texts));
+    wrapper->set_condition_tree(build_statement_condition(stream, texts, location, "PERFORM UNTIL"));
+    return wrapper;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 bool IfStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::IF, "IF");
@@ -99,7 +126,7 @@ models::NodePtr IfStatementParser::parse(parsers::framework::ITokenStream& strea
     const Token* start = stream.consume();
     auto node = std::make_unique<IfStatement>(token_location(start));
     std::vector<std::string> texts = collect_condition_texts(stream, no_stops);
-    node->set_condition(build_condition_expression(texts, token_location(start)));
+    node->set_condition(build_statement_condition(stream, texts, token_location(start), "IF"));
     take(stream, "THEN");
     OwnedNodes then_branch;
     if (next_sentence_ahead(stream)) then_branch.push_back(consume_next_sentence(stream));
@@ -260,7 +287,7 @@ void parse_varying_part(parsers::framework::ITokenStream& stream, std::string& v
     variable = consume_operand(stream).value_or("");
     if (take(stream, "FROM")) from = consume_operand(stream).value_or("");
     if (take(stream, "BY")) by = consume_operand(stream).value_or("");
-    if (take(stream, "UNTIL")) until = make_until_condition(collect_condition_texts(stream, until_stops), loc);
+    if (take(stream, "UNTIL")) until = until_condition(stream, collect_condition_texts(stream, until_stops), loc);
 }
 
 }  // namespace
@@ -341,7 +368,7 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
         if (w == "UNTIL") {
             stream.consume();
             node->set_perform_type("UNTIL");
-            node->set_until_condition(make_until_condition(collect_condition_texts(stream, until_stops), loc));
+            node->set_until_condition(until_condition(stream, collect_condition_texts(stream, until_stops), loc));
             continue;
         }
         if (w == "VARYING") {
