@@ -220,7 +220,13 @@ private:
         try {
             path = resolver_.resolve(st.member_name, st.library_qualifier);
         } catch (const CopybookNotFoundError& e) {
-            if (!options_.keep_missing_copybooks) throw;
+            // The statements are met from the last one up: the member to
+            // report is the first of this text that no directory holds.
+            if (!options_.keep_missing_copybooks) {
+                for (std::size_t j = 0; j < idx; ++j) resolver_.resolve(f.statements[j].member_name,
+                                                                       f.statements[j].library_qualifier);
+                throw;
+            }
             f.results[idx] = unexpanded(f, idx);
             missing_.push_back(MissingCopybook{e.what(), f.file, f.results[idx]->origins.front().line});
             return std::nullopt;
