@@ -489,6 +489,7 @@ Json MoveFinding::to_dict() const {
     d["paragraph"] = paragraph ? Json(*paragraph) : Json(nullptr);
     d["line"] = line ? Json(*line) : Json(nullptr);
     d["column"] = column ? Json(*column) : Json(nullptr);
+    if (file) d["file"] = *file;
     d["source"] = source;
     d["source_category"] = source_category;
     d["target"] = target;
@@ -848,6 +849,7 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
                 if (move.location) {
                     f.line = move.location->line;
                     f.column = move.location->column;
+                    if (move.location->file) f.file = *move.location->file;
                 }
                 f.source = source.text;
                 f.source_category = source.category;

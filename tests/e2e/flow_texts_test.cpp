@@ -120,6 +120,28 @@ TEST(FlowTexts, CopybookLinesNameTheirFile) {
     EXPECT_THAT(d["errors"][1].get<std::string>(), HasSubstr("'SECONDGONE'"));
 }
 
+// Findings on copybook lines name the copybook.
+TEST(FlowTexts, CheckFindingsOnCopybookLinesNameTheirFile) {
+    const auto linkage =
+        run_trellan({"linkage-check", kDir + "linkage.cbl", "--copybook-path", kDir + "copy", "--compact"});
+    ASSERT_EQ(linkage.status, 0) << linkage.err;
+    const Json l = Json::parse(linkage.out);
+    ASSERT_EQ(l["findings"].size(), 1u) << l["findings"];
+    EXPECT_EQ(l["findings"][0]["name"], "LK-UNUSED");
+    EXPECT_EQ(l["findings"][0]["line"], 3);
+    EXPECT_EQ(l["findings"][0]["file"], kDir + "copy/LKREC.cpy");
+    const auto moves =
+        run_trellan({"move-type-check", kDir + "linkage.cbl", "--copybook-path", kDir + "copy", "--compact"});
+    ASSERT_EQ(moves.status, 0) << moves.err;
+    const Json m = Json::parse(moves.out);
+    ASSERT_EQ(m["findings"].size(), 1u) << m["findings"];
+    EXPECT_EQ(m["findings"][0]["line"], 1);
+    EXPECT_EQ(m["findings"][0]["file"], kDir + "copy/MOVES.cpy");
+    // A finding on the program's own line has no file.
+    const auto own = run_trellan({"move-type-check", kDir + "unnamed.cbl", "--compact"});
+    EXPECT_THAT(own.out, Not(HasSubstr("\"file\"")));
+}
+
 TEST(FlowTexts, FailFastNamesTheFirstMissingCopybook) {
     // expand always stops at a missing member.
     for (const std::vector<std::string>& args :
