@@ -12,6 +12,7 @@
 #include "preprocess/copybook_checks.h"
 #include "preprocess/copybook_reader.h"
 #include "preprocess/errors.h"
+#include "preprocess/fixed_format.h"
 #include "preprocess/line_map.h"
 #include "preprocess/replacing.h"
 #include "preprocess/source_helpers.h"
@@ -147,6 +148,14 @@ private:
         auto frame = std::make_unique<Frame>();
         frame->file = file;
         frame->file_id = ctx_.intern_file(file);
+        if (!ctx_.free_form && !already_stripped && text.find('\t') != std::string::npos) {
+            // Tabs expand to stops of 8 here as in every fixed-format reading.
+            std::vector<std::string> dropped;
+            text = expand_tabs_in_fixed_lines(text, dropped);
+            const std::string where = file == "<main>" ? std::string() : file + ": ";
+            for (std::string& w : dropped) w.insert(0, where);
+            add_warnings(dropped);
+        }
         if (ctx_.free_form || already_stripped) {
             frame->stripped = text;
         } else {
