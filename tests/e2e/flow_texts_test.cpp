@@ -155,6 +155,12 @@ TEST(FlowTexts, FailFastNamesTheFirstMissingCopybook) {
         EXPECT_THAT(r.err, HasSubstr("'FIRSTGONE'"));
         EXPECT_THAT(r.err, Not(HasSubstr("'SECONDGONE'")));
     }
+    // An SQLCA the precompiler supplies, before them, is no missing member.
+    const auto sql = run_trellan({"parse", kDir + "sqlca_first.cbl", "--copybook-path", kDir + "copy",
+                                  "--error-recovery", "fail-fast"});
+    EXPECT_EQ(sql.status, 1);
+    EXPECT_THAT(sql.err, HasSubstr("'FIRSTGONE'"));
+    EXPECT_THAT(sql.err, Not(HasSubstr("SQLCA")));
 }
 
 TEST(FlowTexts, SourcesThatAreNoProgramsSaySo) {
