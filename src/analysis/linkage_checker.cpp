@@ -166,9 +166,15 @@ struct Declaration {
     std::size_t elementary = 0;
 };
 
-std::optional<std::int64_t> line_of(const std::optional<models::SourceLocation>& location) {
-    if (!location) return std::nullopt;
-    return location->line;
+// Where a finding points: its line, and the copybook of a copybook line.
+struct Where {
+    std::optional<std::int64_t> line;
+    std::optional<std::string> file;
+};
+
+Where line_of(const std::optional<models::SourceLocation>& location) {
+    if (!location) return {};
+    return {location->line, location->file ? std::optional<std::string>(*location->file) : std::nullopt};
 }
 
 std::string two_digits(int level) {
@@ -247,7 +253,7 @@ private:
     std::vector<std::size_t> next_same_name_;
     std::vector<const models::CobolDataItem*> linkage_records_;
     std::optional<bool> has_cics_;
-    std::optional<std::int64_t> header_line_;
+    Where header_line_;
 
     bool has_cics() {
         if (!has_cics_) has_cics_ = program_.has_cics();
@@ -255,9 +261,9 @@ private:
     }
 
     void add_finding(std::string_view rule, std::string_view severity, std::string name,
-                     std::optional<std::int64_t> line, std::string message) {
+                     const Where& where, std::string message) {
         report_.findings.push_back(
-            {std::string(rule), std::string(severity), std::move(name), line, std::move(message)});
+            {std::string(rule), std::string(severity), std::move(name), where.line, std::move(message), where.file});
     }
 
     // Calls `f` with each level-01 or level-77 LINKAGE item of the name (a
@@ -376,7 +382,7 @@ private:
     // The checks every USING list shares: each name a level-01 or level-77
     // LINKAGE item, none twice. `where` names the list in the messages.
     void check_using_list(const std::vector<std::string>& names, const std::string& where,
-                          std::optional<std::int64_t> line, const std::string* entry_name) {
+                          const Where& line, const std::string* entry_name) {
         std::unordered_set<std::string> seen;
         for (const std::string& name : names) {
             const std::string upper = base_name(name);
@@ -440,7 +446,7 @@ private:
 
     void check_call(const st::CallStatement& call) {
         ++report_.call_count;
-        const std::optional<std::int64_t> line = line_of(call.location);
+        const Where line = line_of(call.location);
         for (const st::CallParameter& param : call.using_parameters) {
             const Argument arg = classify_argument(param.name);
             const std::string mode = param.passing_mode ? platform::upper(*param.passing_mode) : "REFERENCE";
@@ -577,6 +583,7 @@ Json LinkageFinding::to_dict() const {
     d["severity"] = severity;
     d["name"] = name;
     d["line"] = line ? Json(*line) : Json(nullptr);
+    if (file) d["file"] = *file;
     d["message"] = message;
     return d;
 }

@@ -38,9 +38,11 @@ struct LinkageFinding {
     std::string name;      // the name as written
     std::optional<std::int64_t> line;
     std::string message;
+    // The copybook of a line that comes from one; "file" after "line".
+    std::optional<std::string> file;
 
     bool operator==(const LinkageFinding&) const = default;
-    // {"rule", "severity", "name", "line", "message"}
+    // {"rule", "severity", "name", "line", "file" when set, "message"}
     platform::Json to_dict() const;
 };
 

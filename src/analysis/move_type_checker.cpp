@@ -489,6 +489,7 @@ Json MoveFinding::to_dict() const {
     d["paragraph"] = paragraph ? Json(*paragraph) : Json(nullptr);
     d["line"] = line ? Json(*line) : Json(nullptr);
     d["column"] = column ? Json(*column) : Json(nullptr);
+    if (file) d["file"] = *file;
     d["source"] = source;
     d["source_category"] = source_category;
     d["target"] = target;
@@ -717,6 +718,20 @@ NodeKind kind_of(const models::ASTNode& node) {
     });
 }
 
+// The procedure a MOVE belongs to: its paragraph; for the statements right
+// after a section header the section, and at the head of the division
+// "PROCEDURE DIVISION".
+std::string procedure_of(const models::ASTNode& move, const models::CobolParagraph* paragraph) {
+    if (paragraph && !paragraph->paragraph_name.empty()) return paragraph->paragraph_name;
+    for (const models::ASTNode* n = paragraph ? paragraph->parent() : move.parent(); n; n = n->parent()) {
+        if (const auto* section = dynamic_cast<const models::CobolSection*>(n)) {
+            const std::string name = section->procedure_name();
+            if (!name.empty()) return name;
+        }
+    }
+    return "PROCEDURE DIVISION";
+}
+
 }  // namespace
 
 MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const {
@@ -830,11 +845,11 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
                 MoveFinding f;
                 f.rule = std::move(v.rule);
                 f.severity = std::move(v.severity);
-                if (moves[i].paragraph && !moves[i].paragraph->paragraph_name.empty())
-                    f.paragraph = moves[i].paragraph->paragraph_name;
+                f.paragraph = procedure_of(move, moves[i].paragraph);
                 if (move.location) {
                     f.line = move.location->line;
                     f.column = move.location->column;
+                    if (move.location->file) f.file = *move.location->file;
                 }
                 f.source = source.text;
                 f.source_category = source.category;

@@ -63,14 +63,16 @@ struct MoveFinding {
     std::optional<std::string> paragraph;
     std::optional<std::int64_t> line;
     std::optional<std::int64_t> column;
+    // The copybook of a MOVE that comes from one; "file" after "column".
+    std::optional<std::string> file;
     std::string source;
     std::string source_category;
     std::string target;
     std::string target_category;
     std::string message;
 
-    // {"rule", "severity", "paragraph", "line", "column", "source",
-    //  "source_category", "target", "target_category", "message"}
+    // {"rule", "severity", "paragraph", "line", "column", "file" when set,
+    //  "source", "source_category", "target", "target_category", "message"}
     platform::Json to_dict() const;
     bool operator==(const MoveFinding&) const = default;
 };

@@ -42,6 +42,29 @@ parsers::ParseResult parse_text(const std::string& source, const std::string& fi
 
 std::string count_text(std::size_t n) { return std::to_string(n); }
 
+bool word_char(char c) { return platform::ascii_alpha(c) || (c >= '0' && c <= '9') || c == '-' || c == '_'; }
+
+// Whether the text has the words a COBOL program opens with anywhere, in any
+// column and case: IDENTIFICATION DIVISION, ID DIVISION or PROGRAM-ID.
+bool has_program_header(std::string_view source) {
+    const std::string text = platform::upper(source);
+    auto word_at = [&](std::size_t at, std::string_view word) {
+        return text.compare(at, word.size(), word) == 0 && (at == 0 || !word_char(text[at - 1])) &&
+               (at + word.size() >= text.size() || !word_char(text[at + word.size()]));
+    };
+    for (std::size_t at = text.find("PROGRAM-ID"); at != std::string::npos; at = text.find("PROGRAM-ID", at + 1))
+        if (word_at(at, "PROGRAM-ID")) return true;
+    for (std::size_t at = text.find("DIVISION"); at != std::string::npos; at = text.find("DIVISION", at + 1)) {
+        if (!word_at(at, "DIVISION")) continue;
+        std::size_t b = at;
+        while (b > 0 && (text[b - 1] == ' ' || text[b - 1] == '\t')) --b;
+        if (b == at) continue;
+        for (std::string_view head : {std::string_view("IDENTIFICATION"), std::string_view("ID")})
+            if (b >= head.size() && word_at(b - head.size(), head)) return true;
+    }
+    return false;
+}
+
 // "Parse failed for <file>", then its reasons one a line: the error texts,
 // or what the source lacks when there is none, and the hint to read it as
 // free format when it looks so.
@@ -52,6 +75,7 @@ std::string count_text(std::size_t n) { return std::to_string(n); }
     if (result.errors.empty())
         message += run.source_blank ? "\nthe file is empty" : "\nno IDENTIFICATION DIVISION found";
     if (run.looks_free_form) message += "\nthe file looks like free-format source: try --free-form";
+    else if (run.not_a_program) message += "\nthe file does not look like a COBOL program";
     fail(message);
 }
 
@@ -85,7 +109,9 @@ ParseRun do_parse(const Args& args) {
     run.profile = std::move(profile);
     if (!run.result.ast) {
         run.source_blank = platform::strip(source).empty();
-        run.looks_free_form = !args.flag("free_form") && !run.source_blank &&
+        const bool program_words = !run.source_blank && has_program_header(source);
+        run.not_a_program = !run.source_blank && !program_words;
+        run.looks_free_form = !args.flag("free_form") && program_words &&
                               !preprocess::declares_free_format(source) &&
                               !preprocess::_detect_fixed_format(preprocess::expand_tabs_in_lines(source));
     }

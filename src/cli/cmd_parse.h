@@ -23,9 +23,12 @@ struct ParseRun {
     std::size_t source_size = 0;
     // What a run without a tree says beside its errors: the source holds
     // nothing but white space; the format detector took the source for free
-    // format while it was read with the fixed-column rules.
+    // format while it was read with the fixed-column rules, and the text
+    // has a program's header words; the text has none of them (plain text,
+    // JCL, a bare copybook).
     bool source_blank = false;
     bool looks_free_form = false;
+    bool not_a_program = false;
 };
 
 // The parser settings of the command line: --dialect, --error-recovery and

@@ -127,7 +127,7 @@ bool mentions_separate(std::string_view sign) {
 
 std::string at_line_of(const CobolDataItem& d) {
     if (!d.location || d.location->line == 0) return {};
-    return " at line " + std::to_string(d.location->line);
+    return " at line " + d.location->line_text();
 }
 
 // A base-class calculate_size asked for by a layout in progress (a derived

@@ -244,7 +244,17 @@ private:
                                               "precompiler, which supplies it");
                 return std::nullopt;
             }
-            if (!options_.keep_missing_copybooks) throw;
+            if (!options_.keep_missing_copybooks) {
+                // The statements are met from the last one up: the member
+                // to report is the first of this text that no directory
+                // holds.
+                for (std::size_t j = 0; j < idx; ++j) {
+                    const CopyStatement& earlier = f.statements[j];
+                    if (earlier.sql_include && supplied_by_precompiler(earlier.member_name)) continue;
+                    resolver_.resolve(earlier.member_name, earlier.library_qualifier);
+                }
+                throw;
+            }
             keep_statement(f, idx, e.what());
             return std::nullopt;
         } catch (const CopybookPathRejectedError& e) {

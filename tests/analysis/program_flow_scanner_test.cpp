@@ -359,7 +359,7 @@ TEST(ScannerVisit, StatementTypesAsStored) {
 }
 
 // An EXEC block stands among the statements without being a statement: it
-// is counted, with no type.
+// is counted under its node type, so the types add up to the count.
 TEST(ScannerVisit, NodesThatAreNoStatementsAreCounted) {
     struct ExecBlock : ASTNode {
         ExecBlock() : ASTNode("ExecCicsStatement", SourceLocation(5, 12)) {}
@@ -371,7 +371,8 @@ TEST(ScannerVisit, NodesThatAreNoStatementsAreCounted) {
     add(p, plain("MOVE"));
     const ProgramFlowReport r = analyze(t);
     EXPECT_EQ(node(r, "P")->statement_count, 2);
-    EXPECT_EQ(walk_order(*node(r, "P")), Names{"MOVE"});
+    EXPECT_EQ(walk_order(*node(r, "P")), (Names{"ExecCicsStatement", "MOVE"}));
+    EXPECT_EQ(node(r, "P")->statement_type_count("ExecCicsStatement"), 1);
 }
 
 // ---------------------------------------------------------------------------

@@ -97,7 +97,10 @@ std::vector<SummaryCase> summary_cases() {
         {"call_empty_program", [] { auto c = make<st::CallStatement>(); c->called_program = ""; return StmtPtr(std::move(c)); }, "CALL"},
         // 5 SET
         {"set_true_ignores_value", [] { auto s = make<st::SetStatement>(); s->add_target("SW-A"); s->add_target("SW-B"); s->set_set_type("TRUE"); s->value = "X"; return StmtPtr(std::move(s)); }, "SET SW-A, SW-B TO TRUE"},
-        {"set_up_by", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->set_set_type("UP_BY"); s->set_value("1"); return StmtPtr(std::move(s)); }, "SET IX TO 1"},
+        {"set_up_by", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->set_set_type("UP_BY"); s->set_value("1"); return StmtPtr(std::move(s)); }, "SET IX UP BY 1"},
+        {"set_down_by", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->add_target("JX"); s->set_set_type("DOWN_BY"); s->set_value("WS-N"); return StmtPtr(std::move(s)); }, "SET IX, JX DOWN BY WS-N"},
+        {"set_false", [] { auto s = make<st::SetStatement>(); s->add_target("SW-A"); s->set_set_type("FALSE"); return StmtPtr(std::move(s)); }, "SET SW-A TO FALSE"},
+        {"set_address_of", [] { auto s = make<st::SetStatement>(); s->add_target("WS-PTR"); s->set_set_type("TO"); s->set_value("WS-REC", true); return StmtPtr(std::move(s)); }, "SET WS-PTR TO ADDRESS OF WS-REC"},
         {"set_empty_value", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->set_set_type("TO"); s->set_value(""); return StmtPtr(std::move(s)); }, "SET IX TO "},
         {"set_no_value", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->set_set_type("TO"); return StmtPtr(std::move(s)); }, "SET IX"},
         {"set_lower_true_is_not_true", [] { auto s = make<st::SetStatement>(); s->add_target("IX"); s->set_set_type("true"); s->set_value("Y"); return StmtPtr(std::move(s)); }, "SET IX TO Y"},
@@ -108,7 +111,11 @@ std::vector<SummaryCase> summary_cases() {
         {"compute_no_targets", [] { auto c = make<st::ComputeStatement>(); c->set_expression("A"); c->operands = {"A"}; return StmtPtr(std::move(c)); }, "COMPUTE A"},
         // 7 ADD / SUBTRACT
         {"add", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); a->add_operand("B"); a->set_target("C"); return StmtPtr(std::move(a)); }, "ADD A, B TO C"},
-        {"add_sources_all_targets", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); a->set_target("A"); return StmtPtr(std::move(a)); }, "ADD A"},
+        {"add_to_itself", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); a->set_target("A"); return StmtPtr(std::move(a)); }, "ADD A TO A"},
+        {"add_operands_all_targets", [] { auto a = make<st::AddStatement>(); a->operands = {"A"}; a->targets = {"A"}; return StmtPtr(std::move(a)); }, "ADD A"},
+        {"add_giving", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); a->set_target("B"); a->set_giving("C"); return StmtPtr(std::move(a)); }, "ADD A TO B GIVING C"},
+        {"add_giving_without_to", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); a->add_operand("1"); a->set_giving("C"); a->set_giving("D"); return StmtPtr(std::move(a)); }, "ADD A, 1 GIVING C, D"},
+        {"subtract_giving", [] { auto s = make<st::SubtractStatement>(); s->add_operand("A"); s->set_target("B"); s->set_giving("C"); return StmtPtr(std::move(s)); }, "SUBTRACT A FROM B GIVING C"},
         {"add_repeated_source", [] { auto a = make<st::AddStatement>(); a->operands = {"A", "A", "B"}; a->targets = {"B"}; return StmtPtr(std::move(a)); }, "ADD A, A TO B"},
         {"add_no_targets", [] { auto a = make<st::AddStatement>(); a->add_operand("A"); return StmtPtr(std::move(a)); }, "ADD A"},
         {"add_many_targets", [] { auto a = make<st::AddStatement>(); a->add_operand("X"); for (auto* t : {"T1", "T2", "T3", "T4", "T5", "T6"}) a->set_target(t); return StmtPtr(std::move(a)); },
@@ -118,11 +125,16 @@ std::vector<SummaryCase> summary_cases() {
         // 8 MULTIPLY
         {"multiply", [] { auto m = make<st::MultiplyStatement>(); m->add_operand("A"); m->set_target("B"); return StmtPtr(std::move(m)); }, "MULTIPLY A BY B"},
         {"multiply_no_target", [] { auto m = make<st::MultiplyStatement>(); m->add_operand("A"); return StmtPtr(std::move(m)); }, "MULTIPLY A"},
+        {"multiply_giving", [] { auto m = make<st::MultiplyStatement>(); m->add_operand("A"); m->add_operand("B"); m->set_giving("C"); return StmtPtr(std::move(m)); }, "MULTIPLY A BY B GIVING C"},
+        {"multiply_receivers", [] { auto m = make<st::MultiplyStatement>(); m->add_operand("A"); m->add_operand("B"); m->set_target("B"); m->set_target("D"); return StmtPtr(std::move(m)); }, "MULTIPLY A BY B, D"},
         // 9 DIVIDE
         {"divide_no_mode", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); d->set_target("B"); return StmtPtr(std::move(d)); }, "DIVIDE A INTO B"},
         {"divide_by", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); d->set_target("B"); d->set_division_mode("BY"); return StmtPtr(std::move(d)); }, "DIVIDE A BY B"},
         {"divide_empty_mode", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); d->set_target("B"); d->set_division_mode(""); return StmtPtr(std::move(d)); }, "DIVIDE A INTO B"},
         {"divide_no_target", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); return StmtPtr(std::move(d)); }, "DIVIDE A"},
+        {"divide_into_giving_remainder", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); d->set_division_mode("INTO"); d->add_operand("B"); d->set_giving("C"); d->set_remainder("R"); return StmtPtr(std::move(d)); },
+         "DIVIDE A INTO B GIVING C REMAINDER R"},
+        {"divide_by_giving", [] { auto d = make<st::DivideStatement>(); d->add_operand("A"); d->set_division_mode("BY"); d->add_operand("B"); d->set_giving("C"); return StmtPtr(std::move(d)); }, "DIVIDE A BY B GIVING C"},
         // 10 DISPLAY
         {"display", [] { auto d = make<st::DisplayStatement>(); d->add_display_item("'HELLO'"); d->add_display_item("WS-A"); return StmtPtr(std::move(d)); }, "DISPLAY 'HELLO' WS-A"},
         {"display_empty", [] { return StmtPtr(make<st::DisplayStatement>()); }, "DISPLAY"},

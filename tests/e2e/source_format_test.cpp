@@ -86,7 +86,8 @@ TEST(SourceFormat, ParseFailedNamesItsReason) {
              {"formats/free_no_directive.cbl",
               {"no IDENTIFICATION DIVISION found", "the file looks like free-format source: try --free-form"}},
              {"formats/empty.cbl", {"the file is empty"}},
-             {"formats/comment_only.cbl", {"no IDENTIFICATION DIVISION found"}},
+             {"formats/comment_only.cbl",
+              {"no IDENTIFICATION DIVISION found", "the file does not look like a COBOL program"}},
          }) {
         SCOPED_TRACE(c.file);
         const auto r = run_trellan({"parse", kData + c.file});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/text.h"
 
@@ -78,8 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"A | NOT | > | = | B", "LESS_OR_EQUAL[A,= B]"},
         TreeCase{"A | =", "EQUAL[A]"},
         TreeCase{"= | B", "COMPARISON{= B}"},
-        // Abbreviated combined relations are not expanded.
-        TreeCase{"A | = | 1 | OR | 2", "OR(EQUAL[A,1],COMPARISON{2})"},
+        // An abbreviated relation takes the subject and operator before it;
+        // a bare name is a condition name unless the DATA DIVISION says
+        // otherwise (AbbreviatedRelations below).
+        TreeCase{"A | = | 1 | OR | 2", "OR(EQUAL[A,1],EQUAL[A,2])"},
         TreeCase{"A | = | B | OR | R", "OR(EQUAL[A,B],CONDITION_NAME[R]{R})"},
         TreeCase{"( | A | = | 1 | ) | OR | ( | B | = | 2 | )", "OR(EQUAL[A,1],EQUAL[B,2])"},
         TreeCase{"P | OR | Q | OR | R", "OR(OR(CONDITION_NAME[P]{P},CONDITION_NAME[Q]{Q}),CONDITION_NAME[R]{R})"},
@@ -95,6 +98,79 @@ INSTANTIATE_TEST_SUITE_P(
         TreeCase{"NOT | = | 5", "COMPARISON{NOT_EQUAL 5}"},
         TreeCase{"WS-A | IS | NUMERIC", "IS NUMERIC[WS-A]{WS-A IS NUMERIC}"},
         TreeCase{"( | ( | A | ) | )", "CONDITION_NAME[A]{A}"}));
+
+struct AbbreviatedCase {
+    const char* tokens;
+    const char* tree;
+    const char* error;
+};
+
+class AbbreviatedRelations : public ::testing::TestWithParam<AbbreviatedCase> {};
+
+TEST_P(AbbreviatedRelations, Build) {
+    const std::unordered_set<std::string> data = {"A", "B", "T", "FLAG-ON"};
+    const std::unordered_set<std::string> conditions = {"FLAG-ON"};
+    std::string error;
+    auto tree = build_condition_expression(split(GetParam().tokens), models::SourceLocation(4, 12),
+                                           DeclaredNames{&data, &conditions}, &error);
+    EXPECT_EQ(describe(tree.get()), GetParam().tree) << GetParam().tokens;
+    EXPECT_EQ(error, GetParam().error) << GetParam().tokens;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AbbreviatedRelations,
+    ::testing::Values(
+        AbbreviatedCase{"A | NOT | = | 1 | AND | NOT | > | 3", "AND(NOT_EQUAL[A,1],LESS_OR_EQUAL[A,3])", ""},
+        AbbreviatedCase{"A | = | 1 | OR | 2 | OR | 3", "OR(OR(EQUAL[A,1],EQUAL[A,2]),EQUAL[A,3])", ""},
+        AbbreviatedCase{"A | NOT | = | 1 | OR | 2", "OR(NOT_EQUAL[A,1],NOT_EQUAL[A,2])", ""},
+        AbbreviatedCase{"A | > | 1 | AND | < | 9 | AND | 5", "AND(AND(GREATER[A,1],LESS[A,9]),LESS[A,5])", ""},
+        // NOT before an object alone negates that relation only.
+        AbbreviatedCase{"A | = | 1 | OR | NOT | 2 | OR | 3", "OR(OR(EQUAL[A,1],NOT_EQUAL[A,2]),EQUAL[A,3])", ""},
+        AbbreviatedCase{"A | > | 1 | AND | NOT | 5", "AND(GREATER[A,1],LESS_OR_EQUAL[A,5])", ""},
+        AbbreviatedCase{"A | >= | 1 | AND | NOT | 5", "AND(GREATER_OR_EQUAL[A,1],LESS[A,5])", ""},
+        AbbreviatedCase{"A | = | 1 | OR | B", "OR(EQUAL[A,1],EQUAL[A,B])", ""},
+        AbbreviatedCase{"A | = | 1 | OR | T | ( | 2 | )", "OR(EQUAL[A,1],EQUAL[A,T ( 2 )])", ""},
+        AbbreviatedCase{"A | = | 1 | OR | FLAG-ON", "OR(EQUAL[A,1],CONDITION_NAME[FLAG-ON]{FLAG-ON})", ""},
+        AbbreviatedCase{"A | = | 1 | OR | UNKNOWN-NAME", "OR(EQUAL[A,1],CONDITION_NAME[UNKNOWN-NAME]{UNKNOWN-NAME})", ""},
+        // A condition of its own ends the abbreviation.
+        AbbreviatedCase{"A | = | 1 | OR | FLAG-ON | OR | 2", "OR(OR(EQUAL[A,1],CONDITION_NAME[FLAG-ON]{FLAG-ON}),COMPARISON{2})", ""},
+        AbbreviatedCase{"A | = | 1 | OR | ( | 2 | AND | > | B | )", "OR(EQUAL[A,1],AND(EQUAL[A,2],GREATER[A,B]))", ""},
+        AbbreviatedCase{"A | = | 'X' | OR | SPACES | OR | ALL | '*'", "OR(OR(EQUAL[A,'X'],EQUAL[A,SPACES]),EQUAL[A,ALL '*'])", ""},
+        AbbreviatedCase{"A | = | -5 | OR | -6", "OR(EQUAL[A,-5],EQUAL[A,-6])", ""},
+        AbbreviatedCase{"A | = | 1 | OR | B | = | 2 | OR | 3", "OR(OR(EQUAL[A,1],EQUAL[B,2]),EQUAL[B,3])", ""},
+        // 01-REC is a word, not a number.
+        AbbreviatedCase{"A | = | 1 | OR | 01-REC", "OR(EQUAL[A,1],COMPARISON{01-REC})", ""},
+        // Nothing to inherit: the text stays, and the fault is named.
+        AbbreviatedCase{"NOT | > | 3", "COMPARISON{LESS_OR_EQUAL 3}", "a relation has no subject"},
+        AbbreviatedCase{"> | 3 | OR | 4", "OR(COMPARISON{> 3},COMPARISON{4})", "a relation has no subject"},
+        AbbreviatedCase{"A | = | -", "EQUAL[A,-]", "a sign has nothing after it"},
+        AbbreviatedCase{"A | = | B | +", "EQUAL[A,B +]", "a sign has nothing after it"},
+        AbbreviatedCase{"A | = | 1 | OR | > | -", "OR(EQUAL[A,1],GREATER[A,-])", "a sign has nothing after it"}));
+
+TEST(ConditionHelpers, SignedLiterals) {
+    using lexer::Token;
+    using lexer::TokenType;
+    const Token minus(TokenType::MINUS, "-", models::SourceLocation(3, 20));
+    const Token plus(TokenType::PLUS, "+", models::SourceLocation(3, 20));
+    const Token five(TokenType::NUMERIC_LITERAL, "5", models::SourceLocation(3, 21));
+    const Token level(TokenType::LEVEL_NUMBER, "05", models::SourceLocation(3, 21));
+    const Token apart(TokenType::NUMERIC_LITERAL, "5", models::SourceLocation(3, 22));
+    const Token next_line(TokenType::NUMERIC_LITERAL, "5", models::SourceLocation(4, 21));
+    const Token name(TokenType::IDENTIFIER, "B", models::SourceLocation(3, 21));
+    EXPECT_TRUE(starts_signed_literal(minus, &five, ""));
+    EXPECT_TRUE(starts_signed_literal(minus, &five, "="));
+    EXPECT_TRUE(starts_signed_literal(plus, &level, "("));
+    EXPECT_TRUE(starts_signed_literal(minus, &five, "*"));
+    EXPECT_TRUE(starts_signed_literal(minus, &five, "or"));
+    EXPECT_FALSE(starts_signed_literal(minus, &five, "A"));    // A -5: subtraction
+    EXPECT_FALSE(starts_signed_literal(minus, &five, ")"));
+    EXPECT_FALSE(starts_signed_literal(minus, &five, "3"));
+    EXPECT_FALSE(starts_signed_literal(minus, &apart, "="));  // - 5
+    EXPECT_FALSE(starts_signed_literal(minus, &next_line, "="));
+    EXPECT_FALSE(starts_signed_literal(minus, &name, "="));
+    EXPECT_FALSE(starts_signed_literal(minus, nullptr, "="));
+    EXPECT_FALSE(starts_signed_literal(five, &five, "="));
+}
 
 struct UnaryCase {
     const char* tokens;

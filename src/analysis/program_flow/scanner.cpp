@@ -26,14 +26,9 @@ namespace {
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-// The summary of an arm: that of its first statement (EXEC blocks in the
-// body are no statements), none for an arm without one.
-std::optional<std::string> arm_summary(const NodeList& body) {
-    for (const ASTNode* n : body) {
-        if (const auto* stmt = dynamic_cast<const st::CobolStatement*>(n)) return summarize_statement(*stmt);
-    }
-    return std::nullopt;
-}
+// The summary of an arm: that of its first statement or EXEC block, none
+// for an arm without one.
+std::optional<std::string> arm_summary(const NodeList& body) { return summarize_arm(body); }
 
 Json location_document(const std::optional<SourceLocation>& loc) {
     if (!loc) return nullptr;
@@ -53,8 +48,8 @@ std::string when_label(const st::WhenClause& clause, std::size_t position) {
         const st::WhenSelector& sel = clause.selectors.front();
         const std::string type = sel.type.value_or("");
         if (type == "Any") return "WHEN ANY";
-        if (type == "Literal" || type == "Identifier") return "WHEN " + selector_entry(sel, "value");
-        if (type == "Range") return "WHEN " + selector_entry(sel, "start") + ".." + selector_entry(sel, "end");
+        if (type == "Literal" || type == "Identifier") return "WHEN " + sel.as_written("value");
+        if (type == "Range") return "WHEN " + sel.as_written("start") + ".." + sel.as_written("end");
         if (type == "Condition") return "WHEN " + selector_entry(sel, "text");
     }
     return "WHEN " + std::to_string(position);
@@ -315,7 +310,10 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
     if (!visited_.insert(node)) return;
     ++node_.statement_count;
     const Kind kind = kind_of(*node);
-    if (kind == Kind::NotAStatement) return;  // an EXEC block: counted, no type, no bodies
+    if (kind == Kind::NotAStatement) {  // an EXEC block: counted by its node type, no bodies
+        node_.count_statement_type(node->node_type.str());
+        return;
+    }
     const auto& stmt = static_cast<const st::CobolStatement&>(*node);
     if (!stmt.statement_type.empty()) node_.count_statement_type(stmt.statement_type);
 

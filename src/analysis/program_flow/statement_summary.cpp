@@ -12,7 +12,9 @@
 #include "models/statements/call.h"
 #include "models/statements/control.h"
 #include "models/statements/data.h"
+#include "models/exec_sql_statement.h"
 #include "models/statements/misc.h"
+#include "parsers/statements/exec_blocks.h"
 #include "platform/text.h"
 
 namespace trellan::analysis::program_flow {
@@ -72,6 +74,27 @@ bool append_add_subtract_sources(std::string& out, const st::CobolStatement& stm
     return any;
 }
 
+// Appends the text of an EXEC block's body with each run of white space as
+// one blank. Only the head of a long body is copied: the summary keeps far
+// fewer characters than this.
+void append_block_text(std::string& out, std::string_view text) {
+    constexpr std::size_t kHead = 4 * _MAX_SUMMARY_LEN + 64;
+    text = platform::strip(text);
+    if (text.empty()) return;
+    out.push_back(' ');
+    bool blank = false;
+    for (std::size_t i = 0; i < text.size() && i < kHead; ++i) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v') {
+            blank = true;
+            continue;
+        }
+        if (blank) out.push_back(' ');
+        blank = false;
+        out.push_back(c);
+    }
+}
+
 void append_evaluate_subjects(std::string& text, const st::EvaluateStatement& eval) {
     for (std::size_t i = 0; i < eval.subjects.size(); ++i) {
         if (i) text.append(", ");
@@ -103,6 +126,7 @@ enum RowClass : std::uint32_t {
     kStop = 1u << 13,
     kGoback = 1u << 14,
     kExit = 1u << 15,
+    kExecSql = 1u << 16,
 };
 
 template <class T>
@@ -139,7 +163,8 @@ std::uint32_t row_classes(const CobolStatement& stmt) {
         bit_if<st::MultiplyStatement>(stmt, kMultiply) | bit_if<st::DivideStatement>(stmt, kDivide) |
         bit_if<st::DisplayStatement>(stmt, kDisplay) | bit_if<st::IfStatement>(stmt, kIf) |
         bit_if<st::EvaluateStatement>(stmt, kEvaluate) | bit_if<st::StopStatement>(stmt, kStop) |
-        bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit);
+        bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit) |
+        bit_if<models::sql::ExecSQLStatement>(stmt, kExecSql);
     known.emplace(type, bits);
     return remember(bits);
 }
@@ -197,10 +222,14 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
         if (!set.targets.empty()) {
             s.append("SET ");
             append_joined(s, set.targets, ", ");
-            if (set.set_type && *set.set_type == "TRUE")
-                s.append(" TO TRUE");
-            else if (set.value)
-                s.append(" TO ").append(*set.value);
+            const std::string_view type = set.set_type ? std::string_view(*set.set_type) : std::string_view();
+            if (type == "TRUE" || type == "FALSE") {
+                s.append(" TO ").append(type);
+            } else if (set.value) {
+                s.append(type == "UP_BY" ? " UP BY " : type == "DOWN_BY" ? " DOWN BY " : " TO ");
+                if (set.is_address_of) s.append("ADDRESS OF ");
+                s.append(*set.value);
+            }
             return shortened(std::move(s));
         }
     }
@@ -215,28 +244,52 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
     if (classes & (kAdd | kSubtract)) {
         const bool add = classes & kAdd;
         const auto& either = static_cast<const st::AddSubtractBase&>(stmt);
-        if (!either.targets.empty()) {
+        if (!either.targets.empty() || !either.givings.empty()) {
             s.append(add ? "ADD " : "SUBTRACT ");
-            if (append_add_subtract_sources(s, stmt, either.targets)) {
-                s.append(add ? " TO " : " FROM ");
-                append_joined(s, either.targets, ", ");
+            // The sending items as written; a node that lists only its
+            // operands sends those that are no receiving item.
+            const bool sources = either.sending_operands.empty()
+                                     ? append_add_subtract_sources(s, stmt, either.targets)
+                                     : (append_joined(s, either.sending_operands, ", "), true);
+            if (sources) {
+                if (!either.targets.empty()) {
+                    s.append(add ? " TO " : " FROM ");
+                    append_joined(s, either.targets, ", ");
+                }
+                if (!either.givings.empty()) {
+                    s.append(" GIVING ");
+                    append_joined(s, either.givings, ", ");
+                }
                 return shortened(std::move(s));
             }
             s.clear();
         }
     }
-    if (classes & kMultiply) {
-        const auto& multiply = static_cast<const st::MultiplyStatement&>(stmt);
-        if (!multiply.operands.empty() && non_empty(multiply.target)) {
-            s.append("MULTIPLY ").append(multiply.operands.front()).append(" BY ").append(*multiply.target);
-            return shortened(std::move(s));
-        }
-    }
-    if (classes & kDivide) {
-        const auto& divide = static_cast<const st::DivideStatement&>(stmt);
-        if (!divide.operands.empty() && non_empty(divide.target)) {
-            const std::string_view mode = non_empty(divide.division_mode) ? std::string_view(*divide.division_mode) : "INTO";
-            s.append("DIVIDE ").append(divide.operands.front()).append(" ").append(mode).append(" ").append(*divide.target);
+    if (classes & (kMultiply | kDivide)) {
+        const auto& binary = static_cast<const st::BinaryArithmeticBase&>(stmt);
+        const st::DivideStatement* divide =
+            classes & kDivide ? &static_cast<const st::DivideStatement&>(stmt) : nullptr;
+        // MULTIPLY A BY B [GIVING C], DIVIDE A INTO|BY B [GIVING C]
+        // [REMAINDER R]: without GIVING the second operand is the first
+        // receiver, and the receivers follow the separator.
+        const std::vector<std::string>& operands =
+            binary.sending_operands.empty() ? binary.operands : binary.sending_operands;
+        const bool giving = !binary.givings.empty();
+        const bool has_second = giving ? operands.size() >= 2 : non_empty(binary.target);
+        if (!operands.empty() && has_second) {
+            const std::string_view mode = !divide ? std::string_view("BY")
+                                          : non_empty(divide->division_mode) ? std::string_view(*divide->division_mode)
+                                                                             : std::string_view("INTO");
+            s.append(divide ? "DIVIDE " : "MULTIPLY ").append(operands.front()).append(" ").append(mode).append(" ");
+            if (giving) {
+                s.append(operands[1]).append(" GIVING ");
+                append_joined(s, binary.givings, ", ");
+            } else if (binary.targets.empty()) {
+                s.append(*binary.target);
+            } else {
+                append_joined(s, binary.targets, ", ");
+            }
+            if (divide && non_empty(divide->remainder)) s.append(" REMAINDER ").append(*divide->remainder);
             return shortened(std::move(s));
         }
     }
@@ -259,6 +312,11 @@ std::optional<std::string> class_summary(const CobolStatement& stmt, std::uint32
         s.append("EVALUATE ");
         append_evaluate_subjects(s, static_cast<const st::EvaluateStatement&>(stmt));
         if (s.size() == std::string_view("EVALUATE ").size()) return std::string("EVALUATE");
+        return shortened(std::move(s));
+    }
+    if (classes & kExecSql) {
+        s.append("EXEC SQL");
+        append_block_text(s, static_cast<const models::sql::ExecSQLStatement&>(stmt).sql_text);
         return shortened(std::move(s));
     }
     if (classes & kStop) {
@@ -306,6 +364,31 @@ std::string summarize_statement(const CobolStatement& stmt) {
         append_joined(s, stmt.operands, " ");
     }
     return shortened(std::move(s));
+}
+
+std::optional<std::string> summarize_exec_block(const models::ASTNode& node) {
+    std::string s;
+    if (const auto* cics = dynamic_cast<const parsers::statements::ExecCicsStatement*>(&node)) {
+        s.append("EXEC CICS");
+        append_block_text(s, cics->cics_command);
+        append_block_text(s, cics->cics_text);
+    } else if (const auto* ims = dynamic_cast<const parsers::statements::ExecImsStatement*>(&node)) {
+        s.append("EXEC ").append(ims->interface_word);
+        append_block_text(s, ims->ims_command);
+        append_block_text(s, ims->ims_text);
+    } else {
+        return std::nullopt;
+    }
+    return shortened(std::move(s));
+}
+
+std::optional<std::string> summarize_arm(const models::NodeList& body) {
+    for (const models::ASTNode* node : body) {
+        if (!node) continue;
+        if (const auto* stmt = dynamic_cast<const CobolStatement*>(node)) return summarize_statement(*stmt);
+        if (std::optional<std::string> block = summarize_exec_block(*node)) return block;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> summarize_arm(const StatementList& statements) {

@@ -36,6 +36,14 @@ std::string _join(const std::vector<std::string>& items);
 
 std::string summarize_statement(const CobolStatement& stmt);
 
+// The summary of an EXEC CICS or EXEC IMS / DLI block ("EXEC CICS RETURN"),
+// shortened as statements are; none for any other node.
+std::optional<std::string> summarize_exec_block(const models::ASTNode& node);
+
+// The summary of an arm's first statement or EXEC block, in body order;
+// none for an arm without either.
+std::optional<std::string> summarize_arm(const models::NodeList& body);
+
 // The summary of the first statement; none for an empty arm.
 std::optional<std::string> summarize_arm(const StatementList& statements);
 std::optional<std::string> summarize_arm(const std::optional<StatementList>& statements);

@@ -225,6 +225,14 @@ std::string WhenSelector::get(std::string_view key) const {
     return f && *f ? **f : std::string();
 }
 
+std::string WhenSelector::as_written(std::string_view key) const {
+    const std::optional<std::string>* written = key == "value"   ? &written_value
+                                                : key == "start" ? &written_start
+                                                : key == "end"   ? &written_end
+                                                                 : nullptr;
+    return written && *written ? **written : get(key);
+}
+
 bool WhenSelector::has(std::string_view key) const {
     const auto* f = selector_field(*this, key);
     return f && f->has_value();

@@ -154,6 +154,9 @@ struct WhenSelector {
     std::optional<std::string> end;    // Range
     std::optional<std::string> text;   // Condition
     std::optional<std::string> op;     // "operator"
+    // value, start and end as the source writes them (string literals in
+    // apostrophes), for texts shown to a reader; not in the document.
+    std::optional<std::string> written_value, written_start, written_end;
 
     // What the parser saw of a value or bound (not part of the document):
     // a literal, a data name, or one figurative constant.
@@ -174,6 +177,9 @@ struct WhenSelector {
     // "operator"); "" when it is not set.
     std::string get(std::string_view key) const;
     bool has(std::string_view key) const;
+    // The entry of "value", "start" or "end" as written when that is known,
+    // otherwise get(key).
+    std::string as_written(std::string_view key) const;
     // The set keys in the order type, value, start, end, text, operator.
     Json to_dict() const;
     void write_dict(JsonSink& out) const;

@@ -86,7 +86,7 @@ bool ProcedureDivisionParser::_is_section_marker(const parsers::framework::IToke
 }
 bool ProcedureDivisionParser::_is_statement_keyword(std::string_view word) { return is_statement_keyword(word); }
 
-std::shared_ptr<const parsers::framework::NameSet> ProcedureDivisionParser::_collect_known_data_names() const {
+std::shared_ptr<const parsers::framework::NameSet> ProcedureDivisionParser::_collect_known_data_names() {
     auto names = std::make_shared<parsers::framework::NameSet>();
     models::CobolProgram* program = host ? host->current_program() : nullptr;
     models::CobolDivision* data = program ? program->data_division() : nullptr;
@@ -96,10 +96,13 @@ std::shared_ptr<const parsers::framework::NameSet> ProcedureDivisionParser::_col
         if (item && !item->name.empty()) names->insert(platform::upper(item->name));
     }
     // Condition names too: "UNTIL WS-EOF." must not read as a paragraph.
+    auto conditions = std::make_shared<parsers::framework::NameSet>();
     for (models::ASTNode* n : *data->find_all_by_type("ConditionNameItem")) {
         auto* item = dynamic_cast<models::ConditionNameItem*>(n);
-        if (item && !item->name.empty()) names->insert(platform::upper(item->name));
+        if (item && !item->name.empty()) conditions->insert(platform::upper(item->name));
     }
+    names->insert(conditions->begin(), conditions->end());
+    known_condition_names_ = std::move(conditions);
     return names;
 }
 
@@ -109,6 +112,7 @@ void ProcedureDivisionParser::_attach_context(parsers::framework::ITokenStream& 
         context_names_ != known_data_names_) {
         auto names = known_data_names_ ? known_data_names_ : std::make_shared<const parsers::framework::NameSet>();
         context_ = std::make_unique<parsers::framework::ParseContext>(host, registry_, std::move(names));
+        context_->set_known_condition_names(known_condition_names_);
         context_names_ = known_data_names_;
     }
     stream.context = context_.get();
@@ -213,6 +217,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
     // grows); 0 outside any section.
     std::size_t current_section = 0;
     bool in_declaratives = false;
+    known_condition_names_.reset();
     known_data_names_ = _collect_known_data_names();
     consume_header_phrases(stream, content);
     auto active = [&]() -> std::vector<ParagraphEntry>& {

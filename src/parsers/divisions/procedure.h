@@ -97,7 +97,8 @@ public:
 
     // Upper-case names of the data items and condition names of the host's
     // current program (empty without host, program or DATA division).
-    std::shared_ptr<const parsers::framework::NameSet> _collect_known_data_names() const;
+    // Also keeps the condition names apart in known_condition_names_.
+    std::shared_ptr<const parsers::framework::NameSet> _collect_known_data_names();
     // The statements of one paragraph, up to the next header, END, a
     // division header or the end-of-file token (not consumed).
     std::vector<StatementEntry> _parse_paragraph_statements(parsers::framework::ITokenStream& stream);
@@ -131,6 +132,7 @@ private:
     const parsers::framework::StatementParserRegistry* registry_;
     StatementRecoveryHandler recovery_;
     std::shared_ptr<const parsers::framework::NameSet> known_data_names_;
+    std::shared_ptr<const parsers::framework::NameSet> known_condition_names_;
     std::unique_ptr<parsers::framework::ParseContext> context_;
     // The names context_ was made with: one context serves every statement
     // while the host, the registry and the names stay the same.

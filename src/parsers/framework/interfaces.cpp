@@ -7,6 +7,11 @@ const NameSet& ParseContext::known_data_names() const {
     return known_data_names_ ? *known_data_names_ : empty;
 }
 
+const NameSet& ParseContext::known_condition_names() const {
+    static const NameSet empty;
+    return known_condition_names_ ? *known_condition_names_ : empty;
+}
+
 ErrorRecoveryMode ParseContext::recovery_mode() const {
     return host_ ? host_->error_recovery() : ErrorRecoveryMode::COLLECT_ALL;
 }

@@ -95,6 +95,10 @@ public:
     const StatementParserRegistry* registry() const { return registry_; }
     // Upper-case names of the program's data items (never null).
     const NameSet& known_data_names() const;
+    // Upper-case names of the program's condition names (level 88), a part
+    // of known_data_names (never null).
+    const NameSet& known_condition_names() const;
+    void set_known_condition_names(std::shared_ptr<const NameSet> names) { known_condition_names_ = std::move(names); }
     // The host's mode; COLLECT_ALL without a host.
     ErrorRecoveryMode recovery_mode() const;
     // COLLECT_ALL: records a ParseError through the host and returns.
@@ -108,6 +112,7 @@ private:
     ParserHost* host_;
     const StatementParserRegistry* registry_;
     std::shared_ptr<const NameSet> known_data_names_;
+    std::shared_ptr<const NameSet> known_condition_names_;
 };
 
 // One statement parser: stateless, shared by every parse of the process.

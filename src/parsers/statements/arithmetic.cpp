@@ -4,6 +4,7 @@
 
 #include "models/node_factory.h"
 #include "parsers/statements/compute_tree.h"
+#include "parsers/statements/conditions.h"
 
 namespace trellan::parsers::statements {
 
@@ -483,6 +484,13 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
             }
         }
         if (depth != 0 && is_statement_boundary(*t)) break;
+        if (const Token* digits = stream.peek(1); starts_signed_literal(
+                *t, digits, collected.empty() ? std::string_view("=") : std::string_view(collected.back()))) {
+            collected.push_back(t->value + digits->value);
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         collected.push_back(t->value);
         stream.consume();
     }
@@ -503,6 +511,8 @@ models::NodePtr ComputeStatementParser::parse(ITokenStream& stream, ParseContext
         std::size_t e = expression.find_last_not_of(' ');
         node->set_expression(b == std::string::npos ? std::string() : expression.substr(b, e - b + 1));
         node->set_expression_tree(build_compute_expression_tree(merged, loc));
+        if (merged.back() == "-" || merged.back() == "+")
+            report(ctx, "COMPUTE expression '" + node->expression + "' ends in a sign with nothing after it", loc);
     } else {
         report(ctx, "COMPUTE statement missing expression", loc);
     }

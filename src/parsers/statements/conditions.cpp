@@ -78,10 +78,47 @@ std::string trimmed(const std::string& s) { return std::string(platform::strip(s
 
 // The working list of one condition, with the parenthesis matches computed
 // once.
+// The operator of NOT (subject op object).
+std::string negated_relation(const std::string& op) {
+    if (op == "EQUAL") return "NOT_EQUAL";
+    if (op == "NOT_EQUAL") return "EQUAL";
+    if (op == "GREATER") return "LESS_OR_EQUAL";
+    if (op == "LESS") return "GREATER_OR_EQUAL";
+    if (op == "GREATER_OR_EQUAL") return "LESS";
+    if (op == "LESS_OR_EQUAL") return "GREATER";
+    return {};
+}
+
+bool is_figurative_word(const std::string& up) {
+    static const std::unordered_set<std::string> words = {
+        "ZERO", "ZEROS", "ZEROES", "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES", "LOW-VALUE", "LOW-VALUES",
+        "QUOTE", "QUOTES", "NULL", "NULLS", "ALL"};
+    return words.count(up) != 0;
+}
+
+// A literal as the condition words carry it: a quoted literal, a number
+// (with its sign or a leading decimal point) or a figurative constant.
+bool is_literal_text(const std::string& word, const std::string& up) {
+    if (word.empty()) return false;
+    const char c = word[0];
+    if (c == '\'' || c == '"') return true;
+    if (c >= '0' && c <= '9') {
+        // A number, not a word such as 01-REC.
+        for (char d : word)
+            if (!((d >= '0' && d <= '9') || d == '.' || d == ',' || d == '+' || d == '-' || d == 'E' || d == 'e'))
+                return false;
+        return true;
+    }
+    if ((c == '-' || c == '+' || c == '.' || c == ',') && word.size() > 1 && word[1] >= '0' && word[1] <= '9')
+        return true;
+    return is_figurative_word(up);
+}
+
 class Builder {
 public:
-    Builder(std::vector<std::string> words, const models::SourceLocation& location)
-        : w_(std::move(words)), location_(location) {
+    Builder(std::vector<std::string> words, const models::SourceLocation& location, const DeclaredNames& names,
+            std::string* error)
+        : w_(std::move(words)), location_(location), names_(names), error_(error) {
         up_.reserve(w_.size());
         for (const auto& s : w_) up_.push_back(platform::upper(s));
         match_.assign(w_.size(), npos);
@@ -167,9 +204,16 @@ private:
 
     std::unique_ptr<CobolExpression> leaf(std::size_t b, std::size_t e) {
         if (b >= e) return nullptr;
-        // A NOT the normalisation did not fold negates the whole
-        // (sub)condition; the vocabulary has no NOT node, so it stays text.
-        if (up_[b] == "NOT" && e - b >= 2) return catch_all(b, e);
+        if (up_[b] == "NOT" && e - b >= 2) {
+            // NOT before the object of an abbreviated relation negates
+            // that relation; the operator carried on stays the same.
+            if (!last_op_.empty() && abbreviated_object(b + 1, e))
+                return relation(last_subject_, negated_relation(last_op_), b + 1, e, false);
+            // Any other NOT negates the whole (sub)condition; the
+            // vocabulary has no NOT node, so it stays text.
+            forget_relation();
+            return catch_all(b, e);
+        }
         for (std::size_t i = b; i < e; ++i) {
             const std::string& u = up_[i];
             if (!is_relation_word(u)) continue;
@@ -179,13 +223,18 @@ private:
             for (std::size_t k = b; k < i; ++k)
                 if (up_[k] != "IS") left.push_back(w_[k]);
             std::string lhs = trimmed(join(left, 0, left.size()));
-            std::string rhs = trimmed(join(w_, i + 1, e));
-            if (lhs.empty()) break;
-            auto node = std::make_unique<ConditionalExpression>(op_name, location_);
-            node->set_left_operand(lhs);
-            if (!rhs.empty()) node->set_right_operand(rhs);
-            return node;
+            if (lhs.empty()) {
+                // The subject of the relation before it, when there is one.
+                if (last_op_.empty()) {
+                    note_error("a relation has no subject");
+                    break;
+                }
+                lhs = last_subject_;
+            }
+            return relation(std::move(lhs), std::move(op_name), i + 1, e, true);
         }
+        if (!last_op_.empty() && abbreviated_object(b, e)) return relation(last_subject_, last_op_, b, e, false);
+        forget_relation();
         std::vector<std::string> cleaned(w_.begin() + static_cast<long>(b), w_.begin() + static_cast<long>(e));
         if (auto unary = _build_unary_condition(cleaned, location_)) {
             unary->set_metadata("raw_condition", join(w_, b, e));
@@ -194,13 +243,76 @@ private:
         return catch_all(b, e);
     }
 
+    // A relation on the words [b, e) as its object; `carry` makes it the
+    // relation whose subject and operator later abbreviations take.
+    std::unique_ptr<CobolExpression> relation(std::string lhs, std::string op, std::size_t b, std::size_t e,
+                                              bool carry) {
+        std::string rhs = trimmed(join(w_, b, e));
+        if (e > b && (w_[e - 1] == "-" || w_[e - 1] == "+")) note_error("a sign has nothing after it");
+        if (carry) {
+            last_subject_ = lhs;
+            last_op_ = op;
+        }
+        auto node = std::make_unique<ConditionalExpression>(std::move(op), location_);
+        node->set_left_operand(std::move(lhs));
+        if (!rhs.empty()) node->set_right_operand(std::move(rhs));
+        return node;
+    }
+
+    // Whether [b, e) can stand alone as the object of an abbreviated
+    // relation: it opens with a literal, or with a name the DATA DIVISION
+    // declares as a data item (a condition name or an unknown name is a
+    // condition of its own).
+    bool abbreviated_object(std::size_t b, std::size_t e) const {
+        if (b >= e) return false;
+        if (is_literal_text(w_[b], up_[b])) return e - b == 1 || up_[b] == "ALL" || w_[b + 1] != "(";
+        if (!is_identifier_text(w_[b]) || class_sign_words().count(up_[b])) return false;
+        if (e - b > 1 && w_[b + 1] != "(") return false;
+        return names_.data_names && names_.data_names->count(up_[b]) &&
+               !(names_.condition_names && names_.condition_names->count(up_[b]));
+    }
+
+    void forget_relation() {
+        last_subject_.clear();
+        last_op_.clear();
+    }
+
+    void note_error(std::string message) {
+        if (error_ && error_->empty()) *error_ = std::move(message);
+    }
+
+
     std::vector<std::string> w_;
     std::vector<std::string> up_;
     std::vector<std::size_t> match_;
     models::SourceLocation location_;
+    DeclaredNames names_;
+    std::string* error_;
+    // The subject and operator of the last complete relation, for the
+    // abbreviated ones after it; empty when there is none.
+    std::string last_subject_;
+    std::string last_op_;
 };
 
 }  // namespace
+
+bool starts_signed_literal(const lexer::Token& sign, const lexer::Token* next, std::string_view previous) {
+    if (sign.type != TokenType::MINUS && sign.type != TokenType::PLUS) return false;
+    if (!next || (next->type != TokenType::NUMERIC_LITERAL && next->type != TokenType::LEVEL_NUMBER) ||
+        next->value.empty())
+        return false;
+    if (next->location.line != sign.location.line || next->location.column != sign.location.column + 1 ||
+        next->location.file != sign.location.file)
+        return false;
+    if (previous.empty()) return true;
+    // After an operand (a name, a number, a literal or a closing
+    // parenthesis) the sign is an operator.
+    static const std::unordered_set<std::string> operand_starts = {
+        "(", "=", ">", "<", ">=", "<=", "<>", "+", "-", "*", "/", "**", ",", "AND", "OR", "NOT", "IS",
+        "EQUAL", "GREATER", "LESS", "THAN", "TO", "THRU", "THROUGH", "NOT_EQUAL", "GREATER_OR_EQUAL",
+        "LESS_OR_EQUAL"};
+    return operand_starts.count(platform::upper(previous)) != 0;
+}
 
 std::string condition_token_text(const lexer::Token& token) {
     if (token.type == TokenType::STRING_LITERAL) {
@@ -265,9 +377,10 @@ std::vector<std::string> normalize_condition_tokens(const std::vector<std::strin
 }
 
 std::unique_ptr<CobolExpression> build_condition_expression(const std::vector<std::string>& tokens,
-                                                            const models::SourceLocation& location) {
+                                                            const models::SourceLocation& location,
+                                                            const DeclaredNames& names, std::string* error) {
     if (tokens.empty()) return nullptr;
-    Builder builder(normalize_condition_tokens(tokens), location);
+    Builder builder(normalize_condition_tokens(tokens), location, names, error);
     return builder.build(0, builder.size(), 0);
 }
 

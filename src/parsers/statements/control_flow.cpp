@@ -66,6 +66,13 @@ std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStrea
             if (value_is(*t, "NEXT") && next_sentence_ahead(stream)) break;
             if (stops_at_paragraph_header(stream)) break;
         }
+        if (const Token* digits = stream.peek(1);
+            starts_signed_literal(*t, digits, texts.empty() ? std::string_view() : std::string_view(texts.back()))) {
+            texts.push_back(t->value + digits->value);
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         texts.push_back(condition_token_text(*t));
         stream.consume();
     }
@@ -80,6 +87,33 @@ std::unique_ptr<CobolExpression> make_until_condition(const std::vector<std::str
     return wrapper;
 }
 
+std::unique_ptr<CobolExpression> build_statement_condition(parsers::framework::ITokenStream& stream,
+                                                           const std::vector<std::string>& texts,
+                                                           const models::SourceLocation& location,
+                                                           std::string_view statement) {
+    ParseContext* ctx = get_parse_context(stream);
+    DeclaredNames names;
+    if (ctx) names = {&ctx->known_data_names(), &ctx->known_condition_names()};
+    std::string fault;
+    std::unique_ptr<CobolExpression> tree = build_condition_expression(texts, location, names, &fault);
+    if (!fault.empty())
+        report_or_raise(ctx, std::string(statement) + " condition '" + joined(texts) + "': " + fault, location);
+    return tree;
+}
+
+namespace {
+
+std::unique_ptr<CobolExpression> until_condition(parsers::framework::ITokenStream& stream,
+                                                 const std::vector<std::string>& texts,
+                                                 const models::SourceLocation& location) {
+    auto wrapper = std::make_unique<CobolExpression>("UNTIL", location);
+    wrapper->operands.push_back(joined(texts));
+    wrapper->set_condition_tree(build_statement_condition(stream, texts, location, "PERFORM UNTIL"));
+    return wrapper;
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 bool IfStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
     return matches_keyword(stream, TokenType::IF, "IF");
@@ -92,7 +126,7 @@ models::NodePtr IfStatementParser::parse(parsers::framework::ITokenStream& strea
     const Token* start = stream.consume();
     auto node = std::make_unique<IfStatement>(token_location(start));
     std::vector<std::string> texts = collect_condition_texts(stream, no_stops);
-    node->set_condition(build_condition_expression(texts, token_location(start)));
+    node->set_condition(build_statement_condition(stream, texts, token_location(start), "IF"));
     take(stream, "THEN");
     OwnedNodes then_branch;
     if (next_sentence_ahead(stream)) then_branch.push_back(consume_next_sentence(stream));
@@ -148,6 +182,17 @@ struct Words {
         }
         if (t->type == TokenType::LEFT_PAREN) ++depth;
         else if (t->type == TokenType::RIGHT_PAREN && depth > 0) --depth;
+        if (const Token* digits = stream.peek(1); starts_signed_literal(
+                *t, digits, out.texts.empty() ? std::string_view() : std::string_view(out.texts.back()))) {
+            std::string number = t->value + digits->value;
+            out.texts.push_back(number);
+            out.upper.push_back(number);
+            out.plain.push_back(std::move(number));
+            out.kinds.push_back(TokenType::NUMERIC_LITERAL);
+            stream.consume();
+            stream.consume();
+            continue;
+        }
         out.texts.push_back(condition_token_text(*t));
         out.plain.push_back(t->value);
         out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t));
@@ -178,24 +223,27 @@ WhenSelector::ValueKind value_kind(const Words& words, std::size_t b, std::size_
         else if (words.texts[i] == ")") --depth;
         else if (depth == 0 && (words.upper[i] == "THRU" || words.upper[i] == "THROUGH") && i > 0 &&
                  i + 1 < words.upper.size()) {
-            std::vector<std::string> a(words.plain.begin(), words.plain.begin() + static_cast<long>(i));
-            std::vector<std::string> b(words.plain.begin() + static_cast<long>(i) + 1, words.plain.end());
-            WhenSelector s = WhenSelector::range(joined(a), joined(b));
-            s.start_kind = value_kind(words, first, i);
-            s.end_kind = value_kind(words, i + 1, words.upper.size());
-            s.negated = negated;
-            return s;
+            const auto split = static_cast<long>(i);
+            std::vector<std::string> a(words.plain.begin(), words.plain.begin() + split);
+            std::vector<std::string> b(words.plain.begin() + split + 1, words.plain.end());
+            WhenSelector range = WhenSelector::range(joined(a), joined(b));
+            range.written_start = joined({words.texts.begin(), words.texts.begin() + split});
+            range.written_end = joined({words.texts.begin() + split + 1, words.texts.end()});
+            range.start_kind = value_kind(words, first, i);
+            range.end_kind = value_kind(words, i + 1, words.upper.size());
+            range.negated = negated;
+            return range;
         }
     }
     if (words.texts.size() > 1 && (has_relation(words.upper) || negated)) {
-        WhenSelector s = WhenSelector::condition(joined(words.texts));
-        s.negated = negated;
-        return s;
+        WhenSelector condition = WhenSelector::condition(joined(words.texts));
+        condition.negated = negated;
+        return condition;
     }
-    WhenSelector s = words.texts.size() == 1 ? WhenSelector::literal(words.plain[0])
-                                             : WhenSelector::literal(joined(words.texts));
-    s.value_kind = value_kind(words, 0, words.upper.size());
-    return s;
+    WhenSelector literal = WhenSelector::literal(words.texts.size() == 1 ? words.plain[0] : joined(words.texts));
+    literal.written_value = joined(words.texts);
+    literal.value_kind = value_kind(words, 0, words.upper.size());
+    return literal;
 }
 
 }  // namespace
@@ -261,7 +309,7 @@ void parse_varying_part(parsers::framework::ITokenStream& stream, std::string& v
     variable = consume_operand(stream).value_or("");
     if (take(stream, "FROM")) from = consume_operand(stream).value_or("");
     if (take(stream, "BY")) by = consume_operand(stream).value_or("");
-    if (take(stream, "UNTIL")) until = make_until_condition(collect_condition_texts(stream, until_stops), loc);
+    if (take(stream, "UNTIL")) until = until_condition(stream, collect_condition_texts(stream, until_stops), loc);
 }
 
 }  // namespace
@@ -342,7 +390,7 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
         if (w == "UNTIL") {
             stream.consume();
             node->set_perform_type("UNTIL");
-            node->set_until_condition(make_until_condition(collect_condition_texts(stream, until_stops), loc));
+            node->set_until_condition(until_condition(stream, collect_condition_texts(stream, until_stops), loc));
             continue;
         }
         if (w == "VARYING") {

@@ -30,6 +30,14 @@ std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStrea
 std::unique_ptr<models::statements::CobolExpression> make_until_condition(const std::vector<std::string>& texts,
                                                                           const models::SourceLocation& location);
 
+// The condition tree of `texts` for a statement, the DATA DIVISION's names
+// telling abbreviated relations from condition names; a relation without
+// a subject or a sign without a number is reported as an error of the
+// statement ("IF condition 'NOT > 3': a relation has no subject").
+std::unique_ptr<models::statements::CobolExpression> build_statement_condition(
+    parsers::framework::ITokenStream& stream, const std::vector<std::string>& texts,
+    const models::SourceLocation& location, std::string_view statement);
+
 #define TRELLAN_DECLARE_STATEMENT_PARSER(Class)                                                              \
     class Class : public parsers::framework::IStatementParser {                                                            \
     public:                                                                                                  \

@@ -331,6 +331,7 @@ bool ExecImsStatementParser::matches(const parsers::framework::ITokenStream& str
 models::NodePtr ExecImsStatementParser::parse(parsers::framework::ITokenStream& stream, parsers::framework::ParseContext*) const {
     const Token* exec = stream.consume();
     auto node = std::make_unique<ExecImsStatement>(token_location(exec));
+    if (const Token* word = stream.peek(0); word && is_word_token(word, "DLI")) node->interface_word = "DLI";
     if (!stream.is_empty()) stream.consume();
     skip_blank_tokens(stream);
     const Token* cmd = stream.peek(0);

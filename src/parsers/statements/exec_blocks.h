@@ -48,6 +48,7 @@ public:
     explicit ExecImsStatement(models::SourceLocation location);
     std::string class_name() const override { return "ExecImsStatement"; }
 
+    std::string interface_word = "IMS";    // "IMS" or "DLI", as the block opens (not in the document)
     std::string ims_command;               // upper-cased
     std::string ims_call_type = "UNKNOWN";  // the command when a DL/I call word
     std::string ims_text;

@@ -1,0 +1,1 @@
+           MOVE WS-LONG TO WS-SHORT.
