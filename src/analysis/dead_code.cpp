@@ -67,11 +67,6 @@ ClassKinds class_kinds(const models::ASTNode& node) {
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-// A hash of a procedure name for the name index.
-std::uint32_t name_hash(std::string_view name) {
-    return static_cast<std::uint32_t>(platform::short_text_hash(name) >> 32);
-}
-
 // Asks for the first line of the procedure names that the reference
 // collector will read from `stmt` (PERFORM and GO TO, the common ones).
 void prefetch_reference_fields(const st::CobolStatement& stmt) {
@@ -156,7 +151,7 @@ DeadCodeAnalyzer::PendingName DeadCodeAnalyzer::note_name(std::string_view name)
     noted.offset = names_.size();
     platform::append_upper(names_, name);
     noted.size = names_.size() - noted.offset;
-    noted.hash = name_hash(name_of(noted));
+    noted.hash = platform::text_key_hash(name_of(noted));
     return noted;
 }
 
@@ -223,9 +218,7 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
     section_entry_.reserve(most);
     paragraph_entry_.reserve(most);
     _paragraph_nodes.reserve(most);
-    std::size_t slots = 16;
-    while (slots < 2 * most) slots *= 2;
-    _procedure_names.slots.assign(slots, NameIndex::Slot{});
+    _procedure_names.reserve(most);
     names_.reserve(most * 16);
 
     // First the names in inventory order (each section's own, then its
@@ -291,15 +284,8 @@ void DeadCodeAnalyzer::_collect_procedures(const models::CobolDivision& proc_div
 }
 
 std::size_t DeadCodeAnalyzer::find_procedure(std::string_view upper, std::uint32_t hash) const {
-    const std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
-    if (slots.empty()) return npos;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const NameIndex::Slot& slot = slots[i];
-        if (slot.position == 0) return npos;
-        if (slot.hash == hash && _ordered_procedures[slot.position - 1] == upper)
-            return slot.position - 1;
-    }
+    const auto position = _procedure_names.find(hash, [&](std::size_t p) { return _ordered_procedures[p] == upper; });
+    return position == platform::IndexTable::npos ? npos : position;
 }
 
 std::size_t DeadCodeAnalyzer::inventory(std::string_view upper, std::uint32_t hash, const char* type,
@@ -317,11 +303,7 @@ std::size_t DeadCodeAnalyzer::inventory(std::string_view upper, std::uint32_t ha
     section_entry_.push_back(npos);
     paragraph_entry_.push_back(npos);
     _paragraph_nodes.push_back(nullptr);
-    std::vector<NameIndex::Slot>& slots = _procedure_names.slots;
-    const std::size_t mask = slots.size() - 1;
-    std::size_t i = hash & mask;
-    while (slots[i].position != 0) i = (i + 1) & mask;
-    slots[i] = NameIndex::Slot{hash, static_cast<std::uint32_t>(position + 1)};
+    _procedure_names.insert(hash, static_cast<platform::IndexTable::Number>(position));
     return position;
 }
 
@@ -375,31 +357,13 @@ void DeadCodeAnalyzer::_collect_references(const models::CobolProgram& ast) {
     index_terminators();
 }
 
-namespace {
-
-std::size_t address_hash(const models::ASTNode* node) {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) >> 4) * 0x9e3779b97f4a7c15ull >> 20);
-}
-
-}  // namespace
-
 void DeadCodeAnalyzer::index_terminators() {
-    std::size_t slots = 16;
-    while (slots < 2 * terminators_.size()) slots *= 2;
-    terminator_set_.assign(slots, nullptr);
-    const std::size_t mask = slots - 1;
-    for (const models::ASTNode* stmt : terminators_) {
-        std::size_t i = address_hash(stmt) & mask;
-        while (terminator_set_[i] && terminator_set_[i] != stmt) i = (i + 1) & mask;
-        terminator_set_[i] = stmt;
-    }
+    terminator_set_.reserve(terminators_.size());
+    for (const models::ASTNode* stmt : terminators_) terminator_set_.insert(stmt);
 }
 
 bool DeadCodeAnalyzer::is_noted_terminator(const models::ASTNode* stmt) const {
-    const std::size_t mask = terminator_set_.size() - 1;
-    for (std::size_t i = address_hash(stmt) & mask; terminator_set_[i]; i = (i + 1) & mask)
-        if (terminator_set_[i] == stmt) return true;
-    return false;
+    return terminator_set_.contains(stmt);
 }
 
 void DeadCodeAnalyzer::collect_pair(const std::optional<std::string>& first, const std::optional<std::string>& last) {

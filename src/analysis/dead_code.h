@@ -44,6 +44,7 @@
 #include "models/section.h"
 #include "models/source_location.h"
 #include "models/statements/base.h"
+#include "platform/hash_table.h"
 #include "platform/json.h"
 
 namespace trellan::analysis {
@@ -125,17 +126,9 @@ private:
     //  _paragraph_nodes       the node of each paragraph (null: a section)
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
-    // Open addressing over slots of (hash, position + 1), sized once per
-    // run for every name the division can hold (at most half full), so a
-    // lookup reads one short run of slots and then one name.
-    struct NameIndex {
-        struct Slot {
-            std::uint32_t hash = 0;
-            std::uint32_t position = 0;  // position + 1 (far below 2^32); 0: empty
-        };
-        std::vector<Slot> slots;
-    };
-    NameIndex _procedure_names;
+    // Sized once per run for every name the division can hold, so a lookup
+    // reads one short run of slots and then one name.
+    platform::IndexTable _procedure_names;
     std::vector<char> _referenced_names;
     std::unordered_set<std::string> unknown_references_;
     std::vector<std::string> _ordered_procedures;
@@ -153,10 +146,10 @@ private:
     std::vector<std::size_t> range_next_;
     // The statements found to be terminators in the reference walk, which
     // reads every statement (a paragraph's own ones included): an
-    // open-addressed set of their addresses, so that the fall-through pass
-    // reads the paragraphs' statement lists and not the statements again.
+    // set of their addresses, so that the fall-through pass reads the
+    // paragraphs' statement lists and not the statements again.
     std::vector<const models::ASTNode*> terminators_;
-    std::vector<const models::ASTNode*> terminator_set_;
+    platform::AddressSet terminator_set_;
 
     // A name read from the tree, upper-cased into names_ with its hash.
     // The inventory and the references first note their names in one walk
@@ -179,11 +172,8 @@ private:
     void reset();
     PendingName note_name(std::string_view name);
     std::string_view name_of(const PendingName& name) const { return {names_.data() + name.offset, name.size}; }
-    // The first slot a name of hash `hash` can lie in (the index is never
-    // empty once the inventory has begun).
-    const NameIndex::Slot* home_slot(std::uint32_t hash) const {
-        return &_procedure_names.slots[hash & (_procedure_names.slots.size() - 1)];
-    }
+    // The first slot a name of hash `hash` can lie in.
+    const void* home_slot(std::uint32_t hash) const { return _procedure_names.home(hash); }
     // The position of an upper-cased name of hash `hash`; npos when no
     // procedure bears it.
     std::size_t find_procedure(std::string_view upper, std::uint32_t hash) const;

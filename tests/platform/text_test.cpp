@@ -284,3 +284,12 @@ TEST(ShortTextHash, ReadsTheTextWholeAndNothingPastIt) {
         }
     }
 }
+
+// The case-blind hash is the hash of the upper-cased text, for words of any
+// length, with letters in either case and text outside ASCII.
+TEST(ShortTextHash, UpperHashesTheUpperCasedText) {
+    for (const std::string name : {"", "a", "ws-total", "Ws-Total-Amount-01", "ABC_xyz[{`@", "stra\xc3\x9f" "e-feld",
+                                   "\xc3\xa9l\xc3\xa9ment-de-donn\xc3\xa9" "es"}) {
+        EXPECT_EQ(short_text_hash_upper(name), short_text_hash(upper(name))) << name;
+    }
+}
