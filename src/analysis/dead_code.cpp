@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <typeinfo>
 
+#include "analysis/tree_walk.h"
 #include "models/division.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -50,19 +50,11 @@ ClassKinds class_tests(const models::ASTNode& node) {
     return k;
 }
 
-// The class tests run about once per dynamic type (derived classes count as
-// their base), not once per node: a small cache by type, where a type that
-// meets another in its slot is simply tested again.
+// The class tests run once per dynamic type (derived classes count as
+// their base), not once per node.
+struct ClassKindsTag {};
 ClassKinds class_kinds(const models::ASTNode& node) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        ClassKinds kinds;
-    };
-    thread_local Slot cache[64];
-    const std::type_info* type = &typeid(node);
-    Slot& slot = cache[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-    if (slot.type != type) slot = Slot{type, class_tests(node)};
-    return slot.kinds;
+    return tree_walk::kind_of<ClassKindsTag, ClassKinds>(node, class_tests);
 }
 
 bool non_empty(const std::optional<std::string>& s) { return s && !s->empty(); }

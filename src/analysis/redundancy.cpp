@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>

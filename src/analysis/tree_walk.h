@@ -67,19 +67,19 @@ void preorder(Node& root, Visit&& visit) {
 // the types met last stands in front of the list of every type met, so
 // that nearly every look-up is one comparison. `Tag` tells the callers'
 // tables apart.
+namespace detail {
+template <class Kind>
+struct SeenType {
+    const std::type_info* type = nullptr;
+    Kind kind{};
+};
+// The way of a type the table in front does not hold: the list of every
+// type met, then the class tests.
 template <class Tag, class Kind, class Classify>
-Kind kind_of(const models::ASTNode& node, Classify&& classify) {
-    struct Seen {
-        const std::type_info* type = nullptr;
-        Kind kind{};
-    };
-    constexpr std::size_t kRecent = 64;
-    thread_local std::array<Seen, kRecent> recent{};
-    thread_local std::vector<Seen> seen;
+[[gnu::noinline]] Kind kind_of_type(const models::ASTNode& node, SeenType<Kind>& slot, Classify& classify) {
+    thread_local std::vector<SeenType<Kind>> seen;
     const std::type_info* type = &typeid(node);
-    Seen& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kRecent];
-    if (slot.type == type) return slot.kind;
-    for (const Seen& s : seen)
+    for (const SeenType<Kind>& s : seen)
         if (s.type == type) {
             slot = s;
             return s.kind;
@@ -87,6 +87,24 @@ Kind kind_of(const models::ASTNode& node, Classify&& classify) {
     seen.push_back({type, classify(node)});
     slot = seen.back();
     return slot.kind;
+}
+}  // namespace detail
+
+template <class Tag, class Kind, class Classify>
+[[gnu::always_inline]] inline Kind kind_of(const models::ASTNode& node, Classify&& classify) {
+    constexpr std::size_t kRecent = 64;
+    thread_local std::array<detail::SeenType<Kind>, kRecent> recent{};
+    const std::type_info* type = &typeid(node);
+    detail::SeenType<Kind>& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kRecent];
+    if (slot.type == type) return slot.kind;
+    return detail::kind_of_type<Tag, Kind>(node, slot, classify);
+}
+
+// `bit` when the node is a T (a class derived from T included), else 0: the
+// terms of a kind made of class bits.
+template <class T>
+std::uint32_t bit_if(const models::ASTNode& node, std::uint32_t bit) {
+    return dynamic_cast<const T*>(&node) ? bit : 0;
 }
 
 }  // namespace trellan::analysis::tree_walk

@@ -77,7 +77,9 @@ public:
 
     // Enters `number` under `hash`, where the caller knows no equal key is in.
     void insert(std::uint32_t hash, Number number) {
-        find_or_insert(hash, number, [](Number) { return false; });
+        if (2 * (count_ + 1) > slots_.size()) rebuild(slots_.empty() ? 16 : 2 * slots_.size());
+        place(hash, number + 1);
+        ++count_;
     }
 
     // The first slot a key of hash `hash` can lie in, to be asked for ahead
@@ -92,17 +94,20 @@ private:
         Number number = 0;  // the number + 1; 0: empty
     };
 
+    // Puts an entry in the first free slot from its hash on.
+    void place(std::uint32_t hash, Number stored) {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t i = hash & mask;
+        while (slots_[i].number != 0) i = (i + 1) & mask;
+        slots_[i] = Slot{hash, stored};
+    }
+
     // Places every entry again in a table of `size` slots, by its kept hash.
     void rebuild(std::size_t size) {
         std::vector<Slot> old(size);
         old.swap(slots_);
-        const std::size_t mask = size - 1;
-        for (const Slot& s : old) {
-            if (s.number == 0) continue;
-            std::size_t i = s.hash & mask;
-            while (slots_[i].number != 0) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
+        for (const Slot& s : old)
+            if (s.number != 0) place(s.hash, s.number);
     }
 
     std::vector<Slot> slots_;  // a power of two long
@@ -151,11 +156,10 @@ public:
     std::size_t size() const { return count_; }
 
 private:
+    // Nodes lie at least 16 bytes apart: the low bits say nothing.
     static std::size_t home(const void* p) {
-        auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-        h ^= h >> 17;
-        h *= 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(h >> 20);
+        const auto h = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p) >> 4);
+        return static_cast<std::size_t>((h * 0x9E3779B97F4A7C15ULL) >> 20);
     }
 
     void rebuild(std::size_t size) {

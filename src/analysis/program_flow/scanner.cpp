@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <utility>
 #include <variant>
 

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
@@ -106,24 +105,19 @@ enum RowClass : std::uint32_t {
     kExit = 1u << 15,
 };
 
-template <class T>
-std::uint32_t bit_if(const CobolStatement& stmt, std::uint32_t bit) {
-    return dynamic_cast<const T*>(&stmt) ? bit : 0;
-}
-
 // The class test bits of a statement, found once per dynamic type.
 struct RowClassesTag {};
 std::uint32_t row_classes(const CobolStatement& stmt) {
+    using analysis::tree_walk::bit_if;
     return analysis::tree_walk::kind_of<RowClassesTag, std::uint32_t>(stmt, [](const models::ASTNode& node) {
-        const auto& stmt = static_cast<const CobolStatement&>(node);
-        return bit_if<st::MoveStatement>(stmt, kMove) | bit_if<st::PerformStatement>(stmt, kPerform) |
-               bit_if<st::GoStatement>(stmt, kGo) | bit_if<st::CallStatement>(stmt, kCall) |
-               bit_if<st::SetStatement>(stmt, kSet) | bit_if<st::ComputeStatement>(stmt, kCompute) |
-               bit_if<st::AddStatement>(stmt, kAdd) | bit_if<st::SubtractStatement>(stmt, kSubtract) |
-               bit_if<st::MultiplyStatement>(stmt, kMultiply) | bit_if<st::DivideStatement>(stmt, kDivide) |
-               bit_if<st::DisplayStatement>(stmt, kDisplay) | bit_if<st::IfStatement>(stmt, kIf) |
-               bit_if<st::EvaluateStatement>(stmt, kEvaluate) | bit_if<st::StopStatement>(stmt, kStop) |
-               bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit);
+        return bit_if<st::MoveStatement>(node, kMove) | bit_if<st::PerformStatement>(node, kPerform) |
+               bit_if<st::GoStatement>(node, kGo) | bit_if<st::CallStatement>(node, kCall) |
+               bit_if<st::SetStatement>(node, kSet) | bit_if<st::ComputeStatement>(node, kCompute) |
+               bit_if<st::AddStatement>(node, kAdd) | bit_if<st::SubtractStatement>(node, kSubtract) |
+               bit_if<st::MultiplyStatement>(node, kMultiply) | bit_if<st::DivideStatement>(node, kDivide) |
+               bit_if<st::DisplayStatement>(node, kDisplay) | bit_if<st::IfStatement>(node, kIf) |
+               bit_if<st::EvaluateStatement>(node, kEvaluate) | bit_if<st::StopStatement>(node, kStop) |
+               bit_if<st::GobackStatement>(node, kGoback) | bit_if<st::ExitStatement>(node, kExit);
     });
 }
 
