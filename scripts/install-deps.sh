@@ -3,6 +3,7 @@
 # program group); does nothing when all are present.
 #   program  the trellan program: compiler, CMake, Ninja and the libraries it
 #            links (what ./scripts/run.sh needs)
+#   coverage valijson, for the trellan-coverage program
 #   tests    GoogleTest, GoogleMock and Google Benchmark: the suites and the
 #            benchmarks of a full build (./scripts/build.sh, test.sh); valijson
 #            for the trellan-coverage program, which a full build includes;
@@ -15,9 +16,10 @@ for group in "$@"; do
   case "$group" in
     program) pkgs+=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
                     zlib1g-dev libmimalloc-dev) ;;
+    coverage) pkgs+=(libvalijson-dev) ;;
     tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev graphviz) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
-    *) echo "install-deps.sh: unknown package group '$group' (program, tests, fuzz)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown package group '$group' (program, coverage, tests, fuzz)" >&2; exit 2 ;;
   esac
 done
 missing=()

@@ -137,12 +137,20 @@ void DynamicCallAnalyzer::run(models::ASTNode& root, bool calls_only) {
         _variable_values[platform::upper(item->name)].insert(std::move(*value));
     }
     // A level-88 name stands for the data item it belongs to: SET name TO
-    // TRUE changes that item.
-    std::unordered_map<std::string, std::vector<std::string>> condition_items;
+    // TRUE moves the condition's first VALUE into that item (none when that
+    // VALUE is no literal), SET name TO FALSE a value that is not tracked.
+    struct ConditionItem {
+        std::string item;
+        std::optional<std::string> first_value;
+    };
+    std::unordered_map<std::string, std::vector<ConditionItem>> condition_items;
     for (const models::ConditionNameItem* cond : found.conditions) {
         const auto* item = dynamic_cast<const models::CobolDataItem*>(cond->parent());
         if (!item || cond->name.empty() || item->name.empty()) continue;
-        condition_items[platform::upper(cond->name)].push_back(platform::upper(item->name));
+        std::optional<std::string> first;
+        if (!cond->values.empty() && _is_definite_literal(cond->values.front()))
+            first = _extract_literal_value(cond->values.front());
+        condition_items[platform::upper(cond->name)].push_back({platform::upper(item->name), std::move(first)});
     }
 
     // MOVE pass, with the receiving fields of the other assigning statements
@@ -180,11 +188,17 @@ void DynamicCallAnalyzer::run(models::ASTNode& root, bool calls_only) {
             }
             case Kind::Set: {
                 const auto& set = *static_cast<const st::SetStatement*>(node);
-                const bool condition = set.set_type && (*set.set_type == "TRUE" || *set.set_type == "FALSE");
+                const bool to_true = set.set_type && *set.set_type == "TRUE";
+                const bool condition = to_true || (set.set_type && *set.set_type == "FALSE");
                 for (const std::string& target : set.targets) {
                     if (condition) {
                         if (const auto it = condition_items.find(platform::upper(target)); it != condition_items.end()) {
-                            for (const std::string& item : it->second) _incomplete_variables.insert(item);
+                            for (const ConditionItem& c : it->second) {
+                                if (to_true && c.first_value && !c.first_value->empty())
+                                    _variable_values[c.item].insert(*c.first_value);
+                                else
+                                    _incomplete_variables.insert(c.item);
+                            }
                             continue;
                         }
                     }

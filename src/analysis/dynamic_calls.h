@@ -7,6 +7,10 @@
 //    the name could not be told (a MOVE from an untracked name, or a
 //    receiving field of SET, ACCEPT, READ INTO, RETURN INTO, STRING,
 //    UNSTRING or INITIALIZE). It is never written as false.
+// SET cond-name TO TRUE assigns the condition's first VALUE to the item the
+// level-88 entry belongs to: that value is one of the item's values (the
+// item is marked instead when the VALUE is no literal, and after SET ... TO
+// FALSE).
 // Names are whole texts upper-cased: no qualification, subscripts or
 // trimming. Three passes over the tree's children, each complete before the
 // next: VALUE clauses, then MOVEs (and the other receiving fields) in walk

@@ -10,6 +10,9 @@
 #include "models/exec_sql_statement.h"
 #include "models/statements/call.h"
 #include "models/statements/data.h"
+#include "models/data_item.h"
+#include "models/division.h"
+#include "models/section.h"
 #include "models/statements/io.h"
 #include "platform/text.h"
 
@@ -462,7 +465,97 @@ void collect_sql(const StatementList& statements, const Classes& classes, std::v
     }
 }
 
-void collect_file_io(const StatementList& statements, const Classes& classes, std::vector<IOOperation>& out) {
+// The program and its contained programs, each before those it contains.
+template <class Visit>
+void for_each_program(const models::CobolProgram& root, Visit&& visit) {
+    std::vector<const models::CobolProgram*> programs{&root};
+    while (!programs.empty()) {
+        const models::CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
+            programs.push_back(*it);
+        visit(*program);
+    }
+}
+
+// The DECLARE CURSOR blocks of the DATA DIVISION (children of their
+// sections) of the program and of its contained programs, in program
+// order. The division's other blocks (INCLUDE, DECLARE TABLE) declare and
+// move no data.
+StatementList data_division_sql(const models::CobolProgram& ast) {
+    StatementList out;
+    for_each_program(ast, [&](const models::CobolProgram& program) {
+        const models::CobolDivision* data = program.data_division();
+        if (!data) return;
+        for (const auto& entry : data->section_map()) {
+            if (!entry.second) continue;
+            for (const auto& child : entry.second->children())
+                if (child->node_type == "Statement")
+                    if (auto* block = dynamic_cast<sql::ExecSQLStatement*>(child.get()))
+                        if (block->sql_type() == sql::SQLStatementType::DECLARE_CURSOR) out.push_back(block);
+        }
+    });
+    return out;
+}
+
+// The file of each FD record (level 01 of the FILE SECTION), by the
+// record's upper-cased name, over the program and its contained programs;
+// the first FD of a name wins. Worked out on the first WRITE or REWRITE
+// that names no file, from the program above its statements.
+class RecordFiles {
+public:
+    explicit RecordFiles(const models::CobolProgram* program) : program_(program) {}
+
+    // The file whose FD holds the record written as `record` ("REC" or
+    // "REC OF FILE"); none when no FD holds it.
+    std::optional<std::string> file_of(const CobolStatement& stmt, const std::string& record) {
+        if (!built_) build(stmt);
+        std::string name = platform::upper(record);
+        for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")})
+            if (const std::size_t at = name.find(sep); at != std::string::npos) name.resize(at);
+        const auto it = files_.find(std::string(platform::strip(name)));
+        if (it == files_.end()) return std::nullopt;
+        return it->second;
+    }
+
+private:
+    void build(const CobolStatement& stmt) {
+        built_ = true;
+        const models::CobolProgram* root = program_;
+        if (!root) {
+            // The outermost program above the statement.
+            for (const models::ASTNode* node = stmt.parent(); node; node = node->parent())
+                if (const auto* program = dynamic_cast<const models::CobolProgram*>(node)) root = program;
+        }
+        if (!root) return;
+        for_each_program(*root, [&](const models::CobolProgram& program) {
+            const models::CobolDivision* data = program.data_division();
+            if (!data) return;
+            for (const auto& entry : data->section_map()) {
+                if (!entry.second) continue;
+                for (const models::CobolDataItem* item : entry.second->data_items()) {
+                    const Json file = item->get_metadata("fd_file_name");
+                    if (file.is_string()) files_.try_emplace(platform::upper(item->name), file.get<std::string>());
+                }
+            }
+        });
+    }
+
+    const models::CobolProgram* program_;
+    bool built_ = false;
+    std::unordered_map<std::string, std::string> files_;
+};
+
+// The file a WRITE or REWRITE writes to: the one it names, else the file
+// whose FD holds its record.
+std::optional<std::string> written_file(const CobolStatement& stmt, const std::optional<std::string>& file_name,
+                                        const std::optional<std::string>& record_name, RecordFiles& files) {
+    if (file_name || !non_empty(record_name)) return file_name;
+    return files.file_of(stmt, *record_name);
+}
+
+void collect_file_io(const StatementList& statements, const Classes& classes, std::vector<IOOperation>& out,
+                     RecordFiles& files) {
     const std::string category(CATEGORY_FILE_IO);
     for (std::size_t i = 0; i < statements.size(); ++i) {
         const std::uint32_t classes_i = classes[i];
@@ -485,8 +578,9 @@ void collect_file_io(const StatementList& statements, const Classes& classes, st
                 variables.push_back(*write.from_clause);
             else if (non_empty(write.record_name))
                 variables.push_back(*write.record_name);
-            out.emplace_back(category, "WRITE", std::string(DIRECTION_OUTPUT), std::move(variables), write.file_name,
-                             line, single_member("from_clause", json_of(write.from_clause)));
+            out.emplace_back(category, "WRITE", std::string(DIRECTION_OUTPUT), std::move(variables),
+                             written_file(*stmt, write.file_name, write.record_name, files), line,
+                             single_member("from_clause", json_of(write.from_clause)));
         } else if (classes_i & kOpen) {
             const auto& open = as<st::IOOpenStatement>(*stmt);
             if (open.file_names.empty()) continue;
@@ -523,15 +617,18 @@ void collect_file_io(const StatementList& statements, const Classes& classes, st
             std::vector<std::string> variables;
             if (non_empty(rewrite.record_name)) variables.push_back(*rewrite.record_name);
             out.emplace_back(category, "REWRITE", std::string(DIRECTION_OUTPUT), std::move(variables),
-                             rewrite.file_name, line);
+                             written_file(*stmt, rewrite.file_name, rewrite.record_name, files), line);
         } else if (classes_i & kDelete) {
             const auto& del = as<st::IODeleteStatement>(*stmt);
             out.emplace_back(category, "DELETE", std::string(DIRECTION_OUTPUT), std::vector<std::string>{},
                              del.file_name, line);
         } else if (classes_i & kStart) {
             const auto& start = as<st::IOStartStatement>(*stmt);
-            out.emplace_back(category, "START", std::string(DIRECTION_INPUT), std::vector<std::string>{},
-                             start.file_name, line, single_member("key_condition", json_of(start.key_condition)));
+            // The KEY data item is what positions the file.
+            std::vector<std::string> variables;
+            if (non_empty(start.key_name)) variables.push_back(*start.key_name);
+            out.emplace_back(category, "START", std::string(DIRECTION_INPUT), std::move(variables), start.file_name,
+                             line, single_member("key_condition", json_of(start.key_condition)));
         } else if (classes_i & kUnlock) {
             const auto& unlock = as<st::IOUnlockStatement>(*stmt);
             out.emplace_back(category, "UNLOCK", std::string(DIRECTION_BIDIRECTIONAL), std::vector<std::string>{},
@@ -572,8 +669,13 @@ IOLogReport IOInventoryAnalyzer::analyze(const models::CobolProgram& ast) {
     const Classes classes = classify(*statements);
     collect_call(*statements, classes, _operations);
     collect_entry(*statements, classes, _operations);
+    // The DATA DIVISION's blocks (a DECLARE CURSOR) stand before the
+    // PROCEDURE DIVISION's.
+    const StatementList declared_sql = data_division_sql(ast);
+    if (!declared_sql.empty()) collect_sql(declared_sql, classify(declared_sql), _operations);
     collect_sql(*statements, classes, _operations);
-    collect_file_io(*statements, classes, _operations);
+    RecordFiles files(&ast);
+    collect_file_io(*statements, classes, _operations, files);
     collect_console_io(*statements, classes, _operations);
     // The records move into the report, which owns them from then on.
     return IOLogReport(ast.program_name, std::exchange(_operations, {}));
@@ -589,7 +691,8 @@ void IOInventoryAnalyzer::_collect_sql_operations(const StatementList& statement
     collect_sql(statements, classify(statements), _operations);
 }
 void IOInventoryAnalyzer::_collect_file_io_operations(const StatementList& statements) {
-    collect_file_io(statements, classify(statements), _operations);
+    RecordFiles files(nullptr);
+    collect_file_io(statements, classify(statements), _operations, files);
 }
 void IOInventoryAnalyzer::_collect_console_io_operations(const StatementList& statements) {
     collect_console_io(statements, classify(statements), _operations);

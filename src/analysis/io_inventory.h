@@ -143,10 +143,15 @@ public:
     void _collect_entry_operations(const models::StatementList& statements);
     // EXEC SQL: the INTO record ("OUTPUT"), then the other host variables
     // ("INPUT"); a statement with neither gives one record whose direction
-    // follows its SQL type.
+    // follows its SQL type. analyze runs it first over the DECLARE CURSOR
+    // blocks of the DATA DIVISION (a cursor declared in WORKING-STORAGE),
+    // then over the statements.
     void _collect_sql_operations(const models::StatementList& statements);
     // READ, WRITE, OPEN, CLOSE, REWRITE, DELETE, START, UNLOCK. An OPEN
-    // gives each file the mode of its own mode group.
+    // gives each file the mode of its own mode group. A WRITE or REWRITE
+    // that names no file names the file whose FD holds its record (the FDs
+    // of the program above the statements and of its contained programs);
+    // a START lists its KEY data name.
     void _collect_file_io_operations(const models::StatementList& statements);
     // ACCEPT and DISPLAY.
     void _collect_console_io_operations(const models::StatementList& statements);

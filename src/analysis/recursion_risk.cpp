@@ -36,6 +36,22 @@ const char kCallTail[] =
     "', the program's own PROGRAM-ID. COBOL programs are non-reentrant by default -- calling yourself, directly or "
     "via a dynamic value that can resolve to your own name, either abends on re-entry or recurses without a "
     "runtime-enforced bound.";
+const char kRecursiveCallTail[] =
+    "', the program's own PROGRAM-ID. The program is declared RECURSIVE, so calling itself is allowed -- confirm "
+    "that the recursion reaches a case that returns without calling again.";
+
+// Whether the PROGRAM-ID paragraph declares the program IS RECURSIVE.
+bool declared_recursive(const models::CobolProgram& program) {
+    const models::CobolDivision* identification = program.identification_division();
+    if (!identification) return false;
+    const Json& meta = identification->metadata();
+    if (!meta.is_object()) return false;
+    const auto it = meta.find("program_attributes");
+    if (it == meta.end() || !it->is_array()) return false;
+    for (const Json& attribute : *it)
+        if (attribute.is_string() && attribute.get_ref<const std::string&>() == "RECURSIVE") return true;
+    return false;
+}
 
 // The flow report read for ways out, built once for all the cycles of a
 // report: each procedure name gets a slot (a later node of a name takes the
@@ -249,6 +265,7 @@ std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_risks(models::CobolProgr
         return call && call->is_dynamic && call->called_program && !call->called_program->empty();
     });
     if (any_dynamic) DynamicCallAnalyzer().annotate_calls(program);
+    const bool recursive = declared_recursive(program);
     for (models::ASTNode* node : *calls) {
         const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
         if (!call) continue;
@@ -262,11 +279,13 @@ std::vector<RecursionRisk> RecursionRiskAnalyzer::_call_risks(models::CobolProgr
         if (!calls_itself) continue;
         RecursionRisk risk;
         risk.mechanism = "CALL";
-        risk.severity = "HIGH";
+        // A program declared RECURSIVE may call itself: the risk is only
+        // that the recursion never ends.
+        risk.severity = recursive ? "LOW" : "HIGH";
         risk.program = own;
         risk.is_dynamic = call->is_dynamic;
         risk.explanation = std::string("This CALL ") + (call->is_dynamic ? "dynamically " : "") + "targets '" + own +
-                           kCallTail;
+                           (recursive ? kRecursiveCallTail : kCallTail);
         out.push_back(std::move(risk));
     }
     return out;

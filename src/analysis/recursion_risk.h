@@ -6,8 +6,10 @@
 //    (a terminating statement, or a transfer to a procedure outside the
 //    cycle) and HIGH when none has. Fall-through cycles are no risk.
 //  - CALLs of the program's own name, static or through a possible value of
-//    a dynamic target (always HIGH). The dynamic-CALL tracker runs first, so
-//    the analysis writes possible values into the tree's CALL nodes.
+//    a dynamic target: HIGH, or LOW when the program is declared IS
+//    RECURSIVE (the call is allowed; only an endless recursion is a risk).
+//    The dynamic-CALL tracker runs first, so the analysis writes possible
+//    values into the tree's CALL nodes.
 // The flow analysis lists one cycle per back edge, so a loop through a
 // procedure finished along another branch yields no risk of its own.
 // Risks name the flow report's procedures: a cycle through an unnamed
@@ -32,7 +34,7 @@ struct ProgramFlowReport;
 
 struct RecursionRisk {
     std::string mechanism;  // "PERFORM", "GOTO", "MIXED" or "CALL"
-    std::string severity;   // "HIGH" or "MEDIUM"
+    std::string severity;   // "HIGH", "MEDIUM" or "LOW"
     std::string explanation;
     std::vector<std::string> procedures;  // cycle risks: the cycle in order
     std::optional<std::string> program;   // CALL risks: the own name as compared

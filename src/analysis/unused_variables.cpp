@@ -1,6 +1,8 @@
 #include "analysis/unused_variables.h"
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <typeinfo>
 #include <unordered_map>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "models/statements/data.h"
 #include "models/statements/io.h"
 #include "models/statements/misc.h"
+#include "parsers/statements/exec_blocks.h"
 #include "platform/hash_table.h"
 #include "platform/text.h"
 
@@ -352,11 +355,14 @@ constinit const std::array<StrAttrExtras, 12> _STR_ATTR_EXTRAS = {{
          add_text(t.into_target, out);
          add_text(t.pointer_variable, out);
      }},
-    {"InspectStatement", "converting_from, converting_to", is_a<st::InspectStatement>,
+    {"InspectStatement", "converting_from, converting_to, converting_before, converting_after",
+     is_a<st::InspectStatement>,
      [](const CobolStatement& s, NameTexts& out) {
          const auto& t = as<st::InspectStatement>(s);
          add_text(t.converting_from, out);
          add_text(t.converting_to, out);
+         add_text(t.converting_before, out);
+         add_text(t.converting_after, out);
      }},
     {"SearchStatement", "table_name, varying_variable", is_a<st::SearchStatement>,
      [](const CobolStatement& s, NameTexts& out) {
@@ -568,15 +574,25 @@ bool is_declared(const CobolDataItem& item) {
     return false;
 }
 
-// The level-66 RENAMES entries of the sections in scope: both ends.
-void add_renames_references(const DataWalk& walk, NameTexts& out) {
+// The entries of the sections in scope that refer to data items: the
+// level-66 RENAMES entries (both ends) and the EXEC SQL blocks, such as a
+// DECLARE CURSOR in WORKING-STORAGE (host variables and null indicators).
+void add_section_entry_references(const DataWalk& walk, NameTexts& out) {
     for (const CobolSection* section : walk.sections) {
         for (const auto& child : section->children()) {
-            if (child->node_type != "RenamesItem") continue;
-            const auto* renames = dynamic_cast<const models::RenamesItem*>(child.get());
-            if (!renames) continue;
-            out.text(renames->renames_from);
-            add_text(renames->renames_through, out);
+            if (child->node_type == "RenamesItem") {
+                const auto* renames = dynamic_cast<const models::RenamesItem*>(child.get());
+                if (!renames) continue;
+                out.text(renames->renames_from);
+                add_text(renames->renames_through, out);
+            } else if (child->node_type == "Statement") {
+                const auto* block = dynamic_cast<const CobolStatement*>(child.get());
+                if (!block) continue;
+                if (const std::vector<std::string>* hosts = block->get_host_variables())
+                    for (const std::string& h : *hosts) out.text(h);
+                if (const std::vector<std::string>* indicators = block->get_null_indicators())
+                    for (const std::string& i : *indicators) out.text(i);
+            }
         }
     }
 }
@@ -599,7 +615,7 @@ namespace {
 
 // What the collection reads of a statement beyond its operands and the
 // probes, worked out once per dynamic type.
-enum class StatementKind : unsigned char { If, Perform, Evaluate, Search, Other };
+enum class StatementKind : unsigned char { If, Perform, Evaluate, Search, Move, AddSubtract, Other };
 
 struct TypeRows {
     std::uint32_t str_rows = 0;   // bits of _STR_ATTR_EXTRAS rows
@@ -617,6 +633,8 @@ TypeRows rows_of(const CobolStatement& s) {
     else if (is_a<st::PerformStatement>(s)) rows.kind = StatementKind::Perform;
     else if (is_a<st::EvaluateStatement>(s)) rows.kind = StatementKind::Evaluate;
     else if (is_a<st::SearchStatement>(s)) rows.kind = StatementKind::Search;
+    else if (is_a<st::MoveStatement>(s)) rows.kind = StatementKind::Move;
+    else if (is_a<st::AddSubtractBase>(s)) rows.kind = StatementKind::AddSubtract;
     return rows;
 }
 
@@ -633,7 +651,15 @@ void add_selector_names(const st::WhenSelector& selector, NameTexts& out) {
     }
 }
 
-void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameTexts& out) {
+// A MOVE, ADD or SUBTRACT CORRESPONDING: the sending groups and the
+// receiving ones, as written. The texts belong to the statement.
+struct CorrespondingGroups {
+    std::span<const std::string> from;
+    std::span<const std::string> to;
+};
+
+void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameTexts& out,
+                         std::vector<CorrespondingGroups>& corresponding) {
     for (const std::string& operand : s.operands) out.text(operand);
     for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
         if (rows.str_rows & (1u << i)) _STR_ATTR_EXTRAS[i].add_names(s, out);
@@ -672,6 +698,16 @@ void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameText
             for (const st::SearchWhen& when : as<st::SearchStatement>(s).when_clauses())
                 out.text(when.condition);
             break;
+        case StatementKind::Move: {
+            const auto& m = as<st::MoveStatement>(s);
+            if (m.is_corresponding) corresponding.push_back({std::span(&m.source, 1), m.targets});
+            break;
+        }
+        case StatementKind::AddSubtract: {
+            const auto& a = as<st::AddSubtractBase>(s);
+            if (a.is_corresponding) corresponding.push_back({a.sending_operands, a.targets});
+            break;
+        }
         case StatementKind::Other:
             break;
     }
@@ -682,11 +718,95 @@ void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameText
         for (const std::string& i : *indicators) out.text(i);
 }
 
-// The items the SELECT entries of the program and of its contained
-// programs name: the run time reads and writes them though no statement
-// does. ASSIGN TO counts only where it names a data item: its words are
-// tested against the declared names like any other reference.
-void add_select_names(const CobolProgram& ast, NameTexts& out) {
+// The names of one EXEC CICS block: the argument of every option (a flag
+// has none). Literals and figurative constants give nothing; LENGTH OF x
+// and SET(ADDRESS OF x) give x.
+void add_cics_names(const parsers::statements::ExecCicsStatement& block, NameTexts& out) {
+    for (const auto& [keyword, value] : block.options) add_text(value, out);
+}
+
+// The position of the relational operator of one WHERE condition of EXEC
+// DLI ("FIELD >= X", "FIELD GE X"), and its length; npos when there is none.
+std::pair<std::size_t, std::size_t> dli_operator(std::string_view condition) {
+    for (std::size_t i = 0; i < condition.size(); ++i) {
+        const char c = condition[i];
+        if (c == '=' || c == '<' || c == '>' || c == '!') {
+            std::size_t e = i + 1;
+            while (e < condition.size() && (condition[e] == '=' || condition[e] == '<' || condition[e] == '>')) ++e;
+            return {i, e - i};
+        }
+        // EQ, NE, GT, GE, LT, LE as a word of their own.
+        if (i + 2 <= condition.size() && (i == 0 || condition[i - 1] == ' ') &&
+            (i + 2 == condition.size() || condition[i + 2] == ' ')) {
+            const std::string_view w = condition.substr(i, 2);
+            for (std::string_view op : {"EQ", "NE", "GT", "GE", "LT", "LE"})
+                if (platform::iequals(w, op)) return {i, 2};
+        }
+    }
+    return {std::string_view::npos, 0};
+}
+
+// The names of one argument of an EXEC DLI block, KEYWORD(value) as the
+// parser keeps it. SEGMENT(name) names a segment of the database and
+// PSB(name) a program specification block, but SEGMENT((area)) and
+// PSB((area)) a data item that holds the name; WHERE(field op x AND
+// ...) compares database fields with data items, so only the right side of
+// each comparison counts. Every other argument with a value (PCB, INTO,
+// FROM, SEGLENGTH, FIELDLENGTH, KEYFEEDBACK, FEEDBACKLEN, OFFSET, ID, AREA,
+// ...) may name a data item.
+void add_dli_argument_names(std::string_view argument, NameTexts& out) {
+    const std::size_t open = argument.find('(');
+    if (open == std::string_view::npos) return;
+    const std::string_view keyword = platform::strip(argument.substr(0, open));
+    std::string_view value = argument.substr(open + 1);
+    if (!value.empty() && value.back() == ')') value.remove_suffix(1);
+    if (platform::iequals(keyword, "SEGMENT") || platform::iequals(keyword, "PSB")) {
+        if (platform::strip(value).starts_with('(')) out.text(value);
+        return;
+    }
+    if (!platform::iequals(keyword, "WHERE")) {
+        out.text(value);
+        return;
+    }
+    // The conditions are joined by AND, OR, "&", "|" or ",".
+    std::size_t begin = 0;
+    while (begin < value.size()) {
+        std::size_t end = begin, next = value.size();
+        for (; end < value.size(); ++end) {
+            const char c = value[end];
+            if (c == '&' || c == '|' || c == ',') {
+                next = end + 1;
+                break;
+            }
+            if (c != ' ') continue;
+            const std::size_t word = end + 1;
+            std::size_t word_end = value.find(' ', word);
+            if (word_end == std::string_view::npos) word_end = value.size();
+            const std::string_view w = value.substr(word, word_end - word);
+            if (platform::iequals(w, "AND") || platform::iequals(w, "OR")) {
+                next = word_end;
+                break;
+            }
+        }
+        const std::string_view condition = platform::strip(value.substr(begin, end - begin));
+        const auto [at, length] = dli_operator(condition);
+        // A condition without an operator is not understood: all of it.
+        out.text(at == std::string_view::npos ? condition : condition.substr(at + length));
+        begin = next;
+    }
+}
+
+// The items the program and its contained programs name outside their
+// statements: those of the SELECT entries (FILE STATUS, RECORD, ALTERNATE
+// and RELATIVE KEY, ASSIGN TO), which the run time reads and writes though
+// no statement does, and the arguments of the EXEC CICS and EXEC DLI blocks
+// of the PROCEDURE DIVISION, which are nodes of their own and not
+// statements. ASSIGN TO counts only where it names a data item: its words
+// are tested against the declared names like any other reference. With
+// `interface`, also the formal parameters of the PROCEDURE DIVISION
+// header's USING and RETURNING phrases: the program's interface, used by
+// its callers whether or not a statement names them.
+void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) {
     std::vector<const CobolProgram*> programs{&ast};
     std::vector<const models::ASTNode*> nodes;
     while (!programs.empty()) {
@@ -694,28 +814,51 @@ void add_select_names(const CobolProgram& ast, NameTexts& out) {
         programs.pop_back();
         for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
             programs.push_back(*it);
-        const models::CobolDivision* environment = program->environment_division();
-        if (!environment) continue;
-        nodes.assign(1, environment);
-        while (!nodes.empty()) {
-            const models::ASTNode* node = nodes.back();
-            nodes.pop_back();
-            if (const auto* select = dynamic_cast<const st::SelectStatement*>(node)) {
-                add_text(select->file_status, out);
-                add_text(select->file_status_vsam, out);
-                add_text(select->record_key, out);
-                for (const st::AlternateKey& key : select->alternate_keys) out.text(key.key);
-                add_text(select->relative_key, out);
-                add_text(select->assign_to, out);
-                continue;
+        if (const models::CobolDivision* environment = program->environment_division()) {
+            nodes.assign(1, environment);
+            while (!nodes.empty()) {
+                const models::ASTNode* node = nodes.back();
+                nodes.pop_back();
+                if (const auto* select = dynamic_cast<const st::SelectStatement*>(node)) {
+                    add_text(select->file_status, out);
+                    add_text(select->file_status_vsam, out);
+                    add_text(select->record_key, out);
+                    for (const st::AlternateKey& key : select->alternate_keys) out.text(key.key);
+                    add_text(select->relative_key, out);
+                    add_text(select->assign_to, out);
+                    continue;
+                }
+                for (const auto& child : node->children()) nodes.push_back(child.get());
             }
-            for (const auto& child : node->children()) nodes.push_back(child.get());
         }
+        const models::CobolDivision* procedure = program->procedure_division();
+        if (!procedure) continue;
+        if (interface) {
+            for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
+            const Json& meta = procedure->metadata();
+            if (meta.is_object())
+                if (auto it = meta.find("returning"); it != meta.end() && it->is_string())
+                    out.text(it->get_ref<const std::string&>());
+        }
+        // The block nodes are told by their node type, which costs no
+        // dynamic_cast for the statements around them.
+        tree_walk::preorder(static_cast<const models::ASTNode&>(*procedure), [&](const models::ASTNode& node) {
+            if (node.node_type == "EXEC_CICS") {
+                if (const auto* cics = dynamic_cast<const parsers::statements::ExecCicsStatement*>(&node))
+                    add_cics_names(*cics, out);
+            } else if (node.node_type == "EXEC_IMS") {
+                if (const auto* dli = dynamic_cast<const parsers::statements::ExecImsStatement*>(&node))
+                    for (const std::string& argument : dli->arguments) add_dli_argument_names(argument, out);
+            }
+        });
     }
 }
 
-// The texts of every statement of the program and of its SELECT entries.
-void collect_references(const CobolProgram& ast, NameTexts& out) {
+// The texts of every statement of the program and of the entries named by
+// add_program_names; the CORRESPONDING statements are handed back, for
+// their subordinate items are known only from the DATA DIVISION.
+std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, NameTexts& out, bool interface) {
+    std::vector<CorrespondingGroups> corresponding;
     const models::StatementListPtr statements = ast.get_all_statements();
     if (statements) {
         // The rows depend on the class alone: kept from program to program.
@@ -725,10 +868,111 @@ void collect_references(const CobolProgram& ast, NameTexts& out) {
             const std::type_info* type = &typeid(*s);
             auto it = known.find(type);
             if (it == known.end()) it = known.emplace(type, rows_of(*s)).first;
-            add_statement_names(*s, it->second, out);
+            add_statement_names(*s, it->second, out, corresponding);
         }
     }
-    add_select_names(ast, out);
+    add_program_names(ast, out, interface);
+    return corresponding;
+}
+
+// The first word of a group operand ("GRP OF REC", "GRP (1)") that may
+// name an item, upper-cased; empty when there is none.
+std::string group_word(std::string_view text) {
+    std::string scratch, first;
+    for_each_word(text, scratch, [&](std::string_view upper) {
+        if (first.empty() && !is_non_identifier_word(upper)) first = upper;
+    });
+    return first;
+}
+
+// The subordinate items that CORRESPONDING pairs: an item below the
+// sending group and one below the receiving group with the same name and
+// the same names of the groups between it and its group, at least one of
+// the two elementary. FILLER entries and subordinates with REDEFINES or
+// OCCURS take no part, nor does anything below them. A group name stands
+// for every item of that name (the qualification is not resolved); when
+// one side names no declared item, every subordinate of the other side
+// counts. Only the names of the groups the statements name are indexed.
+void add_corresponding_names(const DataWalk& walk, const std::vector<CorrespondingGroups>& statements,
+                             NameTexts& out) {
+    if (statements.empty()) return;
+    const std::size_t n = walk.items.size();
+    std::unordered_map<std::string, std::vector<std::size_t>, NameHash, std::equal_to<>> groups;
+    std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> words(statements.size());
+    for (std::size_t s = 0; s < statements.size(); ++s) {
+        for (const std::string& text : statements[s].from)
+            if (std::string w = group_word(text); !w.empty()) words[s].first.push_back(std::move(w));
+        for (const std::string& text : statements[s].to)
+            if (std::string w = group_word(text); !w.empty()) words[s].second.push_back(std::move(w));
+        for (const std::string& w : words[s].first) groups.try_emplace(w);
+        for (const std::string& w : words[s].second) groups.try_emplace(w);
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (walk.facts[i].declared)
+            if (auto it = groups.find(walk.upper(i)); it != groups.end()) it->second.push_back(i);
+
+    // Each item's subordinates are the items up to end[i] (the walk is in
+    // pre-order).
+    std::vector<std::size_t> end(n, 0);
+    for (std::size_t j = n; j-- > 0;) {
+        end[j] = std::max(end[j], j + 1);
+        if (walk.parent[j] != kNone) end[walk.parent[j]] = std::max(end[walk.parent[j]], end[j]);
+    }
+    // The subordinates of a group that can pair, by their path of names
+    // below the group: (item, elementary).
+    using Paths = std::unordered_map<std::string, std::pair<std::size_t, bool>>;
+    std::unordered_map<std::size_t, Paths> paths_of;
+    std::vector<std::size_t> chain;
+    auto paths = [&](std::size_t group) -> const Paths& {
+        auto [it, fresh] = paths_of.try_emplace(group);
+        if (!fresh) return it->second;
+        for (std::size_t j = group + 1; j < end[group];) {
+            const CobolDataItem& item = *walk.items[j];
+            if (!walk.facts[j].declared || (item.redefines && !item.redefines->empty()) || item.occurs_clause) {
+                j = end[j];
+                continue;
+            }
+            chain.clear();
+            for (std::size_t k = j; k != group && k != kNone; k = walk.parent[k]) chain.push_back(k);
+            std::string path;
+            for (auto k = chain.rbegin(); k != chain.rend(); ++k) {
+                path += walk.upper(*k);
+                path += '.';
+            }
+            it->second.try_emplace(std::move(path), j, end[j] == j + 1);
+            ++j;
+        }
+        return it->second;
+    };
+    const std::vector<std::size_t> none;
+    auto items_of = [&](const std::string& word) -> const std::vector<std::size_t>& {
+        auto it = groups.find(word);
+        return it == groups.end() ? none : it->second;
+    };
+    for (const auto& [from_words, to_words] : words) {
+        for (const std::string& from_word : from_words) {
+            for (const std::string& to_word : to_words) {
+                const std::vector<std::size_t>& from = items_of(from_word);
+                const std::vector<std::size_t>& to = items_of(to_word);
+                if (from.empty() || to.empty()) {
+                    for (std::size_t g : from.empty() ? to : from)
+                        for (const auto& [path, entry] : paths(g)) out.text(walk.upper(entry.first));
+                    continue;
+                }
+                for (std::size_t f : from) {
+                    for (std::size_t t : to) {
+                        if (f == t) continue;
+                        const Paths& sending = paths(f);
+                        for (const auto& [path, entry] : paths(t)) {
+                            const auto match = sending.find(path);
+                            if (match == sending.end() || !(entry.second || match->second.second)) continue;
+                            out.text(walk.upper(entry.first));
+                        }
+                    }
+                }
+            }
+        }
+    }
 }
 
 // The upper-cased names of the data items of one program, each once, in an
@@ -790,7 +1034,8 @@ NameSet UnusedVariableAnalyzer::_selector_identifiers(const st::WhenSelector& se
 NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& ast) const {
     NameSet out;
     SetTexts texts(out);
-    collect_references(ast, texts);
+    const std::vector<CorrespondingGroups> corresponding = collect_references(ast, texts, /*interface=*/false);
+    if (!corresponding.empty()) add_corresponding_names(walk_data_items(ast, /*details=*/true), corresponding, texts);
     return out;
 }
 
@@ -798,7 +1043,7 @@ NameSet UnusedVariableAnalyzer::_collect_data_division_references(const CobolPro
     DataWalk walk = walk_data_items(ast, /*details=*/true);
     NameSet out = std::move(walk.depending_on);
     SetTexts texts(out);
-    add_renames_references(walk, texts);
+    add_section_entry_references(walk, texts);
     return out;
 }
 
@@ -830,9 +1075,9 @@ UnusedVariableReport UnusedVariableAnalyzer::analyze(const CobolProgram& ast,
     for (std::size_t i = 0; i < n; ++i) item_name[i] = names.add(walk.upper(i));
     std::vector<std::uint32_t> condition_name(walk.condition_names.size());
     for (std::size_t c = 0; c < condition_name.size(); ++c) condition_name[c] = names.add(walk.condition_names[c]);
-    collect_references(ast, names);
+    add_corresponding_names(walk, collect_references(ast, names, /*interface=*/true), names);
     for (const std::string& name : walk.depending_on) names.mark(name);
-    add_renames_references(walk, names);
+    add_section_entry_references(walk, names);
 
     // Usage flows upward: an item is used when its name or one of its
     // condition names is referenced, or when an item below it is used.

@@ -6,8 +6,9 @@
 // An item counts as used when its own name is referenced, when one of its
 // level-88 condition names is, when one of its subordinate items is used,
 // or when a declared item that REDEFINES it is used. The names written in
-// OCCURS ... DEPENDING ON clauses and level-66 RENAMES entries of the four
-// sections are references in their own right. Names compare upper-cased
+// OCCURS ... DEPENDING ON clauses, level-66 RENAMES entries and EXEC SQL
+// blocks of the four sections are references in their own right, and so
+// are the formal parameters of the PROCEDURE DIVISION header. Names compare upper-cased
 // and unqualified: a referenced name counts for every declared item that
 // bears it. The statements scanned are those of get_all_statements, which
 // include the statements of contained programs, so a name used only in a
@@ -174,14 +175,20 @@ public:
     // The upper-cased names the statements of the program refer to (its
     // own and its contained programs'), and the items named in its SELECT
     // entries (FILE STATUS, RECORD, ALTERNATE and RELATIVE KEY, ASSIGN TO).
+    // The statements include the EXEC CICS blocks (every option argument)
+    // and the EXEC DLI blocks (every argument that may name a data item);
+    // a MOVE, ADD or SUBTRACT CORRESPONDING refers to the subordinate items
+    // the rule pairs. analyze also counts the formal parameters of the
+    // PROCEDURE DIVISION header (USING and RETURNING) as used.
     NameSet _collect_referenced_names(const models::CobolProgram& ast) const;
     // The names one EVALUATE selector names: "Identifier" and "Literal" its
     // "value", "Range" its "start" and "end", "Condition" its "text"; any
     // other type nothing.
     static NameSet _selector_identifiers(const models::statements::WhenSelector& selector);
     // The names written in the OCCURS ... DEPENDING ON clauses of the four
-    // sections (FILLER and unnamed entries included) and in their level-66
-    // RENAMES entries (both ends).
+    // sections (FILLER and unnamed entries included), in their level-66
+    // RENAMES entries (both ends) and in their EXEC SQL blocks (the host
+    // variables and null indicators of a DECLARE CURSOR in WORKING-STORAGE).
     NameSet _collect_data_division_references(const models::CobolProgram& ast) const;
     // The name of the nearest section above the item, or "UNKNOWN" when
     // there is none or its name is empty.

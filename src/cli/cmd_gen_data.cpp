@@ -1,5 +1,8 @@
 #include "cli/cmd_gen_data.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
@@ -62,6 +65,58 @@ void build_gen_data_parser(SubparserGroup& subparsers) {
 
 namespace {
 
+// Buffered output to standard output or to a file, written a chunk at a
+// time; a failure to write a file ends the command.
+class RowWriter {
+public:
+    explicit RowWriter(std::string path) : path_(std::move(path)) {
+        if (!path_.empty()) {
+            file_ = std::fopen(path_.c_str(), "wb");
+            if (!file_) failed(errno);
+        }
+    }
+    ~RowWriter() {
+        if (file_) std::fclose(file_);
+    }
+    RowWriter(const RowWriter&) = delete;
+    RowWriter& operator=(const RowWriter&) = delete;
+
+    std::string& buffer() { return buffer_; }
+    void flush_when_full() {
+        if (buffer_.size() >= kChunk) flush();
+    }
+    void finish() {
+        flush();
+        if (file_) {
+            std::FILE* f = file_;
+            file_ = nullptr;
+            if (std::fclose(f) != 0) failed(errno);
+        }
+    }
+
+private:
+    static constexpr std::size_t kChunk = 1 << 20;
+
+    void flush() {
+        if (buffer_.empty()) return;
+        if (!file_) {
+            write_stdout(buffer_);
+        } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            failed(errno);
+        }
+        buffer_.clear();
+    }
+    [[noreturn]] void failed(int err) {
+        if (err == 0) err = EIO;
+        fail("Cannot write output file: [Errno " + std::to_string(err) + "] " + std::strerror(err) + ": '" + path_ +
+             "'");
+    }
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+};
+
 int list_records(const Args& args, const std::string& file, const std::string& source) {
     gd::CopybookRecords parsed;
     try {
@@ -112,37 +167,54 @@ int cmd_gen_data(const Args& args) {
         fail(e.what());
     }
 
-    std::optional<gd::GeneratedDataset> dataset;
+    const gd::CopybookDataGenerator generator(std::move(*options));
+    gd::CopybookRecords parsed;
+    gd::DatasetPlan plan;
     try {
-        const gd::CopybookDataGenerator generator(std::move(*options));
-        dataset.emplace(generator.generate_from_source(source, {.filename = file, .record = args.text("record")}));
+        parsed = gd::parse_copybook_records(source, file);
+        plan = generator.plan(gd::CopybookDataGenerator::_select_record(parsed.records, args.text("record"), file),
+                              parsed.decimal_point_comma);
     } catch (const gd::LayoutError& e) {
         // A copybook's own errors and the record layout's cap alike.
         fail(e.what());
     }
+    for (const std::string& w : parsed.warnings) write_stderr_line("warning: " + file + ": " + w);
+    release_at_exit(std::move(parsed));
 
+    // Rows are written as they are drawn, so memory holds one row at a time.
     const std::optional<std::string> output = args.text("output");
+    RowWriter out(output && !output->empty() ? *output : std::string());
+    std::size_t row_count = 0;
     if (args.flag("describe")) {
-        std::string text;
-        {
-            platform::JsonTextSink sink(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
-            sink.begin_object();
-            sink.member("source_file", file);
-            dataset->describe(sink);
-            sink.end_object();
-        }
-        write_document(std::move(text), output);
-        return 0;
+        const bool compact = args.flag("compact");
+        std::string& text = out.buffer();
+        platform::JsonTextSink sink(text, compact ? std::nullopt : std::optional<int>(2));
+        sink.begin_object();
+        sink.member("source_file", file);
+        gd::describe_head(sink, plan.record_name, plan.fields);
+        sink.key("rows");
+        sink.begin_array();
+        generator.generate_rows(plan, [&](const std::vector<std::string>& cells) {
+            sink.begin_array();
+            for (const std::string& cell : cells) sink.string(cell);
+            sink.end_array();
+            ++row_count;
+            out.flush_when_full();
+        });
+        sink.end_array();
+        gd::describe_tail(sink, plan.seed, plan.fields.size(), row_count);
+        sink.end_object();
+        text.push_back('\n');
+    } else {
+        std::string& text = out.buffer();
+        gd::append_csv_header(text, plan.fields);
+        generator.generate_rows(plan, [&](const std::vector<std::string>& cells) {
+            for (std::size_t c = 0; c < cells.size(); ++c) gd::append_csv_cell(text, c, cells[c]);
+            text += "\r\n";
+            out.flush_when_full();
+        });
     }
-    if (output && !output->empty()) {
-        try {
-            dataset->write_csv(*output);
-        } catch (const platform::IOError& e) {
-            fail(std::string("Cannot write output file: ") + e.what());
-        }
-        return 0;
-    }
-    write_stdout(dataset->to_csv());
+    out.finish();
     return 0;
 }
 

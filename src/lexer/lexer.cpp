@@ -1162,12 +1162,14 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
     // A >>SOURCE FREE directive stands for free_form; fixed-format lines are
     // read with their tabs expanded, as the parser reads them.
     if (!free_form && preprocess::declares_free_format(source)) free_form = true;
+    // Detection and the normaliser read a line's tabs expanded themselves.
     std::string expanded;
-    if (!free_form && source.find('\t') != std::string_view::npos) {
+    const bool fixed = !free_form && passes.detect(source);
+    if (!fixed && !free_form && source.find('\t') != std::string_view::npos) {
         expanded = preprocess::expand_tabs_in_lines(source);
         source = expanded;
     }
-    if (!free_form && passes.detect(source)) {
+    if (fixed) {
         const std::vector<std::string_view> physical = platform::split_lines(source);
         std::vector<std::string> normalize_warnings;
         std::string normalized;

@@ -225,9 +225,11 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     bool fixed_columns = false;
     std::string text = preprocess::strip_compiler_directives(source);
     // Detection and the column rules read a fixed-format line with its tabs
-    // expanded.
-    if (!free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
-    if (!free_form && preprocess::_detect_fixed_format(text)) {
+    // expanded; the normaliser expands them itself, so that it knows which
+    // lines held them.
+    const bool fixed = !free_form && preprocess::_detect_fixed_format(text);
+    if (!fixed && !free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
+    if (fixed) {
         const std::vector<std::string_view> physical = platform::split_lines(text);
         std::vector<std::string> normalize_warnings;
         std::string normalized;

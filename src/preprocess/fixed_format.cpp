@@ -9,6 +9,7 @@
 #endif
 
 #include "platform/text.h"
+#include "preprocess/text_scan.h"
 #include "profiling/scope.h"
 
 namespace trellan::preprocess {
@@ -264,6 +265,11 @@ private:
         const std::string_view area =
             rest.substr(0, marks.non_ascii ? skip_chars(rest, kAreaWidth, area_chars)
                                            : (area_chars = std::min(kAreaWidth, rest.size())));
+        // Tabs expand to stops of 8: text they push past column 72 is lost.
+        if (owned_ && area.size() < rest.size() && first_non_space(rest.substr(area.size())) < rest.size() - area.size())
+            warnings_.push_back(dropped_after_tabs_warning(i + 1));
+        if (ind_len == 1 && ind >= '0' && ind <= '9')
+            warnings_.push_back(indicator_digit_warning(i + 1, static_cast<char>(ind)));
         if (ind_len == 1 && ind == '-')
             continuation(i, area, area_chars);
         else
@@ -462,6 +468,51 @@ std::string expand_tabs_in_lines(std::string_view text) {
     return out;
 }
 
+namespace {
+constexpr std::string_view kDroppedAfterTabs = ": text beyond column 72 dropped from a line with tab characters";
+constexpr std::string_view kIndicatorDigit = "' in the indicator area (column 7) is dropped";
+}  // namespace
+
+std::string dropped_after_tabs_warning(std::size_t line) {
+    return "Line " + std::to_string(line) + std::string(kDroppedAfterTabs) + " (tabs expand to stops of 8)";
+}
+
+
+std::string indicator_digit_warning(std::size_t line, char digit) {
+    return "Line " + std::to_string(line) + ": '" + digit + std::string(kIndicatorDigit) +
+           "; a level number starts in column 8 or later";
+}
+
+bool is_dropped_text_warning(std::string_view warning) {
+    return warning.find(kDroppedAfterTabs) != std::string_view::npos ||
+           warning.find(kIndicatorDigit) != std::string_view::npos;
+}
+
+std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::string>& warnings) {
+    std::string out;
+    out.reserve(text.size() + text.size() / 4);
+    std::size_t line = 0;
+    scan::for_each_line(text, [&](std::string_view content, std::string_view terminator) {
+        ++line;
+        if (content.find('\t') == std::string_view::npos) {
+            out.append(content);
+        } else {
+            const std::string expanded = expand_tabs(content);
+            std::size_t seen = 0;
+            const std::size_t end = skip_chars(expanded, kIndicator + 1 + kAreaWidth, seen);
+            const std::string_view beyond = std::string_view(expanded).substr(end);
+            std::size_t before = 0;
+            const std::size_t b6 = skip_chars(expanded, kIndicator, before);
+            const bool comment = b6 < expanded.size() && (expanded[b6] == '*' || expanded[b6] == '/');
+            if (!comment && first_non_space(beyond) < beyond.size())
+                warnings.push_back(dropped_after_tabs_warning(line));
+            out.append(expanded);
+        }
+        out.append(terminator);
+    });
+    return out;
+}
+
 std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
                                    std::vector<std::string>& warnings, bool merge_continued_literals) {
     TRELLAN_PROFILE_SCOPE("preprocess.normalize_fixed_format");
@@ -476,7 +527,16 @@ bool _detect_fixed_format(std::string_view source) {
     if (cut && !lines.empty()) lines.pop_back();
     long fixed = 0, free = 0;
     int counted = 0;
+    std::string expanded;
     for (std::string_view l : lines) {
+        // A line with tabs votes as its tabs expand; what they push past
+        // column 80 is no sign of free format.
+        if (l.find('\t') != std::string_view::npos) {
+            expanded = expand_tabs(l);
+            std::size_t seen = 0;
+            expanded.resize(skip_chars(expanded, 80, seen));
+            l = expanded;
+        }
         const int v = vote(l);
         if (v > 0) fixed += v;
         if (v < 0) free -= v;

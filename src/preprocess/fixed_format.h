@@ -10,7 +10,8 @@ namespace trellan::preprocess {
 
 // True when the text looks like fixed reference format (sequence area,
 // indicator in column 7). Looks at the first lines only; fixed format is
-// the default when the evidence is even.
+// the default when the evidence is even. A line with tabs is looked at with
+// them expanded, up to column 80.
 bool _detect_fixed_format(std::string_view source);
 
 // Rewrites fixed-format physical lines (split by platform::split_lines) as
@@ -29,6 +30,22 @@ bool _detect_fixed_format(std::string_view source);
 // `warnings`; nothing is thrown for any input.
 std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
                                    std::vector<std::string>& warnings, bool merge_continued_literals = true);
+
+// The warning for a line whose tabs pushed text past column 72, where the
+// fixed-format reading drops it: "Line N: text beyond column 72 dropped ...".
+std::string dropped_after_tabs_warning(std::size_t line);
+
+// The warning for a digit in the indicator column (a level number written
+// one column early), which the fixed-format reading drops.
+std::string indicator_digit_warning(std::size_t line, char digit);
+// True for the two warnings above: text of a line that the fixed-format
+// reading drops.
+bool is_dropped_text_warning(std::string_view warning);
+
+// `text` with the tabs of every line expanded as expand_tabs does; for each
+// line (not a comment line) that held a tab and now has text beyond column
+// 72, dropped_after_tabs_warning is appended to `warnings`.
+std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::string>& warnings);
 
 // `line` with every tab replaced by blanks up to the next multiple of
 // `tab_size` characters (at least one blank).

@@ -12,6 +12,7 @@
 #include "platform/regex.h"
 #include "platform/text.h"
 #include "preprocess/fixed_format.h"
+#include "lexer/lexer.h"
 
 namespace trellan::records {
 
@@ -40,6 +41,79 @@ bool is_blank(std::string_view s) { return platform::strip(s).empty(); }
 
 bool all_digits(std::string_view s) {
     return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The scaling positions of a PICTURE: P symbols after its last digit
+// (99PPP: `trailing` 3, values in thousands) or before its first one (PP99:
+// `leading` 2, values below 0.01), with the digit positions (9s) it holds.
+struct PictureScale {
+    std::int64_t digits = 0;
+    std::int64_t leading = 0;
+    std::int64_t trailing = 0;
+};
+
+std::optional<PictureScale> picture_scale(std::string_view picture) {
+    PictureScale scale;
+    bool any_p = false;
+    for (std::size_t i = 0; i < picture.size(); ++i) {
+        char c = picture[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        std::int64_t count = 1;
+        if (i + 1 < picture.size() && picture[i + 1] == '(') {
+            const std::size_t close = picture.find(')', i + 2);
+            if (close == std::string_view::npos) return std::nullopt;
+            count = 0;
+            for (std::size_t j = i + 2; j < close; ++j) {
+                if (picture[j] < '0' || picture[j] > '9' || count > 1000) return std::nullopt;
+                count = count * 10 + (picture[j] - '0');
+            }
+            i = close;
+        }
+        if (c == 'P') {
+            any_p = true;
+            (scale.digits == 0 ? scale.leading : scale.trailing) += count;
+        } else if (c == '9') {
+            if (scale.trailing != 0) return std::nullopt;  // P between digits: no valid scale
+            scale.digits += count;
+        } else if (c != 'S' && c != 'V') {
+            return std::nullopt;
+        }
+    }
+    if (!any_p || scale.digits == 0) return std::nullopt;
+    return scale;
+}
+
+// A drawn number of a P-scaled field brought to its scale: the scaled
+// positions become zeros (12345 for 99PPP is 12000; 0.1234 for PP99 is
+// 0.0034).
+void apply_scale(std::string& cell, const PictureScale& scale) {
+    const std::size_t start = !cell.empty() && cell[0] == '-' ? 1 : 0;
+    const std::size_t point = cell.find('.');
+    if (scale.trailing > 0) {
+        const std::size_t end = point == std::string::npos ? cell.size() : point;
+        const std::size_t len = end - start, k = static_cast<std::size_t>(scale.trailing);
+        if (len <= k)
+            cell.replace(start, len, "0");
+        else
+            cell.replace(end - k, k, k, '0');
+    } else if (point != std::string::npos) {
+        const std::size_t k = std::min(static_cast<std::size_t>(scale.leading), cell.size() - point - 1);
+        cell.replace(point + 1, k, k, '0');
+    }
+    if (start == 1 && cell.find_first_of("123456789") == std::string::npos) cell.erase(0, 1);
+}
+
+// "Line N: ..." of the wrapped text as the line of the fragment itself.
+void unwrap_line_number(std::string& warning) {
+    constexpr std::string_view kLine = "Line ";
+    constexpr long kHeadLines = 4;
+    if (!warning.starts_with(kLine)) return;
+    std::size_t end = kLine.size();
+    long n = 0;
+    while (end < warning.size() && warning[end] >= '0' && warning[end] <= '9' && n < 100000000)
+        n = n * 10 + (warning[end++] - '0');
+    if (end == kLine.size() || n <= kHeadLines) return;
+    warning.replace(kLine.size(), end - kLine.size(), std::to_string(n - kHeadLines));
 }
 
 }  // namespace
@@ -161,7 +235,20 @@ CopybookRecords parse_copybook_records(std::string_view source, const std::strin
     }
     CopybookRecords result;
     result.ast = std::move(parsed.ast);
-    const std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
+    for (std::string& w : parsed.warnings) {
+        if (!preprocess::is_dropped_text_warning(w)) continue;
+        if (!wrapped.empty() && !free_form) unwrap_line_number(w);
+        result.warnings.push_back(std::move(w));
+    }
+    result.decimal_point_comma = lexer::declares_decimal_point_comma(text);
+    std::vector<models::CobolDataItem*> roots = _top_level_items(*result.ast);
+    // An entry with no name, no PICTURE, no USAGE of its own and nothing below
+    // it describes no storage: it is what a level-like number of procedure
+    // text (MOVE 1 TO X) leaves behind, never a record.
+    std::erase_if(roots, [](const models::CobolDataItem* item) {
+        return item->name.starts_with("ANONYMOUS-") && item->picture_clause == nullptr && !item->usage_given &&
+               !item->value_clause && item->get_all_children().empty();
+    });
     for (models::CobolDataItem* item : roots)
         if ((item->level == 1 || item->level == 77) && !item->is_filler) result.records.push_back(item);
     if (!result.records.empty()) return result;
@@ -199,7 +286,8 @@ GeneratedDataset CopybookDataGenerator::generate_from_file(const std::string& pa
 GeneratedDataset CopybookDataGenerator::generate_from_source(std::string_view source,
                                                              const SourceChoice& choice) const {
     const CopybookRecords parsed = parse_copybook_records(source, choice.filename);
-    return generate_from_record(_select_record(parsed.records, choice.record, choice.filename));
+    return generate_from_record(_select_record(parsed.records, choice.record, choice.filename),
+                                parsed.decimal_point_comma);
 }
 
 const models::CobolDataItem& CopybookDataGenerator::_select_record(
@@ -217,23 +305,69 @@ const models::CobolDataItem& CopybookDataGenerator::_select_record(
     throw CopybookLayoutError(filename + ": record '" + *record + "' not found (available: " + available + ")");
 }
 
-GeneratedDataset CopybookDataGenerator::generate_from_record(const models::CobolDataItem& record) const {
-    std::vector<FieldSpec> fields = flatten_record(record, &options);
-    if (fields.empty())
+DatasetPlan CopybookDataGenerator::plan(const models::CobolDataItem& record, bool decimal_point_comma) const {
+    DatasetPlan p;
+    p.fields = flatten_record(record, &options);
+    if (p.fields.empty())
         throw CopybookLayoutError(record.name + ": record has no generatable fields (all FILLER, REDEFINES, or empty)");
-    const std::int64_t seed = options.seed ? *options.seed : platform::fresh_seed();
-    platform::MtRng rng(seed);
-    ValueFactory factory(rng, options);
-    DatasetRows rows(fields.size());
-    if (options.rows > 0) {
-        std::size_t bytes_per_row = 0;
-        for (const FieldSpec& f : fields) bytes_per_row += static_cast<std::size_t>(f.size);
-        // Room for the usual rows up front; a larger set grows as it goes.
-        rows.reserve(static_cast<std::size_t>(std::min<std::int64_t>(options.rows, 1 << 20)), bytes_per_row);
+    p.record_name = record.name;
+    p.seed = options.seed ? *options.seed : platform::fresh_seed();
+    p.decimal_point_comma = decimal_point_comma;
+    for (FieldSpec& f : p.fields) {
+        if (f.category != FieldCategory::NUMERIC || !f.picture) continue;
+        if (const std::optional<PictureScale> scale = picture_scale(*f.picture)) {
+            // Digit positions as the value reaches them: 99PPP up to 99000, PP99 below 0.01.
+            f.integer_digits = scale->leading > 0 ? 0 : scale->digits + scale->trailing;
+            f.decimal_digits = scale->leading > 0 ? scale->leading + scale->digits : 0;
+        }
     }
-    for (std::int64_t r = 0; r < options.rows; ++r)
-        for (const FieldSpec& f : fields) rows.push_cell(factory.value_for(f, r));
-    return GeneratedDataset(record.name, std::move(fields), std::move(rows), seed);
+    if (decimal_point_comma) {
+        // An edited picture's comma is then its decimal point: its digits are
+        // counted as in the picture with the two symbols exchanged.
+        for (FieldSpec& f : p.fields) {
+            if (f.category != FieldCategory::NUMERIC_EDITED || !f.picture) continue;
+            std::string swapped = *f.picture;
+            for (char& c : swapped) c = c == ',' ? '.' : (c == '.' ? ',' : c);
+            const models::PictureClause picture(std::move(swapped), models::SourceLocation());
+            const DigitCounts digits = _digit_counts(&picture);
+            f.integer_digits = digits.integer_digits;
+            f.decimal_digits = digits.decimal_digits;
+        }
+    }
+    return p;
+}
+
+void CopybookDataGenerator::generate_rows(
+    const DatasetPlan& plan, const std::function<void(const std::vector<std::string>& cells)>& each_row) const {
+    platform::MtRng rng(plan.seed);
+    ValueFactory factory(rng, options);
+    std::vector<std::string> cells(plan.fields.size());
+    std::vector<std::optional<PictureScale>> scales(plan.fields.size());
+    for (std::size_t c = 0; c < plan.fields.size(); ++c)
+        if (plan.fields[c].category == FieldCategory::NUMERIC && plan.fields[c].picture)
+            scales[c] = picture_scale(*plan.fields[c].picture);
+    for (std::int64_t r = 0; r < options.rows; ++r) {
+        for (std::size_t c = 0; c < plan.fields.size(); ++c) {
+            const FieldSpec& f = plan.fields[c];
+            cells[c] = factory.value_for(f, r);
+            if (scales[c] && !cells[c].empty() && cells[c].find_first_not_of("-0123456789.") == std::string::npos)
+                apply_scale(cells[c], *scales[c]);
+            // An edited number writes the program's decimal point.
+            if (plan.decimal_point_comma && f.category == FieldCategory::NUMERIC_EDITED)
+                std::replace(cells[c].begin(), cells[c].end(), '.', ',');
+        }
+        each_row(cells);
+    }
+}
+
+GeneratedDataset CopybookDataGenerator::generate_from_record(const models::CobolDataItem& record,
+                                                             bool decimal_point_comma) const {
+    DatasetPlan p = plan(record, decimal_point_comma);
+    DatasetRows rows(p.fields.size());
+    generate_rows(p, [&](const std::vector<std::string>& cells) {
+        for (const std::string& cell : cells) rows.push_cell(cell);
+    });
+    return GeneratedDataset(std::move(p.record_name), std::move(p.fields), std::move(rows), p.seed);
 }
 
 }  // namespace trellan::records

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,12 @@ struct CopybookRecords {
     std::unique_ptr<models::CobolDataItem> synthesised;
     // Never empty; in source order.
     std::vector<models::CobolDataItem*> records;
+    // The text declares DECIMAL-POINT IS COMMA.
+    bool decimal_point_comma = false;
+    // The parse's warnings about text its fixed-format reading dropped,
+    // "Line N" counted in the text as given (a fragment's skeleton lines not
+    // counted).
+    std::vector<std::string> warnings;
 };
 
 // Throws CopybookLayoutError ("<filename>: copybook is empty", ": could not
@@ -81,6 +88,15 @@ struct SourceChoice {
     std::optional<std::string> record{};
 };
 
+// One record ready for generation: its fields, the seed of its rows and how
+// its edited numbers write the decimal point.
+struct DatasetPlan {
+    std::string record_name;
+    std::vector<FieldSpec> fields;
+    std::int64_t seed = 0;
+    bool decimal_point_comma = false;
+};
+
 class CopybookDataGenerator {
 public:
     CopybookDataGenerator() = default;
@@ -93,7 +109,16 @@ public:
                                         const std::optional<std::string>& record = std::nullopt) const;
     GeneratedDataset generate_from_source(std::string_view source, const SourceChoice& choice = {}) const;
     // Throws CopybookLayoutError when the record yields no field.
-    GeneratedDataset generate_from_record(const models::CobolDataItem& record) const;
+    GeneratedDataset generate_from_record(const models::CobolDataItem& record,
+                                          bool decimal_point_comma = false) const;
+
+    // The fields and the seed of `record` (the seed drawn when the options
+    // set none); throws CopybookLayoutError when the record yields no field.
+    DatasetPlan plan(const models::CobolDataItem& record, bool decimal_point_comma = false) const;
+    // The rows of `plan`, drawn one at a time and handed to `each_row` in
+    // order: only one row is held at a time, whatever the number of rows.
+    void generate_rows(const DatasetPlan& plan,
+                       const std::function<void(const std::vector<std::string>& cells)>& each_row) const;
 
     // The first record when `record` is none, else the first whose name
     // equals it in upper case; CopybookLayoutError when none does.

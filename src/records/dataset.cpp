@@ -5,6 +5,7 @@
 #include "platform/csv.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "records/values.h"
 
 namespace trellan::records {
 
@@ -47,12 +48,40 @@ GeneratedDataset::GeneratedDataset(std::string record_name, std::vector<FieldSpe
                                    const std::vector<std::vector<std::string>>& rows, std::int64_t seed)
     : GeneratedDataset(std::move(record_name), fields, DatasetRows(fields.size(), rows), seed) {}
 
-void GeneratedDataset::describe(platform::JsonSink& sink) const {
-    sink.member("record_name", record_name_);
+void append_csv_cell(std::string& out, std::size_t column, std::string_view cell) {
+    if (column) out.push_back(',');
+    platform::append_csv_field(out, cell);
+}
+
+void append_csv_header(std::string& out, const std::vector<FieldSpec>& fields) {
+    for (std::size_t c = 0; c < fields.size(); ++c) append_csv_cell(out, c, fields[c].column);
+    out += "\r\n";
+}
+
+void describe_head(platform::JsonSink& sink, std::string_view record_name, const std::vector<FieldSpec>& fields) {
+    sink.member("record_name", record_name);
     sink.key("fields");
     sink.begin_array();
-    for (const FieldSpec& f : fields_) sink.value(f.to_dict());
+    for (const FieldSpec& f : fields) {
+        platform::Json d = f.to_dict();
+        if (std::optional<std::string> note = drawn_value_note(f)) d["note"] = *note;
+        sink.value(d);
+    }
     sink.end_array();
+}
+
+void describe_tail(platform::JsonSink& sink, std::int64_t seed, std::size_t field_count, std::size_t row_count) {
+    sink.key("seed");
+    sink.integer(seed);
+    sink.key("summary");
+    sink.begin_object();
+    sink.member("field_count", static_cast<std::int64_t>(field_count));
+    sink.member("row_count", static_cast<std::int64_t>(row_count));
+    sink.end_object();
+}
+
+void GeneratedDataset::describe(platform::JsonSink& sink) const {
+    describe_head(sink, record_name_, fields_);
     sink.key("rows");
     sink.begin_array();
     const std::size_t n = rows_.size();
@@ -62,13 +91,7 @@ void GeneratedDataset::describe(platform::JsonSink& sink) const {
         sink.end_array();
     }
     sink.end_array();
-    sink.key("seed");
-    sink.integer(seed_);
-    sink.key("summary");
-    sink.begin_object();
-    sink.member("field_count", static_cast<std::int64_t>(fields_.size()));
-    sink.member("row_count", static_cast<std::int64_t>(n));
-    sink.end_object();
+    describe_tail(sink, seed_, fields_.size(), n);
 }
 
 platform::Json GeneratedDataset::to_dict() const {
@@ -84,16 +107,9 @@ std::string GeneratedDataset::to_csv() const {
     const std::size_t n = rows_.size();
     // The cells, one separator or line end each, and room for some quoting.
     out.reserve(rows_.text_bytes() + (n + 1) * (fields_.size() + 1) + 64);
-    for (std::size_t c = 0; c < fields_.size(); ++c) {
-        if (c) out.push_back(',');
-        platform::append_csv_field(out, fields_[c].column);
-    }
-    out += "\r\n";
+    append_csv_header(out, fields_);
     for (std::size_t r = 0; r < n; ++r) {
-        for (std::size_t c = 0; c < rows_.width(); ++c) {
-            if (c) out.push_back(',');
-            platform::append_csv_field(out, rows_.cell(r, c));
-        }
+        for (std::size_t c = 0; c < rows_.width(); ++c) append_csv_cell(out, c, rows_.cell(r, c));
         out += "\r\n";
     }
     return out;

@@ -50,6 +50,20 @@ private:
     std::vector<std::size_t> ends_;
 };
 
+// The pieces of a data set's CSV text and description, for writers that
+// stream rows instead of holding them.
+//
+// One CSV cell, after a comma unless it is the first of its record
+// (quoted only when it holds a comma, a double quote, CR or LF).
+void append_csv_cell(std::string& out, std::size_t column, std::string_view cell);
+// The header record: the fields' columns, then CR LF.
+void append_csv_header(std::string& out, const std::vector<FieldSpec>& fields);
+// The description members before "rows": "record_name" and "fields" (each
+// field's to_dict, with a "note" where a declared value has no text form).
+void describe_head(platform::JsonSink& sink, std::string_view record_name, const std::vector<FieldSpec>& fields);
+// The members after "rows": "seed" and "summary".
+void describe_tail(platform::JsonSink& sink, std::int64_t seed, std::size_t field_count, std::size_t row_count);
+
 class GeneratedDataset {
 public:
     GeneratedDataset(std::string record_name, std::vector<FieldSpec> fields, DatasetRows rows, std::int64_t seed);

@@ -114,9 +114,11 @@ std::string field_usage(std::string_view usage) {
 // The symbols of a PICTURE core that pick a category.
 struct CoreSymbols {
     bool any = false, has_a = false, has_n = false, has_9 = false, has_x = false, only_ab = true;
+    bool has_insertion = false;  // B, 0 or / (simple insertion)
 
     void add(char32_t c) {
         any = true;
+        if (c == U'B' || c == U'0' || c == U'/') has_insertion = true;
         switch (c) {
             case U'A': has_a = true; break;
             case U'B': break;
@@ -164,6 +166,8 @@ FieldCategory classify_upper(std::string_view upper_usage, const PictureClause* 
     const CoreSymbols s = core_symbols(picture->pattern);
     if (s.any && s.only_ab) return FieldCategory::ALPHABETIC;
     if (s.has_n && !s.has_9 && !s.has_x && !s.has_a) return FieldCategory::NATIONAL;
+    // Digits with simple insertion (99B99, 9(3)0) are an edited number.
+    if (s.has_9 && !s.has_x && !s.has_a && s.has_insertion) return FieldCategory::NUMERIC_EDITED;
     if (s.has_9 && !s.has_x && !s.has_a) return FieldCategory::NUMERIC;
     return FieldCategory::ALPHANUMERIC;
 }

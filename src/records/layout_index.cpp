@@ -658,6 +658,18 @@ ProgramLayoutIndex ProgramLayoutIndex::build_owned(std::unique_ptr<CobolProgram>
     return index;
 }
 
+namespace {
+
+// Why a parse gave no tree: its errors, or what the text lacks when there
+// are none.
+std::string no_tree_reason(const parsers::ParseResult& result, std::string_view source) {
+    if (!result.errors.empty()) return result.errors_text();
+    const bool blank = source.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos;
+    return blank ? "the file is empty" : "no IDENTIFICATION DIVISION found";
+}
+
+}  // namespace
+
 ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const FromFileOptions& options) {
     if (!platform::is_regular_file(path)) throw ProgramLayoutError(path + ": no such file");
     const std::string source = parsers::read_cobol_source(path);
@@ -672,7 +684,7 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
         parsers::ParseResult result = parsers::parse_cobol(source, parser_options);
         if (!result.ast)
             std::throw_with_nested(
-                ProgramLayoutError(path + " did not produce a program AST: " + result.errors_text()));
+                ProgramLayoutError(path + " did not produce a program AST: " + no_tree_reason(result, source)));
         ProgramLayoutIndex index = build_owned(std::move(result.ast));
         index.unresolved.push_back(std::string("copybooks not expanded: ") + exc.what());
         return index;
@@ -690,7 +702,8 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
     } else {
         result = parsers::parse_cobol(source, parser_options);
     }
-    if (!result.ast) throw ProgramLayoutError(path + " did not produce a program AST: " + result.errors_text());
+    if (!result.ast)
+        throw ProgramLayoutError(path + " did not produce a program AST: " + no_tree_reason(result, source));
     return build_owned(std::move(result.ast));
 }
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "platform/text.h"
+#include "preprocess/encoding.h"
 
 namespace trellan::records {
 
 using platform::BigInt;
 using platform::Decimal;
-using platform::DecimalContext;
 
 const std::array<FigurativeConstant, 13> kFigurativeConstants = {{
     {"SPACE", ""},
@@ -90,7 +90,135 @@ std::string padded(std::int64_t n, std::int64_t width) {
 
 std::string two(std::int64_t n) { return padded(n, 2); }
 
-Decimal pow10_decimal(std::int64_t n) { return Decimal::from_parts(false, BigInt(1), n); }
+// 10^digits - 10^-decimals (999.99 for 3 and 2), exactly.
+Decimal largest_value(std::int64_t digits, std::int64_t decimals) {
+    const std::int64_t places = digits + decimals;
+    if (places <= 18) {
+        std::int64_t nines = 1;
+        for (std::int64_t i = 0; i < places; ++i) nines *= 10;
+        return Decimal::from_parts(false, BigInt(nines - 1), -decimals);
+    }
+    return Decimal::from_parts(false, BigInt::pow10(static_cast<std::uint64_t>(places)) - BigInt(1), -decimals);
+}
+
+// --- declared values -------------------------------------------------------------
+
+// What a figurative constant stands for in a cell.
+struct FigurativeMeaning {
+    std::string_view word;
+    char fill;  // 0: no text form, the value is drawn as if none were declared
+};
+constexpr std::array<FigurativeMeaning, 13> kFigurativeMeanings = {{
+    {"ZERO", '0'},       {"ZEROS", '0'},       {"ZEROES", '0'},       {"SPACE", ' '},
+    {"SPACES", ' '},     {"QUOTE", '"'},       {"QUOTES", '"'},       {"HIGH-VALUE", 0},
+    {"HIGH-VALUES", 0},  {"LOW-VALUE", 0},     {"LOW-VALUES", 0},     {"NULL", 0},
+    {"NULLS", 0},
+}};
+
+bool equals_ignoring_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c != b[i]) return false;
+    }
+    return true;
+}
+
+const FigurativeMeaning* figurative(std::string_view word) {
+    if (word.size() > 11 || word.size() < 4) return nullptr;
+    for (const FigurativeMeaning& f : kFigurativeMeanings)
+        if (equals_ignoring_case(word, f.word)) return &f;
+    return nullptr;
+}
+
+// "ALL x" gives x and sets `all`; any other text is returned as it is.
+std::string_view after_all(std::string_view text, bool& all) {
+    all = false;
+    if (text.size() > 4 && equals_ignoring_case(text.substr(0, 3), "ALL") &&
+        (text[3] == ' ' || text[3] == '\t')) {
+        all = true;
+        return platform::strip(text.substr(4));
+    }
+    return text;
+}
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// The characters that the bytes of a hexadecimal literal (X"C1C2") are in
+// code page 037, in UTF-8 ("AB"); none when `text` is no such literal.
+std::optional<std::string> hex_literal_text(std::string_view text) {
+    if (text.size() < 3 || (text[0] != 'X' && text[0] != 'x')) return std::nullopt;
+    const char q = text[1];
+    if ((q != '"' && q != '\'') || text.back() != q) return std::nullopt;
+    const std::string_view digits = text.substr(2, text.size() - 3);
+    if (digits.size() % 2 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(digits.size());
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        const int hi = hex_value(digits[i]), lo = hex_value(digits[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        platform::append_utf8(out, preprocess::cp037_char(static_cast<unsigned char>(hi * 16 + lo)));
+    }
+    return out;
+}
+
+// `unit` repeated to `length` characters (code points), the last copy cut.
+std::string repeated(std::string_view unit, std::int64_t length) {
+    if (unit.empty() || length <= 0) return std::string(unit);
+    std::size_t n = 0;
+    for (char c : unit) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    std::string out;
+    out.reserve(static_cast<std::size_t>(length) * unit.size() / std::max<std::size_t>(n, 1) + 4);
+    std::int64_t have = 0;
+    while (have + static_cast<std::int64_t>(n) <= length) {
+        out.append(unit);
+        have += static_cast<std::int64_t>(n);
+    }
+    if (have < length) out.append(platform::substr_code_points(unit, 0, static_cast<std::size_t>(length - have)));
+    return out;
+}
+
+// A numeric literal written with a decimal comma (DECIMAL-POINT IS COMMA):
+// "12,50" as "12.50"; none for any other text.
+std::optional<std::string> decimal_comma_number(std::string_view text) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos ||
+        text.find('.') != std::string_view::npos)
+        return std::nullopt;
+    std::string out(text);
+    out[comma] = '.';
+    if (!Decimal::parse(out)) return std::nullopt;
+    return out;
+}
+
+}  // namespace
+
+bool has_no_text_form(std::string_view value) {
+    bool all = false;
+    const FigurativeMeaning* f = figurative(after_all(platform::strip(value), all));
+    return f != nullptr && f->fill == 0;
+}
+
+std::optional<std::string> drawn_value_note(const FieldSpec& desc) {
+    std::string words;
+    auto note = [&](std::string_view v) {
+        if (!has_no_text_form(v)) return;
+        if (!words.empty()) words += ", ";
+        words += platform::upper(platform::strip(v));
+    };
+    if (desc.value_clause) note(*desc.value_clause);
+    for (const std::string& v : desc.condition_values) note(v);
+    if (words.empty()) return std::nullopt;
+    return words + " has no text form: values are drawn as if no VALUE were given";
+}
+
+namespace {
 
 }  // namespace
 
@@ -166,8 +294,22 @@ std::string ValueFactory::value_for(const FieldSpec& desc, std::int64_t row) {
 }
 
 std::string ValueFactory::_make(const FieldSpec& desc, std::int64_t row) {
-    if (_opts.use_condition_values && !desc.condition_values.empty())
-        return _fit_domain_value(_rng.pick(desc.condition_values), desc);
+    if (_opts.use_condition_values && !desc.condition_values.empty()) {
+        const std::vector<std::string>& values = desc.condition_values;
+        if (std::none_of(values.begin(), values.end(), has_no_text_form)) {
+            std::optional<std::string> cell = declared_cell(_rng.pick(values), desc, false);
+            if (cell) return std::move(*cell);
+        } else {
+            // Values with no text form (HIGH-VALUES) are left out of the choice.
+            std::vector<std::string> shown;
+            for (const std::string& v : values)
+                if (!has_no_text_form(v)) shown.push_back(v);
+            if (!shown.empty()) {
+                std::optional<std::string> cell = declared_cell(_rng.pick(shown), desc, false);
+                if (cell) return std::move(*cell);
+            }
+        }
+    }
     if (_opts.respect_values && desc.value_clause && !desc.value_clause->empty()) {
         std::optional<std::string> fixed = _from_value_clause(desc);
         if (fixed) return std::move(*fixed);
@@ -214,16 +356,10 @@ std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& d
     const std::int64_t decimals = capped(desc.decimal_digits);
     const std::int64_t digits = capped(desc.integer_digits);
     const Decimal exact = value.is_finite() ? value : Decimal();
-    DecimalContext ctx(28);
-    Decimal magnitude = ctx.abs(exact);
+    Decimal magnitude = exact.copy_abs();
     if (digits > 0 || decimals > 0) {
-        Decimal ceiling;
-        if (digits > 0 && decimals > 0)
-            ceiling = ctx.subtract(pow10_decimal(digits), pow10_decimal(-decimals));
-        else if (digits > 0)
-            ceiling = ctx.subtract(pow10_decimal(digits), Decimal::from_int(1));
-        else
-            ceiling = ctx.subtract(Decimal::from_int(1), pow10_decimal(-decimals));
+        // The largest value the digits hold, exactly: 10^digits - 10^-decimals.
+        const Decimal ceiling = largest_value(digits, decimals);
         if (ceiling < magnitude) magnitude = ceiling;
     } else {
         magnitude = Decimal();
@@ -246,7 +382,12 @@ std::string ValueFactory::format_number(const Decimal& value, const FieldSpec& d
 
 std::string ValueFactory::_fit_domain_value(std::string_view value, const FieldSpec& desc) const {
     if (is_number_category(desc.category)) {
-        const std::optional<Decimal> number = Decimal::parse(value);
+        std::optional<Decimal> number = Decimal::parse(value);
+        if (!number) {
+            // A numeric literal of a program whose DECIMAL-POINT IS COMMA.
+            if (const std::optional<std::string> dot = decimal_comma_number(platform::strip(value)))
+                number = Decimal::parse(*dot);
+        }
         if (!number || !number->is_finite()) return _fit_text(value, desc);
         return format_number(*number, desc, nullptr);
     }
@@ -272,16 +413,35 @@ std::string ValueFactory::render(const FieldSpec& desc, double value) const {
 std::optional<std::string> ValueFactory::_from_value_clause(const FieldSpec& desc) const {
     const std::string_view raw = platform::strip(desc.value_clause ? std::string_view(*desc.value_clause) : "");
     if (raw.empty()) return std::nullopt;
-    if (raw.size() <= 44) {  // the longest word has 11 characters, of at most 4 bytes each
-        const std::string up = platform::upper(raw);
-        for (const FigurativeConstant& f : kFigurativeConstants) {
-            if (f.word == up) {
-                if (f.fill.empty()) return std::nullopt;
-                return std::string(f.fill);
-            }
+    return declared_cell(raw, desc, true);
+}
+
+std::optional<std::string> ValueFactory::declared_cell(std::string_view value, const FieldSpec& desc,
+                                                       bool in_quotes) const {
+    const bool number = is_number_category(desc.category);
+    bool all = false;
+    const std::string_view text = after_all(platform::strip(value), all);
+    if (const FigurativeMeaning* f = figurative(text)) {
+        if (f->fill == 0) return std::nullopt;
+        if (number) {
+            // Only ZERO is a numeric value; SPACES or QUOTES on a number has none.
+            if (f->fill != '0') return std::nullopt;
+            return format_number(Decimal(), desc, nullptr);
         }
+        return std::string(static_cast<std::size_t>(std::max<std::int64_t>(desc.size, 1)), f->fill);
     }
-    return _fit_domain_value(platform::strip_literal_quotes(raw), desc);
+    if (std::optional<std::string> bytes = hex_literal_text(text)) {
+        if (all) *bytes = repeated(*bytes, desc.size);
+        return _fit_text(*bytes, desc);
+    }
+    if (all) {
+        const std::string_view literal = platform::strip_literal_quotes(text);
+        if (number) return _fit_domain_value(repeated(literal, std::max<std::int64_t>(desc.integer_digits, 1)), desc);
+        return _fit_text(repeated(literal, desc.size), desc);
+    }
+    // A VALUE clause keeps the literal's quotes; a level-88 value has none.
+    if (!in_quotes) return _fit_domain_value(value, desc);
+    return _fit_domain_value(platform::strip_literal_quotes(text), desc);
 }
 
 // --- numeric providers ---------------------------------------------------------

@@ -67,6 +67,14 @@ extern const std::array<std::string_view, 4> kTimeTokens;
 extern const std::array<std::string_view, 4> kRateTokens;
 extern const std::array<std::string_view, 6> kFlagTokens;
 
+// True for a declared value that a text cell cannot show (HIGH-VALUES,
+// LOW-VALUES, NULL, also after ALL): the field is then drawn as if it had
+// no VALUE.
+bool has_no_text_form(std::string_view value);
+// The note the description of a field carries when one of its declared
+// values has no text form; none otherwise.
+std::optional<std::string> drawn_value_note(const FieldSpec& desc);
+
 // The tokens of a field name: upper-cased, split at every run of "-" and "_",
 // empty pieces dropped. WS-CUST_ID gives CUST, ID and WS.
 std::set<std::string> _name_tokens(std::string_view name);
@@ -152,8 +160,15 @@ public:
     // sign), as text otherwise or when it is no finite number.
     std::string _fit_domain_value(std::string_view value, const FieldSpec& desc) const;
     // The constant cell of the VALUE clause, or none when it is to be ignored
-    // (absent, blank, or a figurative constant with no fill).
+    // (absent, blank, or a value with no text form).
     std::optional<std::string> _from_value_clause(const FieldSpec& desc) const;
+    // The cell of one declared value (VALUE literal or level-88 value):
+    // ZERO, SPACE and QUOTE fill a text field (ZERO is 0 on a number), ALL
+    // repeats its literal to the field's length, a hexadecimal literal
+    // stands for its bytes in code page 037, a numeric literal may use a
+    // decimal comma; none for a value with no text form. `in_quotes`: a
+    // literal still in its quotes (a VALUE clause; level-88 values have none).
+    std::optional<std::string> declared_cell(std::string_view value, const FieldSpec& desc, bool in_quotes) const;
 
     // Numeric providers: the first name family that yields a value picks it
     // (date, time, identifier, money, count, rate), else a random magnitude.

@@ -223,6 +223,46 @@ TEST(RecursionPrograms, ContainedProgramsCallTheRootsName) {
     EXPECT_EQ(risks[0].program, "OUTER");
 }
 
+// A program declared RECURSIVE may call itself: the CALL is a LOW risk that
+// says so; any other attribute leaves it HIGH.
+TEST(RecursionPrograms, ARecursiveProgramCallingItselfIsALowRisk) {
+    const std::string recursive_tail =
+        "', the program's own PROGRAM-ID. The program is declared RECURSIVE, so calling itself is allowed -- "
+        "confirm that the recursion reaches a case that returns without calling again.";
+    struct Case {
+        std::string what;
+        std::string header;  // after PROGRAM-ID.
+        std::vector<std::string> procedure;
+        std::vector<RecursionRisk> risks;
+    };
+    const std::vector<Case> cases = {
+        {"IS RECURSIVE, static CALL", "SELFPGM IS RECURSIVE", {"P-MAIN.", "CALL 'SELFPGM'.", "GOBACK."},
+         {{"CALL", "LOW", "This CALL targets 'SELFPGM" + recursive_tail, {}, "SELFPGM", false, false}}},
+        {"RECURSIVE without IS, dynamic CALL", "SELFPGM RECURSIVE",
+         {"P-MAIN.", "MOVE 'SELFPGM' TO WS-PGM.", "CALL WS-PGM.", "GOBACK."},
+         {{"CALL", "LOW", "This CALL dynamically targets 'SELFPGM" + recursive_tail, {}, "SELFPGM", true, false}}},
+        {"COMMON RECURSIVE in lower case", "selfpgm is common recursive", {"P-MAIN.", "CALL 'SELFPGM'.", "GOBACK."},
+         {{"CALL", "LOW", "This CALL targets 'SELFPGM" + recursive_tail, {}, "SELFPGM", false, false}}},
+        {"IS INITIAL stays HIGH", "SELFPGM IS INITIAL", {"P-MAIN.", "CALL 'SELFPGM'.", "GOBACK."},
+         {{"CALL", "HIGH", kStaticCallSentence, {}, "SELFPGM", false, false}}},
+        {"no attribute stays HIGH", "SELFPGM", {"P-MAIN.", "CALL 'SELFPGM'.", "GOBACK."},
+         {{"CALL", "HIGH", kStaticCallSentence, {}, "SELFPGM", false, false}}},
+        {"RECURSIVE without a self-CALL: no risk", "SELFPGM IS RECURSIVE", {"P-MAIN.", "CALL 'OTHER'.", "GOBACK."},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto prog = parse(fixed_program(c.header, {"01 WS-PGM PIC X(8)."}, c.procedure));
+        ASSERT_TRUE(prog);
+        const RecursionRiskReport report = RecursionRiskAnalyzer().analyze(*prog);
+        EXPECT_EQ(report.risks, c.risks);
+    }
+    auto prog = parse(fixed_program("SELFPGM IS RECURSIVE", {}, {"P-MAIN.", "CALL 'SELFPGM'.", "GOBACK."}));
+    ASSERT_TRUE(prog);
+    EXPECT_EQ(RecursionRiskAnalyzer().analyze(*prog).to_dict()["summary"],
+              Json::parse(R"({"risk_count": 1, "high_severity_count": 0})"));
+}
+
 // A chain of 10,000 GO TO procedures closing into one cycle, with one way
 // out at its far end: one risk naming every procedure.
 TEST(RecursionPrograms, LongCycle) {

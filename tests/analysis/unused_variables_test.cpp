@@ -406,6 +406,16 @@ struct UsageCase {
     std::vector<std::string> unused;
 };
 
+// Each case's program gives exactly its unused items, and the counts add up.
+void expect_unused(const std::vector<UsageCase>& cases) {
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const UnusedVariableReport r = analyze_text(c.storage, c.statements);
+        EXPECT_EQ(unused_names(r), c.unused);
+        EXPECT_EQ(r.total_variables, r.referenced_variables + r.unused_count() + r.skipped_copybook_count);
+    }
+}
+
 TEST(Usage, ParsedProgramsReportTheirUnusedItems) {
     const std::vector<UsageCase> cases = {
         {"only F1 referenced: REC is used, F2 listed",
@@ -436,12 +446,7 @@ TEST(Usage, ParsedProgramsReportTheirUnusedItems) {
         {"a literal that spells a name is no reference",
          "01 WS-A PIC X(4).\n", "    DISPLAY 'WS-A'.", {"WS-A"}},
     };
-    for (const UsageCase& c : cases) {
-        SCOPED_TRACE(c.title);
-        const UnusedVariableReport r = analyze_text(c.storage, c.statements);
-        EXPECT_EQ(unused_names(r), c.unused);
-        EXPECT_EQ(r.total_variables, r.referenced_variables + r.unused_count() + r.skipped_copybook_count);
-    }
+    expect_unused(cases);
 }
 
 TEST(Usage, AProgramWithoutDataOrWithOnlyFillerGivesTheEmptyReport) {
@@ -794,6 +799,131 @@ TEST(ReferencedNames, ItemsNamedOnlyInSelectClausesAreUsed) {
     const UnusedVariableReport r = UnusedVariableAnalyzer().analyze(p.program());
     // IN-REC is used through its keys; the literal 'REL-DAT' names nothing.
     EXPECT_EQ(unused_names(r), (std::vector<std::string>{"IN-REST", "REL-REC", "REL-DAT"}));
+}
+
+// The names written where a data item may stand beyond the plain
+// statements: EXEC CICS options, EXEC DLI arguments, EXEC SQL of the DATA
+// DIVISION, CORRESPONDING, INSPECT BEFORE/AFTER.
+TEST(Usage, EmbeddedBlocksCorrespondingAndInspectPhrases) {
+    const std::vector<UsageCase> cases = {
+        {"every EXEC CICS option argument that names an item",
+         "01 WS-INTO PIC X(10).\n01 WS-FROM PIC X(10).\n01 WS-KEY PIC X(4).\n01 WS-RESP PIC S9(8) COMP.\n"
+         "01 WS-RESP2 PIC S9(8) COMP.\n01 WS-LEN PIC S9(4) COMP.\n01 WS-FLEN PIC S9(8) COMP.\n"
+         "01 WS-FILE PIC X(8).\n01 WS-DSN PIC X(8).\n01 WS-PGM PIC X(8).\n01 WS-COMM PIC X(20).\n"
+         "01 WS-QUEUE PIC X(8).\n01 WS-ITEM PIC S9(4) COMP.\n01 WS-MAP PIC X(8).\n01 WS-MAPSET PIC X(8).\n"
+         "01 WS-TIME PIC S9(15) COMP-3.\n01 WS-TRAN PIC X(4).\n01 WS-SIZED PIC X(30).\n01 WS-DATE PIC X(10).\n"
+         "01 WS-UNUSED PIC X.\n",
+         "    EXEC CICS READ DATASET(WS-DSN) INTO(WS-INTO) RIDFLD(WS-KEY)\n"
+         "        RESP(WS-RESP) RESP2(WS-RESP2) LENGTH(WS-LEN) END-EXEC.\n"
+         "    EXEC CICS WRITE FILE(WS-FILE) FROM(WS-FROM) FLENGTH(WS-FLEN) RIDFLD(WS-KEY) END-EXEC.\n"
+         "    EXEC CICS LINK PROGRAM(WS-PGM) COMMAREA(WS-COMM) LENGTH(LENGTH OF WS-SIZED) END-EXEC.\n"
+         "    EXEC CICS WRITEQ TS QUEUE(WS-QUEUE) FROM(WS-FROM) ITEM(WS-ITEM) END-EXEC.\n"
+         "    EXEC CICS SEND MAP(WS-MAP) MAPSET(WS-MAPSET) ERASE END-EXEC.\n"
+         "    EXEC CICS ASKTIME ABSTIME(WS-TIME) END-EXEC.\n"
+         "    EXEC CICS FORMATTIME ABSTIME(WS-TIME) YYYYMMDD(WS-DATE) END-EXEC.\n"
+         "    EXEC CICS START TRANSID(WS-TRAN) END-EXEC.",
+         {"WS-UNUSED"}},
+        {"SET(ADDRESS OF x) names x", "01 WS-A PIC X.\n", "    EXEC CICS ADDRESS SET(ADDRESS OF WS-A) END-EXEC.", {}},
+        {"literals, numbers, figurative constants and flags name nothing",
+         "01 MAP1 PIC X.\n01 ERASE-FLAG PIC X.\n01 WS-L PIC 9.\n",
+         "    EXEC CICS SEND MAP('MAP1') MAPSET(\"MAP1\") LENGTH(10) FROM(SPACES) ERASE END-EXEC.", {"MAP1", "ERASE-FLAG", "WS-L"}},
+        {"an item named like an option keyword is used only as an argument",
+         "01 COMMAREA PIC X(10).\n01 RIDFLD PIC X(4).\n",
+         "    EXEC CICS RETURN TRANSID('T1') COMMAREA(COMMAREA) END-EXEC.", {"RIDFLD"}},
+        {"an EXEC CICS block in an IF body", "01 WS-A PIC X.\n01 WS-B PIC X.\n",
+         "    IF WS-A = 'Y' EXEC CICS RETURN TRANSID(WS-B) END-EXEC END-IF.", {}},
+        {"EXEC DLI: PCB, INTO, SEGLENGTH and the value side of WHERE",
+         "01 WS-PCB PIC S9(4) COMP.\n01 WS-SEG PIC X(50).\n01 WS-SEGLEN PIC S9(4) COMP.\n01 WS-CUSTNO PIC X(6).\n"
+         "01 CUSTNO PIC X(6).\n01 CUSTOMER PIC X.\n",
+         "    EXEC DLI GU USING PCB(WS-PCB) SEGMENT(CUSTOMER) INTO(WS-SEG) SEGLENGTH(WS-SEGLEN)\n"
+         "        WHERE(CUSTNO = WS-CUSTNO) END-EXEC.",
+         {"CUSTNO", "CUSTOMER"}},
+        {"EXEC DLI: FROM, a segment name held in an item, WHERE of several comparisons",
+         "01 WS-OUT PIC X(50).\n01 WS-SEGNAME PIC X(8).\n01 WS-LO PIC X(6).\n01 WS-HI PIC X(6).\n01 WS-NOT PIC X.\n",
+         "    EXEC DLI ISRT USING PCB(2) SEGMENT((WS-SEGNAME)) FROM(WS-OUT) END-EXEC.\n"
+         "    EXEC DLI GN SEGMENT(ORDER) WHERE(ORDNO >= WS-LO AND ORDNO<=WS-HI OR ORDNO EQ WS-LO) END-EXEC.",
+         {"WS-NOT"}},
+        {"EXEC DLI without SEGMENT", "01 WS-AREA PIC X(20).\n01 WS-NOT PIC X.\n",
+         "    EXEC DLI GN USING PCB(1) INTO(WS-AREA) END-EXEC.", {"WS-NOT"}},
+        {"EXEC DLI SCHD: a PSB name, or an item that holds it", "01 MYPSB PIC X(8).\n01 WS-PSB PIC X(8).\n",
+         "    EXEC DLI SCHD PSB(MYPSB) END-EXEC.\n    EXEC DLI SCHD PSB((WS-PSB)) END-EXEC.", {"MYPSB"}},
+        {"a DECLARE CURSOR in WORKING-STORAGE names its host variables",
+         "01 WS-DEPT PIC X(3).\n01 WS-IND PIC S9(4) COMP.\n01 WS-NAME PIC X(20).\n01 WS-NOT PIC X.\n"
+         "    EXEC SQL DECLARE C1 CURSOR FOR SELECT NAME FROM EMP\n"
+         "        WHERE DEPT = :WS-DEPT :WS-IND END-EXEC.\n",
+         "    EXEC SQL OPEN C1 END-EXEC.\n    EXEC SQL FETCH C1 INTO :WS-NAME END-EXEC.", {"WS-NOT"}},
+        {"MOVE CORRESPONDING pairs the subordinates of both groups by name",
+         "01 GRP-A.\n 05 F-ONE PIC X.\n 05 F-TWO PIC 9.\n 05 F-ONLY-A PIC X.\n"
+         "01 GRP-B.\n 05 F-TWO PIC 9.\n 05 F-ONE PIC X.\n 05 F-ONLY-B PIC X.\n",
+         "    MOVE CORRESPONDING GRP-A TO GRP-B.", {"F-ONLY-A", "F-ONLY-B"}},
+        {"CORRESPONDING: the same groups in between, one side elementary; not below OCCURS, REDEFINES or FILLER",
+         "01 SRC.\n 05 INNER.\n  10 X-1 PIC X.\n  10 X-2 PIC X.\n 05 OUTER-G.\n  10 X-3 PIC X.\n"
+         " 05 TAB OCCURS 2.\n  10 X-4 PIC X.\n 05 R-1 PIC X.\n 05 R-2 REDEFINES R-1 PIC X.\n"
+         " 05 FILLER.\n  10 X-5 PIC X.\n"
+         "01 DST.\n 05 INNER.\n  10 X-1 PIC X.\n 05 X-3 PIC X.\n 05 TAB OCCURS 2.\n  10 X-4 PIC X.\n"
+         " 05 R-2 PIC X.\n 05 FILLER.\n  10 X-5 PIC X.\n",
+         "    MOVE CORR SRC TO DST.",
+         {"X-2", "OUTER-G", "X-3", "TAB", "X-4", "R-1", "R-2", "X-5", "X-3", "TAB", "X-4", "R-2", "X-5"}},
+        {"ADD and SUBTRACT CORRESPONDING, a group qualified and a second receiving group",
+         "01 REC.\n 05 G-1.\n  10 N-1 PIC 9.\n  10 N-9 PIC 9.\n01 G-2.\n 05 N-1 PIC 9.\n01 G-3.\n 05 N-9 PIC 9.\n"
+         "01 G-4.\n 05 N-4 PIC 9.\n01 G-5.\n 05 N-4 PIC 9.\n 05 N-5 PIC 9.\n",
+         "    ADD CORR G-1 OF REC TO G-2 G-3 ROUNDED.\n    SUBTRACT CORRESPONDING G-4 FROM G-5.", {"N-5"}},
+        {"CORRESPONDING with a group that is not declared takes every subordinate of the other",
+         "01 GRP-A.\n 05 F-1 PIC X.\n 05 F-2 PIC X.\n", "    MOVE CORRESPONDING GRP-A TO GRP-NOWHERE.", {}},
+        {"a plain MOVE of a group names no subordinate", "01 GRP-A.\n 05 F-1 PIC X.\n01 GRP-B.\n 05 F-1 PIC X.\n",
+         "    MOVE GRP-A TO GRP-B.", {"F-1", "F-1"}},
+        {"INSPECT CONVERTING ... BEFORE and AFTER INITIAL",
+         "01 WS-STR PIC X(10).\n01 WS-STOP PIC X.\n01 WS-START PIC X.\n01 WS-NOT PIC X.\n",
+         "    INSPECT WS-STR CONVERTING 'ABC' TO 'XYZ' BEFORE WS-STOP.\n"
+         "    INSPECT WS-STR CONVERTING 'ABC' TO 'XYZ' AFTER INITIAL WS-START.",
+         {"WS-NOT"}},
+        {"INSPECT TALLYING and REPLACING with BEFORE and AFTER",
+         "01 WS-STR PIC X(10).\n01 WS-CNT PIC 9.\n01 WS-B1 PIC X.\n01 WS-A1 PIC X.\n01 WS-B2 PIC X.\n",
+         "    INSPECT WS-STR TALLYING WS-CNT FOR ALL 'A' BEFORE WS-B1 AFTER WS-A1.\n"
+         "    INSPECT WS-STR REPLACING ALL 'A' BY 'B' BEFORE INITIAL WS-B2.",
+         {}},
+    };
+    expect_unused(cases);
+}
+
+// EXEC blocks whose options do not parse are read as far as they go.
+TEST(Usage, EmbeddedBlocksThatDoNotParseAreReadAsFarAsTheyGo) {
+    const UnusedVariableReport r = analyze_text(
+        "01 WS-A PIC X.\n01 WS-B PIC X.\n01 WS-C PIC X.\n01 WS-D PIC X.\n01 WS-E PIC X.\n01 WS-F PIC X.\n",
+        "    EXEC CICS READ INTO(WS-A RIDFLD(WS-B) END-EXEC.\n"
+        "    EXEC CICS SEND FROM(WS-C)) LENGTH((WS-D) END-EXEC.\n"
+        "    EXEC DLI GU PCB(WS-E SEGMENT(( WHERE(=) END-EXEC.\n"
+        "    EXEC DLI GN WHERE(A = AND OR B >) SEGMENT(()) WHERE( END-EXEC.\n"
+        "    EXEC CICS RETURN TRANSID( END-EXEC.");
+    EXPECT_EQ(unused_names(r), (std::vector<std::string>{"WS-F"}));
+}
+
+// The formal parameters of PROCEDURE DIVISION USING and RETURNING, and of
+// ENTRY USING, are the program's interface: used though no statement names
+// them. They are no statement references for the readers of the referenced
+// names.
+TEST(Usage, UsingAndReturningParametersAreUsed) {
+    const std::string source =
+        "IDENTIFICATION DIVISION.\nPROGRAM-ID. T.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n01 WS-NOT PIC X.\n"
+        "LINKAGE SECTION.\n01 LK-PARM.\n 05 LK-FIELD PIC X.\n01 LK-VALUE PIC 9.\n01 LK-RET PIC 9.\n"
+        "01 LK-ENTRY PIC X.\n01 LK-NOT PIC X.\n"
+        "PROCEDURE DIVISION USING LK-PARM BY VALUE LK-VALUE RETURNING LK-RET.\nMAIN-PARA.\n    GOBACK.\n"
+        "ENTRY 'ALT' USING LK-ENTRY.\n    GOBACK.\n";
+    Parsed p = parse_free(source);
+    ASSERT_TRUE(p.result.ast);
+    const UnusedVariableReport r = UnusedVariableAnalyzer().analyze(p.program());
+    EXPECT_EQ(unused_names(r), (std::vector<std::string>{"WS-NOT", "LK-FIELD", "LK-NOT"}));
+    EXPECT_EQ(sorted(UnusedVariableAnalyzer()._collect_referenced_names(p.program())), (Names{"LK-ENTRY"}));
+}
+
+TEST(DataDivisionReferences, TheHostVariablesOfADeclaredCursor) {
+    Parsed p = parse_free(program_text(
+        "01 WS-DEPT PIC X(3).\n    EXEC SQL DECLARE C1 CURSOR FOR SELECT NAME FROM EMP\n"
+        "        WHERE DEPT = :WS-DEPT :WS-IND AND ID > :ws-id END-EXEC.\n",
+        "    CONTINUE."));
+    ASSERT_TRUE(p.result.ast);
+    EXPECT_EQ(sorted(UnusedVariableAnalyzer()._collect_data_division_references(p.program())),
+              (Names{"WS-DEPT", "WS-ID", "WS-IND"}));
 }
 
 TEST(DataDivisionReferences, DependingOnAndRenamesNames) {

@@ -47,14 +47,17 @@ TEST(CoverageSchema, BuiltInSchemaOnHandMadeArtifacts) {
         {kValid, {}},
         {R"({"schema_version": 1, "variations": []})", {}},
         {R"({"variations": []})", {"/: Missing required property 'schema_version'."}},
-        {R"([])", {"/: Value type not permitted by 'type' constraint."}},
+        {R"([])", {"/: [] is an array, not object"}},
         {R"({"schema_version": 1, "variations": [{"id": "", "verb": "READ", "qualifiers": "", "status": "gap",
              "tests": [], "notes": null}]})",
-         {"/variations/0/id: String should be no fewer than 1 characters in length."}},
+         {"/variations/0/id: \"\" is shorter than the minimum length 1"}},
         {R"({"schema_version": 1, "variations": [{"id": "A", "verb": "READ", "qualifiers": "", "status": "done",
              "tests": "t1", "notes": null}]})",
-         {"/variations/0/status: Failed to match against any enum values.",
-          "/variations/0/tests: Value type not permitted by 'type' constraint."}},
+         {"/variations/0/status: \"done\" is not one of \"covered\", \"partial\", \"gap\" or \"unsupported\"",
+          "/variations/0/tests: \"t1\" is a string, not array"}},
+        {R"({"schema_version": 1, "summary": {"total_variations": 0, "covered_variations": 0, "partial_variations": 0,
+             "gap_variations": 0, "unsupported_variations": 0, "coverage_percent": -1}, "variations": []})",
+         {"/summary/coverage_percent: -1 is below the minimum 0"}},
     };
     for (const Case& c : cases) EXPECT_EQ(problems_of(c.artifact), c.problems) << c.artifact;
 }
@@ -107,16 +110,42 @@ TEST(CoverageSchemaValidator, HandBrokenArtifactInDocumentOrder) {
     CoverageSchemaValidator v("a.json");
     EXPECT_FALSE(v.validate());
     EXPECT_EQ(v.errors(), (std::vector<std::string>{
-                              "/schema_version: Failed to match expected value set by 'const' constraint.",
+                              "/schema_version: 2 is not the required value 1",
                               "/summary/total_variations: 3 disagrees with the 2 variations listed",
                               "/summary/covered_variations: 1 disagrees with the 0 covered variations listed",
-                              "/summary/coverage_percent: Expected number less than or equal to 100.000000",
-                              "/variations/0/status: Failed to match against any enum values.",
-                              "/variations/0/tests/1: Value type not permitted by 'type' constraint.",
+                              "/summary/coverage_percent: 150 is above the maximum 100",
+                              "/summary/coverage_percent: 150 disagrees with the 33.3 that the summary's counts give",
+                              "/variations/0/status: \"done\" is not one of \"covered\", \"partial\", \"gap\" or "
+                              "\"unsupported\"",
+                              "/variations/0/tests/1: 3 is an integer, not string",
                               "/variations/1: Missing required property 'qualifiers'.",
                               "/variations/1/id: duplicate id 'A' (first at /variations/0)",
-                              "/variations/1/notes: Value type not permitted by 'type' constraint.",
+                              "/variations/1/notes: 5 is an integer, not string or null",
                           }));
+}
+
+TEST(CoverageSchemaValidator, PercentMustAgreeWithTheCounts) {
+    ScratchDir dir;
+    struct Case {
+        const char* from;
+        const char* to;
+        std::vector<std::string> errors;
+    };
+    const std::vector<Case> cases = {
+        {"\"coverage_percent\": 50.0", "\"coverage_percent\": 50", {}},
+        {"\"coverage_percent\": 50.0", "\"coverage_percent\": 66.7",
+         {"/summary/coverage_percent: 66.7 disagrees with the 50.0 that the summary's counts give"}},
+        {"\"coverage_percent\": 50.0", "\"coverage_percent\": 100",
+         {"/summary/coverage_percent: 100 disagrees with the 50.0 that the summary's counts give"}},
+    };
+    for (const Case& c : cases) {
+        std::string text = kValid;
+        text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+        dir.write("a.json", text);
+        CoverageSchemaValidator v("a.json");
+        EXPECT_EQ(v.validate(), c.errors.empty()) << c.to;
+        EXPECT_EQ(v.errors(), c.errors) << c.to;
+    }
 }
 
 TEST(CoverageSchemaValidator, UnreadableArtifactsGiveOneMessage) {

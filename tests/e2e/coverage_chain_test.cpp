@@ -115,7 +115,9 @@ TEST_F(CoverageChain, OwnSchemaRefusesTheArtifact) {
     // The built-in catalog has 36 variations; the schema allows 10.
     const RunResult g = run({"generate", "--test-results", "results.json", "--schema", "schema.json"});
     EXPECT_EQ(g.status, 1);
-    EXPECT_EQ(g.out, "Error generating coverage artifact:\n  - /variations: Array should contain no more than 10 elements.\n");
+    EXPECT_EQ(g.out,
+              "Error generating coverage artifact:\n  - /variations: Array should contain no more than 10 elements "
+              "(it has 36)\n");
     EXPECT_FALSE(fs::exists(dir_ / "io-coverage.json"));
 }
 

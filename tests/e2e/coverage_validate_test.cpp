@@ -48,7 +48,7 @@ TEST_F(CoverageValidate, ValidAndInvalidArtifacts) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out,
               "\u2717 Validation errors in bad.json:\n"
-              "  - /variations/0/status: Failed to match against any enum values.\n"
+              "  - /variations/0/status: \"done\" is not one of \"covered\", \"partial\", \"gap\" or \"unsupported\"\n"
               "  - /variations/1/id: duplicate id 'READ-AT-END' (first at /variations/0)\n");
     const RunResult missing = run({"validate", "--artifact", "gone.json"});
     EXPECT_EQ(missing.status, 1);

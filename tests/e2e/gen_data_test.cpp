@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -300,6 +301,54 @@ TEST(GenData, NistCorpus) {
             if (r.status == 0) continue;
             EXPECT_EQ(r.status, 1) << file << " " << extra[0] << ": " << r.err;
             EXPECT_THAT(r.err, StartsWith("error: ")) << file;
+        }
+    }
+}
+
+
+TEST(GenData, ProcedureTextCopybookIsAnError) {
+    const std::string path = write_file("PROCS.cpy",
+                                        "       PARA-1.\n           MOVE 1 TO WS-A.\n           MOVE WS-B TO WS-C.\n"
+                                        "       PARA-2.\n           DISPLAY 'X'.\n");
+    const auto r = run_trellan({"gen-data", path, "-n", "2"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.err, HasSubstr("error: " + path + ": no level-01 record layout found in copybook"));
+}
+
+TEST(GenData, TabsPushingTextPastColumn72AreWarnedAboutByLine) {
+    const std::string path = write_file("TABBED.cpy",
+                                        "       01  REC.\n"
+                                        "           05  KEPT\tPIC X(4).\n"
+                                        "           05  CUT\t\t\t\t\t\t\t\tPIC X(8).\n");
+    const auto r = run_trellan({"gen-data", path, "-n", "1", "--seed", "1"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(header_line(r.out), "KEPT,CUT");
+    EXPECT_EQ(r.err, "warning: " + path +
+                         ": Line 3: text beyond column 72 dropped from a line with tab characters (tabs expand to "
+                         "stops of 8)\n");
+}
+
+TEST(GenData, RowsStreamUnderAnAddressSpaceLimit) {
+    // Ten rows of a field of almost a gigabyte, under 8 GB of address space:
+    // memory grows with one row, never rows times the declared size.
+    const std::string path = write_file("HUGE.cpy", "       01  REC.\n           05  BLOB PIC X(999999999).\n"
+                                                    "           05  STARS PIC X(9) VALUE ALL '*'.\n");
+    const std::string out = temp_dir() + "/huge.csv";
+    for (const char* mode : {"", " --describe"}) {
+        const std::string command = "ulimit -v 8388608 && '" + std::string(TRELLAN_BIN) + "' gen-data '" + path +
+                                    "' -n 10 --seed 3" + mode + " -o '" + out + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(out, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (*mode == '\0') {
+            const Csv csv = read(text);
+            ASSERT_EQ(csv.rows.size(), 10u);
+            for (const auto& row : csv.rows) EXPECT_EQ(row[1], "*********");
+        } else {
+            const Json doc = Json::parse(text);
+            EXPECT_EQ(doc["summary"]["row_count"], 10);
+            EXPECT_EQ(doc["rows"][9][1], "*********");
         }
     }
 }

@@ -77,6 +77,29 @@ TEST(RecursionCheckCommand, EveryKindOfRiskOfTheFixture) {
     EXPECT_EQ(doc["summary"], Json::parse(R"({"risk_count": 7, "high_severity_count": 4})"));
 }
 
+// A program declared RECURSIVE that calls itself, directly and through a
+// value a SET of a condition name gives its CALL data item: LOW risks.
+TEST(RecursionCheckCommand, ARecursiveProgramCallingItself) {
+    const std::string path = write_file(
+        "recursive.cbl",
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. FACT IS RECURSIVE.\n       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n       01  WS-PGM PIC X(8).\n           88  PGM-SELF VALUE 'FACT'.\n"
+        "       PROCEDURE DIVISION.\n       MAIN-PARA.\n           CALL 'FACT'.\n"
+        "           SET PGM-SELF TO TRUE.\n           CALL WS-PGM.\n           GOBACK.\n");
+    const auto r = run_trellan({"recursion-check", "--compact", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    const std::string tail =
+        "', the program's own PROGRAM-ID. The program is declared RECURSIVE, so calling itself is allowed -- "
+        "confirm that the recursion reaches a case that returns without calling again.";
+    EXPECT_EQ(doc["risks"], Json::parse(R"([
+        {"mechanism": "CALL", "severity": "LOW", "explanation": "This CALL targets 'FACT)" + tail +
+                                            R"(", "program": "FACT", "is_dynamic": false},
+        {"mechanism": "CALL", "severity": "LOW", "explanation": "This CALL dynamically targets 'FACT)" + tail +
+                                            R"(", "program": "FACT", "is_dynamic": true}])"));
+    EXPECT_EQ(doc["summary"], Json::parse(R"({"risk_count": 2, "high_severity_count": 0})"));
+}
+
 TEST(RecursionCheckCommand, ProfilingEmptyProgramsErrorsAndMissingFiles) {
     auto r = run_trellan({"recursion-check", "--compact", "--profile", kFixture});
     ASSERT_EQ(r.status, 0) << r.err;

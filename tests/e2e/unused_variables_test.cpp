@@ -186,4 +186,17 @@ TEST(UnusedVariables, OutputFileAndCompactForm) {
     EXPECT_EQ(text.find('\n'), text.size() - 1);
 }
 
+// A CICS, IMS and DB2 program whose items are named only inside EXEC
+// blocks, a CORRESPONDING and the PROCEDURE DIVISION header: only the idle
+// items are listed, and the field of the commarea that nothing names (the
+// header's parameter is used, not each item below it).
+TEST(UnusedVariables, NamesInsideEmbeddedBlocksAreReferences) {
+    auto r = run_trellan({"unused-variables", kData + "/embedded.cbl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Json d = Json::parse(r.out);
+    EXPECT_EQ(listed(d), (std::vector<std::string>{"WS-IDLE:local", "CA-FUNCTION:local", "LK-IDLE:local"}));
+    EXPECT_EQ(d["summary"], summary(21, 18, 3, 0));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 # Installs the build tree BUILD_DIR stripped into the scratch prefix PREFIX
 # and checks that the program lands in PREFIX/bin, runs, and is smaller than
-# the built PROGRAM (the debug information is gone).
+# the built PROGRAM (the debug information is gone); and, when the tree has
+# the coverage program (COVERAGE_PROGRAM), that it lands there too and runs.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} --strip
                 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
@@ -19,5 +20,15 @@ file(SIZE ${installed} installed_size)
 file(SIZE ${PROGRAM} built_size)
 if(NOT installed_size LESS built_size)
   message(FATAL_ERROR "--strip left the program at ${installed_size} bytes (built: ${built_size})")
+endif()
+if(COVERAGE_PROGRAM)
+  set(coverage ${PREFIX}/bin/trellan-coverage)
+  if(NOT EXISTS ${coverage})
+    message(FATAL_ERROR "cmake --install put no trellan-coverage into ${PREFIX}/bin:\n${out}")
+  endif()
+  execute_process(COMMAND ${coverage} --help RESULT_VARIABLE status OUTPUT_VARIABLE help)
+  if(NOT status EQUAL 0 OR NOT help MATCHES "usage:")
+    message(FATAL_ERROR "the installed trellan-coverage --help gave status ${status} and '${help}'")
+  endif()
 endif()
 file(REMOVE_RECURSE ${PREFIX})

@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ValueCase{"\n IS\n 'X'.", "\"X\"", "."}, ValueCase{"1 2 3.", "1", "2"},
                     ValueCase{"1 THRU 5.", "1", "THRU"}, ValueCase{"ARE 5.", "", "ARE"},
                     ValueCase{"WS-NAME.", "WS-NAME", "."}, ValueCase{"- 'A'.", "", "-"},
-                    ValueCase{"-\n 5.", "", "-"}, ValueCase{"X'00'.", "\"00\"", "."}, ValueCase{"", "", ""},
+                    ValueCase{"-\n 5.", "", "-"}, ValueCase{"X'00'.", "X\"00\"", "."}, ValueCase{"", "", ""},
                     ValueCase{"IS", "", ""}, ValueCase{".", "", "."}));
 
 // --- USAGE ---------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "records/copybook.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/regex.h"
 
 namespace {
 
@@ -336,6 +337,153 @@ TEST_F(GeneratorFiles, InvalidUtf8IsADecodingError) {
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos);
     }
     EXPECT_THROW(generator(1, 1).generate_from_file(dir + "/none.cpy"), platform::FileNotFoundError);
+}
+
+
+// ---- real copybooks ---------------------------------------------------------------
+
+// One CSV data row of `source` (seed 1), cell by cell.
+std::vector<std::string> first_row(const std::string& source) {
+    const GeneratedDataset d = generator(1, 1).generate_from_source(source);
+    return d.rows().row(0);
+}
+
+TEST(RealCopybooks, TabIndentedEntriesReadAsTheirTabsExpand) {
+    // Tabs to stops of 8: every entry stays inside columns 8-72.
+    const std::string tabbed =
+        "\t01  CUSTREC.\n\t    05  CUST-ID\t\tPIC X(8).\n\t    05  CUST-ADDR.\n"
+        "\t\t10  CUST-CITY\tPIC X(20).\n\t    05  CUST-BAL\tPIC S9(7)V99 COMP-3.\n";
+    const CopybookRecords r = parse_copybook_records(tabbed, "tab.cpy");
+    ASSERT_EQ(names(r), (std::vector<std::string>{"CUSTREC"}));
+    EXPECT_EQ(r.records[0]->calculate_size(), 8 + 20 + 5);
+    EXPECT_TRUE(r.warnings.empty());
+    const GeneratedDataset d = generator(1, 1).generate_from_source(tabbed);
+    EXPECT_EQ(d.fields().size(), 3u);
+    // Text that the tabs push past column 72 is dropped, with a warning
+    // naming the fragment's own line.
+    const CopybookRecords cut =
+        parse_copybook_records("       01  R.\n           05  A\t\t\t\t\t\t\t\tPIC X(8).\n", "cut.cpy");
+    ASSERT_EQ(cut.warnings.size(), 1u);
+    EXPECT_EQ(cut.warnings[0].rfind("Line 2: text beyond column 72 dropped", 0), 0u) << cut.warnings[0];
+}
+
+TEST(RealCopybooks, ProcedureTextHasNoRecord) {
+    EXPECT_EQ(layout_message("       PARA-1.\n           MOVE 1 TO WS-A.\n           MOVE WS-B TO WS-C.\n"
+                             "       PARA-2.\n           DISPLAY 'X'.\n",
+                             "proc.cpy"),
+              "proc.cpy: no level-01 record layout found in copybook");
+}
+
+TEST(RealCopybooks, LongNumbersAreExact) {
+    const std::vector<std::string> row = first_row(
+        "       01 R.\n          05 BIG PIC 9(31) VALUE 1234567890123456789012345678901.\n"
+        "          05 TOP PIC V9(29) VALUE 1.\n          05 NEG PIC S9(18)V9(13) VALUE -1E40.\n");
+    EXPECT_EQ(row, (std::vector<std::string>{"1234567890123456789012345678901", "0.99999999999999999999999999999",
+                                             "-999999999999999999.9999999999999"}));
+}
+
+TEST(RealCopybooks, FigurativeConstantsAndHexLiteralsAreValues) {
+    const std::vector<std::string> row = first_row(
+        "       01 R.\n"
+        "          05 Z3 PIC 9(3).\n             88 Z3-NONE VALUE ZERO.\n"
+        "          05 SP PIC X(4).\n             88 SP-BLANK VALUE SPACES.\n"
+        "          05 STARS PIC X(5) VALUE ALL '*'.\n"
+        "          05 ZS PIC X(4) VALUE ALL ZEROS.\n"
+        "          05 QT PIC X(2) VALUE QUOTES.\n"
+        "          05 HX PIC X(2) VALUE X'C1C2'.\n"
+        "          05 NM PIC 9(3)V99 VALUE ZEROES.\n");
+    EXPECT_EQ(row, (std::vector<std::string>{"0", "    ", "*****", "0000", "\"\"", "AB", "0.00"}));
+}
+
+TEST(RealCopybooks, HighAndLowValuesAreDrawnAndDescribed) {
+    const GeneratedDataset d = generator(3, 1).generate_from_source(
+        "       01 R.\n          05 HV PIC X(3) VALUE HIGH-VALUES.\n          05 LV PIC X(3).\n"
+        "             88 LV-LOW VALUE LOW-VALUE.\n");
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t c = 0; c < 2; ++c) {
+            const std::string_view cell = d.rows().cell(r, c);
+            EXPECT_EQ(cell.size(), 3u);
+            EXPECT_EQ(cell.find("VALUE"), std::string_view::npos) << cell;
+        }
+    const platform::Json doc = d.to_dict();
+    EXPECT_NE(doc["fields"][0]["note"].get<std::string>().find("HIGH-VALUES"), std::string::npos);
+    EXPECT_NE(doc["fields"][1]["note"].get<std::string>().find("LOW-VALUE"), std::string::npos);
+}
+
+TEST(RealCopybooks, DecimalPointIsComma) {
+    const std::string program =
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. DC.\n       ENVIRONMENT DIVISION.\n"
+        "       CONFIGURATION SECTION.\n       SPECIAL-NAMES.\n           DECIMAL-POINT IS COMMA.\n"
+        "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n       01 R.\n"
+        "          05 PRICE PIC 9(3)V99 VALUE 12,50.\n          05 RATE PIC 9V99.\n"
+        "             88 RATE-LOW VALUE 0,10.\n          05 SHOWN PIC ZZ9,99 VALUE 3,5.\n"
+        "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+    EXPECT_EQ(first_row(program), (std::vector<std::string>{"12.50", "0.10", "3,50"}));
+}
+
+TEST(RealCopybooks, RowsAreStreamedOneAtATime) {
+    const auto g = generator(4, 9);
+    const CopybookRecords r = parse_copybook_records(kTwoRecords);
+    const DatasetPlan plan = g.plan(*r.records[0]);
+    std::vector<std::vector<std::string>> rows;
+    g.generate_rows(plan, [&](const std::vector<std::string>& cells) { rows.push_back(cells); });
+    const GeneratedDataset whole = g.generate_from_record(*r.records[0]);
+    ASSERT_EQ(rows.size(), 4u);
+    for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], whole.rows().row(i));
+}
+
+TEST(RealCopybooks, SimpleInsertionMakesAnEditedNumber) {
+    const GeneratedDataset d = generator(5, 3).generate_from_source(
+        "       01 R.\n          05 A PIC 99B99.\n          05 B PIC 9(3)0.\n          05 C PIC 9(3)/99.\n"
+        "          05 E PIC 9(4).\n");
+    const std::vector<FieldCategory> expected = {FieldCategory::NUMERIC_EDITED, FieldCategory::NUMERIC_EDITED,
+                                                 FieldCategory::NUMERIC_EDITED, FieldCategory::NUMERIC};
+    ASSERT_EQ(d.fields().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(d.fields()[i].category, expected[i]) << i;
+    EXPECT_EQ(d.fields()[0].integer_digits, 4);
+    EXPECT_EQ(d.fields()[1].integer_digits, 3);
+}
+
+TEST(RealCopybooks, ScaledPicturesDrawValuesOfTheirScale) {
+    const GeneratedDataset d = generator(40, 2).generate_from_source(
+        "       01 R.\n          05 A PIC S99PPP.\n          05 B PIC VPP99.\n          05 C PIC P(3)9.\n"
+        "          05 D PIC 9P(4) VALUE 30000.\n");
+    ASSERT_EQ(d.fields().size(), 4u);
+    EXPECT_EQ(d.fields()[0].integer_digits, 5);
+    EXPECT_EQ(d.fields()[1].decimal_digits, 4);
+    EXPECT_EQ(d.fields()[2].decimal_digits, 4);
+    const platform::Regex thousands("^-?([1-9][0-9]?000|0)$"), hundredths("^0\\.00[0-9]{2}$"),
+        thousandths("^0\\.000[0-9]$");
+    for (std::size_t r = 0; r < d.rows().size(); ++r) {
+        EXPECT_TRUE(thousands.contains(d.rows().cell(r, 0))) << d.rows().cell(r, 0);
+        EXPECT_TRUE(hundredths.contains(d.rows().cell(r, 1))) << d.rows().cell(r, 1);
+        EXPECT_TRUE(thousandths.contains(d.rows().cell(r, 2))) << d.rows().cell(r, 2);
+        EXPECT_EQ(d.rows().cell(r, 3), "30000");
+    }
+}
+
+TEST(RealCopybooks, CurrencySignLessThanKeepsTheEditedField) {
+    const std::string program =
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CS.\n       ENVIRONMENT DIVISION.\n"
+        "       CONFIGURATION SECTION.\n       SPECIAL-NAMES.\n           CURRENCY SIGN IS \"<\".\n"
+        "       DATA DIVISION.\n       WORKING-STORAGE SECTION.\n       01 R.\n"
+        "          03 FL-LESS PICTURE <(3),<<<.99 VALUE \" <1,111.11\".\n          03 AFTER-IT PIC X(2).\n"
+        "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+    const GeneratedDataset d = generator(1, 1).generate_from_source(program);
+    ASSERT_EQ(d.fields().size(), 2u);
+    EXPECT_EQ(d.fields()[0].name, "FL-LESS");
+    EXPECT_EQ(d.fields()[0].picture, "<(3),<<<.99");
+    EXPECT_EQ(d.fields()[0].category, FieldCategory::NUMERIC_EDITED);
+    EXPECT_EQ(d.fields()[1].name, "AFTER-IT");
+    EXPECT_EQ(d.rows().cell(0, 0), " <1,111.11");
+}
+
+TEST(RealCopybooks, LevelNumberInTheIndicatorColumnIsWarnedAbout) {
+    const CopybookRecords r = parse_copybook_records(
+        "000100 01 R.\n000200     05 A PIC X.\n000300     05 B PIC X.\n      05 C PIC X.\n", "c7.cpy");
+    ASSERT_EQ(r.warnings.size(), 1u);
+    EXPECT_EQ(r.warnings[0],
+              "Line 4: '0' in the indicator area (column 7) is dropped; a level number starts in column 8 or later");
 }
 
 }  // namespace

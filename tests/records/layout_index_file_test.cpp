@@ -211,15 +211,29 @@ TEST(LayoutIndexFromFile, OtherExpansionFailuresPropagate) {
     }
 }
 
-TEST(LayoutIndexFromFile, NotAProgram) {
+TEST(LayoutIndexFromFile, NotAProgramSaysWhy) {
     TempDir tmp;
-    const std::string path = tmp.file("notes.txt", "just some notes, no divisions at all\n");
-    const trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol_file(path);
-    ASSERT_EQ(parsed.ast, nullptr);
-    for (const FromFileOptions& options : {FromFileOptions{}, FromFileOptions{.copybook_paths = {tmp.dir("copy")}}}) {
-        auto [message, cause] = layout_error_of([&] { ProgramLayoutIndex::from_file(path, options); });
-        EXPECT_EQ(message, path + " did not produce a program AST: " + parsed.errors_text());
-        EXPECT_EQ(cause, "");
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"notes.txt", "just some notes, no divisions at all\n", "no IDENTIFICATION DIVISION found"},
+        {"blank.cbl", "   \n\n", "the file is empty"},
+        {"empty.cbl", "", "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = tmp.file(c.name, c.text);
+        const trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol_file(path);
+        ASSERT_EQ(parsed.ast, nullptr) << c.name;
+        ASSERT_TRUE(parsed.errors.empty()) << c.name;
+        for (const FromFileOptions& options :
+             {FromFileOptions{}, FromFileOptions{.copybook_paths = {tmp.dir("copy")}}}) {
+            auto [message, cause] = layout_error_of([&] { ProgramLayoutIndex::from_file(path, options); });
+            EXPECT_EQ(message, path + " did not produce a program AST: " + c.reason);
+            EXPECT_EQ(cause, "");
+        }
     }
 }
 

@@ -80,8 +80,12 @@ TEST(FormatNumber, WorkedTableMakesNoDraw) {
         {"7", 0, 0, true, "0"},           {"12.5", 1, 1, false, "9.9"},
         // the size limits
         {"123456789012345678", 18, 0, false, "123456789012345678"},
-        {"123456789012345678.123456789012", 18, 12, false, "123456789012345678.123456789000"},
-        {"1E40", 20, 10, false, "99999999999999999999.0000000000"},
+        {"123456789012345678.123456789012", 18, 12, false, "123456789012345678.123456789012"},
+        {"1E40", 20, 10, false, "99999999999999999999.9999999999"},
+        // every digit a PICTURE allows, exactly
+        {"1234567890123456789012345678901", 31, 0, false, "1234567890123456789012345678901"},
+        {"1", 0, 29, false, "0.99999999999999999999999999999"},
+        {"-1E40", 18, 13, true, "-999999999999999999.9999999999999"},
     };
     for (const Case& c : cases) {
         RecordingRng rng;
@@ -143,7 +147,9 @@ TEST(FitDomainValue, NumbersAsNumbersTextAsText) {
     };
     FieldSpec six = two_dec;
     six.size = 6;
-    const Case numeric[] = {{"5", "5.00"},     {" 7 ", "7.00"},   {"1,000", "1,000"},
+    // a comma is the decimal point of a program whose DECIMAL-POINT IS COMMA
+    const Case numeric[] = {{"5", "5.00"},     {" 7 ", "7.00"},   {"1,000", "1.00"}, {"12,5", "12.50"},
+                            {"1,000,5", "1,000,"}, {"1,5.0", "1,5.0"},
                             {"+3.14159", "3.14"}, {"-2", "-2.00"}, {"sNaN12", "sNaN12"}};
     for (const Case& c : numeric) EXPECT_EQ(f._fit_domain_value(c.value, six), c.result) << c.value;
     EXPECT_EQ(f._fit_domain_value("Infinity", six), "Infini");
@@ -179,21 +185,37 @@ TEST(FromValueClause, FigurativeConstantsLiteralsAndIgnoredClauses) {
     };
     const FieldSpec t5 = text("T", 5);
     const FieldSpec n3 = num("N", 3);
-    EXPECT_EQ(f._from_value_clause(with(t5, "ZERO")), "0");
-    EXPECT_EQ(f._from_value_clause(with(t5, "zeros")), "0");
-    EXPECT_EQ(f._from_value_clause(with(n3, "QUOTE")), "\"");
-    for (const char* ignored : {"SPACES", "space", "LOW-VALUES", "high-value", "Null", "NULLS", "   ", ""})
+    // figurative constants are values, repeated to the field's length on text
+    EXPECT_EQ(f._from_value_clause(with(t5, "ZERO")), "00000");
+    EXPECT_EQ(f._from_value_clause(with(t5, "zeros")), "00000");
+    EXPECT_EQ(f._from_value_clause(with(n3, "ZEROES")), "0");
+    EXPECT_EQ(f._from_value_clause(with(num("N", 3, 2), "ZERO")), "0.00");
+    EXPECT_EQ(f._from_value_clause(with(t5, "SPACES")), "     ");
+    EXPECT_EQ(f._from_value_clause(with(t5, "space")), "     ");
+    EXPECT_EQ(f._from_value_clause(with(text("T", 2), "QUOTES")), "\"\"");
+    EXPECT_EQ(f._from_value_clause(with(t5, "ALL \"*\"")), "*****");
+    EXPECT_EQ(f._from_value_clause(with(t5, "ALL \"AB\"")), "ABABA");
+    EXPECT_EQ(f._from_value_clause(with(t5, "ALL ZEROS")), "00000");
+    EXPECT_EQ(f._from_value_clause(with(n3, "ALL ZEROS")), "0");
+    EXPECT_EQ(f._from_value_clause(with(n3, "ALL \"1\"")), "111");
+    // a hexadecimal literal stands for its bytes in code page 037
+    EXPECT_EQ(f._from_value_clause(with(t5, "X\"C1C2\"")), "AB");
+    EXPECT_EQ(f._from_value_clause(with(t5, "ALL X\"5C\"")), "*****");
+    EXPECT_EQ(f._from_value_clause(with(t5, "\"C1C2\"")), "C1C2");
+    // no text form, or no value of a number: drawn as if no VALUE were given
+    for (const char* ignored : {"LOW-VALUES", "high-value", "Null", "NULLS", "ALL HIGH-VALUES", "   ", ""})
         EXPECT_EQ(f._from_value_clause(with(t5, ignored)), std::nullopt) << ignored;
+    EXPECT_EQ(f._from_value_clause(with(n3, "QUOTE")), std::nullopt);
+    EXPECT_EQ(f._from_value_clause(with(n3, "SPACES")), std::nullopt);
     EXPECT_EQ(f._from_value_clause(text("T", 5)), std::nullopt);
-    // upper-casing decides the word: the long s and the dotless i map to S and I
-    EXPECT_EQ(f._from_value_clause(with(t5, "\xc5\xbfpaces")), std::nullopt);
-    EXPECT_EQ(f._from_value_clause(with(t5, "h\xc4\xb1gh-values")), std::nullopt);
-    EXPECT_EQ(f._from_value_clause(with(n3, "ALL ZEROS")), "ALL");
+    // the words are ASCII: other letters that upper-case to them are text
+    EXPECT_EQ(f._from_value_clause(with(t5, "\xc5\xbfpaces")), "\xc5\xbfpace");
     EXPECT_EQ(f._from_value_clause(with(text("T", 3), "'ABCDE'")), "ABC");
     EXPECT_EQ(f._from_value_clause(with(t5, "''")), "");
     EXPECT_EQ(f._from_value_clause(with(n3, "1000")), "999");
     EXPECT_EQ(f._from_value_clause(with(num("N", 5), std::string(10000, '7'))), "99999");
-    EXPECT_EQ(f._from_value_clause(with(num("N", 5), "1,000")), "1,000");
+    EXPECT_EQ(f._from_value_clause(with(num("N", 5), "1,000")), "1");
+    EXPECT_EQ(f._from_value_clause(with(num("N", 3, 2), "12,50")), "12.50");
     EXPECT_EQ(f._from_value_clause(with(num("N", 5), "Infinity")), "Infin");
     EXPECT_EQ(f._from_value_clause(with(num("N", 5), "sNaN12")), "sNaN1");
     EXPECT_EQ(f._from_value_clause(with(text("T", 3), "'\xc3\xa9t\xc3\xa9s'")), "\xc3\xa9t\xc3\xa9");
@@ -566,15 +588,46 @@ TEST(Make, LevelEightyEightBeforeValueClauseBeforeProviders) {
         const DataGeneratorOptions o;
         ValueFactory f(rng, o);
         FieldSpec s = text("REMARKS", 2);
-        s.value_clause = "SPACES";
+        s.value_clause = "HIGH-VALUES";
         f._make(s, 0);
         EXPECT_EQ(rng.calls(), (Calls{"choice 36", "choice 36"}));
+        s.value_clause = "SPACES";
+        EXPECT_EQ(f._make(s, 0), "  ");
+        EXPECT_EQ(rng.calls().size(), 2u);
         s.value_clause = "''";
         EXPECT_EQ(f._make(s, 0), "");
         // non-ASCII level-88 values are cut by code point
         s.condition_values = {"\xc3\xa9\xc3\xa9\xc3\xa9"};
         EXPECT_EQ(f._make(s, 0), "\xc3\xa9\xc3\xa9");
     }
+}
+
+TEST(Make, LevelEightyEightFigurativesAreValues) {
+    RecordingRng rng;
+    const DataGeneratorOptions o;
+    ValueFactory f(rng, o);
+    FieldSpec z = num("Z3", 3);
+    z.condition_values = {"ZERO"};
+    EXPECT_EQ(f._make(z, 0), "0");
+    FieldSpec sp = text("SP", 4);
+    sp.condition_values = {"SPACES"};
+    EXPECT_EQ(f._make(sp, 0), "    ");
+    FieldSpec rate = num("R", 1, 2);
+    rate.condition_values = {"0,10"};
+    EXPECT_EQ(f._make(rate, 0), "0.10");
+    EXPECT_EQ(rng.calls(), (Calls{"choice 1", "choice 1", "choice 1"}));
+    // values with no text form are left out of the choice ...
+    FieldSpec hv = text("HV", 3);
+    hv.condition_values = {"HIGH-VALUES", "A", "LOW-VALUE"};
+    EXPECT_EQ(f._make(hv, 0), "A");
+    EXPECT_EQ(rng.calls().back(), "choice 1");
+    EXPECT_NE(drawn_value_note(hv), std::nullopt);
+    EXPECT_EQ(drawn_value_note(sp), std::nullopt);
+    // ... and a field with only such values is drawn as if it had none
+    hv.condition_values = {"HIGH-VALUES"};
+    const std::size_t before = rng.calls().size();
+    EXPECT_EQ(f._make(hv, 0).size(), 3u);
+    EXPECT_EQ(rng.calls().size(), before + 3);
 }
 
 // --- every cell fits, over a parsed record ---------------------------------------

@@ -80,7 +80,8 @@ void append_token(std::string& pointer, std::string_view key) {
 
 // valijson's context ("<root>", "[variations]", "[3]", …) as a JSON pointer
 // and the positions of its steps in the document (insertion order).
-SchemaProblem locate(const platform::Json& doc, const std::vector<std::string>& context, std::string message) {
+SchemaProblem locate(const platform::Json& doc, const std::vector<std::string>& context, std::string message,
+                     const platform::Json** value = nullptr) {
     SchemaProblem l{"", std::move(message), {}};
     const platform::Json* at = &doc;
     for (const std::string& step : context) {
@@ -103,13 +104,97 @@ SchemaProblem locate(const platform::Json& doc, const std::vector<std::string>& 
         at = next;
     }
     if (l.pointer.empty()) l.pointer = "/";
+    if (value) *value = at;
     return l;
+}
+
+// The schema that applies at `context`, following "properties" for a member
+// and "items" for an element; none where the schema says nothing plainer
+// (combinators, references).
+const platform::Json* schema_at(const platform::Json& schema, const std::vector<std::string>& context,
+                                const platform::Json& doc) {
+    const platform::Json* node = &schema;
+    const platform::Json* at = &doc;
+    for (const std::string& step : context) {
+        if (step.size() < 2 || step.front() != '[' || step.back() != ']') continue;
+        const std::string name = step.substr(1, step.size() - 2);
+        if (!node || !node->is_object()) return nullptr;
+        if (at && at->is_array()) {
+            node = node->contains("items") && (*node)["items"].is_object() ? &(*node)["items"] : nullptr;
+            const std::size_t i = static_cast<std::size_t>(std::stoull(name));
+            at = i < at->size() ? &(*at)[i] : nullptr;
+        } else {
+            const platform::Json* props = node->contains("properties") ? &(*node)["properties"] : nullptr;
+            node = props && props->is_object() && props->contains(name) ? &(*props)[name] : nullptr;
+            at = at && at->is_object() && at->contains(name) ? &(*at)[name] : nullptr;
+        }
+    }
+    return node;
+}
+
+// A value as the message quotes it: its JSON text, cut short when long.
+std::string quoted(const platform::Json& value) {
+    std::string text = platform::write_json_compact(value);
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+std::string type_name(const platform::Json& value) {
+    if (value.is_null()) return "null";
+    if (value.is_boolean()) return "a boolean";
+    if (value.is_number_integer() || value.is_number_unsigned()) return "an integer";
+    if (value.is_number()) return "a number";
+    if (value.is_string()) return "a string";
+    if (value.is_array()) return "an array";
+    return "an object";
+}
+
+// A list of allowed values or type names: "a", "b" or "c".
+std::string one_of(const platform::Json& list, bool as_json) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " or " : ", ";
+        text += as_json || !list[i].is_string() ? quoted(list[i]) : list[i].get<std::string>();
+    }
+    return text;
+}
+
+// valijson's message made to name the value that fails and what the schema
+// allows there. Messages about a missing member keep valijson's words.
+std::string described(const std::string& message, const platform::Json* value, const platform::Json* rule) {
+    if (!value) return message;
+    if (message.rfind("Failed to match against any enum values", 0) == 0 && rule && rule->contains("enum") &&
+        (*rule)["enum"].is_array())
+        return quoted(*value) + " is not one of " + one_of((*rule)["enum"], true);
+    if (message.rfind("Failed to match expected value set by 'const' constraint", 0) == 0 && rule &&
+        rule->contains("const"))
+        return quoted(*value) + " is not the required value " + quoted((*rule)["const"]);
+    if (message.rfind("Value type not permitted by 'type' constraint", 0) == 0 && rule && rule->contains("type")) {
+        const platform::Json& type = (*rule)["type"];
+        const std::string wanted =
+            type.is_array() ? one_of(type, false) : (type.is_string() ? type.get<std::string>() : quoted(type));
+        return quoted(*value) + " is " + type_name(*value) + ", not " + wanted;
+    }
+    if (message.rfind("Expected number less than or equal to", 0) == 0 && rule && rule->contains("maximum"))
+        return quoted(*value) + " is above the maximum " + quoted((*rule)["maximum"]);
+    if (message.rfind("Expected number greater than or equal to", 0) == 0 && rule && rule->contains("minimum"))
+        return quoted(*value) + " is below the minimum " + quoted((*rule)["minimum"]);
+    if (message.rfind("String should be no fewer than", 0) == 0 && rule && rule->contains("minLength"))
+        return quoted(*value) + " is shorter than the minimum length " + quoted((*rule)["minLength"]);
+    if (message.rfind("Missing required property", 0) == 0) return message;
+    if (value->is_object()) return message;
+    std::string text = message;
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    if (value->is_array()) return text + " (it has " + std::to_string(value->size()) + ")";
+    return text + " (the value is " + quoted(*value) + ")";
 }
 
 }  // namespace
 
 struct CoverageSchema::Impl {
     valijson::Schema schema;
+    // The schema as written: the messages quote its allowed values.
+    platform::Json document;
 };
 
 const char* CoverageSchema::built_in_text() { return kBuiltInSchema; }
@@ -136,6 +221,7 @@ CoverageSchema::CoverageSchema(const platform::Json& schema, const std::string& 
         valijson::SchemaParser parser;
         valijson::adapters::NlohmannJsonAdapter adapter(plain);
         parser.populateSchema(adapter, impl_->schema);
+        impl_->document = schema;
     } catch (const std::exception& e) {
         throw platform::ValueError(name + " cannot be loaded: " + e.what());
     }
@@ -153,7 +239,10 @@ std::vector<SchemaProblem> CoverageSchema::check(const platform::Json& doc) cons
     valijson::ValidationResults::Error error;
     while (results.popError(error)) {
         if (is_cascade(error.description)) continue;
-        found.push_back(locate(doc, error.context, error.description));
+        const platform::Json* value = nullptr;
+        SchemaProblem problem = locate(doc, error.context, error.description, &value);
+        problem.message = described(problem.message, value, schema_at(impl_->document, error.context, doc));
+        found.push_back(std::move(problem));
     }
     std::stable_sort(found.begin(), found.end(),
                      [](const SchemaProblem& a, const SchemaProblem& b) { return a.order < b.order; });

@@ -1,9 +1,12 @@
 #include "cli/coverage/validator.h"
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
+#include "cli/coverage/percent.h"
 #include "cli/coverage/schema.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -67,8 +70,24 @@ void check_summary(const Json& doc, std::vector<Extra>& out, std::size_t summary
                             {"partial_variations", partial, "partial variations"},
                             {"gap_variations", gap, "gap variations"},
                             {"unsupported_variations", unsupported, "unsupported variations"}};
+    // The percentage the summary's own counts give (tenths of a percent, as
+    // the reporter writes it); checked only when the counts are all there.
+    std::optional<double> percent;
+    const auto count_of = [&](const char* key) -> std::optional<std::size_t> {
+        if (!summary.contains(key) || !summary[key].is_number_integer() || summary[key].get<std::int64_t>() < 0)
+            return std::nullopt;
+        return static_cast<std::size_t>(summary[key].get<std::int64_t>());
+    };
+    const auto s_total = count_of("total_variations"), s_covered = count_of("covered_variations"),
+               s_unsupported = count_of("unsupported_variations");
+    if (s_total && s_covered && s_unsupported) percent = coverage_percent(*s_covered, *s_total, *s_unsupported);
     std::size_t member = 0;
     for (auto it = summary.begin(); it != summary.end(); ++it, ++member) {
+        if (it.key() == "coverage_percent" && it->is_number() && percent &&
+            std::fabs(it->get<double>() - *percent) >= 0.05)
+            out.push_back({{summary_at, member},
+                           "/summary/coverage_percent: " + platform::write_json(*it) + " disagrees with the " +
+                               platform::float_repr(*percent) + " that the summary's counts give"});
         for (const Count& c : counts) {
             if (it.key() != c.key || !it->is_number_integer()) continue;
             if (it->get<std::int64_t>() != static_cast<std::int64_t>(c.value))

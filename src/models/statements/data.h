@@ -126,6 +126,10 @@ public:
     std::optional<std::string> inspected_item;
     std::optional<std::string> converting_from;
     std::optional<std::string> converting_to;
+    // The BEFORE / AFTER [INITIAL] operand of CONVERTING; not written to the
+    // document.
+    std::optional<std::string> converting_before;
+    std::optional<std::string> converting_after;
     std::vector<InspectTallying> tallying_clauses;
     std::vector<InspectReplacing> replacing_clauses;
 

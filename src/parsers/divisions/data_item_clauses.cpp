@@ -44,6 +44,15 @@ std::string quoted(const std::string& text) {
     return out;
 }
 
+// A string literal as a VALUE text: quoted, with its X prefix kept for a
+// hexadecimal literal, so that its readers know the digits stand for bytes.
+std::string value_literal(const Token& t) {
+    if (t.raw_value && t.raw_value->size() > 1 && (t.raw_value->front() == 'X' || t.raw_value->front() == 'x') &&
+        ((*t.raw_value)[1] == '\'' || (*t.raw_value)[1] == '"'))
+        return "X" + quoted(t.value);
+    return quoted(t.value);
+}
+
 }  // namespace
 
 void DataItemClauseParser::deliver_warning(std::string message) const {
@@ -293,7 +302,9 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
             pattern += t->value;
             --paren_depth;
             token_stream.consume();
-        } else if (t->value == ",") {
+        } else if (t->value == "," || t->value == "<" || t->value == ">") {
+            // "<" and ">" are read as operators, but in a PICTURE they can only
+            // be a currency symbol (CURRENCY SIGN IS "<").
             any_piece = true;
             pattern += t->value;
             token_stream.consume();
@@ -331,7 +342,7 @@ std::optional<std::string> DataItemClauseParser::parse_value_clause(ITokenStream
         _skip_newlines(token_stream);
         const Token* next = token_stream.peek();
         if (next && next->type == TokenType::STRING_LITERAL) {
-            std::string out = "ALL " + quoted(next->value);
+            std::string out = "ALL " + value_literal(*next);
             token_stream.consume();
             return out;
         }
@@ -351,7 +362,7 @@ std::optional<std::string> DataItemClauseParser::parse_value_clause(ITokenStream
     }
     switch (t->type) {
         case TokenType::STRING_LITERAL: {
-            std::string out = quoted(t->value);
+            std::string out = value_literal(*t);
             token_stream.consume();
             return out;
         }

@@ -158,6 +158,8 @@ models::NodePtr parse_inspect(ITokenStream& stream) {
     for (auto& t : tallies) node->add_tallying(std::move(t));
     for (auto& r : replacements) node->add_replacing(std::move(r));
     if (conv_from || conv_to) node->set_converting(conv_from.value_or(""), conv_to.value_or(""));
+    node->converting_before = std::move(conv_before);
+    node->converting_after = std::move(conv_after);
     return node;
 }
 
