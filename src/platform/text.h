@@ -96,8 +96,20 @@ inline std::uint64_t short_text_hash(std::string_view s, Fold&& fold) {
         h = (h ^ fold(chunk)) * kMul;
         h ^= h >> 32;
     }
+    // The last 0 to 7 bytes, as a little-endian load would give them, by
+    // two overlapping loads (no call for a copy of unknown length).
     std::uint64_t tail = 0;
-    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+    const std::size_t rest = s.size() - i;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    if (rest >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + rest - 4, 4);
+        tail = low | (std::uint64_t{high} << (8 * (rest - 4)));
+    } else if (rest > 0) {
+        tail = std::uint64_t{p[0]} | (std::uint64_t{p[rest / 2]} << (8 * (rest / 2))) |
+               (std::uint64_t{p[rest - 1]} << (8 * (rest - 1)));
+    }
     h = (h ^ fold(tail)) * kMul;
     return h ^ (h >> 29);
 }

@@ -901,37 +901,26 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     }
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
-    // the names are joined only where the paths differ. The table is
-    // open-addressed over (hash, field), at most half full.
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t field = 0;  // the field's position + 1; 0: empty
-    };
-    std::size_t size = 16;
-    while (size < 2 * descs.size()) size *= 2;
-    const std::size_t mask = size - 1;
-    // Per name, the slot of its first field; per slot, whether that name is ambiguous.
-    std::vector<Slot> names(size);
-    std::vector<bool> ambiguous_name(size);
-    std::vector<std::uint32_t> name_slot(descs.size());
+    // the names are joined only where the paths differ.
+    platform::IndexTable names(descs.size());
+    // Per field, the first field of its name; per first field, whether its
+    // name is ambiguous.
+    std::vector<Index> first_of(descs.size());
+    std::vector<bool> ambiguous_name(descs.size());
     for (std::size_t i = 0; i < descs.size(); ++i) {
         const FieldSpec& desc = descs[i];
-        const std::size_t hash = std::hash<std::string_view>{}(desc.name);
-        std::size_t k = hash & mask;
-        for (; names[k].field != 0; k = (k + 1) & mask)
-            if (names[k].hash == static_cast<std::uint32_t>(hash) && descs[names[k].field - 1].name == desc.name) break;
-        if (names[k].field == 0)
-            names[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
-        else if (!ambiguous_name[k] && !same_qualified_name(descs[names[k].field - 1], desc))
-            ambiguous_name[k] = true;
-        name_slot[i] = static_cast<std::uint32_t>(k);
+        const Index first = names.find_or_insert(platform::text_key_hash(desc.name), static_cast<Index>(i),
+                                                 [&](Index k) { return descs[k].name == desc.name; });
+        first_of[i] = first == kNone ? static_cast<Index>(i) : first;
+        if (first != kNone && !ambiguous_name[first] && !same_qualified_name(descs[first], desc))
+            ambiguous_name[first] = true;
     }
 
     // The columns already given, which stay as they are.
     ColumnTable columns(descs, descs.size(), false);
     for (std::size_t i = 0; i < descs.size(); ++i) {
         FieldSpec& desc = descs[i];
-        columns.give(i, header_base(desc, path_style || ambiguous_name[name_slot[i]]), desc.column);
+        columns.give(i, header_base(desc, path_style || ambiguous_name[first_of[i]]), desc.column);
     }
 }
 
