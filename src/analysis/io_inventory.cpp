@@ -2,10 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "analysis/tree_walk.h"
 #include "models/exec_sql_scanner.h"
 #include "models/exec_sql_statement.h"
 #include "models/statements/call.h"
@@ -89,34 +89,19 @@ enum StatementClass : std::uint32_t {
     kDisplay = 1u << 12,
 };
 
-template <class T>
-std::uint32_t bit_if(const CobolStatement& stmt, std::uint32_t bit) {
-    return dynamic_cast<const T*>(&stmt) ? bit : 0;
-}
-
-std::uint32_t compute_classes(const CobolStatement& stmt) {
-    return bit_if<st::CallStatement>(stmt, kCall) | bit_if<st::EntryStatement>(stmt, kEntry) |
-           bit_if<sql::ExecSQLStatement>(stmt, kSql) | bit_if<st::IOReadStatement>(stmt, kRead) |
-           bit_if<st::IOWriteStatement>(stmt, kWrite) | bit_if<st::IOOpenStatement>(stmt, kOpen) |
-           bit_if<st::IOCloseStatement>(stmt, kClose) | bit_if<st::IORewriteStatement>(stmt, kRewrite) |
-           bit_if<st::IODeleteStatement>(stmt, kDelete) | bit_if<st::IOStartStatement>(stmt, kStart) |
-           bit_if<st::IOUnlockStatement>(stmt, kUnlock) | bit_if<st::IOAcceptStatement>(stmt, kAccept) |
-           bit_if<st::DisplayStatement>(stmt, kDisplay);
-}
-
-// A direct-mapped table of the types met so far: a program uses a few dozen
-// statement classes, so nearly every look-up is one compare.
+// The class bits of a statement, found once per dynamic type.
+struct ClassesTag {};
 std::uint32_t classes_of(const CobolStatement& stmt) {
-    struct Slot {
-        const std::type_info* type = nullptr;
-        std::uint32_t bits = 0;
-    };
-    constexpr std::size_t kSlots = 128;
-    thread_local std::array<Slot, kSlots> slots{};
-    const std::type_info* type = &typeid(stmt);
-    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-    if (slot.type != type) slot = {type, compute_classes(stmt)};
-    return slot.bits;
+    using tree_walk::bit_if;
+    return tree_walk::kind_of<ClassesTag, std::uint32_t>(stmt, [](const models::ASTNode& node) {
+        return bit_if<st::CallStatement>(node, kCall) | bit_if<st::EntryStatement>(node, kEntry) |
+               bit_if<sql::ExecSQLStatement>(node, kSql) | bit_if<st::IOReadStatement>(node, kRead) |
+               bit_if<st::IOWriteStatement>(node, kWrite) | bit_if<st::IOOpenStatement>(node, kOpen) |
+               bit_if<st::IOCloseStatement>(node, kClose) | bit_if<st::IORewriteStatement>(node, kRewrite) |
+               bit_if<st::IODeleteStatement>(node, kDelete) | bit_if<st::IOStartStatement>(node, kStart) |
+               bit_if<st::IOUnlockStatement>(node, kUnlock) | bit_if<st::IOAcceptStatement>(node, kAccept) |
+               bit_if<st::DisplayStatement>(node, kDisplay);
+    });
 }
 
 // The classes of each statement of a list, in list order.

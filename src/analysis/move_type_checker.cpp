@@ -752,18 +752,7 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
     while (!stack.empty()) {
         const Entry e = stack.back();
         stack.pop_back();
-        // The nodes that come off the stack eight places from now are
-        // asked for too (their first lines and child lists).
-        if (stack.size() >= 8) {
-            const models::ASTNode* far = stack[stack.size() - 8].node;
-            __builtin_prefetch(far);
-            __builtin_prefetch(&far->children());
-        }
-        // ... and the child lists of those four places from now.
-        if (stack.size() >= 4) {
-            const auto& later = stack[stack.size() - 4].node->children();
-            if (!later.empty()) __builtin_prefetch(later.data());
-        }
+        tree_walk::prefetch_stack_ahead(stack, [](const Entry& entry) { return entry.node; });
         const NodeKind kind = kind_of(*e.node);
         const models::CobolParagraph* paragraph =
             kind == NodeKind::paragraph ? static_cast<const models::CobolParagraph*>(e.node) : e.paragraph;
@@ -774,8 +763,7 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
         const auto& kids = e.node->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             if (!*it) continue;
-            __builtin_prefetch(it->get());
-            __builtin_prefetch(&(*it)->children());
+            tree_walk::prefetch_node(it->get());
             stack.push_back({it->get(), paragraph});
         }
     }

@@ -10,6 +10,7 @@
 #include "analysis/program_flow/program_flow.h"
 #include "models/program.h"
 #include "models/statements/call.h"
+#include "platform/hash_table.h"
 #include "platform/text.h"
 
 namespace trellan::analysis {
@@ -58,18 +59,21 @@ bool declared_recursive(const models::CobolProgram& program) {
 // and the slots its internal edges lead to. A cycle's membership is a stamp
 // per slot, so a cycle costs its members' lookups and out-edges only.
 //
-// The names are kept side by side in one buffer and found through open
-// addressing over (hash, slot) pairs: a lookup reads one short run of
-// pairs and one name of the buffer, where a node-based map would follow a
-// chain of nodes spread over memory.
+// The names are kept side by side in one buffer and found through a table
+// of (hash, slot) pairs: a lookup reads one short run of pairs and one name
+// of the buffer, where a node-based map would follow a chain of nodes
+// spread over memory.
 class EscapeIndex {
+    // The test of a table entry against `name`.
+    auto same(std::string_view name) const {
+        return [this, name](std::uint32_t slot) { return name_of(slot) == name; };
+    }
+
 public:
     explicit EscapeIndex(const pf::ProgramFlowReport& report) {
         // Most edge ends are the names of nodes: room for those from the start.
         const std::size_t nodes = report.nodes.size();
-        std::size_t size = 16;
-        while (size < 2 * (nodes + 1)) size *= 2;
-        table_.assign(size, Entry{});
+        table_.reserve(nodes + 1);
         name_end_.reserve(nodes + 1);
         terminates_.reserve(nodes + 1);
         has_node_.reserve(nodes + 1);
@@ -103,7 +107,7 @@ public:
         std::vector<std::uint32_t>& members = members_;
         members.clear();
         for (const std::string& name : cycle) {
-            const std::uint32_t slot = find(name, std::hash<std::string_view>{}(name));
+            const std::uint32_t slot = table_.find(platform::text_key_hash(name), same(name));
             if (slot == kNone) continue;  // neither a node nor an edge end
             if (has_node_[slot] && terminates_[slot]) return true;
             stamp_[slot] = generation_;
@@ -116,12 +120,8 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
-    struct Entry {
-        std::uint32_t hash = 0;
-        std::uint32_t slot = 0;  // slot + 1; 0: empty
-    };
-    std::vector<Entry> table_;
+    static constexpr std::uint32_t kNone = platform::IndexTable::npos;
+    platform::IndexTable table_;
     std::string names_;                  // every name, one after another, in slot order
     std::vector<std::size_t> name_end_;  // where each slot's name ends in names_
     std::vector<bool> terminates_, has_node_;
@@ -133,39 +133,15 @@ private:
         return std::string_view(names_).substr(begin, name_end_[slot] - begin);
     }
 
-    std::uint32_t find(std::string_view name, std::size_t hash) const {
-        const std::size_t mask = table_.size() - 1;
-        for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-            const Entry& e = table_[i];
-            if (e.slot == 0) return kNone;
-            if (e.hash == static_cast<std::uint32_t>(hash) && name_of(e.slot - 1) == name) return e.slot - 1;
-        }
-    }
-
-    void insert_entry(std::uint32_t hash, std::uint32_t slot) {
-        const std::size_t mask = table_.size() - 1;
-        std::size_t i = hash & mask;
-        while (table_[i].slot != 0) i = (i + 1) & mask;
-        table_[i] = Entry{hash, slot + 1};
-    }
-
     std::uint32_t slot_of(std::string_view name) {
-        const std::size_t hash = std::hash<std::string_view>{}(name);
-        if (const std::uint32_t known = find(name, hash); known != kNone) return known;
-        if (2 * (terminates_.size() + 1) > table_.size()) {
-            // At most half full: twice the room, every entry placed again
-            // by its kept hash.
-            const std::vector<Entry> old = std::move(table_);
-            table_.assign(old.size() * 2, Entry{});
-            for (const Entry& e : old)
-                if (e.slot != 0) insert_entry(e.hash, e.slot - 1);
-        }
         const auto slot = static_cast<std::uint32_t>(terminates_.size());
+        if (const std::uint32_t known = table_.find_or_insert(platform::text_key_hash(name), slot, same(name));
+            known != kNone)
+            return known;
         names_.append(name);
         name_end_.push_back(names_.size());
         terminates_.push_back(false);
         has_node_.push_back(false);
-        insert_entry(static_cast<std::uint32_t>(hash), slot);
         return slot;
     }
 };

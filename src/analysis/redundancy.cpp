@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/tree_walk.h"
 #include "models/statements/base.h"
 #include "platform/json_sink.h"
 #include "platform/text.h"
@@ -142,37 +142,58 @@ void copy_with_words(std::string& out, std::string_view text, const Word& word) 
 
 }  // namespace
 
-void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map) {
-    if (text.empty() || !type2) {
-        out.append(text);
-        return;
-    }
-    std::string upper;
-    copy_with_words(out, text, [&](std::string_view token) {
-        upper.assign(token);
-        for (char& u : upper) u = platform::ascii_upper(u);
-        if (is_non_identifier_word(upper)) {
-            out.append(token);
-        } else {
-            auto it = id_map.find(std::string_view(upper));
-            if (it == id_map.end())
-                it = id_map.emplace(upper, "ID" + std::to_string(id_map.size() + 1)).first;
-            out.append(it->second);
+void Placeholders::clear() {
+    arena.clear();
+    listed.clear();
+    ids.clear();
+}
+
+void Placeholders::reserve(std::size_t extra) {
+    if (arena.size() + extra <= arena.capacity()) return;
+    // The names move to a larger arena: their views follow them.
+    std::string larger;
+    larger.reserve(std::max(arena.size() + extra, 2 * arena.capacity()));
+    larger.append(arena);
+    const auto moved = [&](std::string_view name) {
+        return std::string_view(larger).substr(static_cast<std::size_t>(name.data() - arena.data()), name.size());
+    };
+    for (std::string_view& name : listed) name = moved(name);
+    std::unordered_map<std::string_view, std::size_t> moved_ids;
+    moved_ids.reserve(ids.size());
+    for (const auto& [name, id] : ids) moved_ids.emplace(moved(name), id);
+    arena.swap(larger);
+    ids.swap(moved_ids);
+}
+
+std::size_t Placeholders::number(std::string_view upper, bool& kept) {
+    kept = false;
+    if (ids.empty()) {
+        // Names often share their first characters: the last one and the
+        // length tell most of them apart without a comparison call.
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const std::string_view l = listed[i];
+            if (l.size() == upper.size() && l.back() == upper.back() && l == upper) return i + 1;
         }
-    });
+        kept = true;
+        if (listed.size() < kListed) {
+            listed.push_back(upper);
+            return listed.size();
+        }
+        for (std::size_t i = 0; i < listed.size(); ++i) ids.emplace(listed[i], i + 1);
+    }
+    const auto [it, added] = ids.try_emplace(upper, ids.size() + 1);
+    kept = added;
+    return it->second;
 }
 
-std::string _normalize_text(std::string_view text, bool type2, PlaceholderMap& id_map) {
-    std::string out;
-    out.reserve(text.size());
-    _normalize_text_to(out, text, type2, id_map);
-    return out;
-}
-
-std::optional<std::string> _normalize_text(const std::optional<std::string>& text, bool type2,
-                                           PlaceholderMap& id_map) {
-    if (!text) return std::nullopt;
-    return _normalize_text(std::string_view(*text), type2, id_map);
+std::size_t Placeholders::find(std::string_view upper) const {
+    if (ids.empty()) {
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            if (listed[i] == upper) return i + 1;
+        return 0;
+    }
+    const auto it = ids.find(upper);
+    return it == ids.end() ? 0 : it->second;
 }
 
 // ---------------------------------------------------------------------------
@@ -235,62 +256,16 @@ std::string _selector_text(const st::WhenSelector& selector) {
 }
 
 void _Fingerprinter::_norm_to(std::string& out, std::string_view text) {
-    if (!_type2) {
-        const std::size_t record = out.size();
-        fingerprint::append_text(out, text);
-        if (text_spans) text_spans->push_back(TextSpan{record, out.size() - text.size(), text.size()});
-        return;
-    }
-    _scratch.clear();
-    _normalize_text_to(_scratch, text, _type2, _id_map);
-    fingerprint::append_text(out, _scratch);
+    const std::size_t record = out.size();
+    fingerprint::append_text(out, text);
+    if (text_spans) text_spans->push_back(TextSpan{record, out.size() - text.size(), text.size()});
 }
 
-namespace {
-
-// The placeholders of one paragraph: upper-cased names, held in `arena`
-// (reserved up front, so the keys never move), and their numbers. A
-// paragraph names few items: the first ones are looked up in a short list,
-// the map takes over past it.
-struct Placeholders {
-    static constexpr std::size_t kListed = 16;
-    std::string arena;
-    std::vector<std::string_view> listed;
-    std::unordered_map<std::string_view, std::size_t> ids;
-
-    void clear() {
-        arena.clear();
-        listed.clear();
-        ids.clear();
+void _normalize_text_to(std::string& out, std::string_view text, bool type2, Placeholders& places) {
+    if (text.empty() || !type2) {
+        out.append(text);
+        return;
     }
-
-    // The number of the name, a new one for a name not met yet (`upper`
-    // then stays in the arena; `kept` tells).
-    std::size_t number(std::string_view upper, bool& kept) {
-        kept = false;
-        if (ids.empty()) {
-            // Names often share their first characters: the last one and
-            // the length tell most of them apart without a comparison call.
-            for (std::size_t i = 0; i < listed.size(); ++i) {
-                const std::string_view l = listed[i];
-                if (l.size() == upper.size() && l.back() == upper.back() && l == upper) return i + 1;
-            }
-            kept = true;
-            if (listed.size() < kListed) {
-                listed.push_back(upper);
-                return listed.size();
-            }
-            for (std::size_t i = 0; i < listed.size(); ++i) ids.emplace(listed[i], i + 1);
-        }
-        const auto [it, added] = ids.try_emplace(upper, ids.size() + 1);
-        kept = added;
-        return it->second;
-    }
-};
-
-// What _normalize_text_to writes for Type-2, with the names kept in
-// `places` instead of a map of owned strings.
-void normalize_type2(std::string& out, std::string_view text, Placeholders& places) {
     copy_with_words(out, text, [&](std::string_view token) {
         const std::size_t at = places.arena.size();
         for (const char t : token) places.arena.push_back(platform::ascii_upper(t));
@@ -308,25 +283,28 @@ void normalize_type2(std::string& out, std::string_view text, Placeholders& plac
     });
 }
 
-}  // namespace
-
 std::string _Fingerprinter::type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans) {
     thread_local Placeholders places;
     places.clear();
-    places.arena.reserve(type1.size());  // more than all the names together
     std::string out;
     out.reserve(type1.size());
+    append_type2_from_type1(out, type1, spans, places);
+    return out;
+}
+
+void _Fingerprinter::append_type2_from_type1(std::string& out, std::string_view type1,
+                                             const std::vector<TextSpan>& spans, Placeholders& places) {
+    places.reserve(type1.size());  // more than all the names together
     thread_local std::string scratch;
     std::size_t at = 0;
     for (const TextSpan& span : spans) {
         out.append(type1.substr(at, span.record - at));
         scratch.clear();
-        normalize_type2(scratch, type1.substr(span.text, span.length), places);
+        _normalize_text_to(scratch, type1.substr(span.text, span.length), true, places);
         fingerprint::append_text(out, scratch);
         at = span.text + span.length;
     }
     out.append(type1.substr(at));
-    return out;
 }
 
 namespace {
@@ -489,26 +467,19 @@ void push_statements(std::vector<Step>& stack, const List& list) {
 void push_literal(std::vector<Step>& stack, const char* text) { stack.push_back(Step{Step::kLiteral, text}); }
 
 // What a node's class makes of it in the walk, found by class membership
-// once per class and kept (a handful of classes, compared by identity).
+// once per class and kept.
 enum NodeKind : std::uint8_t { kLeafNode, kLeafStatement, kIfNode, kEvaluateNode, kSearchNode, kPerformNode };
 
+struct NodeKindTag {};
 NodeKind kind_of(const models::ASTNode& node) {
-    thread_local std::vector<std::pair<const std::type_info*, NodeKind>> cache;
-    const std::type_info& type = typeid(node);
-    // By address first: comparing type names costs a string comparison
-    // per entry passed.
-    for (const auto& [t, k] : cache)
-        if (t == &type) return k;
-    for (const auto& [t, k] : cache)
-        if (*t == type) return k;
-    NodeKind k = kLeafNode;
-    if (dynamic_cast<const st::IfStatement*>(&node)) k = kIfNode;
-    else if (dynamic_cast<const st::EvaluateStatement*>(&node)) k = kEvaluateNode;
-    else if (dynamic_cast<const st::SearchStatement*>(&node)) k = kSearchNode;
-    else if (dynamic_cast<const st::PerformStatement*>(&node)) k = kPerformNode;
-    else if (dynamic_cast<const st::CobolStatement*>(&node)) k = kLeafStatement;
-    cache.emplace_back(&type, k);
-    return k;
+    return tree_walk::kind_of<NodeKindTag, NodeKind>(node, [](const models::ASTNode& n) {
+        if (dynamic_cast<const st::IfStatement*>(&n)) return kIfNode;
+        if (dynamic_cast<const st::EvaluateStatement*>(&n)) return kEvaluateNode;
+        if (dynamic_cast<const st::SearchStatement*>(&n)) return kSearchNode;
+        if (dynamic_cast<const st::PerformStatement*>(&n)) return kPerformNode;
+        if (dynamic_cast<const st::CobolStatement*>(&n)) return kLeafStatement;
+        return kLeafNode;
+    });
 }
 
 // The statements of a clause (its nodes that are statements), as
@@ -541,6 +512,20 @@ std::string _Fingerprinter::fingerprint_statements(const std::vector<models::AST
 }
 
 void _Fingerprinter::append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements) {
+    if (!_type2 || shape_only) {
+        append_walk(out, statements);
+        return;
+    }
+    std::vector<TextSpan> spans;
+    std::vector<TextSpan>* const wanted = text_spans;
+    text_spans = &spans;
+    std::string type1;
+    append_walk(type1, statements);
+    text_spans = wanted;
+    append_type2_from_type1(out, type1, spans, _places);
+}
+
+void _Fingerprinter::append_walk(std::string& out, const std::vector<models::ASTNode*>& statements) {
     // The walk's storage is kept for the next paragraph of the thread (the
     // walk never re-enters itself).
     thread_local std::vector<Step> stack;

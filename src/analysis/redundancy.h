@@ -97,20 +97,34 @@ double round_ratio_4(double value);
 // ---------------------------------------------------------------------------
 // Operand text normalisation
 
-// Upper-cased name -> placeholder ("ID1", "ID2", ...), for the texts of one
-// paragraph in one pass.
-using PlaceholderMap = std::unordered_map<std::string, std::string, NameHash, std::equal_to<>>;
+// The placeholders of the texts of one paragraph: upper-cased names, held
+// in `arena`, and their numbers (the placeholder of number n is "IDn"). A
+// paragraph names few items: the first ones are looked up in a short list,
+// a map takes over past it.
+struct Placeholders {
+    static constexpr std::size_t kListed = 16;
+    std::string arena;
+    std::vector<std::string_view> listed;
+    std::unordered_map<std::string_view, std::size_t> ids;
 
-// The text as compared: unchanged when `type2` is false or the text is
-// empty; otherwise every name ([A-Za-z][A-Za-z0-9-]*) outside quoted pieces
-// ('...' or "...") that is not one of _NON_IDENTIFIER_WORDS is replaced by
-// its placeholder, a new one numbered map size + 1 for a name not met yet.
-std::string _normalize_text(std::string_view text, bool type2, PlaceholderMap& id_map);
-// None stays none.
-std::optional<std::string> _normalize_text(const std::optional<std::string>& text, bool type2,
-                                           PlaceholderMap& id_map);
-// Appends the normalised text to `out`.
-void _normalize_text_to(std::string& out, std::string_view text, bool type2, PlaceholderMap& id_map);
+    void clear();
+    // Room for `extra` more bytes of names: the kept names never move
+    // while the arena does not grow past it.
+    void reserve(std::size_t extra);
+    // The number of the name, a new one for a name not met yet (`upper`
+    // then stays in the arena; `kept` tells).
+    std::size_t number(std::string_view upper, bool& kept);
+    // The number of a name met, 0 for one not met.
+    std::size_t find(std::string_view upper) const;
+    std::size_t size() const { return ids.empty() ? listed.size() : ids.size(); }
+};
+
+// Appends the text as compared: unchanged when `type2` is false or the text
+// is empty; otherwise every name ([A-Za-z][A-Za-z0-9-]*) outside quoted
+// pieces ('...' or "...") that is not one of _NON_IDENTIFIER_WORDS is
+// replaced by its placeholder, a new one numbered size + 1 for a name not
+// met yet. The arena must have room for the names of `text` (reserve).
+void _normalize_text_to(std::string& out, std::string_view text, bool type2, Placeholders& places);
 
 // ---------------------------------------------------------------------------
 // Fingerprints
@@ -138,7 +152,8 @@ std::string _subject_text(const models::statements::EvaluateSubject& subject);
 std::string _selector_text(const models::statements::WhenSelector& selector);
 
 // One paragraph in one pass (a fresh instance each time): the count and the
-// placeholder numbering go on across calls.
+// placeholder numbering go on across calls. A Type-2 fingerprint is made
+// from the Type-1 one (type2_from_type1).
 class _Fingerprinter {
 public:
     explicit _Fingerprinter(bool type2) : _type2(type2) {}
@@ -151,7 +166,8 @@ public:
     void append_fingerprint(std::string& out, const std::vector<models::ASTNode*>& statements);
 
     std::int64_t leaf_count = 0;
-    const PlaceholderMap& id_map() const { return _id_map; }
+    // The Type-2 placeholders given so far.
+    const Placeholders& placeholders() const { return _places; }
 
     // Where a Type-1 fingerprint holds the texts that Type-2 normalises:
     // for each, the offset of its record ('S'), of its characters and their
@@ -173,14 +189,17 @@ public:
     // The Type-2 fingerprint of the same statements, from their Type-1
     // fingerprint and its spans: each text normalised in turn (so that
     // placeholders are numbered in the walk's order), the rest copied.
+    // `places` goes on from the placeholders it holds.
     static std::string type2_from_type1(std::string_view type1, const std::vector<TextSpan>& spans);
+    static void append_type2_from_type1(std::string& out, std::string_view type1, const std::vector<TextSpan>& spans,
+                                        Placeholders& places);
 
 private:
     void _norm_to(std::string& out, std::string_view text);
+    void append_walk(std::string& out, const std::vector<models::ASTNode*>& statements);
 
     bool _type2;
-    PlaceholderMap _id_map;
-    std::string _scratch;
+    Placeholders _places;
 };
 
 // ---------------------------------------------------------------------------

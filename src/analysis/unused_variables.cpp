@@ -18,6 +18,7 @@
 #include "models/statements/io.h"
 #include "models/statements/misc.h"
 #include "parsers/statements/exec_blocks.h"
+#include "platform/hash_table.h"
 #include "platform/text.h"
 
 namespace trellan::analysis {
@@ -447,23 +448,6 @@ namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-// What a child of a data item is. The item's own PICTURE and OCCURS
-// clauses are known by address (no read of the clause node), other exact
-// classes by their type alone; only a class derived from one of them takes
-// a dynamic_cast.
-enum class ChildKind : unsigned char { DataItem, ConditionName, Other };
-
-ChildKind child_kind(const CobolDataItem& item, const models::ASTNode* child) {
-    if (child == item.picture_clause || child == item.occurs_clause) return ChildKind::Other;
-    const std::type_info& type = typeid(*child);
-    if (type == typeid(CobolDataItem)) return ChildKind::DataItem;
-    if (type == typeid(models::ConditionNameItem)) return ChildKind::ConditionName;
-    if (type == typeid(models::PictureClause) || type == typeid(models::OccursClause)) return ChildKind::Other;
-    if (dynamic_cast<const CobolDataItem*>(child)) return ChildKind::DataItem;
-    if (dynamic_cast<const models::ConditionNameItem*>(child)) return ChildKind::ConditionName;
-    return ChildKind::Other;
-}
-
 bool is_declared(const CobolDataItem& item);
 
 // What the analysis needs of one item, taken while the walk visits it, so
@@ -564,18 +548,9 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
                 }
                 subordinates.clear();
                 for (const auto& child : item->children()) {
-                    switch (child_kind(*item, child.get())) {
-                        case ChildKind::DataItem:
-                            subordinates.push_back(static_cast<const CobolDataItem*>(child.get()));
-                            break;
-                        case ChildKind::ConditionName:
-                            if (details)
-                                walk.condition_names.push_back(platform::upper(
-                                    dynamic_cast<const models::ConditionNameItem&>(*child).name));
-                            break;
-                        case ChildKind::Other:
-                            break;
-                    }
+                    const models::DataItemChild kind = models::classify_child(*item, *child);
+                    if (kind.data) subordinates.push_back(kind.data);
+                    else if (kind.condition && details) walk.condition_names.push_back(platform::upper(kind.condition->name));
                 }
                 for (auto it = subordinates.rbegin(); it != subordinates.rend(); ++it) {
                     prefetch_item(**it);
@@ -1005,31 +980,25 @@ void add_corresponding_names(const DataWalk& walk, const std::vector<Correspondi
 // for each name that some text refers to. Non-identifier words are never
 // entered: no text refers to them.
 class DeclaredNames final : public NameTexts {
+    // The test of a table entry against the name `upper`.
+    auto same(std::string_view upper) const {
+        return [this, upper](std::uint32_t name) { return names_[name] == upper; };
+    }
+
 public:
     static constexpr std::uint32_t kNoName = static_cast<std::uint32_t>(-1);
 
-    explicit DeclaredNames(std::size_t expected) {
-        std::size_t size = 16;
-        while (size < expected * 2) size *= 2;
-        slots_.assign(size, Slot{});
-        names_.reserve(expected);
-    }
+    explicit DeclaredNames(std::size_t expected) : index_(expected) { names_.reserve(expected); }
 
     // The number of the name, kNoName for a non-identifier word.
     std::uint32_t add(std::string_view upper) {
         if (is_non_identifier_word(upper)) return kNoName;
-        const std::uint64_t h = hash(upper);
-        Slot& slot = find(upper, h);
-        if (slot.name == kNoName) {
-            if ((names_.size() + 1) * 2 > slots_.size()) {
-                grow();
-                return add(upper);
-            }
-            slot = Slot{h, static_cast<std::uint32_t>(names_.size())};
-            names_.push_back(upper);
-            referenced_.push_back(0);
-        }
-        return slot.name;
+        const auto number = static_cast<std::uint32_t>(names_.size());
+        const std::uint32_t known = index_.find_or_insert(platform::text_key_hash(upper), number, same(upper));
+        if (known != platform::IndexTable::npos) return known;
+        names_.push_back(upper);
+        referenced_.push_back(0);
+        return number;
     }
 
     // Marks the names of the words of `text`.
@@ -1040,41 +1009,14 @@ public:
 
     // Marks the name itself.
     void mark(std::string_view upper) {
-        const Slot& slot = find(upper, hash(upper));
-        if (slot.name != kNoName) referenced_[slot.name] = 1;
+        const std::uint32_t name = index_.find(platform::text_key_hash(upper), same(upper));
+        if (name != platform::IndexTable::npos) referenced_[name] = 1;
     }
 
     bool referenced(std::uint32_t name) const { return name != kNoName && referenced_[name] != 0; }
 
 private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::uint32_t name = kNoName;
-    };
-
-    static std::uint64_t hash(std::string_view s) { return platform::short_text_hash(s); }
-
-    Slot& find(std::string_view upper, std::uint64_t h) {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots_[i];
-            if (slot.name == kNoName || (slot.hash == h && names_[slot.name] == upper)) return slot;
-        }
-    }
-
-    void grow() {
-        std::vector<Slot> old(slots_.size() * 2, Slot{});
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.name == kNoName) continue;
-            std::size_t i = slot.hash & mask;
-            while (slots_[i].name != kNoName) i = (i + 1) & mask;
-            slots_[i] = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;
+    platform::IndexTable index_;
     std::vector<std::string_view> names_;
     std::vector<char> referenced_;
     std::string scratch_;

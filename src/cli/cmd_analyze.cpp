@@ -4,6 +4,7 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/report_command.h"
 #include "models/statements/call.h"
 
 namespace trellan::cli {
@@ -15,31 +16,29 @@ void build_analyze_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_analyze(const Args& args) {
-    ParseRun run = parse_or_fail(args);
-    models::CobolProgram& program = *run.result.ast;
-    // The tracker writes the values into the CALL nodes; the list below
-    // reads them back from there.
-    analysis::DynamicCallAnalyzer().analyze(program);
+    return run_report_command(args, [](models::CobolProgram& program) {
+        // The tracker writes the values into the CALL nodes; the list below
+        // reads them back from there.
+        analysis::DynamicCallAnalyzer().analyze(program);
 
-    Json calls = Json::array();
-    for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
-        const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
-        if (!call) continue;
-        Json entry = Json::object();
-        entry["called_program"] = call->called_program ? Json(*call->called_program) : Json(nullptr);
-        entry["is_dynamic"] = call->is_dynamic;
-        if (call->is_dynamic) {
-            entry["possible_values"] = call->possible_values;
-            if (call->get_metadata("possible_values_incomplete") == Json(true)) entry["possible_values_incomplete"] = true;
+        Json calls = Json::array();
+        for (models::ASTNode* node : *program.find_all_by_type("CallStatement")) {
+            const auto* call = dynamic_cast<const models::statements::CallStatement*>(node);
+            if (!call) continue;
+            Json entry = Json::object();
+            entry["called_program"] = call->called_program ? Json(*call->called_program) : Json(nullptr);
+            entry["is_dynamic"] = call->is_dynamic;
+            if (call->is_dynamic) {
+                entry["possible_values"] = call->possible_values;
+                if (call->get_metadata("possible_values_incomplete") == Json(true))
+                    entry["possible_values_incomplete"] = true;
+            }
+            calls.push_back(std::move(entry));
         }
-        calls.push_back(std::move(entry));
-    }
-    Json doc = Json::object();
-    doc["calls"] = std::move(calls);
-    const Json profile = run.profile ? run.profile->to_dict() : Json();
-    emit_report(doc, args, run.profile ? &profile : nullptr, program.program_name);
-    release_at_exit(std::move(run.result.ast));
-    return 0;
+        Json doc = Json::object();
+        doc["calls"] = std::move(calls);
+        return doc;
+    });
 }
 
 }  // namespace trellan::cli

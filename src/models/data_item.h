@@ -32,6 +32,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -211,6 +212,27 @@ private:
 
     void write_head(platform::JsonSink& out, const ItemLayout* layout) const;
 };
+
+// A child node of a data item by what it is: a subordinate data entry, a
+// level-88 name, or neither (a clause, a level-66 entry).
+struct DataItemChild {
+    const CobolDataItem* data = nullptr;
+    const ConditionNameItem* condition = nullptr;
+};
+
+// The item's own PICTURE and OCCURS clauses are known by address (no read
+// of the clause node), the classes the parser makes by their exact type
+// (one comparison of addresses); only another class, a derived one
+// included, is asked through dynamic_cast.
+inline DataItemChild classify_child(const CobolDataItem& item, const ASTNode& child) {
+    if (&child == item.picture_clause || &child == item.occurs_clause) return {};
+    const std::type_info* type = &typeid(child);
+    if (type == &typeid(CobolDataItem)) return {static_cast<const CobolDataItem*>(&child), nullptr};
+    if (type == &typeid(ConditionNameItem)) return {nullptr, static_cast<const ConditionNameItem*>(&child)};
+    if (type == &typeid(PictureClause) || type == &typeid(OccursClause)) return {};
+    if (const auto* d = dynamic_cast<const CobolDataItem*>(&child)) return {d, nullptr};
+    return {nullptr, dynamic_cast<const ConditionNameItem*>(&child)};
+}
 
 // --- record layout ---------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "models/statements/base.h"
 #include "models/statements/call.h"
 #include "platform/errors.h"
+#include "platform/hash_table.h"
 #include "platform/text.h"
 #include "platform/wildcard.h"
 
@@ -34,51 +35,6 @@ void for_each_preorder(const ASTNode& root, F&& visit) {
     }
 }
 
-// Set of node addresses: open addressing with linear probing, so that
-// marking a node visited allocates nothing per node.
-class IdentitySet {
-public:
-    // True when `node` was not in the set yet.
-    bool insert(const void* node) {
-        if ((size_ + 1) * 2 > slots_.size()) grow();
-        std::size_t i = slot_of(node);
-        while (slots_[i]) {
-            if (slots_[i] == node) return false;
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        slots_[i] = node;
-        ++size_;
-        return true;
-    }
-    bool contains(const void* node) const {
-        if (slots_.empty()) return false;
-        std::size_t i = slot_of(node);
-        while (slots_[i]) {
-            if (slots_[i] == node) return true;
-            i = (i + 1) & (slots_.size() - 1);
-        }
-        return false;
-    }
-
-private:
-    std::vector<const void*> slots_;
-    std::size_t size_ = 0;
-
-    std::size_t slot_of(const void* node) const {
-        auto h = reinterpret_cast<std::uintptr_t>(node);
-        h ^= h >> 17;
-        h *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 20) & (slots_.size() - 1);
-    }
-    void grow() {
-        std::vector<const void*> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
-        size_ = 0;
-        for (const void* p : old)
-            if (p) insert(p);
-    }
-};
-
 // The node as a statement, or null. Whether a node is a statement depends
 // on its class alone, so the class test runs once per class met (a small
 // direct-mapped table per thread) rather than once per node.
@@ -99,7 +55,7 @@ CobolStatement* statement_of(ASTNode& node) {
 // (by identity), a node before the nodes reached from it.
 template <class F>
 void walk_procedure_division(const CobolDivision& division, F&& visit) {
-    IdentitySet visited;
+    platform::AddressSet visited;
     std::vector<ASTNode*> stack{const_cast<CobolDivision*>(&division)};
     NodeList next;
     while (!stack.empty()) {

@@ -546,6 +546,16 @@ void append_upper(std::string& out, std::string_view s) {
     }
 }
 
+std::uint64_t short_text_hash_upper(std::string_view s) {
+    std::uint64_t seen = 0;
+    const std::uint64_t h = short_text_hash(s, [&seen](std::uint64_t w) {
+        seen |= w;
+        return w - (word_lower_case_bits(w) >> 2);
+    });
+    if (seen & 0x8080808080808080ULL) return short_text_hash(upper(s));
+    return h;
+}
+
 std::string lower(std::string_view s) {
     std::string out;
     if (ascii_map(s, kCase.low, out)) return out;

@@ -81,23 +81,43 @@ std::string_view strip_literal_quotes(std::string_view s);
 std::string_view trim_quote_chars(std::string_view s);
 
 // A hash of a short text (a data or procedure name) for the analyses'
-// open-addressed name tables, eight bytes a step. Well mixed, and nothing
-// more: it is never written anywhere, and a table still compares the texts.
-inline std::uint64_t short_text_hash(std::string_view s) {
+// open-addressed name tables (platform/hash_table.h), eight bytes a step.
+// Well mixed, and nothing more: it is never written anywhere, and a table
+// still compares the texts. `fold` maps each eight-byte word before it is
+// mixed in (the tail word is padded with zero bytes).
+template <class Fold>
+inline std::uint64_t short_text_hash(std::string_view s, Fold&& fold) {
     constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ULL;
     std::uint64_t h = s.size() * kMul;
     std::size_t i = 0;
     for (; i + 8 <= s.size(); i += 8) {
         std::uint64_t chunk;
         std::memcpy(&chunk, s.data() + i, 8);
-        h = (h ^ chunk) * kMul;
+        h = (h ^ fold(chunk)) * kMul;
         h ^= h >> 32;
     }
+    // The last 0 to 7 bytes, as a little-endian load would give them, by
+    // two overlapping loads (no call for a copy of unknown length).
     std::uint64_t tail = 0;
-    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
-    h = (h ^ tail) * kMul;
+    const std::size_t rest = s.size() - i;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data()) + i;
+    if (rest >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + rest - 4, 4);
+        tail = low | (std::uint64_t{high} << (8 * (rest - 4)));
+    } else if (rest > 0) {
+        tail = std::uint64_t{p[0]} | (std::uint64_t{p[rest / 2]} << (8 * (rest / 2))) |
+               (std::uint64_t{p[rest - 1]} << (8 * (rest - 1)));
+    }
+    h = (h ^ fold(tail)) * kMul;
     return h ^ (h >> 29);
 }
+inline std::uint64_t short_text_hash(std::string_view s) {
+    return short_text_hash(s, [](std::uint64_t w) { return w; });
+}
+// short_text_hash(upper(s)), with no text of its own when `s` is ASCII.
+std::uint64_t short_text_hash_upper(std::string_view s);
 
 // Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
 std::string upper(std::string_view s);

@@ -8,37 +8,18 @@
 
 #include "preprocess/replace_scanner.h"
 #include "preprocess/text_scan.h"
+#include "platform/text.h"
 #include "profiling/scope.h"
 
 namespace trellan::preprocess {
 
 namespace {
 
-std::uint64_t key_hash(std::string_view key) {
-    std::uint64_t h = 1469598103934665603ull;  // FNV-1a
-    for (char c : key) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+std::uint64_t key_hash(std::string_view key) { return platform::short_text_hash(key); }
 
-// key_hash(k) of the word's comparison key k, computed without building it
-// for ASCII words.
-std::uint64_t word_hash(std::string_view word, std::string& scratch) {
-    if (!word.empty() && word[0] != '\'' && word[0] != '"') {
-        std::uint64_t h = 1469598103934665603ull;
-        for (char c : word) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                word_key(word, scratch);
-                return key_hash(scratch);
-            }
-            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-            h ^= static_cast<unsigned char>(c);
-            h *= 1099511628211ull;
-        }
-        return h;
-    }
+// key_hash(k) of the word's comparison key k, computed without building it.
+std::uint64_t word_hash(std::string_view word) {
+    if (!word.empty() && word[0] != '\'' && word[0] != '"') return platform::short_text_hash_upper(word);
     return key_hash(word);
 }
 
@@ -159,7 +140,7 @@ void append_segment(std::string& out, std::string_view segment, const PairIndex&
     TextWord next;
     const auto fill = [&](std::size_t need) {
         while (window.size() < need && scanner.next(next)) {
-            const std::uint64_t h = word_hash(next.text, key);
+            const std::uint64_t h = word_hash(next.text);
             last_prefix = last_prefix * kSequenceBase + h;
             window.push_back(Entry{next, h, last_prefix});
         }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <string_view>
-#include <typeinfo>
 
 #include "records/layout.h"
 #include "models/division.h"
 #include "models/picture_clause.h"
 #include "models/section.h"
+#include "platform/prefetch.h"
 #include "platform/text.h"
 
 namespace trellan::records {
@@ -94,36 +94,10 @@ platform::Json ProgramLayout::to_dict() const {
 
 // --- small lookups ------------------------------------------------------------------
 
-namespace {
-
-// A child node as a data entry or a level-88 name. The classes the parser
-// makes are told by their type alone (one comparison of addresses); any
-// other class, a derived one included, is asked through dynamic_cast.
-template <class T>
-bool is_exactly(const std::type_info& type) {
-    return &type == &typeid(T);
-}
-
-struct ChildKind {
-    const CobolDataItem* data = nullptr;
-    const ConditionNameItem* condition = nullptr;
-};
-
-ChildKind kind_of(const models::ASTNode& node) {
-    const std::type_info& type = typeid(node);
-    if (is_exactly<CobolDataItem>(type)) return {static_cast<const CobolDataItem*>(&node), nullptr};
-    if (is_exactly<ConditionNameItem>(type)) return {nullptr, static_cast<const ConditionNameItem*>(&node)};
-    if (is_exactly<models::PictureClause>(type) || is_exactly<models::OccursClause>(type)) return {};
-    if (const auto* d = dynamic_cast<const CobolDataItem*>(&node)) return {d, nullptr};
-    return {nullptr, dynamic_cast<const ConditionNameItem*>(&node)};
-}
-
-}  // namespace
-
 std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& item) {
     std::vector<const CobolDataItem*> out;
     for (const auto& c : item.children()) {
-        const CobolDataItem* d = kind_of(*c).data;
+        const CobolDataItem* d = models::classify_child(item, *c).data;
         if (d && d->level != 77) out.push_back(d);
     }
     return out;
@@ -132,7 +106,7 @@ std::vector<const CobolDataItem*> _direct_data_children(const CobolDataItem& ite
 std::vector<const ConditionNameItem*> _direct_condition_children(const CobolDataItem& item) {
     std::vector<const ConditionNameItem*> out;
     for (const auto& c : item.children())
-        if (const ConditionNameItem* n = kind_of(*c).condition) out.push_back(n);
+        if (const ConditionNameItem* n = models::classify_child(item, *c).condition) out.push_back(n);
     return out;
 }
 
@@ -146,50 +120,22 @@ std::optional<OccursSummary> _occurs_dict(const CobolDataItem& item) {
     return OccursSummary{min, max};
 }
 
-namespace {
-
-constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
-constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-
-// FNV-1a of the upper-cased name: of its bytes upper-cased one by one while
-// they are ASCII, of platform::upper's text otherwise (the same bytes for an
-// ASCII name), so that names iequals takes for one hash alike.
-std::uint64_t name_hash(std::string_view name) {
-    std::uint64_t h = kFnvBasis;
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            h = kFnvBasis;
-            for (const char u : platform::upper(name)) h = (h ^ static_cast<unsigned char>(u)) * kFnvPrime;
-            return h;
-        }
-        h = (h ^ static_cast<unsigned char>(platform::ascii_upper(c))) * kFnvPrime;
-    }
-    return h;
-}
-
-}  // namespace
-
-SiblingMap::SiblingMap(const std::vector<const CobolDataItem*>& items) {
-    std::size_t size = 8;
-    while (size < 2 * items.size()) size *= 2;
-    slots_.resize(size);
-    const std::size_t mask = size - 1;
+SiblingMap::SiblingMap(const std::vector<const CobolDataItem*>& items) : index_(items.size()) {
+    entries_.reserve(items.size());
     for (const CobolDataItem* d : items) {
-        const std::uint64_t h = name_hash(d->name);
-        std::size_t i = static_cast<std::size_t>(h) & mask;
-        while (slots_[i].item && !(slots_[i].hash == h && platform::iequals(slots_[i].item->name, d->name)))
-            i = (i + 1) & mask;
-        slots_[i] = {h, d};
+        const auto number = static_cast<platform::IndexTable::Number>(entries_.size());
+        const auto known = index_.find_or_insert(platform::upper_text_key_hash(d->name), number, [&](std::size_t k) {
+            return platform::iequals(entries_[k]->name, d->name);
+        });
+        if (known == platform::IndexTable::npos) entries_.push_back(d);
+        else entries_[known] = d;
     }
 }
 
 std::size_t SiblingMap::slot_of(std::string_view name) const {
-    if (slots_.empty()) return npos;
-    const std::uint64_t h = name_hash(name);
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask; slots_[i].item; i = (i + 1) & mask)
-        if (slots_[i].hash == h && platform::iequals(slots_[i].item->name, name)) return i;
-    return npos;
+    const auto found = index_.find(platform::upper_text_key_hash(name),
+                                   [&](std::size_t k) { return platform::iequals(entries_[k]->name, name); });
+    return found == platform::IndexTable::npos ? npos : found;
 }
 
 SiblingMap _siblings_by_name(const std::vector<const CobolDataItem*>& items) { return SiblingMap(items); }
@@ -353,7 +299,7 @@ struct Children {
         subordinates = false;
         level_77_here = false;
         for (const auto& c : d.children()) {
-            const ChildKind kind = kind_of(*c);
+            const models::DataItemChild kind = models::classify_child(d, *c);
             if (const CobolDataItem* sub = kind.data) {
                 subordinates = true;
                 if (sub->level == 77) level_77 = level_77_here = true;
@@ -472,23 +418,16 @@ public:
             const models::ASTNode* n = asked_[next_asked_++];
             const auto& kids = n->children();
             if (kids.empty()) return;
-            const char* first = reinterpret_cast<const char*>(kids.data());
-            const char* last = reinterpret_cast<const char*>(kids.data() + kids.size());
-            for (const char* p = first; p < last; p += kLine) __builtin_prefetch(p);
-            __builtin_prefetch(last - 1);
+            platform::prefetch_range(kids.data(), kids.data() + kids.size());
             listed_.push_back(n);
         }
     }
 
 private:
-    static constexpr std::size_t kLine = 64;
     // The node classes of a record are at most this long.
     static constexpr std::size_t kNodeBytes = 512;
 
-    static void ask(const models::ASTNode& node) {
-        const char* p = reinterpret_cast<const char*>(&node);
-        for (std::size_t i = 0; i < kNodeBytes; i += kLine) __builtin_prefetch(p + i);
-    }
+    [[gnu::always_inline]] static void ask(const models::ASTNode& node) { platform::prefetch_bytes(&node, kNodeBytes); }
 
     std::vector<const models::ASTNode*> asked_;
     std::vector<const models::ASTNode*> listed_;
@@ -659,7 +598,7 @@ std::vector<const CobolDataItem*> _find_misnested_level_77_items(const CobolData
             stack.pop_back();
             continue;
         }
-        const CobolDataItem* d = kind_of(*kids[f.next++]).data;
+        const CobolDataItem* d = models::classify_child(*f.item, *kids[f.next++]).data;
         if (!d) continue;
         if (d->level == 77) out.push_back(d);
         else stack.push_back({d, 0});

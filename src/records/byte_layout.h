@@ -26,6 +26,7 @@
 
 #include "models/data_item.h"
 #include "models/program.h"
+#include "platform/hash_table.h"
 #include "platform/json.h"
 #include "platform/json_sink.h"
 
@@ -75,9 +76,9 @@ std::vector<const models::ConditionNameItem*> _direct_condition_children(const m
 std::optional<OccursSummary> _occurs_dict(const models::CobolDataItem& item);
 
 // The entries of one sibling list by name, compared as upper-cased; a later
-// entry of a name replaces an earlier one. One open-addressed table of the
-// entries themselves: no name is copied (only a name outside ASCII is
-// upper-cased, to be hashed), and the entries must outlive the map.
+// entry of a name replaces an earlier one. No name is copied (only a name
+// outside ASCII is upper-cased, to be hashed), and the entries must outlive
+// the map.
 class SiblingMap {
 public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
@@ -89,17 +90,12 @@ public:
     const models::CobolDataItem* find(std::string_view name) const { return entry(slot_of(name)); }
     // The slot that holds the entry of that name, or npos: one per name.
     std::size_t slot_of(std::string_view name) const;
-    const models::CobolDataItem* entry(std::size_t slot) const {
-        return slot == npos ? nullptr : slots_[slot].item;
-    }
-    std::size_t slot_count() const { return slots_.size(); }
+    const models::CobolDataItem* entry(std::size_t slot) const { return slot == npos ? nullptr : entries_[slot]; }
+    std::size_t slot_count() const { return entries_.size(); }
 
 private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        const models::CobolDataItem* item = nullptr;  // null: empty
-    };
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    std::vector<const models::CobolDataItem*> entries_;  // one per name
+    platform::IndexTable index_;
 };
 SiblingMap _siblings_by_name(const std::vector<const models::CobolDataItem*>& items);
 

@@ -5,13 +5,14 @@
 #include <charconv>
 #include <limits>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "records/errors.h"
 #include "platform/big_integer.h"
+#include "platform/hash_table.h"
+#include "platform/prefetch.h"
 #include "platform/regex.h"
 #include "platform/text.h"
 
@@ -338,6 +339,7 @@ constexpr std::size_t kFewFields = 16;
 // Positions in the lists below; a record's items are far fewer than 2^32.
 using Index = std::uint32_t;
 constexpr Index kNone = static_cast<Index>(-1);
+static_assert(kNone == platform::IndexTable::npos);
 
 // One item of the record that yields fields, in pre-order.
 struct FlatItem {
@@ -373,41 +375,31 @@ static_assert(kMaxOccursHardCap <= 0xFFFF);
 class PathNumbers {
 public:
     // Whether anything was numbered: the tables are made on first use.
-    bool started() const { return !name_slots_.empty(); }
+    bool started() const { return name_index_.size() != 0; }
 
     // The number of `text`, which stays valid as long as the tree.
     Index name(std::string_view text) {
-        if (2 * (names_.size() + 1) > name_slots_.size()) grow(name_slots_);
-        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(text));
-        const std::size_t mask = name_slots_.size() - 1;
-        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-            NameSlot& slot = name_slots_[k];
-            if (slot.number == kNone) {
-                slot = {hash, static_cast<Index>(names_.size())};
-                names_.push_back({text});
-                // A name with a dot joins with its neighbours into the
-                // qualified name of another path.
-                if (text.find('.') != std::string_view::npos) dotted_ = true;
-                if (looks_suffixed(text)) suffixed_name_ = true;
-                return slot.number;
-            }
-            if (slot.hash == hash && names_[slot.number].text == text) return slot.number;
-        }
+        const auto number = static_cast<Index>(names_.size());
+        const Index known = name_index_.find_or_insert(platform::text_key_hash(text), number,
+                                                       [&](Index k) { return names_[k].text == text; });
+        if (known != platform::IndexTable::npos) return known;
+        names_.push_back({text});
+        // A name with a dot joins with its neighbours into the qualified
+        // name of another path.
+        if (text.find('.') != std::string_view::npos) dotted_ = true;
+        if (looks_suffixed(text)) suffixed_name_ = true;
+        return number;
     }
 
     // The number of the path of name `name` below path `parent` (kNone: at the record).
     Index path(Index parent, Index name) {
-        if (2 * (paths_ + 1) > path_slots_.size()) grow(path_slots_);
-        const std::uint32_t hash = path_hash(parent, name);
-        const std::size_t mask = path_slots_.size() - 1;
-        for (std::size_t k = hash & mask;; k = (k + 1) & mask) {
-            PathSlot& slot = path_slots_[k];
-            if (slot.number == kNone) {
-                slot = {hash, parent, name, paths_++};
-                return slot.number;
-            }
-            if (slot.parent == parent && slot.name == name) return slot.number;
-        }
+        const auto number = static_cast<Index>(paths_.size());
+        const Index known = path_index_.find_or_insert(path_hash(parent, name), number, [&](Index k) {
+            return paths_[k].parent == parent && paths_[k].name == name;
+        });
+        if (known != platform::IndexTable::npos) return known;
+        paths_.push_back({parent, name});
+        return number;
     }
 
     // Enters a field of name `name` and path `path`.
@@ -430,18 +422,9 @@ public:
     bool suffixed_name() const { return suffixed_name_; }
 
 private:
-    static constexpr std::size_t kFirstSlots = 64;
-    struct NameSlot {
-        std::uint32_t hash = 0;
-        Index number = kNone;
-        std::uint32_t key() const { return hash; }
-    };
-    struct PathSlot {
-        std::uint32_t hash = 0;
+    struct PathKey {
         Index parent = kNone;
         Index name = kNone;
-        Index number = kNone;
-        std::uint32_t key() const { return hash; }
     };
     struct NameInfo {
         std::string_view text;
@@ -460,24 +443,10 @@ private:
         return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ULL) >> 32);
     }
 
-    // Doubles a table, each entry placed again by its kept hash.
-    template <typename Slot>
-    static void grow(std::vector<Slot>& slots) {
-        std::vector<Slot> old(std::max(kFirstSlots, slots.size() * 2));
-        old.swap(slots);
-        const std::size_t mask = slots.size() - 1;
-        for (const Slot& s : old) {
-            if (s.number == kNone) continue;
-            std::size_t k = s.key() & mask;
-            while (slots[k].number != kNone) k = (k + 1) & mask;
-            slots[k] = s;
-        }
-    }
-
-    std::vector<NameSlot> name_slots_;
+    platform::IndexTable name_index_;
     std::vector<NameInfo> names_;
-    std::vector<PathSlot> path_slots_;
-    Index paths_ = 0;
+    platform::IndexTable path_index_;
+    std::vector<PathKey> paths_;
     bool dotted_ = false;
     bool suffixed_name_ = false;
 };
@@ -511,10 +480,8 @@ void make_room(std::vector<T>& list, std::size_t count) {
 constexpr std::size_t kAheadItems = 8;
 
 // Asks for every line of a node that may be a data item.
-void ask_for_node(const models::ASTNode* node) {
-    const auto at = reinterpret_cast<std::uintptr_t>(node);
-    for (std::uintptr_t offset = 0; offset < sizeof(CobolDataItem); offset += 64)
-        __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+[[gnu::always_inline]] inline void ask_for_node(const models::ASTNode* node) {
+    platform::prefetch_bytes(node, sizeof(CobolDataItem));
 }
 
 // The items of the walk that are not left out, each linked to its parent
@@ -584,9 +551,7 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         // Its PICTURE, which its field reads once the items are all known:
         // in a small record soon after, in a large one it is asked for
         // again a few fields ahead.
-        if (const auto at = reinterpret_cast<std::uintptr_t>(item.picture_clause))
-            for (std::uintptr_t offset = 0; offset < sizeof(PictureClause); offset += 64)
-                __builtin_prefetch(reinterpret_cast<const void*>(at + offset));
+        if (item.picture_clause) platform::prefetch_bytes(item.picture_clause, sizeof(PictureClause));
 
         // Pushed last to first, so that they come off the stack in order.
         // A child's class, level and usage are read here, and its clauses,
@@ -598,21 +563,12 @@ std::vector<FlatItem> collect_items(const CobolDataItem& root, const std::option
         make_room(stack, stack.size() + n);
         for (std::size_t j = n; j-- > 0;) {
             if (j >= kAheadItems) ask_for_node(children[j - kAheadItems].get());
-            const models::ASTNode* node = children[j].get();
-            // The item's own clauses are known without a look at them.
-            if (node == item.picture_clause || node == item.occurs_clause) continue;
-            // The common classes by their exact type first; a derived class
-            // of either is found by the cast.
-            const std::type_info& type = typeid(*node);
-            const CobolDataItem* c = nullptr;
-            if (type == typeid(CobolDataItem)) {
-                c = static_cast<const CobolDataItem*>(node);
-            } else if (type == typeid(ConditionNameItem) || dynamic_cast<const ConditionNameItem*>(node)) {
+            const models::DataItemChild kind = models::classify_child(item, *children[j]);
+            if (kind.condition) {
                 flat.has_conditions = true;
                 continue;
-            } else {
-                c = dynamic_cast<const CobolDataItem*>(node);
             }
+            const CobolDataItem* c = kind.data;
             if (c && c->level != 77) {
                 flat.group = true;
                 stack.push_back({c, index, target, c->usage_given ? std::string_view(c->usage) : p.usage});
@@ -696,8 +652,8 @@ std::string header_base(const FieldSpec& desc, bool qualified) {
     return base;
 }
 
-// The headers given so far to a list of fields, held as an open-addressed
-// table of (hash, field) at most half full, so that a test reads one short
+// The headers given so far to a list of fields, held as a table of the
+// fields by the hashes of their headers, so that a test reads one short
 // run of slots and a header text only when its hash matches. Headers once
 // given stay, so a base that is taken goes on from the last suffix it
 // handed out.
@@ -713,12 +669,7 @@ class ColumnTable {
 public:
     // For lists of up to `count` fields.
     ColumnTable(const std::vector<FieldSpec>& descs, std::size_t count, bool bases_unsuffixed)
-        : descs_(descs), bases_unsuffixed_(bases_unsuffixed) {
-        std::size_t size = 16;
-        while (size < 2 * count) size *= 2;
-        used_.resize(size);
-        mask_ = size - 1;
-    }
+        : descs_(descs), bases_unsuffixed_(bases_unsuffixed), used_(count) {}
 
     // Gives descs[i] the header `base`, or the first of base_2, base_3, ...
     // not given yet.
@@ -726,7 +677,7 @@ public:
         column = std::move(base);
         const Index holder = claim(i, column);
         if (holder == kNone) return;
-        // Keyed by the slot of the field that holds the base: one slot per text.
+        // Keyed by the field that holds the base: one field per text.
         std::int64_t& suffix = last_suffix_.try_emplace(holder, 1).first->second;
         const std::string taken = std::move(column);
         std::array<char, 24> digits;
@@ -741,26 +692,16 @@ public:
     }
 
 private:
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t field = 0;  // the field's position + 1; 0: empty
-    };
-
     // Enters `column` as field i's unless a field before it has that
-    // header; then the slot of that field.
+    // header; then that field.
     Index claim(std::size_t i, const std::string& column) {
-        const auto hash = static_cast<std::uint32_t>(std::hash<std::string_view>{}(column));
-        std::size_t k = hash & mask_;
-        for (; used_[k].field != 0; k = (k + 1) & mask_)
-            if (used_[k].hash == hash && descs_[used_[k].field - 1].column == column) return static_cast<Index>(k);
-        used_[k] = Slot{hash, static_cast<std::uint32_t>(i + 1)};
-        return kNone;
+        return used_.find_or_insert(platform::text_key_hash(column), static_cast<Index>(i),
+                                    [&](Index k) { return descs_[k].column == column; });
     }
 
     const std::vector<FieldSpec>& descs_;
     bool bases_unsuffixed_;
-    std::vector<Slot> used_;
-    std::size_t mask_ = 0;
+    platform::IndexTable used_;
     std::unordered_map<Index, std::int64_t> last_suffix_;
 };
 
@@ -960,37 +901,26 @@ void _assign_columns(std::vector<FieldSpec>& descs, const DataGeneratorOptions& 
     }
     // Per name: the path of its first field, and whether a field of another
     // qualified name has it too. Equal paths have equal qualified names, so
-    // the names are joined only where the paths differ. The table is
-    // open-addressed over (hash, field), at most half full.
-    struct Slot {
-        std::uint32_t hash = 0;
-        std::uint32_t field = 0;  // the field's position + 1; 0: empty
-    };
-    std::size_t size = 16;
-    while (size < 2 * descs.size()) size *= 2;
-    const std::size_t mask = size - 1;
-    // Per name, the slot of its first field; per slot, whether that name is ambiguous.
-    std::vector<Slot> names(size);
-    std::vector<bool> ambiguous_name(size);
-    std::vector<std::uint32_t> name_slot(descs.size());
+    // the names are joined only where the paths differ.
+    platform::IndexTable names(descs.size());
+    // Per field, the first field of its name; per first field, whether its
+    // name is ambiguous.
+    std::vector<Index> first_of(descs.size());
+    std::vector<bool> ambiguous_name(descs.size());
     for (std::size_t i = 0; i < descs.size(); ++i) {
         const FieldSpec& desc = descs[i];
-        const std::size_t hash = std::hash<std::string_view>{}(desc.name);
-        std::size_t k = hash & mask;
-        for (; names[k].field != 0; k = (k + 1) & mask)
-            if (names[k].hash == static_cast<std::uint32_t>(hash) && descs[names[k].field - 1].name == desc.name) break;
-        if (names[k].field == 0)
-            names[k] = Slot{static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(i + 1)};
-        else if (!ambiguous_name[k] && !same_qualified_name(descs[names[k].field - 1], desc))
-            ambiguous_name[k] = true;
-        name_slot[i] = static_cast<std::uint32_t>(k);
+        const Index first = names.find_or_insert(platform::text_key_hash(desc.name), static_cast<Index>(i),
+                                                 [&](Index k) { return descs[k].name == desc.name; });
+        first_of[i] = first == kNone ? static_cast<Index>(i) : first;
+        if (first != kNone && !ambiguous_name[first] && !same_qualified_name(descs[first], desc))
+            ambiguous_name[first] = true;
     }
 
     // The columns already given, which stay as they are.
     ColumnTable columns(descs, descs.size(), false);
     for (std::size_t i = 0; i < descs.size(); ++i) {
         FieldSpec& desc = descs[i];
-        columns.give(i, header_base(desc, path_style || ambiguous_name[name_slot[i]]), desc.column);
+        columns.give(i, header_base(desc, path_style || ambiguous_name[first_of[i]]), desc.column);
     }
 }
 

@@ -259,16 +259,24 @@ struct NormCase {
 
 class NormalizeTable : public ::testing::TestWithParam<NormCase> {};
 
+// The text normalised, the names going into `places`.
+std::string normalized(std::string_view text, bool type2, Placeholders& places) {
+    places.reserve(text.size());
+    std::string out;
+    _normalize_text_to(out, text, type2, places);
+    return out;
+}
+
 TEST_P(NormalizeTable, Type2) {
     const NormCase& c = GetParam();
-    PlaceholderMap map;
-    for (const std::string& n : c.before) _normalize_text(std::string_view(n), true, map);
-    EXPECT_EQ(_normalize_text(std::string_view(c.text), true, map), c.result);
-    EXPECT_EQ(map.size(), c.entries_after);
+    Placeholders places;
+    for (const std::string& n : c.before) normalized(n, true, places);
+    EXPECT_EQ(normalized(c.text, true, places), c.result);
+    EXPECT_EQ(places.size(), c.entries_after);
     // Type-1 gives every text back unchanged, and fills nothing.
-    PlaceholderMap empty;
-    EXPECT_EQ(_normalize_text(std::string_view(c.text), false, empty), c.text);
-    EXPECT_THAT(empty, IsEmpty());
+    Placeholders empty;
+    EXPECT_EQ(normalized(c.text, false, empty), c.text);
+    EXPECT_EQ(empty.size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -286,27 +294,35 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{{}, "'A \"B\" C", "'ID1 \"B\" ID2", 2}));
 
 TEST(NormalizeText, TheMapEntries) {
-    PlaceholderMap map;
-    _normalize_text(std::string_view("FUNCTION UPPER-CASE(ws-x) ws-X"), true, map);
-    EXPECT_EQ(map.at("UPPER-CASE"), "ID1");
-    EXPECT_EQ(map.at("WS-X"), "ID2");
-    EXPECT_EQ(map.size(), 2u);
+    Placeholders places;
+    normalized("FUNCTION UPPER-CASE(ws-x) ws-X", true, places);
+    EXPECT_EQ(places.find("UPPER-CASE"), 1u);
+    EXPECT_EQ(places.find("WS-X"), 2u);
+    EXPECT_EQ(places.find("FUNCTION"), 0u);
+    EXPECT_EQ(places.size(), 2u);
 }
 
-TEST(NormalizeText, NoneStaysNone) {
-    PlaceholderMap map;
-    EXPECT_EQ(_normalize_text(std::optional<std::string>(), true, map), std::nullopt);
-    EXPECT_EQ(_normalize_text(std::optional<std::string>(), false, map), std::nullopt);
-    EXPECT_EQ(_normalize_text(std::optional<std::string>("move ws-a to ws-b"), false, map), "move ws-a to ws-b");
+// Past the short list the map numbers the names, and names kept before an
+// arena grows are still found after it.
+TEST(NormalizeText, ManyNamesAcrossTexts) {
+    Placeholders places;
+    std::string expected;
+    for (int i = 1; i <= 200; ++i) {
+        const std::string name = "WS-NAME-" + std::to_string(i);
+        EXPECT_EQ(normalized(name + " " + name, true, places), "ID" + std::to_string(i) + " ID" + std::to_string(i));
+    }
+    EXPECT_EQ(places.size(), 200u);
+    for (int i = 1; i <= 200; ++i) EXPECT_EQ(places.find("WS-NAME-" + std::to_string(i)), static_cast<std::size_t>(i));
+    EXPECT_EQ(normalized("ws-name-7 OF ws-name-150", true, places), "ID7 OF ID150");
 }
 
 TEST(NormalizeText, ManyQuotes) {
     std::string text;
     for (int i = 0; i < 20000; ++i) text += "A' ";
-    PlaceholderMap map;
-    const std::string out = _normalize_text(std::string_view(text), true, map);
+    Placeholders places;
+    const std::string out = normalized(text, true, places);
     EXPECT_EQ(out.substr(0, 16), "ID1' A' ID1' A' ");
-    EXPECT_EQ(map.size(), 1u);
+    EXPECT_EQ(places.size(), 1u);
 }
 
 // ---- fingerprints -------------------------------------------------------------
@@ -480,9 +496,9 @@ TEST(Fingerprint, Type2NumbersTheUntilFlagAfterTheBody) {
     ASSERT_TRUE(program);
     _Fingerprinter f(true);
     const std::string value = f.fingerprint_paragraph(first_para(*program));
-    EXPECT_EQ(f.id_map().at("WS-A"), "ID1");
-    EXPECT_EQ(f.id_map().at("WS-B"), "ID2");
-    EXPECT_EQ(f.id_map().at("WS-FLAG"), "ID3");
+    EXPECT_EQ(f.placeholders().find("WS-A"), 1u);
+    EXPECT_EQ(f.placeholders().find("WS-B"), 2u);
+    EXPECT_EQ(f.placeholders().find("WS-FLAG"), 3u);
     EXPECT_NE(value.find("S9:ID3 = 'Y'"), std::string::npos) << value;
 }
 
@@ -497,9 +513,9 @@ TEST(Fingerprint, Type2NameInTheUntilAndTheBodyKeepsItsBodyPlaceholder) {
     ASSERT_TRUE(program);
     _Fingerprinter f(true);
     const std::string value = f.fingerprint_paragraph(first_para(*program));
-    EXPECT_EQ(f.id_map().at("WS-B"), "ID1");
-    EXPECT_EQ(f.id_map().at("WS-A"), "ID2");
-    EXPECT_EQ(f.id_map().at("WS-C"), "ID3");
+    EXPECT_EQ(f.placeholders().find("WS-B"), 1u);
+    EXPECT_EQ(f.placeholders().find("WS-A"), 2u);
+    EXPECT_EQ(f.placeholders().find("WS-C"), 3u);
     EXPECT_NE(value.find("S9:ID3 > ID2"), std::string::npos) << value;
     EXPECT_EQ(f.leaf_count, 2);
 }

@@ -284,3 +284,37 @@ TEST(ShortTextHash, ReadsTheTextWholeAndNothingPastIt) {
         }
     }
 }
+
+// The case-blind hash is the hash of the upper-cased text, for words of any
+// length, with letters in either case and text outside ASCII.
+TEST(ShortTextHash, UpperHashesTheUpperCasedText) {
+    for (const std::string name : {"", "a", "ws-total", "Ws-Total-Amount-01", "ABC_xyz[{`@", "stra\xc3\x9f" "e-feld",
+                                   "\xc3\xa9l\xc3\xa9ment-de-donn\xc3\xa9" "es"}) {
+        EXPECT_EQ(short_text_hash_upper(name), short_text_hash(upper(name))) << name;
+    }
+}
+
+// The tail of a text (its last 0 to 7 bytes) is mixed in as one
+// zero-padded word, whatever way it is loaded: the hash of every length is
+// the one of the plain definition.
+TEST(ShortTextHash, TailIsTheZeroPaddedWord) {
+    auto reference = [](std::string_view s) {
+        constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ULL;
+        std::uint64_t h = s.size() * kMul;
+        std::size_t i = 0;
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t chunk = 0;
+            for (std::size_t k = 0; k < 8; ++k) chunk |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+            h = (h ^ chunk) * kMul;
+            h ^= h >> 32;
+        }
+        std::uint64_t tail = 0;
+        for (std::size_t k = 0; i + k < s.size(); ++k)
+            tail |= std::uint64_t{static_cast<unsigned char>(s[i + k])} << (8 * k);
+        h = (h ^ tail) * kMul;
+        return h ^ (h >> 29);
+    };
+    const std::string text = "WS-\xc3\xa9L\xc3\xa9MENT-0123456789-abcdef";
+    for (std::size_t n = 0; n <= text.size(); ++n)
+        EXPECT_EQ(short_text_hash(std::string_view(text).substr(0, n)), reference(text.substr(0, n))) << n;
+}

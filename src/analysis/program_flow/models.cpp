@@ -199,7 +199,7 @@ std::optional<CycleKind> CycleDetails::kind_of(std::size_t i) const {
 const CycleDetails::NameList& CycleDetails::nodes(std::size_t i) const {
     const Record& r = records_[i];
     if (r.given != kMade) return given_[r.given].nodes;
-    return cycles_ && i < cycles_->size() ? (*cycles_)[i] : kNoNames;
+    return i < cycle_count_ ? cycles_[i] : kNoNames;
 }
 
 bool CycleDetails::nodes_missing(std::size_t i) const {
@@ -242,28 +242,6 @@ Json CycleDetails::operator[](std::size_t i) const {
 Json CycleDetails::at(std::size_t i) const {
     if (i >= records_.size()) throw std::out_of_range("cycle record index out of range");
     return (*this)[i];
-}
-
-ProgramFlowReport::ProgramFlowReport(ProgramFlowReport&& other) noexcept { *this = std::move(other); }
-
-ProgramFlowReport& ProgramFlowReport::operator=(ProgramFlowReport&& other) noexcept {
-    if (this == &other) return *this;
-    program_name = std::move(other.program_name);
-    nodes = std::move(other.nodes);
-    edges = std::move(other.edges);
-    entry_points = std::move(other.entry_points);
-    exit_points = std::move(other.exit_points);
-    external_calls = std::move(other.external_calls);
-    program_cancellations = std::move(other.program_cancellations);
-    cycles = std::move(other.cycles);
-    cycle_details = std::move(other.cycle_details);
-    unreachable_nodes = std::move(other.unreachable_nodes);
-    branch_nodes = std::move(other.branch_nodes);
-    warnings = std::move(other.warnings);
-    control = std::move(other.control);
-    cycle_details.bind(&cycles);
-    other.cycle_details.bind(&other.cycles);
-    return *this;
 }
 
 void ProgramFlowReport::write_dict(JsonSink& out) const {

@@ -322,8 +322,13 @@ public:
     const_iterator begin() const { return const_iterator(this, 0); }
     const_iterator end() const { return const_iterator(this, records_.size()); }
 
-    // The cycles whose names the compact records take.
-    void bind(const std::vector<NameList>* cycles) { cycles_ = cycles; }
+    // The cycles whose names the compact records take. The records keep
+    // the cycles' storage, which a move of the list hands on, so a report
+    // moves member by member; the list must not change once bound.
+    void bind(const std::vector<NameList>* cycles) {
+        cycles_ = cycles->data();
+        cycle_count_ = cycles->size();
+    }
 
 private:
     static constexpr std::uint32_t kMade = static_cast<std::uint32_t>(-1);
@@ -342,7 +347,8 @@ private:
     };
     std::vector<Record> records_;
     std::vector<Given> given_;
-    const std::vector<NameList>* cycles_ = nullptr;
+    const NameList* cycles_ = nullptr;
+    std::size_t cycle_count_ = 0;
 };
 
 struct ControlFlowModel;
@@ -374,13 +380,8 @@ struct ProgramFlowReport {
     // analyses that read the report; not in the document.
     std::shared_ptr<const ControlFlowModel> control;
 
-    ProgramFlowReport() { cycle_details.bind(&cycles); }
-    explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {
-        cycle_details.bind(&cycles);
-    }
-    // A moved report's cycle records name the cycles of their new report.
-    ProgramFlowReport(ProgramFlowReport&& other) noexcept;
-    ProgramFlowReport& operator=(ProgramFlowReport&& other) noexcept;
+    ProgramFlowReport() = default;
+    explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {}
 
     // "program_name", "nodes", "edges", "entry_points", "exit_points",
     // "external_calls", "program_cancellations", "cycles", "cycle_details",

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <utility>
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/tree_walk.h"
 #include "analysis/program_flow/statement_summary.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -76,22 +76,8 @@ enum class Kind : std::uint8_t {
     Other,
 };
 
-// The kind of a node, found by the class tests once per dynamic type.
-Kind kind_of(const ASTNode& node) {
-    // A small direct-mapped cache in front of the table of every type met.
-    struct Slot {
-        const std::type_info* type = nullptr;
-        Kind kind = Kind::Other;
-    };
-    thread_local std::array<Slot, 64> recent;
-    thread_local std::unordered_map<const std::type_info*, Kind> known;
-    const std::type_info* type = &typeid(node);
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & 63];
-    if (slot.type == type) return slot.kind;
-    if (auto it = known.find(type); it != known.end()) {
-        slot = {type, it->second};
-        return it->second;
-    }
+// The kind of a node by the class tests alone.
+Kind classify(const ASTNode& node) {
     Kind k = Kind::Other;
     if (!dynamic_cast<const st::CobolStatement*>(&node)) k = Kind::NotAStatement;
     else if (dynamic_cast<const st::PerformStatement*>(&node)) k = Kind::Perform;
@@ -109,10 +95,12 @@ Kind kind_of(const ASTNode& node) {
     else if (dynamic_cast<const st::GobackStatement*>(&node)) k = Kind::Goback;
     else if (dynamic_cast<const st::ExitStatement*>(&node)) k = Kind::Exit;
     else if (dynamic_cast<const st::EntryStatement*>(&node)) k = Kind::Entry;
-    known.emplace(type, k);
-    slot = {type, k};
     return k;
 }
+
+// The kind of a node, found by the class tests once per dynamic type.
+struct KindTag {};
+Kind kind_of(const ASTNode& node) { return analysis::tree_walk::kind_of<KindTag, Kind>(node, classify); }
 
 }  // namespace
 
@@ -222,39 +210,6 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
 // ---------------------------------------------------------------------------
 // The walk of one paragraph.
 
-bool IdentitySet::insert(const void* p) {
-    if ((count_ + 1) * 2 > slots_.size()) grow();
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t h = reinterpret_cast<std::uintptr_t>(p);
-    h ^= h >> 17;
-    h *= 0x9e3779b97f4a7c15ULL;
-    std::size_t i = (h >> 20) & mask;
-    while (slots_[i]) {
-        if (slots_[i] == p) return false;
-        i = (i + 1) & mask;
-    }
-    slots_[i] = p;
-    used_.push_back(i);
-    ++count_;
-    return true;
-}
-
-void IdentitySet::clear() {
-    for (std::size_t i : used_) slots_[i] = nullptr;
-    used_.clear();
-    count_ = 0;
-}
-
-void IdentitySet::grow() {
-    std::vector<const void*> old;
-    old.swap(slots_);
-    slots_.assign(old.empty() ? 64 : old.size() * 2, nullptr);
-    used_.clear();
-    count_ = 0;
-    for (const void* p : old)
-        if (p) insert(p);
-}
-
 class ProcedureScanner::ParagraphWalk {
 public:
     ParagraphWalk(ProcedureScanner& scanner, const std::string& proc_name, FlowNode& node)
@@ -301,7 +256,7 @@ private:
     ProcedureScanner& s_;
     const std::string& proc_name_;
     FlowNode& node_;
-    IdentitySet& visited_ = s_.visited_;
+    platform::AddressSet& visited_ = s_.visited_;
     std::vector<WorkItem>& work_ = s_.work_;
 };
 

@@ -32,6 +32,7 @@
 #include "models/program.h"
 #include "models/section.h"
 #include "models/statements/base.h"
+#include "platform/hash_table.h"
 
 namespace trellan::analysis::program_flow {
 
@@ -58,22 +59,6 @@ inline constexpr std::array<models::statements::Clause, 12> _CLAUSE_BODY_ATTRS =
 // False for no name, the empty name and exactly "."; true otherwise.
 bool is_valid_procedure_name(const std::optional<std::string>& name);
 bool is_valid_procedure_name(std::string_view name);
-
-// A set of node addresses, emptied in the time of its size (one serves
-// every paragraph of a scan).
-class IdentitySet {
-public:
-    // Whether `p` was not in the set yet.
-    bool insert(const void* p);
-    void clear();
-    std::size_t size() const { return count_; }
-
-private:
-    void grow();
-    std::vector<const void*> slots_;
-    std::vector<std::size_t> used_;
-    std::size_t count_ = 0;
-};
 
 class ProcedureScanner {
 public:
@@ -163,7 +148,7 @@ private:
     NameSet declarative_ends_;
     // The walk's state, reused from paragraph to paragraph: the statements
     // visited in the current paragraph and its work stack.
-    IdentitySet visited_;
+    platform::AddressSet visited_;  // emptied for every paragraph
     std::vector<WorkItem> work_;
 };
 

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <cstdint>
-#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/tree_walk.h"
 #include "models/statements/arithmetic.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -129,44 +129,20 @@ enum RowClass : std::uint32_t {
     kExecSql = 1u << 16,
 };
 
-template <class T>
-std::uint32_t bit_if(const CobolStatement& stmt, std::uint32_t bit) {
-    return dynamic_cast<const T*>(&stmt) ? bit : 0;
-}
-
+// The class test bits of a statement, found once per dynamic type.
+struct RowClassesTag {};
 std::uint32_t row_classes(const CobolStatement& stmt) {
-    // The few types met last are asked before the table: a program's
-    // statements are mostly of a handful of classes.
-    constexpr std::size_t kRecent = 4;
-    struct Recent {
-        const std::type_info* type = nullptr;
-        std::uint32_t bits = 0;
-    };
-    thread_local std::array<Recent, kRecent> recent{};
-    thread_local std::size_t next_slot = 0;
-    thread_local std::unordered_map<const std::type_info*, std::uint32_t> known;
-    const std::type_info* type = &typeid(stmt);
-    for (const Recent& r : recent)
-        if (r.type == type) return r.bits;
-    auto remember = [&](std::uint32_t bits) {
-        recent[next_slot] = {type, bits};
-        next_slot = (next_slot + 1) % kRecent;
-        return bits;
-    };
-    auto it = known.find(type);
-    if (it != known.end()) return remember(it->second);
-    const std::uint32_t bits =
-        bit_if<st::MoveStatement>(stmt, kMove) | bit_if<st::PerformStatement>(stmt, kPerform) |
-        bit_if<st::GoStatement>(stmt, kGo) | bit_if<st::CallStatement>(stmt, kCall) |
-        bit_if<st::SetStatement>(stmt, kSet) | bit_if<st::ComputeStatement>(stmt, kCompute) |
-        bit_if<st::AddStatement>(stmt, kAdd) | bit_if<st::SubtractStatement>(stmt, kSubtract) |
-        bit_if<st::MultiplyStatement>(stmt, kMultiply) | bit_if<st::DivideStatement>(stmt, kDivide) |
-        bit_if<st::DisplayStatement>(stmt, kDisplay) | bit_if<st::IfStatement>(stmt, kIf) |
-        bit_if<st::EvaluateStatement>(stmt, kEvaluate) | bit_if<st::StopStatement>(stmt, kStop) |
-        bit_if<st::GobackStatement>(stmt, kGoback) | bit_if<st::ExitStatement>(stmt, kExit) |
-        bit_if<models::sql::ExecSQLStatement>(stmt, kExecSql);
-    known.emplace(type, bits);
-    return remember(bits);
+    using analysis::tree_walk::bit_if;
+    return analysis::tree_walk::kind_of<RowClassesTag, std::uint32_t>(stmt, [](const models::ASTNode& node) {
+        return bit_if<st::MoveStatement>(node, kMove) | bit_if<st::PerformStatement>(node, kPerform) |
+               bit_if<st::GoStatement>(node, kGo) | bit_if<st::CallStatement>(node, kCall) |
+               bit_if<st::SetStatement>(node, kSet) | bit_if<st::ComputeStatement>(node, kCompute) |
+               bit_if<st::AddStatement>(node, kAdd) | bit_if<st::SubtractStatement>(node, kSubtract) |
+               bit_if<st::MultiplyStatement>(node, kMultiply) | bit_if<st::DivideStatement>(node, kDivide) |
+               bit_if<st::DisplayStatement>(node, kDisplay) | bit_if<st::IfStatement>(node, kIf) |
+               bit_if<st::EvaluateStatement>(node, kEvaluate) | bit_if<st::StopStatement>(node, kStop) |
+               bit_if<st::GobackStatement>(node, kGoback) | bit_if<st::ExitStatement>(node, kExit);
+    });
 }
 
 // Rows for the classes with a wording of their own, tried in order; none
