@@ -7,7 +7,8 @@
 #   tests    GoogleTest, GoogleMock and Google Benchmark: the suites and the
 #            benchmarks of a full build (./scripts/build.sh, test.sh); valijson
 #            for the trellan-coverage program, which a full build includes;
-#            Graphviz, whose dot checks the DOT flowcharts the suites write
+#            Graphviz, whose dot checks the DOT flowcharts the suites write;
+#            GnuCOBOL, whose cobc runs the folded programs the suites check
 #   fuzz     clang and its libFuzzer runtime: the fuzz tree of scripts/test.sh
 set -euo pipefail
 [ $# -gt 0 ] || set -- program
@@ -17,7 +18,7 @@ for group in "$@"; do
     program) pkgs+=(cmake ninja-build g++ pkg-config libpcre2-dev nlohmann-json3-dev libicu-dev libgmp-dev
                     zlib1g-dev libmimalloc-dev) ;;
     coverage) pkgs+=(libvalijson-dev) ;;
-    tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev graphviz) ;;
+    tests) pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev libvalijson-dev graphviz gnucobol3) ;;
     fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
     *) echo "install-deps.sh: unknown package group '$group' (program, coverage, tests, fuzz)" >&2; exit 2 ;;
   esac
