@@ -8,6 +8,7 @@
 #include "models/program.h"
 #include "models/statements/call.h"
 #include "models/statements/data.h"
+#include "parsers/statements/exec_blocks.h"
 #include "analysis/figurative.h"
 #include "analysis/tree_walk.h"
 #include "platform/text.h"
@@ -60,21 +61,26 @@ std::string joined_sorted(std::vector<std::string> names) {
     return out;
 }
 
-enum class NodeKind : unsigned char { DataItem, Move, Other };
+enum class NodeKind : unsigned char { DataItem, Move, Call, ExecDli, Other };
 struct ImsNodes;
+
+using ExecDli = parsers::statements::ExecImsStatement;
 
 NodeKind kind_of(const models::ASTNode& node) {
     return tree_walk::kind_of<ImsNodes, NodeKind>(node, [](const models::ASTNode& n) {
         return dynamic_cast<const models::CobolDataItem*>(&n)  ? NodeKind::DataItem
                : dynamic_cast<const st::MoveStatement*>(&n)    ? NodeKind::Move
+               : dynamic_cast<const st::CallStatement*>(&n)    ? NodeKind::Call
+               : dynamic_cast<const ExecDli*>(&n)              ? NodeKind::ExecDli
                                                                : NodeKind::Other;
     });
 }
 
 // The data items and the MOVE statements below `root`, each list in the
-// order of a pre-order walk over children.
+// order of a pre-order walk over children, and the CALL statements and
+// EXEC DLI blocks in that order.
 void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolDataItem*>& items,
-                   std::vector<const st::MoveStatement*>& moves) {
+                   std::vector<const st::MoveStatement*>& moves, std::vector<const models::ASTNode*>& calls) {
     // Pre-order over children on an explicit stack, as tree_walk::preorder,
     // with reading ahead in stages: a node is asked for when it is pushed;
     // a few pops before its turn its children list is, and just before,
@@ -108,6 +114,10 @@ void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolD
             case NodeKind::Move:
                 moves.push_back(static_cast<const st::MoveStatement*>(node));
                 break;
+            case NodeKind::Call:
+            case NodeKind::ExecDli:
+                calls.push_back(node);
+                break;
             case NodeKind::Other:
                 break;
         }
@@ -119,6 +129,27 @@ void collect_nodes(const models::ASTNode& root, std::vector<const models::CobolD
             stack.push_back(it->get());
         }
     }
+}
+
+// Whether an EXEC DLI block stands anywhere below `root`; data items and
+// what they hold are not entered.
+bool has_exec_dli(const models::ASTNode& root) {
+    std::vector<const models::ASTNode*> stack{&root};
+    while (!stack.empty()) {
+        const models::ASTNode* node = stack.back();
+        stack.pop_back();
+        switch (kind_of(*node)) {
+            case NodeKind::ExecDli:
+                return true;
+            case NodeKind::DataItem:
+                continue;
+            default:
+                break;
+        }
+        for (const auto& kid : node->children())
+            if (kid) stack.push_back(kid.get());
+    }
+    return false;
 }
 
 struct EntryNodes;
@@ -221,20 +252,41 @@ std::vector<IMSDLICall> IMSSegmentAnalyzer::analyze(const models::CobolProgram& 
     _moved_values = {};
     _texts.clear();
     // The calls are found first: the passes only serve to resolve their
-    // arguments, so a program without a DL/I call (most programs) is not
-    // walked at all; its result is the empty list either way.
+    // arguments, so a program without a DL/I call or block (most programs)
+    // is not walked for them; its result is the empty list either way.
     std::vector<const st::CallStatement*> calls;
     for (st::CobolStatement* stmt : program.get_ims_interface_calls())
         if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) calls.push_back(call);
-    if (calls.empty()) return {};
-    // One walk finds both kinds of node; the registration still ends before
-    // the first MOVE is tracked, and each runs in walk order.
+    // EXEC DLI blocks are no statements: a program without DL/I CALLs is
+    // searched for them alone, past its data items.
+    if (calls.empty() && !has_exec_dli(program)) return {};
+    // One walk finds every kind of node; the registration still ends
+    // before the first MOVE is tracked, and each runs in walk order.
     std::vector<const models::CobolDataItem*> items;
     std::vector<const st::MoveStatement*> moves;
-    collect_nodes(program, items, moves);
+    std::vector<const models::ASTNode*> walked;
+    collect_nodes(program, items, moves, walked);
     _collect_data_items(items);
     _track_move_statements(moves);
-    return _build_dli_calls(calls);
+    std::vector<const ExecDli*> blocks;
+    for (const models::ASTNode* node : walked)
+        if (kind_of(*node) == NodeKind::ExecDli) blocks.push_back(static_cast<const ExecDli*>(node));
+    if (blocks.empty()) return _build_dli_calls(calls);
+    // CALLs and EXEC DLI blocks in the order the walk met them; a CALL the
+    // walk did not reach follows in statement order.
+    std::unordered_set<const models::ASTNode*> wanted(calls.begin(), calls.end());
+    wanted.insert(blocks.begin(), blocks.end());
+    std::vector<IMSDLICall> out;
+    auto take = [&](const models::ASTNode* node) {
+        if (wanted.erase(node) == 0) return;
+        if (kind_of(*node) == NodeKind::ExecDli)
+            out.push_back(_build_exec_dli(*static_cast<const ExecDli*>(node)));
+        else
+            out.push_back(_build_call(*static_cast<const st::CallStatement*>(node)));
+    };
+    for (const models::ASTNode* node : walked) take(node);
+    for (const st::CallStatement* call : calls) take(call);
+    return out;
 }
 
 // The nodes of a pass lie apart in memory: a node a few places on is asked
@@ -299,21 +351,119 @@ void IMSSegmentAnalyzer::_track_move_statements(const std::vector<const st::Move
 
 std::vector<IMSDLICall> IMSSegmentAnalyzer::_build_dli_calls(const std::vector<const st::CallStatement*>& calls) {
     std::vector<IMSDLICall> out;
-    for (const st::CallStatement* call : calls) {
-        const auto& params = call->using_parameters;
-        IMSDLICall rec;
-        rec.location = call->location;
-        rec.interface = platform::upper(_strip_quotes(call->called_program.value_or("")));
-        if (params.size() > _PARAM_FUNC_CODE) rec.function_code_var = params[_PARAM_FUNC_CODE].name;
-        if (params.size() > _PARAM_PCB) rec.pcb_name = params[_PARAM_PCB].name;
-        if (params.size() > _PARAM_IO_AREA) rec.io_area_name = params[_PARAM_IO_AREA].name;
-        for (std::size_t i = _PARAM_SSA_START; i < params.size(); ++i) rec.ssa_names.push_back(params[i].name);
-        rec.function_code = _resolve_func_code(rec.function_code_var);
-        rec.segment_names.reserve(rec.ssa_names.size());
-        for (const std::string& ssa : rec.ssa_names) rec.segment_names.push_back(_resolve_ssa_segment(ssa));
-        out.push_back(std::move(rec));
-    }
+    out.reserve(calls.size());
+    for (const st::CallStatement* call : calls) out.push_back(_build_call(*call));
     return out;
+}
+
+bool IMSSegmentAnalyzer::_is_parameter_count(const std::string& argument) {
+    const std::string_view text = platform::strip(argument);
+    std::string_view digits = text;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
+    if (!digits.empty() && platform::all_digits(digits)) return true;
+    const auto found = _data_items.find(_lookup_upper(text));
+    if (found == _data_items.end()) return false;
+    const models::CobolDataItem& item = *found->second;
+    const std::string usage = platform::upper(item.usage_in_force());
+    const bool binary = usage == "BINARY" || usage == "COMP" || usage == "COMPUTATIONAL" || usage == "COMP-4" ||
+                        usage == "COMPUTATIONAL-4" || usage == "COMP-5" || usage == "COMPUTATIONAL-5";
+    if (!binary || !item.picture_clause) return false;
+    const auto& decimals = item.picture_clause->decimal_digits;
+    return item.picture_clause->total_digits && (!decimals || *decimals == 0);
+}
+
+IMSDLICall IMSSegmentAnalyzer::_build_call(const st::CallStatement& call) {
+    const auto& params = call.using_parameters;
+    // A leading parameter count moves every position by one.
+    const std::size_t first = !params.empty() && _is_parameter_count(params.front().name) ? 1 : 0;
+    auto at = [&](std::size_t position) { return first + position; };
+    IMSDLICall rec;
+    rec.location = call.location;
+    rec.interface = platform::upper(_strip_quotes(call.called_program.value_or("")));
+    if (params.size() > at(_PARAM_FUNC_CODE)) rec.function_code_var = params[at(_PARAM_FUNC_CODE)].name;
+    if (params.size() > at(_PARAM_PCB)) rec.pcb_name = params[at(_PARAM_PCB)].name;
+    if (params.size() > at(_PARAM_IO_AREA)) rec.io_area_name = params[at(_PARAM_IO_AREA)].name;
+    for (std::size_t i = at(_PARAM_SSA_START); i < params.size(); ++i) rec.ssa_names.push_back(params[i].name);
+    rec.function_code = _resolve_func_code(rec.function_code_var);
+    rec.segment_names.reserve(rec.ssa_names.size());
+    for (const std::string& ssa : rec.ssa_names) rec.segment_names.push_back(_resolve_ssa_segment(ssa));
+    return rec;
+}
+
+namespace {
+
+// The DL/I function of an EXEC DLI command written out in words.
+std::optional<std::string_view> short_function(std::string_view words) {
+    static constexpr std::pair<std::string_view, std::string_view> kLong[] = {
+        {"GET UNIQUE", "GU"},
+        {"GET NEXT", "GN"},
+        {"GET NEXT IN PARENT", "GNP"},
+        {"GET HOLD UNIQUE", "GHU"},
+        {"GET HOLD NEXT", "GHN"},
+        {"GET HOLD NEXT IN PARENT", "GHNP"},
+        {"INSERT", "ISRT"},
+        {"REPLACE", "REPL"},
+        {"DELETE", "DLET"},
+        {"SCHEDULE", "SCHD"},
+        {"TERMINATE", "TERM"},
+        {"CHECKPOINT", "CHKP"},
+        {"SYMBOLIC CHECKPOINT", "SYMCHKP"},
+        {"RETRIEVE", "XRST"},
+    };
+    for (const auto& [written, code] : kLong)
+        if (words == written) return code;
+    return std::nullopt;
+}
+
+}  // namespace
+
+IMSDLICall IMSSegmentAnalyzer::_build_exec_dli(const ExecDli& block) {
+    IMSDLICall rec;
+    rec.location = block.location;
+    rec.interface = "EXEC DLI";
+    rec.is_exec_dli = true;
+    // The command may be written out in words (GET NEXT IN PARENT): the
+    // longest run of bare words after it that names a function.
+    const auto& args = block.arguments;
+    std::string words = block.ims_command;
+    std::optional<std::string_view> code = short_function(words);
+    std::size_t options_from = 0;
+    for (std::size_t i = 0; i < args.size() && i < 4; ++i) {
+        const std::string word = platform::upper(args[i]);
+        if (word.find('(') != std::string::npos || word == "USING") break;
+        words += ' ' + word;
+        if (const auto longer = short_function(words)) {
+            code = longer;
+            options_from = i + 1;
+        }
+    }
+    if (code)
+        rec.function_code = std::string(*code);
+    else if (!block.ims_command.empty())
+        rec.function_code = block.ims_command;
+    for (std::size_t k = options_from; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        const std::size_t open = a.find('(');
+        if (open == std::string::npos || a.back() != ')') continue;
+        const std::string keyword = platform::upper(platform::strip(std::string_view(a).substr(0, open)));
+        const std::string value(platform::strip(std::string_view(a).substr(open + 1, a.size() - open - 2)));
+        if (value.empty()) continue;
+        if (keyword == "PCB") {
+            if (!rec.pcb_name) rec.pcb_name = value;
+        } else if (keyword == "INTO" || keyword == "FROM") {
+            if (!rec.io_area_name) rec.io_area_name = value;
+        } else if (keyword == "SEGMENT") {
+            rec.ssa_names.push_back(value);
+            if (value.size() > 2 && value.front() == '(' && value.back() == ')') {
+                // SEGMENT((area)): the segment name is held in a data area.
+                rec.segment_names.push_back(
+                    _resolve_ssa_segment(std::string(platform::strip(std::string_view(value).substr(1, value.size() - 2)))));
+            } else {
+                rec.segment_names.push_back(platform::upper(value));
+            }
+        }
+    }
+    return rec;
 }
 
 std::optional<std::string> IMSSegmentAnalyzer::_resolve_func_code(const std::optional<std::string>& var_name) {

@@ -13,6 +13,16 @@
 //    data child of the SSA entry (its VALUE and the MOVEs into it) outranks
 //    the entry's own VALUE, which outranks values tracked under the name.
 // Several candidates are joined by "/" in code-point order.
+//
+// A leading USING argument that is a binary integer item (BINARY, COMP,
+// COMP-4, COMP-5) or a numeric literal is the optional parameter count:
+// the function code and everything after it then stand one place later.
+//
+// EXEC DLI (and EXEC IMS) blocks are DL/I calls too, in statement order
+// with the CALLs: the function is the command (GU, or GET UNIQUE written
+// out), the PCB comes from PCB(...), the I/O area from the first INTO(...)
+// or FROM(...), and every SEGMENT(...) is an SSA whose segment name is the
+// name written there, or for SEGMENT((area)) the values of that area.
 #pragma once
 
 #include <deque>
@@ -34,6 +44,10 @@ class MoveStatement;
 }  // namespace statements
 }  // namespace trellan::models
 
+namespace trellan::parsers::statements {
+class ExecImsStatement;
+}
+
 namespace trellan::analysis {
 
 // One DL/I call.
@@ -52,6 +66,10 @@ struct IMSDLICall {
     // each (none when unresolved), aligned.
     std::vector<std::string> ssa_names;
     std::vector<std::optional<std::string>> segment_names;
+    // An EXEC DLI command rather than a CALL: `interface` is then "EXEC DLI",
+    // the SSAs are the SEGMENT arguments and there is no function code
+    // variable.
+    bool is_exec_dli = false;
 
     // The first segment name that is present and not empty.
     std::optional<std::string> primary_segment() const;
@@ -136,6 +154,10 @@ private:
     void _collect_data_items(const std::vector<const models::CobolDataItem*>& items);
     void _track_move_statements(const std::vector<const models::statements::MoveStatement*>& moves);
     std::vector<IMSDLICall> _build_dli_calls(const std::vector<const models::statements::CallStatement*>& calls);
+    IMSDLICall _build_call(const models::statements::CallStatement& call);
+    IMSDLICall _build_exec_dli(const parsers::statements::ExecImsStatement& block);
+    // The USING argument is a binary integer item or a numeric literal.
+    bool _is_parameter_count(const std::string& argument);
     std::optional<std::string> _resolve_func_code(const std::optional<std::string>& var_name);
     std::optional<std::string> _resolve_ssa_segment(const std::string& ssa_var);
 };

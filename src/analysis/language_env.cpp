@@ -1,13 +1,17 @@
 #include "analysis/language_env.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 
+#include "analysis/tree_walk.h"
+#include "analysis/unused_variables.h"
 #include "dialects/ibm_enterprise_cobol.h"
 #include "models/function_refs.h"
 #include "models/program.h"
 #include "models/statements/base.h"
 #include "models/statements/call.h"
+#include "models/statements/control.h"
 #include "platform/text.h"
 
 namespace trellan::analysis {
@@ -39,45 +43,193 @@ bool is_candidate(std::string_view normalised) {
     return IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES().contains(normalised) || normalised.starts_with("CEE");
 }
 
-// The statement's texts to scan, into `texts` (cleared first), which the
-// caller keeps from statement to statement.
-void collect_texts(const st::CobolStatement& stmt, std::vector<const std::string*>& texts) {
-    // Most statements keep a handful of texts, which a look along the list
-    // compares fastest; a long list is checked through the set instead.
-    constexpr std::size_t kListed = 8;
-    texts.clear();
-    std::unordered_set<std::string_view> taken;
-    auto add = [&](const std::string* text) {
-        if (!text || text->empty() || whole_quoted_literal(*text)) return;
-        if (texts.size() < kListed) {
-            for (const std::string* seen : texts)
-                if (*seen == *text) return;
+// The texts of a statement, each once, as they are offered.
+class TextList final : public NameTexts {
+public:
+    explicit TextList(std::vector<std::string_view>& texts) : texts_(texts) { texts_.clear(); }
+
+    void text(std::string_view text) override {
+        // Most statements keep a handful of texts, which a look along the
+        // list compares fastest; a long list is checked through the set.
+        constexpr std::size_t kListed = 8;
+        if (text.empty() || whole_quoted_literal(text)) return;
+        if (texts_.size() < kListed) {
+            for (std::string_view seen : texts_)
+                if (seen == text) return;
         } else {
-            if (taken.empty())
-                for (const std::string* seen : texts) taken.insert(*seen);
-            if (!taken.insert(*text).second) return;
+            if (taken_.empty()) taken_.insert(texts_.begin(), texts_.end());
+            if (!taken_.insert(text).second) return;
         }
-        texts.push_back(text);
+        texts_.push_back(text);
+    }
+    void maybe(const std::string* text) {
+        if (text) this->text(std::string_view(*text));
+    }
+    void maybe(const std::optional<std::string>& text) {
+        if (text) this->text(std::string_view(*text));
+    }
+
+private:
+    std::vector<std::string_view>& texts_;
+    std::unordered_set<std::string_view> taken_;
+};
+
+// The texts of a condition: the whole text a PERFORM UNTIL keeps, else the
+// operand texts of its tree (and the text of a leaf that was not taken
+// apart).
+void condition_texts(const st::CobolExpression* root, TextList& out) {
+    std::vector<const st::CobolExpression*> stack;
+    if (root) stack.push_back(root);
+    auto cell = [&](const st::ExprOperand& c) {
+        if (const std::string* text = st::operand_text(c))
+            out.text(*text);
+        else if (const st::CobolExpression* node = st::operand_node(c))
+            stack.push_back(node);
     };
-    for (const std::string& operand : stmt.operands) add(&operand);
-    add(stmt.get_expression());
+    auto raw = [&](const st::CobolExpression& e) {
+        const Json& meta = e.metadata();
+        if (!meta.is_object()) return;
+        auto it = meta.find("raw_condition");
+        if (it != meta.end() && it->is_string()) out.text(it->get_ref<const std::string&>());
+    };
+    while (!stack.empty()) {
+        const st::CobolExpression* e = stack.back();
+        stack.pop_back();
+        if (const auto* logical = dynamic_cast<const st::LogicalExpression*>(e)) {
+            if (logical->right_condition()) stack.push_back(logical->right_condition());
+            if (logical->left_condition()) stack.push_back(logical->left_condition());
+        } else if (const auto* comparison = dynamic_cast<const st::ConditionalExpression*>(e)) {
+            if (std::holds_alternative<std::monostate>(comparison->left_operand()) &&
+                std::holds_alternative<std::monostate>(comparison->right_operand()))
+                raw(*e);
+            cell(comparison->right_operand());
+            cell(comparison->left_operand());
+        } else if (const auto* arithmetic = dynamic_cast<const st::ArithmeticExpression*>(e)) {
+            cell(arithmetic->right_operand());
+            cell(arithmetic->left_operand());
+        } else if (const auto* call = dynamic_cast<const st::FunctionCall*>(e)) {
+            for (auto it = call->arguments().rbegin(); it != call->arguments().rend(); ++it) cell(*it);
+        } else if (!e->operands.empty()) {
+            for (const std::string& text : e->operands) out.text(text);
+        } else if (e->condition_tree()) {
+            stack.push_back(e->condition_tree());
+        } else {
+            raw(*e);
+        }
+    }
+}
+
+void selector_texts(const st::WhenClause* when, TextList& out) {
+    if (!when) return;
+    for (const st::WhenSelector& selector : when->selectors) {
+        out.maybe(selector.value);
+        out.maybe(selector.start);
+        out.maybe(selector.end);
+        out.maybe(selector.text);
+    }
+}
+
+// What the collection reads of a statement beyond its operands and probes,
+// worked out once per dynamic type.
+enum class StatementKind : unsigned char { If, Perform, Evaluate, Search, Other };
+struct StatementRows {
+    std::uint32_t str_rows = 0;   // bits of _STR_ATTR_EXTRAS rows
+    std::uint32_t dict_rows = 0;  // bits of _DICT_LIST_EXTRAS rows
+    StatementKind kind = StatementKind::Other;
+};
+struct StatementRowsTag;
+
+StatementRows rows_of(const st::CobolStatement& s) {
+    return tree_walk::kind_of<StatementRowsTag, StatementRows>(s, [](const models::ASTNode& n) {
+        const auto& stmt = static_cast<const st::CobolStatement&>(n);
+        StatementRows rows;
+        for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
+            if (_STR_ATTR_EXTRAS[i].is_instance(stmt)) rows.str_rows |= 1u << i;
+        for (std::size_t i = 0; i < _DICT_LIST_EXTRAS.size(); ++i)
+            if (_DICT_LIST_EXTRAS[i].is_instance(stmt)) rows.dict_rows |= 1u << i;
+        if (dynamic_cast<const st::IfStatement*>(&n)) rows.kind = StatementKind::If;
+        else if (dynamic_cast<const st::PerformStatement*>(&n)) rows.kind = StatementKind::Perform;
+        else if (dynamic_cast<const st::EvaluateStatement*>(&n)) rows.kind = StatementKind::Evaluate;
+        else if (dynamic_cast<const st::SearchStatement*>(&n)) rows.kind = StatementKind::Search;
+        return rows;
+    });
+}
+
+// The statement's texts to scan, into `texts` (cleared first), which the
+// caller keeps from statement to statement: the operands, the expression,
+// the MOVE source, the DISPLAY items, then every other field that holds
+// operand text (conditions, WHEN selectors, VARYING phrases, STRING,
+// UNSTRING and INSPECT phrases, ...). Nested statements are statements of
+// their own and are not read here.
+// Texts the tree hands out as copies (the SEARCH WHEN conditions) are kept
+// in `copies` (cleared first) while the views are read.
+void collect_texts(const st::CobolStatement& stmt, std::vector<std::string_view>& texts,
+                   std::deque<std::string>& copies) {
+    TextList out(texts);
+    copies.clear();
+    for (const std::string& operand : stmt.operands) out.text(operand);
+    out.maybe(stmt.get_expression());
     // A source equal to an operand is either taken already or a literal,
     // so the duplicate check covers it.
-    add(stmt.get_source());
+    out.maybe(stmt.get_source());
     if (const std::vector<std::string>* items = stmt.get_display_items())
-        for (const std::string& item : *items) add(&item);
+        for (const std::string& item : *items) out.text(item);
+    const StatementRows rows = rows_of(stmt);
+    for (std::size_t i = 0; i < _STR_ATTR_EXTRAS.size(); ++i)
+        if (rows.str_rows & (1u << i)) _STR_ATTR_EXTRAS[i].add_names(stmt, out);
+    for (std::size_t i = 0; i < _DICT_LIST_EXTRAS.size(); ++i)
+        if (rows.dict_rows & (1u << i)) _DICT_LIST_EXTRAS[i].add_names(stmt, out);
+    switch (rows.kind) {
+        case StatementKind::If:
+            condition_texts(static_cast<const st::IfStatement&>(stmt).condition.get(), out);
+            break;
+        case StatementKind::Perform: {
+            const auto& p = static_cast<const st::PerformStatement&>(stmt);
+            condition_texts(p.until_condition.get(), out);
+            if (p.varying_clause) {
+                out.text(p.varying_clause->variable);
+                out.text(p.varying_clause->from_value);
+                out.text(p.varying_clause->by_value);
+            }
+            for (const st::PerformAfter& after : p.after_clauses) {
+                condition_texts(after.until_condition.get(), out);
+                out.text(after.variable);
+                out.text(after.from_value);
+                out.text(after.by_value);
+            }
+            break;
+        }
+        case StatementKind::Evaluate: {
+            const auto& e = static_cast<const st::EvaluateStatement&>(stmt);
+            for (const st::EvaluateSubject& subject : e.subjects) {
+                if (const auto* text = std::get_if<std::string>(&subject))
+                    out.text(*text);
+                else if (const auto* node = std::get_if<std::unique_ptr<st::CobolExpression>>(&subject))
+                    condition_texts(node->get(), out);
+            }
+            for (const st::WhenClause* when : e.when_clauses()) selector_texts(when, out);
+            selector_texts(e.default_when(), out);
+            break;
+        }
+        case StatementKind::Search:
+            for (st::SearchWhen& when : static_cast<const st::SearchStatement&>(stmt).when_clauses())
+                out.text(copies.emplace_back(std::move(when.condition)));
+            break;
+        case StatementKind::Other:
+            break;
+    }
 }
 
 // One record per FUNCTION reference in the texts, in order.
-void scan_texts(const st::CobolStatement& stmt, const std::vector<const std::string*>& texts,
+void scan_texts(const st::CobolStatement& stmt, const std::vector<std::string_view>& texts,
                 LEAnalysisResult& result) {
     const auto& functions = IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS();
-    for (const std::string* text : texts) {
+    for (std::string_view text : texts) {
         std::shared_ptr<const std::string> context;  // made at the text's first reference
         std::string_view name;
-        for (std::size_t pos = models::find_function_reference(*text, 0, name); pos != std::string_view::npos;
-             pos = models::find_function_reference(*text, pos, name)) {
-            if (!context) context = std::make_shared<const std::string>(*text);
+        for (std::size_t pos = models::find_function_reference(text, 0, name); pos != std::string_view::npos;
+             pos = models::find_function_reference(text, pos, name)) {
+            if (!context) context = std::make_shared<const std::string>(text);
             LEFunctionUsage usage;
             usage.function_name = platform::upper(name);
             usage.is_ibm_function = functions.contains(std::string_view(usage.function_name));
@@ -167,7 +319,8 @@ Json LEAnalysisResult::to_dict() const {
 
 LEAnalysisResult LanguageEnvironmentAnalyzer::analyze(const models::CobolProgram& program) const {
     LEAnalysisResult result;
-    std::vector<const std::string*> texts;
+    std::vector<std::string_view> texts;
+    std::deque<std::string> copies;
     const models::StatementListPtr statements = program.get_all_statements();
     const std::size_t count = statements->size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -184,23 +337,25 @@ LEAnalysisResult LanguageEnvironmentAnalyzer::analyze(const models::CobolProgram
             if (!next->operands.empty()) __builtin_prefetch(next->operands.front().data());
         }
         const st::CobolStatement* stmt = (*statements)[i];
-        collect_texts(*stmt, texts);
+        collect_texts(*stmt, texts, copies);
         scan_texts(*stmt, texts, result);
         _check_le_service_call(*stmt, result);
     }
     return result;
 }
 
-std::vector<const std::string*> LanguageEnvironmentAnalyzer::_collect_text_fields(const st::CobolStatement& stmt) {
-    std::vector<const std::string*> texts;
-    collect_texts(stmt, texts);
-    return texts;
+std::vector<std::string> LanguageEnvironmentAnalyzer::_collect_text_fields(const st::CobolStatement& stmt) {
+    std::vector<std::string_view> texts;
+    std::deque<std::string> copies;
+    collect_texts(stmt, texts, copies);
+    return {texts.begin(), texts.end()};
 }
 
 void LanguageEnvironmentAnalyzer::_check_intrinsic_functions(const st::CobolStatement& stmt,
                                                              LEAnalysisResult& result) const {
-    std::vector<const std::string*> texts;
-    collect_texts(stmt, texts);
+    std::vector<std::string_view> texts;
+    std::deque<std::string> copies;
+    collect_texts(stmt, texts, copies);
     scan_texts(stmt, texts, result);
 }
 

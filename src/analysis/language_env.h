@@ -1,5 +1,5 @@
 // Language Environment usage of a program: its intrinsic function
-// references (FUNCTION name in the texts its statements keep) and its CALLs
+// references (FUNCTION name in any text its statements keep) and its CALLs
 // of Language Environment callable services (a target in the dialect's
 // service table, or any name beginning "CEE"). A static CALL is judged by
 // its written target; a dynamic CALL by the possible values the dynamic
@@ -90,10 +90,12 @@ public:
 
     // The texts of the statement to scan, each once (exact comparison), in
     // this order: the operands, the expression, the MOVE source, the DISPLAY
-    // items. Empty texts and whole quoted literals (first and last
-    // character the same quote) are left out. The pointers view the
-    // statement's own texts.
-    static std::vector<const std::string*> _collect_text_fields(const models::statements::CobolStatement& stmt);
+    // items, then the other fields that hold operand text (IF, PERFORM
+    // UNTIL and SEARCH WHEN conditions, VARYING phrases, EVALUATE subjects
+    // and WHEN selectors, STRING, UNSTRING and INSPECT phrases, ...). Empty
+    // texts and whole quoted literals (first and last character the same
+    // quote) are left out.
+    static std::vector<std::string> _collect_text_fields(const models::statements::CobolStatement& stmt);
 
     // `name` upper-cased is in the dialect's service table.
     static bool _is_le_service(std::string_view name);

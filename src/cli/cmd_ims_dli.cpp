@@ -45,6 +45,7 @@ int cmd_ims_dli(const Args& args) {
         e["segment_names"] = std::move(segment_names);
         e["primary_segment"] = optional_text(c.primary_segment());
         e["location"] = location_of(c.location);
+        e["is_exec_dli"] = c.is_exec_dli;
         call_entries.push_back(std::move(e));
     }
     Json entry_entries = Json::array();

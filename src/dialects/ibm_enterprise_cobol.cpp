@@ -82,35 +82,60 @@ const TextSet& IBMEnterpriseCobol::IBM_RESERVED_WORDS() {
     return table;
 }
 
+// The intrinsic functions of IBM Enterprise COBOL 6.4, no more: functions
+// of other compilers (TRIML, TRIMR and the like) are not IBM functions.
 const TextSet& IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS() {
     static const TextSet table = {
-        "ACOS", "ANNUITY", "ASIN", "ATAN", "CHAR", "COS", "CURRENT-DATE", "DATE-OF-INTEGER",
-        "DATE-TO-YYYYMMDD", "DAY-OF-INTEGER", "DAY-TO-YYYYDDD", "FACTORIAL", "INTEGER", "INTEGER-OF-DATE",
-        "INTEGER-OF-DAY", "LENGTH", "LOG", "LOG10", "LOWER-CASE", "MAX", "MEAN", "MEDIAN", "MIDRANGE", "MIN",
-        "MOD", "NUMVAL", "NUMVAL-C", "ORD", "ORD-MAX", "ORD-MIN", "PRESENT-VALUE", "RANDOM", "RANGE", "REM",
-        "REVERSE", "SIN", "SQRT", "STANDARD-DEVIATION", "SUM", "TAN", "UPPER-CASE", "VARIANCE",
-        "WHEN-COMPILED", "YEAR-TO-YYYY",
+        "ABS", "ACOS", "ANNUITY", "ASIN", "ATAN", "BIT-OF", "BIT-TO-CHAR", "BYTE-LENGTH", "CHAR",
+        "COMBINED-DATETIME", "CONTENT-OF", "COS", "CURRENT-DATE", "DATE-OF-INTEGER", "DATE-TO-YYYYMMDD",
+        "DAY-OF-INTEGER", "DAY-TO-YYYYDDD", "DISPLAY-OF", "E", "EXP", "EXP10", "FACTORIAL",
+        "FORMATTED-CURRENT-DATE", "FORMATTED-DATE", "FORMATTED-DATETIME", "FORMATTED-TIME", "HEX-OF",
+        "HEX-TO-CHAR", "INTEGER", "INTEGER-OF-DATE", "INTEGER-OF-DAY", "INTEGER-OF-FORMATTED-DATE",
+        "INTEGER-PART", "LENGTH", "LOG", "LOG10", "LOWER-CASE", "MAX", "MEAN", "MEDIAN", "MIDRANGE", "MIN",
+        "MOD", "NATIONAL-OF", "NUMVAL", "NUMVAL-C", "NUMVAL-F", "ORD", "ORD-MAX", "ORD-MIN", "PI",
+        "PRESENT-VALUE", "RANDOM", "RANGE", "REM", "REVERSE", "SECONDS-FROM-FORMATTED-TIME",
+        "SECONDS-PAST-MIDNIGHT", "SIGN", "SIN", "SQRT", "STANDARD-DEVIATION", "SUM", "TAN",
+        "TEST-DATE-YYYYMMDD", "TEST-DAY-YYYYDDD", "TEST-FORMATTED-DATETIME", "TEST-NUMVAL", "TEST-NUMVAL-C",
+        "TEST-NUMVAL-F", "TRIM", "ULENGTH", "UPOS", "UPPER-CASE", "USUBSTR", "USUPPLEMENTARY", "UUID4",
+        "UVALID", "UWIDTH", "VARIANCE", "WHEN-COMPILED", "YEAR-TO-YYYY",
     };
     return table;
 }
 
+// The commands COBOL programs issue, by their first word (READQ TS and
+// READQ TD are READQ; PUT, GET, MOVE, DELETE CONTAINER and STARTBROWSE,
+// GETNEXT, ENDBROWSE CONTAINER the channel family), with the system
+// programming commands programs also issue (INQUIRE, SET, PERFORM, ...).
 const TextSet& IBMEnterpriseCobol::CICS_COMMANDS() {
     static const TextSet table = {
-        "RECEIVE", "SEND", "RETURN", "XCTL", "LINK", "LOAD", "RELEASE", "GETMAIN", "FREEMAIN", "READ",
-        "WRITE", "REWRITE", "DELETE", "UNLOCK", "STARTBR", "READNEXT", "READPREV", "RESETBR", "ENDBR",
-        "PUSH", "POP", "PUT", "GET", "PURGE", "RETRIEVE", "START", "CANCEL", "SUSPEND", "RESUME", "DELAY",
-        "ASKTIME", "FORMATTIME", "CONVERTTIME", "ENTER", "HANDLE", "IGNORE", "NOHANDLE",
+        "RECEIVE", "SEND", "RETURN", "XCTL", "LINK", "LOAD", "RELEASE", "GETMAIN", "FREEMAIN", "READ", "WRITE",
+        "REWRITE", "DELETE", "UNLOCK", "STARTBR", "READNEXT", "READPREV", "RESETBR", "ENDBR", "PUSH", "POP",
+        "PUT", "GET", "PURGE", "RETRIEVE", "START", "CANCEL", "SUSPEND", "RESUME", "DELAY", "ASKTIME",
+        "FORMATTIME", "CONVERTTIME", "ENTER", "HANDLE", "IGNORE", "NOHANDLE", "ABEND", "ADDRESS", "ASSIGN",
+        "SYNCPOINT", "READQ", "WRITEQ", "DELETEQ", "INQUIRE", "SET", "ENQ", "DEQ", "WAIT", "POST", "ISSUE",
+        "ALLOCATE", "CONNECT", "CONVERSE", "EXTRACT", "FREE", "BIF", "DUMP", "SIGNON", "SIGNOFF", "VERIFY",
+        "CHANGE", "QUERY", "DOCUMENT", "WEB", "INVOKE", "TRANSFORM", "MOVE", "STARTBROWSE", "GETNEXT",
+        "ENDBROWSE", "BUILD", "SPOOLOPEN", "SPOOLREAD", "SPOOLWRITE", "SPOOLCLOSE", "MONITOR", "DEFINE",
+        "UPDATE", "REWIND", "CHECK", "RUN", "ACQUIRE", "ROUTE", "SIGNAL", "FORCE", "WAITCICS", "SOAPFAULT",
+        "WSACONTEXT", "WSAEPR", "PERFORM", "DISCARD", "CREATE", "TRACE", "JOURNAL",
     };
     return table;
 }
 
+// The callable services COBOL programs commonly call: condition handling,
+// storage, date and time, messages, national language and run-time queries.
 const TextSet& IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES() {
     static const TextSet table = {
         "CEEDATM", "CEEDATE", "CEETIME", "CEEGMT", "CEELOCT", "CEESECS", "CEEFMTDT", "CEEDTTM", "CEEDYWK",
-        "CEEGMTO", "CEEGMTCO", "CEEFMTVF", "CEEGTST", "CEEFRMST", "CEECREH", "CEEDSHP", "CEECRHP", "CEEZLNG",
-        "CEEHDLR", "CEETREC", "CEEHOOK", "CEEMRCR", "CEENDUC", "CEERADR", "CEESGL", "CEEDUMP", "CEEABND",
-        "CEENVST", "CEEENV", "CEEGPID", "CEEGPIL", "CEEGMEM", "CEEGLS", "CEETERM", "CEEBINIT", "CEEPCMD",
-        "CEEMSG", "CEEGLOB", "CEEGSS", "CEESST", "CEESG", "CEESQ", "CEECZST", "CEETDLI",
+        "CEEGMTO", "CEEGMTCO", "CEEFMTVF", "CEEDAYS", "CEEISEC", "CEESECI", "CEESCEN", "CEEQCEN", "CEEUTC",
+        "CEECBLDY", "CEEFMDA", "CEEFMDT", "CEEFMTM", "CEEGTST", "CEEFRMST", "CEECREH", "CEEDSHP", "CEECRHP",
+        "CEEGSS", "CEESST", "CEEFRST", "CEECZST", "CEEZLNG", "CEEGLS", "CEESG", "CEESQ", "CEEHDLR",
+        "CEETREC", "CEEHOOK", "CEEMRCR", "CEENDUC", "CEERADR", "CEESGL", "CEEDUMP", "CEEABND", "CEE3ABD",
+        "CEE3AB2", "CEEHDLU", "CEE3CIB", "CEE3GRN", "CEE3GRO", "CEE3SPM", "CEE3SRP", "CEEMRCE", "CEENCOD",
+        "CEEDCOD", "CEEITOK", "CEEGQDT", "CEE3DMP", "CEENVST", "CEEENV", "CEEGPID", "CEEGPIL", "CEEGMEM",
+        "CEE3CTY", "CEE3LNG", "CEE3MCS", "CEE3MDS", "CEE3MTS", "CEETERM", "CEEBINIT", "CEEPCMD", "CEEMSG",
+        "CEEGLOB", "CEEMOUT", "CEEMGET", "CEECMI", "CEE3INF", "CEE3PRM", "CEE3PR2", "CEE3USR", "CEETEST",
+        "CEEGTJS", "CEERAN0", "CEE3DLY", "CEEDLYM", "CEE3GRC", "CEE3SRC", "CEETDLI",
     };
     return table;
 }
@@ -137,23 +162,34 @@ const OrderedTable<LEServiceInfo>& IBMEnterpriseCobol::IBM_LE_SERVICE_INFO() {
     return table;
 }
 
+// CEECZST changes the size of heap storage: a storage service.
 const OrderedTable<std::string>& IBMEnterpriseCobol::IBM_LE_SERVICE_CATEGORIES() {
     static const OrderedTable<std::string> table = {
-        {"CEEDATM", "datetime"},   {"CEEDATE", "datetime"},    {"CEETIME", "datetime"},
-        {"CEEGMT", "datetime"},    {"CEELOCT", "datetime"},    {"CEESECS", "datetime"},
-        {"CEEFMTDT", "datetime"},  {"CEEDTTM", "datetime"},    {"CEEDYWK", "datetime"},
-        {"CEEGMTO", "datetime"},   {"CEEGMTCO", "datetime"},   {"CEEFMTVF", "datetime"},
-        {"CEEGTST", "storage"},    {"CEEFRMST", "storage"},    {"CEECREH", "storage"},
-        {"CEEDSHP", "storage"},    {"CEECRHP", "storage"},     {"CEEGSS", "storage"},
-        {"CEESST", "storage"},     {"CEEZLNG", "string"},      {"CEEGLS", "string"},
-        {"CEESG", "string"},       {"CEESQ", "string"},        {"CEECZST", "string"},
-        {"CEEHDLR", "condition"},  {"CEETREC", "condition"},   {"CEEHOOK", "condition"},
-        {"CEEMRCR", "condition"},  {"CEENDUC", "condition"},   {"CEERADR", "condition"},
-        {"CEESGL", "condition"},   {"CEEDUMP", "condition"},   {"CEEABND", "condition"},
-        {"CEENVST", "environment"}, {"CEEENV", "environment"}, {"CEEGPID", "environment"},
-        {"CEEGPIL", "environment"}, {"CEEGMEM", "environment"}, {"CEETERM", "runtime"},
-        {"CEEBINIT", "runtime"},   {"CEEPCMD", "runtime"},     {"CEEMSG", "runtime"},
-        {"CEEGLOB", "runtime"},    {"CEETDLI", "ims"},
+        {"CEEDATM", "datetime"}, {"CEEDATE", "datetime"}, {"CEETIME", "datetime"}, {"CEEGMT", "datetime"},
+        {"CEELOCT", "datetime"}, {"CEESECS", "datetime"}, {"CEEFMTDT", "datetime"}, {"CEEDTTM", "datetime"},
+        {"CEEDYWK", "datetime"}, {"CEEGMTO", "datetime"}, {"CEEGMTCO", "datetime"},
+        {"CEEFMTVF", "datetime"}, {"CEEDAYS", "datetime"}, {"CEEISEC", "datetime"}, {"CEESECI", "datetime"},
+        {"CEESCEN", "datetime"}, {"CEEQCEN", "datetime"}, {"CEEUTC", "datetime"}, {"CEECBLDY", "datetime"},
+        {"CEEFMDA", "datetime"}, {"CEEFMDT", "datetime"}, {"CEEFMTM", "datetime"}, {"CEEGTST", "storage"},
+        {"CEEFRMST", "storage"}, {"CEECREH", "storage"}, {"CEEDSHP", "storage"}, {"CEECRHP", "storage"},
+        {"CEEGSS", "storage"}, {"CEESST", "storage"}, {"CEEFRST", "storage"}, {"CEECZST", "storage"},
+        {"CEEZLNG", "string"}, {"CEEGLS", "string"}, {"CEESG", "string"}, {"CEESQ", "string"},
+        {"CEEHDLR", "condition"}, {"CEETREC", "condition"}, {"CEEHOOK", "condition"},
+        {"CEEMRCR", "condition"}, {"CEENDUC", "condition"}, {"CEERADR", "condition"},
+        {"CEESGL", "condition"}, {"CEEDUMP", "condition"}, {"CEEABND", "condition"},
+        {"CEE3ABD", "condition"}, {"CEE3AB2", "condition"}, {"CEEHDLU", "condition"},
+        {"CEE3CIB", "condition"}, {"CEE3GRN", "condition"}, {"CEE3GRO", "condition"},
+        {"CEE3SPM", "condition"}, {"CEE3SRP", "condition"}, {"CEEMRCE", "condition"},
+        {"CEENCOD", "condition"}, {"CEEDCOD", "condition"}, {"CEEITOK", "condition"},
+        {"CEEGQDT", "condition"}, {"CEE3DMP", "condition"}, {"CEENVST", "environment"},
+        {"CEEENV", "environment"}, {"CEEGPID", "environment"}, {"CEEGPIL", "environment"},
+        {"CEEGMEM", "environment"}, {"CEE3CTY", "environment"}, {"CEE3LNG", "environment"},
+        {"CEE3MCS", "environment"}, {"CEE3MDS", "environment"}, {"CEE3MTS", "environment"},
+        {"CEETERM", "runtime"}, {"CEEBINIT", "runtime"}, {"CEEPCMD", "runtime"}, {"CEEMSG", "runtime"},
+        {"CEEGLOB", "runtime"}, {"CEEMOUT", "runtime"}, {"CEEMGET", "runtime"}, {"CEECMI", "runtime"},
+        {"CEE3INF", "runtime"}, {"CEE3PRM", "runtime"}, {"CEE3PR2", "runtime"}, {"CEE3USR", "runtime"},
+        {"CEETEST", "runtime"}, {"CEEGTJS", "runtime"}, {"CEERAN0", "runtime"}, {"CEE3DLY", "runtime"},
+        {"CEEDLYM", "runtime"}, {"CEE3GRC", "runtime"}, {"CEE3SRC", "runtime"}, {"CEETDLI", "ims"},
     };
     return table;
 }

@@ -52,13 +52,13 @@ public:
 
     // --- class-level tables -------------------------------------------------
     static const TextSet& IBM_RESERVED_WORDS();                          // 20 words
-    static const TextSet& IBM_INTRINSIC_FUNCTIONS();                     // 44 names
-    static const TextSet& CICS_COMMANDS();                               // 37 words
-    static const TextSet& IBM_LE_CALLABLE_SERVICES();                    // 44 names
+    static const TextSet& IBM_INTRINSIC_FUNCTIONS();                     // 82 names
+    static const TextSet& CICS_COMMANDS();                               // 95 words
+    static const TextSet& IBM_LE_CALLABLE_SERVICES();                    // 88 names
     static const OrderedTable<LEServiceInfo>& IBM_LE_SERVICE_INFO();     // 12 rows
     // Service name to its category, category after category; its keys are
     // exactly the callable services.
-    static const OrderedTable<std::string>& IBM_LE_SERVICE_CATEGORIES();  // 44 entries
+    static const OrderedTable<std::string>& IBM_LE_SERVICE_CATEGORIES();  // 88 entries
     static const TextSet& IMS_COMMANDS();                                // 15 calls
 
     // --- instance fields ---------------------------------------------------------

@@ -42,7 +42,8 @@ bool set_and_not_empty(const std::optional<std::string>& s) { return s && !s->em
 // (case-sensitively); the long COMPUTATIONAL spellings and BINARY count as
 // their short forms.
 enum class UsageKind {
-    Pointer,
+    Pointer,           // POINTER, FUNCTION-POINTER, OBJECT REFERENCE: 4 bytes
+    ProcedurePointer,  // 8 bytes
     Packed,
     Binary,
     Float4,
@@ -53,7 +54,8 @@ enum class UsageKind {
 };
 
 UsageKind usage_kind(std::string_view u) {
-    if (u == "POINTER" || u == "PROCEDURE-POINTER" || u == "FUNCTION-POINTER") return UsageKind::Pointer;
+    if (u == "POINTER" || u == "FUNCTION-POINTER" || u == "OBJECT REFERENCE") return UsageKind::Pointer;
+    if (u == "PROCEDURE-POINTER") return UsageKind::ProcedurePointer;
     if (u == "COMP-3" || u == "COMPUTATIONAL-3" || u == "PACKED-DECIMAL") return UsageKind::Packed;
     if (u == "COMP" || u == "COMPUTATIONAL" || u == "BINARY" || u == "COMP-4" || u == "COMP-5" ||
         u == "COMPUTATIONAL-4" || u == "COMPUTATIONAL-5")
@@ -91,16 +93,22 @@ std::int64_t picture_bytes(const PictureClause& pic, UsageKind kind) {
     return sat_add(positions, wide);
 }
 
-// The boundary a SYNCHRONIZED item of this usage is aligned on: its own
-// length when that is 2, 4 or 8 bytes; 0 for usages that are not aligned.
+// The boundary a SYNCHRONIZED item of this usage is aligned on, as IBM
+// Enterprise COBOL aligns it: a halfword (2) for a binary item of 1 to 4
+// digits, a fullword (4) for one of 5 to 18 digits, for COMP-1, INDEX and
+// the pointer usages (PROCEDURE-POINTER included), a doubleword (8) for
+// COMP-2; 0 for usages that are not aligned.
 std::int64_t sync_alignment(UsageKind kind, std::int64_t unit_bytes) {
     switch (kind) {
         case UsageKind::Binary:
+            return unit_bytes == 2 ? 2 : (unit_bytes == 4 || unit_bytes == 8 ? 4 : 0);
         case UsageKind::Float4:
-        case UsageKind::Float8:
         case UsageKind::Index:
         case UsageKind::Pointer:
-            return unit_bytes == 2 || unit_bytes == 4 || unit_bytes == 8 ? unit_bytes : 0;
+        case UsageKind::ProcedurePointer:
+            return 4;
+        case UsageKind::Float8:
+            return 8;
         default:
             return 0;
     }
@@ -501,6 +509,7 @@ RecordLayout layout_record(const CobolDataItem& record) {
         std::int64_t alignment = 0;
         bool usage_given = false;  // the usage in force comes from a USAGE clause
         std::string_view sign;     // the SIGN clause in force
+        bool synchronized = false; // a level-01 SYNCHRONIZED group holds it: every item is synchronized
         bool has_plain = false;
         std::int64_t plain_offset = 0;
         std::int64_t plain_size = 0;
@@ -558,8 +567,48 @@ RecordLayout layout_record(const CobolDataItem& record) {
             p.plain_offset = e.offset;
             p.plain_size = e.size;
             p.plain_index = index;
+            items[p.index].last_member = index;
         }
         if (end > p.extent) p.extent = end;
+    };
+
+    // The slack bytes that bring the SYNCHRONIZED item `index`, about to
+    // start at `start`, onto its boundary. They lie at the level of the
+    // item placed before it: when that is a group (not a table) that ends
+    // here, at the end of the innermost such group, whose size (and every
+    // enclosing one's up to it) they join; otherwise just before the
+    // outermost item that begins here. Every group opened since then moves
+    // past them.
+    auto insert_slack = [&](std::size_t index, std::int64_t start, std::int64_t pad) {
+        std::size_t k = stack.size();
+        while (k > 1 && !stack[k - 1].has_plain && !items[stack[k - 1].index].redefining) --k;
+        Frame& holder = stack[k - 1];
+        bool inside_previous = false;
+        if (holder.has_plain) {
+            std::size_t x = holder.plain_index;
+            while (x != ItemLayout::npos) {
+                ItemLayout& g = items[x];
+                if (g.last_member == ItemLayout::npos || g.occurrences != 1 || g.redefining ||
+                    sat_add(g.offset, g.size) != start)
+                    break;
+                g.size = sat_add(g.size, pad);
+                g.occurrence_size = sat_add(g.occurrence_size, pad);
+                inside_previous = true;
+                x = g.last_member;
+            }
+            if (inside_previous) {
+                holder.plain_size = sat_add(holder.plain_size, pad);
+                holder.cursor = sat_add(holder.cursor, pad);
+                if (holder.cursor > holder.extent) holder.extent = holder.cursor;
+            }
+        }
+        if (!inside_previous) items[k < stack.size() ? stack[k].index : index].slack_bytes = pad;
+        for (std::size_t i = k; i < stack.size(); ++i) {
+            Frame& f = stack[i];
+            items[f.index].offset = sat_add(items[f.index].offset, pad);
+            f.cursor = sat_add(f.cursor, pad);
+            f.extent = sat_add(f.extent, pad);
+        }
     };
 
     auto enter = [&](const CobolDataItem& d) {
@@ -608,6 +657,7 @@ RecordLayout layout_record(const CobolDataItem& record) {
             f.cursor = f.extent = start;
             f.usage_given = usage_given;
             f.sign = sign;
+            f.synchronized = (parent && parent->synchronized) || (d.synchronized && d.level == 1);
             stack.push_back(f);
             return;
         }
@@ -615,15 +665,16 @@ RecordLayout layout_record(const CobolDataItem& record) {
         // An item without subordinates: its bytes for one occurrence.
         std::int64_t unit = occurrence_size(e.usage, d.picture_clause);
         if (const PictureClause* pic = d.picture_clause;
-            pic && kind != UsageKind::Pointer && pic->is_signed && !sign.empty() && mentions_separate(sign) &&
+            pic && pic->is_signed && !sign.empty() && mentions_separate(sign) &&
             (kind == UsageKind::Other || kind == UsageKind::National)) {
             e.separate_sign = true;
             unit = sat_add(unit, kind == UsageKind::National ? 2 : 1);
         }
-        if (d.synchronized) e.alignment = sync_alignment(kind, unit);
-        if (e.alignment > 0 && !e.redefining) e.slack_bytes = padding_to(start, e.alignment);
-        e.offset = sat_add(start, e.slack_bytes);
-        finish(index, unit, e.alignment);
+        if (d.synchronized || (parent && parent->synchronized)) e.alignment = sync_alignment(kind, unit);
+        const std::int64_t pad = e.alignment > 0 && !e.redefining ? padding_to(start, e.alignment) : 0;
+        if (pad > 0) insert_slack(index, start, pad);
+        items[index].offset = sat_add(start, pad);
+        finish(index, unit, items[index].alignment);
         place_in_parent(index, e.alignment);
     };
 
@@ -789,6 +840,7 @@ void CobolDataItem::write_dict(platform::JsonSink& out) const {
 std::int64_t occurrence_size(std::string_view usage, const PictureClause* picture) {
     const UsageKind kind = usage_kind(usage);
     if (kind == UsageKind::Pointer) return 4;
+    if (kind == UsageKind::ProcedurePointer) return 8;
     if (picture) return picture_bytes(*picture, kind);
     switch (kind) {
         case UsageKind::Float4:

@@ -18,9 +18,12 @@
 // "calculated_size", the record layout of the generators) comes from it.
 // It applies a group's USAGE and SIGN to the items below it, adds a byte for
 // SIGN SEPARATE, overlays REDEFINES items on the item they redefine, and
-// aligns SYNCHRONIZED binary, floating-point, index and pointer items to
-// their own length from the start of the record, padding table occurrences
-// so that every occurrence is aligned alike.
+// aligns SYNCHRONIZED binary, floating-point, index and pointer items (all
+// the elementary items of a level-01 SYNCHRONIZED group) on their
+// boundaries from the start of the record, as IBM Enterprise COBOL does:
+// the slack bytes lie at the level of the item before the synchronized one,
+// and table occurrences are padded so that every occurrence is aligned
+// alike. An OCCURS ... DEPENDING ON table takes its maximum.
 #pragma once
 
 #include <cstddef>
@@ -223,7 +226,8 @@ struct ItemLayout {
     std::int64_t size = 0;               // bytes of every occurrence: calculate_size()
     std::int64_t occurrences = 1;        // the OCCURS maximum, or 1
     std::int64_t occurrence_size = 0;    // bytes of one occurrence, its padding included
-    std::int64_t slack_bytes = 0;        // alignment bytes just before the item
+    std::int64_t slack_bytes = 0;        // alignment bytes just before the item, at its level
+    std::size_t last_member = npos;      // a group's last subordinate that redefines nothing
     std::int64_t occurrence_padding = 0; // alignment bytes at the end of each occurrence
     std::int64_t alignment = 0;          // the boundary a SYNCHRONIZED item sits on (2, 4, 8), else 0
     std::string_view usage;              // the usage in force (a view of some item's `usage`)

@@ -256,10 +256,34 @@ inline bool plain_factor(std::string_view up, std::size_t i, std::size_t j) {
                   quoted_message("repeat count " + factor + " must follow a picture symbol in PICTURE ", pattern, ""));
 }
 
+// The picture with every declared currency character written as $, which
+// the measures and the checks then read; the picture itself when it holds
+// none.
+const std::string& with_currency_as_dollar(const std::string& pattern, const std::vector<std::string>& currency,
+                                           std::string& storage) {
+    bool any = false;
+    for (const std::string& c : currency) any |= !c.empty() && pattern.find(c) != std::string::npos;
+    if (!any) return pattern;
+    storage.clear();
+    storage.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size();) {
+        bool hit = false;
+        for (const std::string& c : currency) {
+            if (c.empty() || pattern.compare(i, c.size(), c) != 0) continue;
+            storage.push_back('$');
+            i += c.size();
+            hit = true;
+            break;
+        }
+        if (!hit) storage.push_back(pattern[i++]);
+    }
+    return storage;
+}
+
 }  // namespace
 
-PictureClause::PictureClause(std::string pattern_, SourceLocation location)
-    : ASTNode("PictureClause", location), pattern(std::move(pattern_)) {
+PictureClause::PictureClause(std::string pattern_, SourceLocation location, std::vector<std::string> currency)
+    : ASTNode("PictureClause", location), pattern(std::move(pattern_)), currency_symbols(std::move(currency)) {
     _parse_pattern();
     _validate_pattern();
 }
@@ -279,10 +303,12 @@ void PictureClause::_parse_pattern() {
     // picture with its ASCII letters upper-cased (no copy when there are
     // none), so every character keeps its place; `pattern` keeps the text
     // as written.
+    std::string dollar_storage;
+    const std::string& source = with_currency_as_dollar(pattern, currency_symbols, dollar_storage);
     std::string upper_storage;
-    std::string_view p = pattern;
-    if (std::any_of(pattern.begin(), pattern.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-        upper_storage = pattern;
+    std::string_view p = source;
+    if (std::any_of(source.begin(), source.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        upper_storage = source;
         for (char& c : upper_storage) c = platform::ascii_upper(c);
         p = upper_storage;
     }
@@ -585,13 +611,15 @@ void PictureClause::_validate_pattern() {
     }
 
     // The upper-cased picture; no copy when it is upper case already.
+    std::string dollar_storage;
+    const std::string& source = with_currency_as_dollar(pattern, currency_symbols, dollar_storage);
     std::string up_storage;
-    std::string_view up = pattern;
-    if (!is_ascii(pattern)) {
-        up_storage = platform::upper(pattern);
+    std::string_view up = source;
+    if (!is_ascii(source)) {
+        up_storage = platform::upper(source);
         up = up_storage;
-    } else if (std::any_of(pattern.begin(), pattern.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
-        up_storage = pattern;
+    } else if (std::any_of(source.begin(), source.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+        up_storage = source;
         for (char& c : up_storage) c = platform::ascii_upper(c);
         up = up_storage;
     }

@@ -46,7 +46,10 @@ struct PictureSymbolRun {
 
 class PictureClause : public ASTNode {
 public:
-    PictureClause(std::string pattern, SourceLocation location);
+    // `currency_symbols`: the characters the program declares as currency
+    // signs (CURRENCY SIGN), one UTF-8 character each; each stands for a
+    // currency position as $ does, and $ is one in every case.
+    PictureClause(std::string pattern, SourceLocation location, std::vector<std::string> currency_symbols = {});
 
     std::string class_name() const override { return "PictureClause"; }
 
@@ -64,6 +67,9 @@ public:
     bool is_alphanumeric_edited = false;
     bool is_valid = true;
     std::vector<std::string> validation_errors;
+    // The declared currency characters the picture was measured with (not
+    // part of the document).
+    std::vector<std::string> currency_symbols;
 
     // How many of the `size` positions are national (N) or DBCS (G)
     // characters, which take two bytes each. Not part of the document.

@@ -364,6 +364,7 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         if (*kind == DivisionKind::IDENTIFICATION) {
             if (!nesting_by_end_markers)
                 while (!open.empty()) close_innermost();
+            if (open.empty()) currency_symbols_.clear();
         } else if (open.empty()) {
             add_warning(std::string(division_word(*kind)) + " DIVISION" + line_part(header_token) +
                         " outside a program: a program without IDENTIFICATION DIVISION is assumed");
@@ -372,6 +373,8 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
 
         auto parser = make_division_parser(*kind);
         parser->host = this;
+        if (auto* data = dynamic_cast<divisions::DataDivisionParser*>(parser.get()))
+            data->currency_symbols = currency_symbols_;
         std::unique_ptr<CobolDivision> division;
         try {
             if (*kind != DivisionKind::IDENTIFICATION) current_program_ = open.back().get();
@@ -386,6 +389,9 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
             if (options_.error_recovery == models::ErrorRecoveryMode::FAIL_FAST) throw wrapped;
             add_error(wrapped);
         }
+        if (const auto* environment = dynamic_cast<const divisions::EnvironmentDivisionParser*>(parser.get());
+            environment && !environment->currency_symbols().empty())
+            currency_symbols_ = environment->currency_symbols();
         if (!division) {
             // Go on at the next division (or program end).
             while (const Token* r = stream.peek(0)) {

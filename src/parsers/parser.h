@@ -133,6 +133,9 @@ private:
     std::vector<std::string> warnings_;
     std::vector<models::ParseError> errors_;
     models::CobolProgram* current_program_ = nullptr;
+    // The currency characters of the program's ENVIRONMENT DIVISION, for
+    // its DATA DIVISION (a contained program keeps its container's).
+    std::vector<std::string> currency_symbols_;
     // The text passes normalised fixed-format text (program text from column 8).
     bool normalized_fixed_ = false;
 };

@@ -19,17 +19,23 @@ bool is_keyword_boundary(char32_t cp) { return cp == '-' || cp == '_' || scan::i
 bool is_quote(char c) { return c == '"' || c == '\''; }
 
 // The first byte from `i` that is a quote, a C in either case or an
-// asterisk (the only bytes the statement scan stops at), or s.size().
-std::size_t next_quote_or_c(std::string_view s, std::size_t i) {
+// asterisk (the only bytes the statement scan stops at), or s.size(). With
+// `with_e` an E in either case stops the scan too (EXEC SQL INCLUDE).
+template <bool with_e>
+std::size_t next_stop(std::string_view s, std::size_t i) {
     const std::size_t n = s.size();
     while (i + 8 <= n) {
         const std::uint64_t w = platform::load_word(s.data() + i);
+        const std::uint64_t folded = w | platform::kWordCaseBit;
         if (platform::word_has_byte(w, '"') || platform::word_has_byte(w, '\'') ||
-            platform::word_has_byte(w | platform::kWordCaseBit, 'c') || platform::word_has_byte(w, '*'))
+            platform::word_has_byte(folded, 'c') || platform::word_has_byte(w, '*') ||
+            (with_e && platform::word_has_byte(folded, 'e')))
             break;
         i += 8;
     }
-    while (i < n && !is_quote(s[i]) && s[i] != 'C' && s[i] != 'c' && s[i] != '*') ++i;
+    while (i < n && !is_quote(s[i]) && s[i] != 'C' && s[i] != 'c' && s[i] != '*' &&
+           !(with_e && (s[i] == 'E' || s[i] == 'e')))
+        ++i;
     return i;
 }
 
@@ -336,6 +342,45 @@ void CopyStatementLexer::add_record(std::vector<CopyStatement>& out, std::size_t
     out.push_back(std::move(rec));
 }
 
+void CopyStatementLexer::read_sql_include(std::vector<CopyStatement>& out, std::size_t match_start) {
+    const std::size_t after_exec = pos_;
+    if (!match_keyword("SQL") || !match_keyword("INCLUDE")) {
+        pos_ = after_exec;
+        return;
+    }
+    const std::string line = std::to_string(line_at(match_start));
+    const std::size_t before_member = pos_;
+    std::optional<std::string> member;
+    if (!match_keyword("END-EXEC")) {
+        member = read_operand();
+    } else {
+        pos_ = before_member;
+    }
+    if (!member || text_of(*member).empty()) {
+        // What stands there instead, up to the next blank (a path such as
+        // ../x is never taken for a member).
+        skip_separators();
+        std::size_t end = pos_;
+        while (end < source_.size() && !scan::is_white_space(static_cast<unsigned char>(source_[end]))) ++end;
+        const std::string written = source_.substr(pos_, std::min<std::size_t>(end - pos_, 40));
+        warnings_.push_back(source_file_ + ": EXEC SQL INCLUDE at line " + line +
+                            (written.empty() || platform::upper(written).starts_with("END-EXEC")
+                                 ? std::string(" has no member name")
+                                 : " names no member that can be read (" + written + ")") +
+                            " and was not expanded");
+        return;
+    }
+    if (!match_keyword("END-EXEC")) {
+        warnings_.push_back(source_file_ + ": EXEC SQL INCLUDE " + text_of(*member) + " at line " + line +
+                            " has no END-EXEC after its member name and was NOT expanded \u2014 its content is "
+                            "missing from the parsed program");
+        return;
+    }
+    std::vector<ReplacingClause> no_replacing;
+    add_record(out, match_start, *member, std::nullopt, no_replacing, std::nullopt);
+    out.back().sql_include = true;
+}
+
 std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     TRELLAN_PROFILE_SCOPE("preprocess.tokenize_copy_statements");
     std::vector<CopyStatement> statements;
@@ -344,7 +389,9 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
     const std::vector<CommentEntry> entries =
         comment_entries_blanked_ ? std::vector<CommentEntry>{} : find_comment_entries(s);
     std::size_t next_entry = 0;
-    while ((pos_ = next_quote_or_c(s, pos_)) < s.size()) {
+    // A text without the word INCLUDE holds no EXEC SQL INCLUDE block.
+    const bool includes = find_sql_includes_ && scan::contains_icase(s, "INCLUDE");
+    while ((pos_ = includes ? next_stop<true>(s, pos_) : next_stop<false>(s, pos_)) < s.size()) {
         while (next_entry < entries.size() && entries[next_entry].end <= pos_) ++next_entry;
         if (next_entry < entries.size() && pos_ >= entries[next_entry].begin) {
             pos_ = entries[next_entry].end;
@@ -357,6 +404,15 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
         }
         if (c == '*') {
             pos_ = comment_at(s, pos_) ? line_end_from(s, pos_) : pos_ + 1;
+            continue;
+        }
+        if (c == 'E' || c == 'e') {
+            const std::size_t at = pos_;
+            if (match_keyword("EXEC") && (at == 0 || !is_keyword_boundary(scan::code_point_before(s, at)))) {
+                read_sql_include(statements, at);
+            } else {
+                pos_ = at + 1;
+            }
             continue;
         }
         // Only a C can begin the keyword; every other character is passed.

@@ -42,6 +42,12 @@ public:
     };
     const std::vector<Abandoned>& abandoned() const { return abandoned_; }
 
+    // Also take EXEC SQL INCLUDE member END-EXEC blocks (records with
+    // sql_include set), in text order with the COPY statements. A block
+    // without a member name or without END-EXEC right after it is reported
+    // in `warnings()` and not returned.
+    void set_find_sql_includes() { find_sql_includes_ = true; }
+
     // The caller has blanked the comment-entries of the text already (the
     // parser's text passes do): the scan then does not look for them again.
     void set_comment_entries_blanked() { comment_entries_blanked_ = true; }
@@ -89,10 +95,14 @@ private:
                     const std::optional<std::string>& library, std::vector<ReplacingClause>& replacing,
                     const std::optional<SuppressClause>& suppress);
     void run_replacing_loop(std::vector<ReplacingClause>& replacing);
+    // Reads the EXEC SQL INCLUDE block whose EXEC ends just before the
+    // cursor (EXEC starts at `match_start`); any other EXEC is passed.
+    void read_sql_include(std::vector<CopyStatement>& out, std::size_t match_start);
 
     std::string source_;
     std::string source_file_;
     bool comment_entries_blanked_ = false;
+    bool find_sql_includes_ = false;
     std::size_t pos_ = 0;
     std::vector<std::string> warnings_;
     std::vector<Abandoned> abandoned_;

@@ -170,6 +170,9 @@ private:
         }
         std::vector<JoinedText::Segment> segments = std::move(joined.segments);
         CopyStatementLexer lexer(std::move(joined.text), file);
+        // EXEC SQL INCLUDE members come from the copybook path as COPY
+        // members do; without a path the blocks are left to the parser.
+        if (!cfg_.directories.empty()) lexer.set_find_sql_includes();
         frame->statements = lexer.tokenize_copy_statements();
         if (!lexer.warnings().empty()) quote_file_lines(lexer, segments, frame->stripped, line_numbers);
         add_warnings(lexer.warnings());
@@ -229,9 +232,32 @@ private:
         try {
             path = resolver_.resolve(st.member_name, st.library_qualifier);
         } catch (const CopybookNotFoundError& e) {
+            if (st.sql_include && supplied_by_precompiler(st.member_name)) {
+                // The DB2 precompiler supplies it: the block stays for it.
+                f.results[idx] = unexpanded(f, idx);
+                const std::string member = platform::upper(st.member_name);
+                if (precompiler_members_warned_.insert(member).second)
+                    stats_.warnings.push_back(f.file + ": EXEC SQL INCLUDE " + member + " at line " +
+                                              std::to_string(f.results[idx]->origins.front().line) +
+                                              ": no member " + member +
+                                              " on the copybook path; the block is left as written for the DB2 "
+                                              "precompiler, which supplies it");
+                return std::nullopt;
+            }
             if (!options_.keep_missing_copybooks) throw;
-            f.results[idx] = unexpanded(f, idx);
-            missing_.push_back(MissingCopybook{e.what(), f.file, f.results[idx]->origins.front().line});
+            keep_statement(f, idx, e.what());
+            return std::nullopt;
+        } catch (const CopybookPathRejectedError& e) {
+            if (!st.sql_include || !options_.keep_missing_copybooks) throw;
+            keep_statement(f, idx, e.what());
+            return std::nullopt;
+        }
+        if (st.sql_include && options_.keep_missing_copybooks && ctx_.stack_contains(path)) {
+            // The member is being expanded already: the cycle is reported
+            // and the block stays, so the rest of the program is read.
+            std::vector<std::string> chain = ctx_.expansion_stack();
+            chain.push_back(path);
+            keep_statement(f, idx, CircularReferenceError(std::move(chain)).what());
             return std::nullopt;
         }
         std::string key = ExpansionContext::get_cache_key(path, st.replacing_clauses);
@@ -260,6 +286,18 @@ private:
         ctx_.current_file = path;
         f.pending_key = std::move(key);
         return enter(std::move(content), path, true, std::move(lines));
+    }
+
+    // Leaves statement `idx` of `f` in the text as written and records why
+    // (the parse reports it as an error).
+    void keep_statement(Frame& f, std::size_t idx, std::string message) {
+        f.results[idx] = unexpanded(f, idx);
+        missing_.push_back(MissingCopybook{std::move(message), f.file, f.results[idx]->origins.front().line});
+    }
+
+    static bool supplied_by_precompiler(std::string_view member) {
+        const std::string m = platform::upper(member);
+        return m == "SQLCA" || m == "SQLDA";
     }
 
     // The statement `idx` of `f` as it stands in the text, in its own
@@ -388,6 +426,7 @@ private:
     std::unordered_set<std::string> included_set_;
     const ExpansionOptions& options_;
     std::vector<MissingCopybook>& missing_;
+    std::unordered_set<std::string> precompiler_members_warned_;
     std::vector<std::unique_ptr<Frame>> stack_;
 };
 

@@ -76,6 +76,10 @@ struct CopyStatement {
     std::size_t end_index = 0;
     std::size_t start_byte = 0;
     std::size_t end_byte = 0;
+    // An EXEC SQL INCLUDE member END-EXEC block rather than a COPY statement:
+    // the span runs from EXEC through END-EXEC, and there is no library,
+    // REPLACING or SUPPRESS.
+    bool sql_include = false;
 
     bool operator==(const CopyStatement&) const = default;
 };

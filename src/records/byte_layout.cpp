@@ -300,13 +300,17 @@ std::string qualified(std::string_view path, std::string_view name) {
 
 // platform::upper of a usage text, copied as it stands when it is upper-case
 // ASCII already (as the parser mostly leaves it).
-std::optional<std::string> group_usage(const CobolDataItem& d) {
-    if (d.usage.empty()) return std::nullopt;
-    return platform::upper(d.usage);
+// The usage is the one in force (a group's USAGE applies to the entries
+// below it), as the data model `e` of the entry has it.
+std::optional<std::string> group_usage(const CobolDataItem& d, const models::ItemLayout* e) {
+    const std::string_view usage = e ? e->usage : std::string_view(d.usage);
+    if (usage.empty()) return std::nullopt;
+    return platform::upper(usage);
 }
 
-std::string elementary_usage(const CobolDataItem& d) {
-    return d.usage.empty() ? std::string("DISPLAY") : platform::upper(d.usage);
+std::string elementary_usage(const CobolDataItem& d, const models::ItemLayout* e) {
+    const std::string_view usage = e ? e->usage : std::string_view(d.usage);
+    return usage.empty() ? std::string("DISPLAY") : platform::upper(usage);
 }
 
 // Appends the condition entry of `c` to `out`, whose entry `owner` is the
@@ -341,16 +345,18 @@ struct Children {
     std::vector<const ConditionNameItem*> conditions;
     bool subordinates = false;
     bool level_77 = false;
+    bool level_77_here = false;  // among the entry's own children
 
     void scan(const CobolDataItem& d) {
         data.clear();
         conditions.clear();
         subordinates = false;
+        level_77_here = false;
         for (const auto& c : d.children()) {
             const ChildKind kind = kind_of(*c);
             if (const CobolDataItem* sub = kind.data) {
                 subordinates = true;
-                if (sub->level == 77) level_77 = true;
+                if (sub->level == 77) level_77 = level_77_here = true;
                 else data.push_back(sub);
             } else if (kind.condition) {
                 conditions.push_back(kind.condition);
@@ -380,6 +386,17 @@ struct SiblingWalk {
     std::vector<std::string> owner_chain;
     std::vector<const ConditionNameItem*> owner_conditions;
     const models::ItemLayout* owner_layout = nullptr;
+    // A level-77 entry lies below, at any depth (which the data model
+    // counts and this walk leaves out): the length is the walk's own.
+    bool has_level_77 = false;
+
+    // The owner's length: the data model's one occurrence (the slack bytes
+    // of SYNCHRONIZED items and the tables at their maximum in it), or the
+    // walk's total when the model does not describe the same members.
+    std::int64_t owner_length(const models::ItemLayout* e) const {
+        if (e && !has_level_77) return e->occurrence_size;
+        return e ? sat_add(total, e->occurrence_padding) : total;
+    }
 
     void close_slot() {
         const std::int64_t used = sat_add(slot_lead, slot_footprint);
@@ -390,17 +407,16 @@ struct SiblingWalk {
     }
 
     // Steps e to g for a child laid out at one occurrence of `length`.
+    // A DEPENDING ON table takes its maximum, as its storage does, and
+    // makes every later offset of the record ambiguous.
     void place(const CobolDataItem& child, std::int64_t length, bool trailing) {
         std::int64_t member = length;
         if (const models::OccursClause* o = child.occurs_clause) {
-            if (o->depending_on && !o->depending_on->empty()) {
-                is_ambiguous = true;
-            } else {
-                std::int64_t times = 1;
-                if (o->max_times && *o->max_times != 0) times = *o->max_times;
-                else if (o->min_times && *o->min_times != 0) times = *o->min_times;
-                member = sat_mul(length, times < 0 ? 0 : times);
-            }
+            if (o->depending_on && !o->depending_on->empty()) is_ambiguous = true;
+            std::int64_t times = 1;
+            if (o->max_times && *o->max_times != 0) times = *o->max_times;
+            else if (o->min_times && *o->min_times != 0) times = *o->min_times;
+            member = sat_mul(length, times < 0 ? 0 : times);
         }
         if (trailing) is_ambiguous = true;
         if (member > slot_footprint) slot_footprint = member;
@@ -513,7 +529,9 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
         root.level = record.level;
         root.is_group = !kids.empty();
         if (record.picture_clause) root.picture = record.picture_clause->pattern;
-        root.usage = root.is_group ? group_usage(record) : std::optional<std::string>(elementary_usage(record));
+        const models::ItemLayout* root_layout = &placed.front();
+        root.usage = root.is_group ? group_usage(record, root_layout)
+                                   : std::optional<std::string>(elementary_usage(record, root_layout));
         root.byte_offset = 0;
     }
     // The root's condition entries come next; their length is filled in
@@ -526,25 +544,26 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
     } else {
         std::vector<SiblingWalk> stack;
         stack.push_back(start_walk(record, std::move(kids), record.name, 0, false));
+        stack.back().has_level_77 = scan.level_77_here;
         while (!stack.empty()) {
             SiblingWalk& w = stack.back();
             if (w.next == w.children.size()) {
                 w.close_slot();
                 if (stack.size() == 1) {
-                    record_length = w.total;
+                    record_length = w.has_level_77 ? w.total : placed.front().occurrence_size;
                     stack.pop_back();
                     break;
                 }
                 // A nested group is finished: its own entry follows what lies in it.
                 const CobolDataItem& group = *w.owner;
-                std::int64_t length = w.total;
-                if (const models::ItemLayout* e = w.owner_layout) length = sat_add(length, e->occurrence_padding);
+                const std::int64_t length = w.owner_length(w.owner_layout);
                 const bool trailing = w.is_ambiguous;
+                const bool level_77_below = w.has_level_77;
                 LayoutItem& entry = out.emplace_back();
                 entry.name = group.name;
                 entry.level = group.level;
                 entry.is_group = true;
-                entry.usage = group_usage(group);
+                entry.usage = group_usage(group, w.owner_layout);
                 entry.byte_offset = w.owner_ambiguous ? std::nullopt : w.owner_start;
                 entry.byte_length = length;
                 entry.offset_ambiguous = w.owner_ambiguous;
@@ -553,6 +572,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 const std::vector<const ConditionNameItem*> conditions = std::move(w.owner_conditions);
                 stack.pop_back();
                 SiblingWalk& parent = stack.back();
+                parent.has_level_77 |= level_77_below;
                 entry.qualified_name = qualified(parent.path, group.name);
                 entry.parent_qualified_name = parent.path;
                 append_conditions(conditions, out);
@@ -587,6 +607,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
                 sub.owner_start = start;
                 sub.owner_ambiguous = ambiguous;
                 sub.owner_chain = std::move(chain);
+                sub.has_level_77 = scan.level_77_here;
                 stack.push_back(std::move(sub));  // `w` is not used after this
                 continue;
             }
@@ -596,7 +617,7 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
             entry.qualified_name = qualified(w.path, child.name);
             entry.level = child.level;
             if (child.picture_clause) entry.picture = child.picture_clause->pattern;
-            entry.usage = elementary_usage(child);
+            entry.usage = elementary_usage(child, e);
             entry.byte_offset = start;
             entry.byte_length = elementary_length(child, e, scan.subordinates);
             entry.offset_ambiguous = ambiguous;

@@ -4,13 +4,14 @@
 // after an OCCURS ... DEPENDING ON table, its REDEFINES chain, its OCCURS
 // counts and its condition values.
 //
-// Sizes come from the data item model (models::layout_record): the usage in
-// force, SIGN SEPARATE, national positions and the slack bytes of
-// SYNCHRONIZED items are its business. This walk places the entries: REDEFINES
+// Sizes come from the data item model (models::layout_record), the one size
+// rule of the parse document too: the usage in force, SIGN SEPARATE,
+// national positions, the slack bytes of SYNCHRONIZED items and the tables
+// at their maximum are its business. This walk places the entries: REDEFINES
 // alternatives share one slot sized by the largest, every entry's OCCURS
-// multiplies its place in its parent, and a DEPENDING ON table counts one
-// occurrence (everything after it is marked ambiguous). Offsets and lengths
-// saturate instead of overflowing.
+// multiplies its place in its parent, a DEPENDING ON table its maximum, and
+// everything after such a table is marked ambiguous (its offset varies with
+// the table). Offsets and lengths saturate instead of overflowing.
 //
 // Every walk uses an explicit stack: records of any depth are laid out.
 #pragma once

@@ -353,5 +353,101 @@ TEST(ImsBadInput, DeepTreesAndLongMoveChains) {
     EXPECT_EQ(calls[0].segment_names, (Names{std::nullopt}));
 }
 
+
+// What one call record says, in one line to compare.
+std::string summary(const IMSDLICall& c) {
+    auto opt = [](const Opt& o) { return o ? *o : std::string("-"); };
+    std::string out = c.interface + (c.is_exec_dli ? " exec" : " call") + " fn=" + opt(c.function_code) +
+                      " var=" + opt(c.function_code_var) + " pcb=" + opt(c.pcb_name) + " io=" + opt(c.io_area_name) +
+                      " ssa=";
+    for (std::size_t i = 0; i < c.ssa_names.size(); ++i) out += (i ? "," : "") + c.ssa_names[i];
+    out += " seg=";
+    for (std::size_t i = 0; i < c.segment_names.size(); ++i) out += (i ? "," : "") + opt(c.segment_names[i]);
+    return out;
+}
+
+TEST(ImsCalls, LeadingParameterCountMovesThePositions) {
+    const std::vector<std::string> storage = {
+        "01 PARM-CT PIC S9(9) COMP VALUE 4.", "01 CT-BIN PIC S9(9) BINARY.", "01 CT-C5 PIC 9(4) COMP-5.",
+        "01 CT-DEC PIC S9(7)V99 COMP.",       "01 CT-DISP PIC 9(4).",        "01 GU-FUNC PIC X(4) VALUE 'GU'.",
+        "01 CT-GRP USAGE COMP-4.",            "   05 CT-IN PIC S9(4).",      "01 SSA-1 PIC X(9) VALUE 'CUSTSEG'.",
+    };
+    struct Case {
+        std::string call;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"CALL 'CBLTDLI' USING PARM-CT GU-FUNC PCB IOA SSA-1.",
+         "CBLTDLI call fn=GU var=GU-FUNC pcb=PCB io=IOA ssa=SSA-1 seg=CUSTSEG"},
+        {"CALL 'CBLTDLI' USING CT-BIN GU-FUNC PCB IOA.", "CBLTDLI call fn=GU var=GU-FUNC pcb=PCB io=IOA ssa= seg="},
+        {"CALL 'CBLTDLI' USING CT-C5 GU-FUNC PCB.", "CBLTDLI call fn=GU var=GU-FUNC pcb=PCB io=- ssa= seg="},
+        {"CALL 'CBLTDLI' USING CT-IN GU-FUNC PCB.", "CBLTDLI call fn=GU var=GU-FUNC pcb=PCB io=- ssa= seg="},
+        {"CALL 'CBLTDLI' USING 4 'ISRT' PCB IOA.", "CBLTDLI call fn=ISRT var='ISRT' pcb=PCB io=IOA ssa= seg="},
+        // Not a count: a decimal, a DISPLAY number, the function itself.
+        {"CALL 'CBLTDLI' USING CT-DEC GU-FUNC PCB.", "CBLTDLI call fn=- var=CT-DEC pcb=GU-FUNC io=PCB ssa= seg="},
+        {"CALL 'CBLTDLI' USING CT-DISP GU-FUNC PCB.", "CBLTDLI call fn=- var=CT-DISP pcb=GU-FUNC io=PCB ssa= seg="},
+        {"CALL 'CBLTDLI' USING GU-FUNC PCB IOA SSA-1.",
+         "CBLTDLI call fn=GU var=GU-FUNC pcb=PCB io=IOA ssa=SSA-1 seg=CUSTSEG"},
+        {"CALL 'CBLTDLI' USING PARM-CT.", "CBLTDLI call fn=- var=- pcb=- io=- ssa= seg="},
+    };
+    for (const Case& c : cases) {
+        const auto prog = parse(program(storage, {c.call}));
+        ASSERT_TRUE(prog) << c.call;
+        const auto calls = IMSSegmentAnalyzer().analyze(*prog);
+        ASSERT_EQ(calls.size(), 1u) << c.call;
+        EXPECT_EQ(summary(calls[0]), c.expected) << c.call;
+    }
+}
+
+TEST(ImsExecDli, CommandsAreCallsInStatementOrder) {
+    const std::vector<std::string> storage = {
+        "01 GU-FUNC PIC X(4) VALUE 'GN'.", "01 IO-AREA PIC X(80).", "01 SEG-NAME PIC X(8) VALUE 'ORDERSEG'.",
+        "01 KEY-VAL PIC X(6).",
+    };
+    const auto prog = parse(program(storage, {
+        "CALL 'CBLTDLI' USING GU-FUNC PCB-A IO-AREA.",
+        "EXEC DLI GU USING PCB(1) SEGMENT(CUSTSEG) INTO(IO-AREA)",
+        "     WHERE(CUSTNO=KEY-VAL) SEGMENT(ordseg)",
+        "     INTO(IO-AREA) END-EXEC.",
+        "IF KEY-VAL = SPACES",
+        "   EXEC DLI GET NEXT IN PARENT USING PCB(2)",
+        "        SEGMENT((SEG-NAME)) INTO(IO-AREA) END-EXEC",
+        "END-IF.",
+        "EXEC DLI ISRT USING PCB(2) FROM(IO-AREA) END-EXEC.",
+        "EXEC DLI GET HOLD UNIQUE USING PCB(3) END-EXEC.",
+        "EXEC DLI SCHD PSB(MYPSB) END-EXEC.",
+        "EXEC DLI TERM END-EXEC.",
+        "CALL 'CBLTDLI' USING GU-FUNC PCB-B.",
+    }));
+    ASSERT_TRUE(prog);
+    IMSSegmentAnalyzer analyzer;
+    const auto calls = analyzer.analyze(*prog);
+    std::vector<std::string> got;
+    for (const IMSDLICall& c : calls) got.push_back(summary(c));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       "CBLTDLI call fn=GN var=GU-FUNC pcb=PCB-A io=IO-AREA ssa= seg=",
+                       "EXEC DLI exec fn=GU var=- pcb=1 io=IO-AREA ssa=CUSTSEG,ordseg seg=CUSTSEG,ORDSEG",
+                       "EXEC DLI exec fn=GNP var=- pcb=2 io=IO-AREA ssa=(SEG-NAME) seg=ORDERSEG",
+                       "EXEC DLI exec fn=ISRT var=- pcb=2 io=IO-AREA ssa= seg=",
+                       "EXEC DLI exec fn=GHU var=- pcb=3 io=- ssa= seg=",
+                       "EXEC DLI exec fn=SCHD var=- pcb=- io=- ssa= seg=",
+                       "EXEC DLI exec fn=TERM var=- pcb=- io=- ssa= seg=",
+                       "CBLTDLI call fn=GN var=GU-FUNC pcb=PCB-B io=- ssa= seg=",
+                   }));
+    ASSERT_TRUE(calls[1].location);
+    EXPECT_EQ(calls[1].location->line, 12);
+    EXPECT_EQ(IMSSegmentAnalyzer::get_all_segment_names(calls),
+              (std::vector<std::string>{"CUSTSEG", "ORDERSEG", "ORDSEG"}));
+}
+
+TEST(ImsExecDli, OnlyExecBlocksAndNoCalls) {
+    const auto prog = parse(program({}, {"EXEC DLI GN USING PCB(1) SEGMENT(ROOT) END-EXEC."}));
+    ASSERT_TRUE(prog);
+    const auto calls = IMSSegmentAnalyzer().analyze(*prog);
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(summary(calls[0]), "EXEC DLI exec fn=GN var=- pcb=1 io=- ssa=ROOT seg=ROOT");
+    EXPECT_EQ(calls[0].primary_segment(), "ROOT");
+}
+
 }  // namespace
 }  // namespace trellan::analysis

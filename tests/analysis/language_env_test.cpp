@@ -164,8 +164,7 @@ TEST(LanguageEnvironmentTexts, CollectionOrderAndSkips) {
         {"no probes", TextStatement({}), {}},
     };
     for (auto& c : cases) {
-        Texts got;
-        for (const std::string* t : LanguageEnvironmentAnalyzer::_collect_text_fields(c.stmt)) got.push_back(*t);
+        const Texts got = LanguageEnvironmentAnalyzer::_collect_text_fields(c.stmt);
         EXPECT_EQ(got, c.expected) << c.label;
     }
 }
@@ -176,9 +175,9 @@ TEST(LanguageEnvironmentTexts, LongOperandListTakesEachTextOnce) {
     const TextStatement stmt(ops, "OP-7", "OP-499", Texts{"NEW", "OP-0"});
     const auto texts = LanguageEnvironmentAnalyzer::_collect_text_fields(stmt);
     ASSERT_EQ(texts.size(), 501u);
-    EXPECT_EQ(*texts[0], "OP-0");
-    EXPECT_EQ(*texts[499], "OP-499");
-    EXPECT_EQ(*texts[500], "NEW");
+    EXPECT_EQ(texts[0], "OP-0");
+    EXPECT_EQ(texts[499], "OP-499");
+    EXPECT_EQ(texts[500], "NEW");
 }
 
 // ---- service calls ----------------------------------------------------------------
@@ -321,6 +320,61 @@ TEST(LanguageEnvironmentParsed, TrackedDynamicCallAndNestedStatements) {
     EXPECT_EQ(r.le_service_calls[0].using_params, (Texts{"WS-LEN"}));
     // Repeated runs over the same tree agree.
     EXPECT_EQ(LanguageEnvironmentAnalyzer().analyze(*program), r);
+}
+
+TEST(LanguageEnvironmentParsed, FunctionReferencesInEveryKindOfStatement) {
+    const std::string head =
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. LEPROG.\n       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n       01 WS-A PIC X(10).\n       01 WS-B PIC X(10).\n"
+        "       01 WS-N PIC 9(4).\n       01 WS-T PIC X(20).\n"
+        "       01 TBL.\n          05 ENT PIC X(3) OCCURS 5 INDEXED BY IX.\n"
+        "       PROCEDURE DIVISION.\n       MAIN-PARA.\n";
+    struct Case {
+        const char* label;
+        std::string statements;
+        Texts found;  // statement type and function name of each record
+    };
+    const Case cases[] = {
+        {"IF condition and its body",
+         "           IF FUNCTION UPPER-CASE(WS-A) = 'ABC' AND FUNCTION LENGTH(WS-B) > 2\n"
+         "              DISPLAY FUNCTION TRIM(WS-B)\n           END-IF.\n",
+         {"IF UPPER-CASE", "IF LENGTH", "DISPLAY TRIM"}},
+        {"PERFORM UNTIL", "           PERFORM UNTIL FUNCTION LENGTH(WS-A) > 5\n              ADD 1 TO WS-N\n"
+                          "           END-PERFORM.\n",
+         {"PERFORM LENGTH"}},
+        {"PERFORM VARYING ... UNTIL",
+         "           PERFORM VARYING WS-N FROM 1 BY 1 UNTIL WS-N > FUNCTION NUMVAL(WS-B)\n"
+         "              CONTINUE\n           END-PERFORM.\n",
+         {"PERFORM NUMVAL"}},
+        {"STRING items", "           STRING FUNCTION TRIM(WS-A) DELIMITED BY SIZE\n"
+                         "                  FUNCTION LOWER-CASE(WS-B) DELIMITED BY SIZE INTO WS-T.\n",
+         {"STRING TRIM", "STRING LOWER-CASE"}},
+        {"UNSTRING source", "           UNSTRING FUNCTION UPPER-CASE(WS-T) DELIMITED BY ' ' INTO WS-A WS-B.\n",
+         {"UNSTRING UPPER-CASE"}},
+        {"INSPECT", "           INSPECT WS-A TALLYING WS-N FOR ALL FUNCTION TRIM(WS-B).\n", {"INSPECT TRIM"}},
+        {"EVALUATE subject, WHEN condition, WHEN body",
+         "           EVALUATE FUNCTION MOD(WS-N 2)\n              WHEN 0 MOVE FUNCTION REVERSE(WS-A) TO WS-B\n"
+         "           END-EVALUATE\n           EVALUATE TRUE\n"
+         "              WHEN FUNCTION INTEGER-PART(WS-N) > 1 CONTINUE\n           END-EVALUATE.\n",
+         {"EVALUATE MOD", "MOVE REVERSE", "EVALUATE INTEGER-PART"}},
+        {"SEARCH WHEN", "           SEARCH ENT\n              WHEN ENT(IX) = FUNCTION HEX-OF(WS-A) CONTINUE\n"
+                        "           END-SEARCH.\n",
+         {"SEARCH HEX-OF"}},
+        {"CALL USING and COMPUTE", "           CALL 'SUBP' USING FUNCTION E\n           COMPUTE WS-N = FUNCTION PI * 2.\n",
+         {"CALL E", "COMPUTE PI"}},
+        {"a name of another compiler", "           MOVE FUNCTION TRIML(WS-A) TO WS-B.\n", {"MOVE TRIML"}},
+    };
+    for (const Case& c : cases) {
+        const auto program = parse(head + c.statements + "           GOBACK.\n");
+        ASSERT_TRUE(program) << c.label;
+        const LEAnalysisResult r = LanguageEnvironmentAnalyzer().analyze(*program);
+        Texts got;
+        for (const LEFunctionUsage& u : r.intrinsic_usages) {
+            got.push_back(u.statement_type + " " + u.function_name);
+            EXPECT_EQ(u.is_ibm_function, u.function_name != "TRIML") << c.label;
+        }
+        EXPECT_EQ(got, c.found) << c.label;
+    }
 }
 
 TEST(LanguageEnvironmentParsed, DeepTreeIsWalkedWithoutRecursion) {

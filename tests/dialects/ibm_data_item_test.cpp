@@ -40,8 +40,9 @@ TEST(IBMDataItemTest, StorageSizeOfOneOccurrence) {
     const std::vector<SizeCase> cases = {
         // No PICTURE clause: the usages of a fixed size keep it.
         {T::POINTER, std::nullopt, 4},
-        {T::PROCEDURE_POINTER, std::nullopt, 4},
+        {T::PROCEDURE_POINTER, std::nullopt, 8},
         {T::FUNCTION_POINTER, std::nullopt, 4},
+        {T::OBJECT_REFERENCE, std::nullopt, 4},
         {T::COMP_1, std::nullopt, 4},
         {T::COMP_2, std::nullopt, 8},
         {T::COMP_3, std::nullopt, 0},
@@ -52,7 +53,7 @@ TEST(IBMDataItemTest, StorageSizeOfOneOccurrence) {
         // No digit positions.
         {T::COMP_3, "X(10)", 10},
         {T::POINTER, "X(10)", 4},
-        {T::PROCEDURE_POINTER, "X(10)", 4},
+        {T::PROCEDURE_POINTER, "X(10)", 8},
         {T::FUNCTION_POINTER, "X(10)", 4},
         {T::COMP_1, "X(3)", 4},
         {T::COMP_2, "X(3)", 8},

@@ -51,11 +51,11 @@ TEST(IBMDataTypeTest, MembersAndValueTextsInOrder) {
 
 TEST(DialectTablesTest, Sizes) {
     EXPECT_EQ(IBMEnterpriseCobol::IBM_RESERVED_WORDS().size(), 20u);
-    EXPECT_EQ(IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS().size(), 44u);
-    EXPECT_EQ(IBMEnterpriseCobol::CICS_COMMANDS().size(), 37u);
-    EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES().size(), 44u);
+    EXPECT_EQ(IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS().size(), 82u);
+    EXPECT_EQ(IBMEnterpriseCobol::CICS_COMMANDS().size(), 95u);
+    EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES().size(), 88u);
     EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_SERVICE_INFO().size(), 12u);
-    EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_SERVICE_CATEGORIES().size(), 44u);
+    EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_SERVICE_CATEGORIES().size(), 88u);
     EXPECT_EQ(IBMEnterpriseCobol::IMS_COMMANDS().size(), 15u);
 }
 
@@ -107,7 +107,7 @@ TEST(DialectTablesTest, CategoriesComeCategoryAfterCategory) {
         ++counts.back();
     }
     EXPECT_EQ(order, (Strings{"datetime", "storage", "string", "condition", "environment", "runtime", "ims"}));
-    EXPECT_EQ(counts, (std::vector<std::size_t>{12, 7, 5, 9, 5, 5, 1}));
+    EXPECT_EQ(counts, (std::vector<std::size_t>{22, 9, 4, 23, 10, 19, 1}));
 }
 
 TEST(DialectTablesTest, InfoRowsInOrderWithTheirFields) {
@@ -152,6 +152,16 @@ TEST(DialectTablesTest, MembershipAcrossTables) {
         {"LENGTH", false, true, false, false, false},
         {"CEEDATE", false, false, false, false, true},
         {"ceegmt", false, false, false, false, false},
+        {"TRIM", false, true, false, false, false},
+        {"UUID4", false, true, false, false, false},
+        {"TRIML", false, false, false, false, false},
+        {"TRIMR", false, false, false, false, false},
+        {"ABEND", false, false, true, false, false},
+        {"SYNCPOINT", false, false, true, false, false},
+        {"READQ", false, false, true, false, false},
+        {"ASSIGN", false, false, true, false, false},
+        {"CEE3ABD", false, false, false, false, true},
+        {"CEEMOUT", false, false, false, false, true},
     };
     for (const MembershipCase& c : cases) {
         SCOPED_TRACE(c.word);
@@ -160,6 +170,38 @@ TEST(DialectTablesTest, MembershipAcrossTables) {
         EXPECT_EQ(IBMEnterpriseCobol::CICS_COMMANDS().contains(c.word), c.cics);
         EXPECT_EQ(IBMEnterpriseCobol::IMS_COMMANDS().contains(c.word), c.ims);
         EXPECT_EQ(IBMEnterpriseCobol::IBM_LE_CALLABLE_SERVICES().contains(c.word), c.service);
+    }
+}
+
+// The intrinsic functions of IBM Enterprise COBOL 6.4, exactly.
+TEST(DialectTablesTest, IntrinsicFunctionsAreTheIbmListAndNoMore) {
+    const Strings ibm = {
+        "ABS", "ACOS", "ANNUITY", "ASIN", "ATAN", "BIT-OF", "BIT-TO-CHAR", "BYTE-LENGTH", "CHAR",
+        "COMBINED-DATETIME", "CONTENT-OF", "COS", "CURRENT-DATE", "DATE-OF-INTEGER", "DATE-TO-YYYYMMDD",
+        "DAY-OF-INTEGER", "DAY-TO-YYYYDDD", "DISPLAY-OF", "E", "EXP", "EXP10", "FACTORIAL",
+        "FORMATTED-CURRENT-DATE", "FORMATTED-DATE", "FORMATTED-DATETIME", "FORMATTED-TIME", "HEX-OF",
+        "HEX-TO-CHAR", "INTEGER", "INTEGER-OF-DATE", "INTEGER-OF-DAY", "INTEGER-OF-FORMATTED-DATE", "INTEGER-PART",
+        "LENGTH", "LOG", "LOG10", "LOWER-CASE", "MAX", "MEAN", "MEDIAN", "MIDRANGE", "MIN", "MOD", "NATIONAL-OF",
+        "NUMVAL", "NUMVAL-C", "NUMVAL-F", "ORD", "ORD-MAX", "ORD-MIN", "PI", "PRESENT-VALUE", "RANDOM", "RANGE",
+        "REM", "REVERSE", "SECONDS-FROM-FORMATTED-TIME", "SECONDS-PAST-MIDNIGHT", "SIGN", "SIN", "SQRT",
+        "STANDARD-DEVIATION", "SUM", "TAN", "TEST-DATE-YYYYMMDD", "TEST-DAY-YYYYDDD", "TEST-FORMATTED-DATETIME",
+        "TEST-NUMVAL", "TEST-NUMVAL-C", "TEST-NUMVAL-F", "TRIM", "ULENGTH", "UPOS", "UPPER-CASE", "USUBSTR",
+        "USUPPLEMENTARY", "UUID4", "UVALID", "UWIDTH", "VARIANCE", "WHEN-COMPILED", "YEAR-TO-YYYY",
+    };
+    ASSERT_EQ(ibm.size(), 82u);
+    for (const std::string& name : ibm) EXPECT_TRUE(IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS().contains(name)) << name;
+    EXPECT_EQ(IBMEnterpriseCobol::IBM_INTRINSIC_FUNCTIONS().size(), ibm.size());
+}
+
+TEST(DialectTablesTest, CommonServicesHaveTheirCategories) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"CEE3ABD", "condition"}, {"CEEHDLU", "condition"}, {"CEEFRST", "storage"}, {"CEECZST", "storage"},
+        {"CEEDAYS", "datetime"},  {"CEEMOUT", "runtime"},   {"CEEMGET", "runtime"}, {"CEE3LNG", "environment"},
+    };
+    for (const auto& [name, category] : cases) {
+        const std::string* found = IBMEnterpriseCobol::IBM_LE_SERVICE_CATEGORIES().find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(*found, category) << name;
     }
 }
 
@@ -223,7 +265,8 @@ TEST(DialectObjectTest, MembershipQueriesUpperCaseAndTestExactly) {
         {Query::Ims, "purg", true},
         {Query::Ims, "PURGE", false},
         {Query::Service, "ceedatm", true},
-        {Query::Service, "CEEHDLU", false},
+        {Query::Service, "CEEHDLU", true},
+        {Query::Service, "CEEHDLX", false},
         {Query::Service, "ceetdli", true},
         // the full case mapping, never an error
         {Query::Reserved, "straße", false},
@@ -298,10 +341,10 @@ TEST(DialectObjectTest, DialectInfo) {
     EXPECT_EQ(info["platform"], "z/OS");
     EXPECT_EQ(info["features"], Json(d.supported_features));
     EXPECT_EQ(info["reserved_words"], 20);
-    EXPECT_EQ(info["intrinsic_functions"], 44);
-    EXPECT_EQ(info["cics_commands"], 37);
+    EXPECT_EQ(info["intrinsic_functions"], 82);
+    EXPECT_EQ(info["cics_commands"], 95);
     EXPECT_EQ(info["ims_commands"], 15);
-    EXPECT_EQ(info["le_callable_services"], 44);
+    EXPECT_EQ(info["le_callable_services"], 88);
     // The feature list is the object's own at the call.
     d.supported_features.push_back("extra");
     EXPECT_EQ(d.get_dialect_info()["features"].size(), 10u);

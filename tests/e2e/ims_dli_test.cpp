@@ -56,11 +56,11 @@ TEST(ImsDliCommand, BatchProgramCallsEntriesAndSegments) {
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(keys(calls[0]), (std::vector<std::string>{"interface", "function_code", "function_code_var", "pcb_name",
                                                          "io_area_name", "ssa_names", "segment_names",
-                                                         "primary_segment", "location"}));
+                                                         "primary_segment", "location", "is_exec_dli"}));
     EXPECT_EQ(calls[0], Json::parse(R"({"interface": "CBLTDLI", "function_code": "GU", "function_code_var": "GU-FUNC",
         "pcb_name": "DB-PCB", "io_area_name": "IO-AREA", "ssa_names": ["SSA-1", "SSA-2"],
         "segment_names": ["CUSTOMER", null], "primary_segment": "CUSTOMER",
-        "location": {"line": 26, "column": 12}})"));
+        "location": {"line": 26, "column": 12}, "is_exec_dli": false})"));
     // The SSA is set by a MOVE inside an IF body.
     EXPECT_EQ(calls[1]["function_code"], "GN");
     EXPECT_EQ(calls[1]["segment_names"], Json::parse(R"(["ORDER"])"));
@@ -76,13 +76,14 @@ TEST(ImsDliCommand, ImsUseWithoutCallsAndCallsWithoutImsMarks) {
         std::vector<std::string> procedure;
         bool is_ims;
         int calls;
+        const char* segments;
     };
     const Case cases[] = {
-        // An EXEC DLI block makes an IMS program, with no DL/I CALL.
-        {"exec_dli.cbl", {"EXEC DLI GU USING PCB(1) SEGMENT(ROOT) INTO(IOA)", "END-EXEC."}, true, 0},
+        // An EXEC DLI block makes an IMS program, and is a DL/I call itself.
+        {"exec_dli.cbl", {"EXEC DLI GU USING PCB(1) SEGMENT(ROOT) INTO(IOA)", "END-EXEC."}, true, 1, R"(["ROOT"])"},
         // DL/I CALLs alone do not.
-        {"calls_only.cbl", {"CALL 'CBLTDLI' USING GU-F P IOA."}, false, 1},
-        {"none.cbl", {"DISPLAY 'HELLO'."}, false, 0},
+        {"calls_only.cbl", {"CALL 'CBLTDLI' USING GU-F P IOA."}, false, 1, "[]"},
+        {"none.cbl", {"DISPLAY 'HELLO'."}, false, 0, "[]"},
     };
     for (const auto& c : cases) {
         const auto r = run_trellan({"ims-dli", "--compact", write_program(c.file, c.procedure)});
@@ -92,7 +93,7 @@ TEST(ImsDliCommand, ImsUseWithoutCallsAndCallsWithoutImsMarks) {
         EXPECT_EQ(doc["dli_call_count"], c.calls) << c.file;
         EXPECT_EQ(doc["dli_calls"].size(), static_cast<std::size_t>(c.calls)) << c.file;
         EXPECT_EQ(doc["entry_points"], Json::array()) << c.file;
-        EXPECT_EQ(doc["all_segments"], Json::array()) << c.file;
+        EXPECT_EQ(doc["all_segments"], Json::parse(c.segments)) << c.file;
     }
 }
 
@@ -112,6 +113,32 @@ TEST(ImsDliCommand, UsageAndFileErrors) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "error: File not found: no-such-program.cbl\n");
+}
+
+TEST(ImsDliCommand, ExecDliCommandsAndALeadingCountAreCalls) {
+    const std::string path = write_program("exec_dli_calls.cbl", {
+        "CALL 'CBLTDLI' USING 4 'GU' DB-PCB IO-AREA.",
+        "EXEC DLI GU USING PCB(1) SEGMENT(CUSTOMER) INTO(IO-AREA)",
+        "     SEGMENT(ORDER) INTO(IO-AREA) END-EXEC.",
+        "EXEC DLI ISRT USING PCB(1) FROM(IO-AREA) END-EXEC.",
+    });
+    const auto r = run_trellan({"ims-dli", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["is_ims_program"], true);
+    EXPECT_EQ(doc["dli_call_count"], 3);
+    EXPECT_EQ(doc["all_segments"], Json::parse(R"(["CUSTOMER", "ORDER"])"));
+    const Json& calls = doc["dli_calls"];
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], Json::parse(R"({"interface": "CBLTDLI", "function_code": "GU", "function_code_var": "'GU'",
+        "pcb_name": "DB-PCB", "io_area_name": "IO-AREA", "ssa_names": [], "segment_names": [],
+        "primary_segment": null, "location": {"line": 5, "column": 12}, "is_exec_dli": false})"));
+    EXPECT_EQ(calls[1], Json::parse(R"({"interface": "EXEC DLI", "function_code": "GU", "function_code_var": null,
+        "pcb_name": "1", "io_area_name": "IO-AREA", "ssa_names": ["CUSTOMER", "ORDER"],
+        "segment_names": ["CUSTOMER", "ORDER"], "primary_segment": "CUSTOMER",
+        "location": {"line": 6, "column": 12}, "is_exec_dli": true})"));
+    EXPECT_EQ(calls[2]["function_code"], "ISRT");
+    EXPECT_EQ(calls[2]["segment_names"], Json::array());
 }
 
 }  // namespace

@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"9(4)", "COMP-1", 0, 4}, SizeCase{"9(4)", "COMP-2", 0, 8},
                       SizeCase{"X(3)", "COMP-3", 0, 3}, SizeCase{"X(3)", "COMP", 0, 3},
                       SizeCase{"9(5)", "comp-3", 0, 5}, SizeCase{"", "POINTER", 0, 4},
-                      SizeCase{"", "PROCEDURE-POINTER", 5, 20}, SizeCase{"", "FUNCTION-POINTER", 0, 4},
+                      SizeCase{"", "PROCEDURE-POINTER", 5, 40}, SizeCase{"", "FUNCTION-POINTER", 0, 4},
+                      SizeCase{"", "OBJECT REFERENCE", 0, 4},
                       SizeCase{"X(8)", "POINTER", 0, 4}, SizeCase{"", "DISPLAY", 0, 0},
                       SizeCase{"9(3)", "DISPLAY", 3, 9}));
 

@@ -133,12 +133,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The table at its maximum; fields of its first entry.
         FieldCase{"TXNHIST", "TXN-ENTRY", 12, 1300, 0}, FieldCase{"TXNHIST", "TXN-AMOUNT", 23, 7, 0},
         FieldCase{"TXNHIST", "TXN-BAL-AFTER", 30, 8, 0},
-        // Synchronized binary fields on their own boundaries.
+        // Synchronized binary fields on their boundaries: a halfword up to
+        // 4 digits, a fullword from 5 to 18 digits, a doubleword for COMP-2.
         FieldCase{"CARDAUTH", "AUTH-SEQ-NO", 8, 4, 3}, FieldCase{"CARDAUTH", "AUTH-RETRY-CNT", 14, 2, 0},
-        FieldCase{"CARDAUTH", "AUTH-AMOUNT", 24, 8, 7}, FieldCase{"CARDAUTH", "AUTH-LIMIT-AMT", 36, 4, 3},
+        FieldCase{"CARDAUTH", "AUTH-AMOUNT", 20, 8, 3}, FieldCase{"CARDAUTH", "AUTH-LIMIT-AMT", 32, 4, 3},
         // Each entry of 11 bytes is padded to 12.
-        FieldCase{"CARDAUTH", "AUTH-LIMITS", 32, 36, 0}, FieldCase{"CARDAUTH", "AUTH-TERMINAL", 68, 8, 0},
-        FieldCase{"CARDAUTH", "AUTH-FX-RATE", 80, 8, 4},
+        FieldCase{"CARDAUTH", "AUTH-LIMITS", 28, 36, 0}, FieldCase{"CARDAUTH", "AUTH-TERMINAL", 64, 8, 0},
+        FieldCase{"CARDAUTH", "AUTH-FX-RATE", 72, 8, 0},
         // Lower-case entries.
         FieldCase{"BRNCHREC", "brn-region-code", 34, 2, 0}, FieldCase{"BRNCHREC", "brn-deposits-ytd", 44, 8, 0},
         FieldCase{"BRNCHREC", "brn-staff-count", 52, 2, 0}, FieldCase{"BRNCHREC", "brn-phone", 62, 10, 0}));

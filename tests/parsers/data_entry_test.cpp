@@ -58,12 +58,19 @@ INSTANTIATE_TEST_SUITE_P(
                     PictureCase{"X(5)VALUE \"A\".", "X(5)", "VALUE"}, PictureCase{"-ZZ9.", "-ZZ9", "."},
                     PictureCase{"XXBXX/99.", "XXBXX/99", "."}, PictureCase{"9(3).99CR.", "9(3).99CR", "."},
                     PictureCase{"*,**9.", "*,**9", "."}, PictureCase{"IS X.", "X", "."},
-                    PictureCase{"9 (5).", "9(5)", "."}, PictureCase{".", "", "."},
+                    PictureCase{"9 (5).", "9", "("}, PictureCase{".", "", "."},
                     PictureCase{"VALUE 1.", "", "VALUE"}, PictureCase{"", "", ""},
-                    PictureCase{"9(7)\n V99.", "9(7)V99", "."}, PictureCase{"\n IS\n X(3).", "X(3)", "."},
+                    PictureCase{"9(7)\n V99.", "9(7)", "V99"}, PictureCase{"\n IS\n X(3).", "X(3)", "."},
                     PictureCase{"9.(3)", "9", "."}, PictureCase{"X(3) SYNC.", "X(3)", "SYNC"},
                     PictureCase{"X(3) blank when zero.", "X(3)", "blank"},
-                    PictureCase{"X(3 VALUE 1.", "X(3", "VALUE"}));
+                    PictureCase{"X(3 VALUE 1.", "X(3", "VALUE"},
+                    // The character-string ends at the first blank.
+                    PictureCase{"S9(3) LEADING SEPARATE.", "S9(3)", "LEADING"},
+                    PictureCase{"S9 TRAILING VALUE 0.", "S9", "TRAILING"}, PictureCase{"XX YY.", "XX", "YY"},
+                    PictureCase{"X(\n 3).", "X(3)", "."},
+                    // A period right before the separator is the picture's last.
+                    PictureCase{"9(3)..", "9(3).", "."}, PictureCase{"ZZ9.. ", "ZZ9.", "."},
+                    PictureCase{"9(3). .", "9(3)", "."}));
 
 TEST(PictureClause, DecimalPointNeedsAnAdjacentPieceOnTheSameLine) {
     const Token period = tok(TokenType::PERIOD, ".", 3, 10);
@@ -91,9 +98,9 @@ TEST(PictureClause, StopsAtTheNextEntryWhenThePeriodIsMissing) {
     const Case cases[] = {
         {"9(5)\n 05 B PIC X.", "9(5)", true},
         {"X(5)\n 05 REDEFINES A.", "X(5)", true},   // the digit 5: a level number whatever follows
-        {"9\n 99.", "999", false},                  // 99 without a name: more picture
+        {"9\n 99.", "9", false},                    // a line end ends the picture
         {"9\n 90 FILLER PIC X.", "9", true},
-        {"9\n 09 VALUE 1.", "909", false},
+        {"9\n 09 VALUE 1.", "9", false},
         {"X(5)\n\n\n 05 B PIC X.", "X(5)", true},
     };
     for (const Case& c : cases) {
@@ -315,8 +322,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OccursCase{"TO 10 DEPENDING ON N.", 0, 10, "N", "", "", "."},
                     OccursCase{"TO 10.", 10, 10, "", "", "", "."}, OccursCase{".", 0, 0, "", "", "", "."},
                     OccursCase{"2.5 TIMES.", 0, 0, "", "", "", "."}, OccursCase{"3 TO 4.5.", 3, 3, "", "", "", "."},
-                    OccursCase{"3 TO X.", 3, 3, "", "", "", "X"}, OccursCase{"5\n TO 9.", 5, 5, "", "", "", "TO"},
-                    OccursCase{"5 DEPENDING ON\n N.", 5, 5, "", "", "", "N"},
+                    OccursCase{"3 TO X.", 3, 3, "", "", "", "X"}, OccursCase{"5\n TO 9.", 9, 9, "", "", "", "."},
+                    OccursCase{"5 DEPENDING ON\n N.", 5, 5, "N", "", "", "."},
+                    OccursCase{"1 TO\n 7 TIMES\n DEPENDING\n ON N.", 1, 7, "N", "", "", "."},
                     OccursCase{"1 TO 5 DEPENDING N.", 1, 5, "N", "", "", "."},
                     OccursCase{"1 TO 5 DEPENDING ON N OF GRP.", 1, 5, "N OF GRP", "", "", "."},
                     OccursCase{"1 TO 5 DEPENDING ON N in G1 OF REC.", 1, 5, "N IN G1 OF REC", "", "", "."},
@@ -332,15 +340,18 @@ INSTANTIATE_TEST_SUITE_P(
                     OccursCase{"99999999 TIMES.", 99999999, 99999999, "", "", "", "."},
                     OccursCase{"99999999999999999999 TIMES.", 0, 0, "", "", "", "."}));
 
-TEST(OccursClause, LineEndBeforeTheCountLeavesIt) {
+// The clause goes on on the next line: the number there is its count, not
+// the level number of another entry.
+TEST(OccursClause, CountOnTheNextLine) {
     Fixture f;
     ITokenStream s(std::vector<Token>{tok(TokenType::NEWLINE, "\n"), tok(TokenType::LEVEL_NUMBER, "5", 2, 10),
-                                      tok(TokenType::TIMES, "TIMES", 2, 12)});
+                                      tok(TokenType::TIMES, "TIMES", 2, 12), tok(TokenType::PERIOD, ".", 2, 17)});
     models::CobolDataItem item("T", 5, models::SourceLocation(1, 1));
     f.parser._clause_parser._parse_occurs_clause(s, item, models::SourceLocation(1, 1));
-    EXPECT_EQ(item.occurs_clause->min_times, 0);
-    EXPECT_EQ(item.occurs_clause->max_times, 0);
-    EXPECT_EQ(s.peek()->value, "5");
+    EXPECT_EQ(item.occurs_clause->min_times, 5);
+    EXPECT_EQ(item.occurs_clause->max_times, 5);
+    ASSERT_NE(s.peek(), nullptr);
+    EXPECT_EQ(s.peek()->value, ".");
 }
 
 TEST(OccursClause, SecondClauseReplacesTheFirstAndBothStayChildren) {

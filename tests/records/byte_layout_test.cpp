@@ -149,7 +149,8 @@ TEST(ByteLayoutRecord, DependingOnTableMakesLaterOffsetsAmbiguous) {
         EXPECT_EQ(entry(items, later).byte_offset, std::nullopt) << later;
         EXPECT_TRUE(entry(items, later).offset_ambiguous) << later;
     }
-    EXPECT_EQ(entry(items, "R").byte_length, 13);
+    // The table at its maximum, as its storage is.
+    EXPECT_EQ(entry(items, "R").byte_length, 53);
     for (const LayoutItem& e : items) EXPECT_EQ(!e.byte_offset.has_value(), e.offset_ambiguous) << e.qualified_name;
 }
 
@@ -160,7 +161,7 @@ TEST(ByteLayoutRecord, TrailingAmbiguityIsCarriedOutOfTheGroup) {
         "R");
     EXPECT_EQ(entry(items, "R.G1").byte_offset, 1);
     EXPECT_FALSE(entry(items, "R.G1").offset_ambiguous);
-    EXPECT_EQ(entry(items, "R.G1").byte_length, 4);
+    EXPECT_EQ(entry(items, "R.G1").byte_length, 13);
     EXPECT_TRUE(entry(items, "R.S").offset_ambiguous);
     EXPECT_EQ(entry(items, "R.S").byte_offset, std::nullopt);
     EXPECT_FALSE(entry(items, "R").offset_ambiguous);
@@ -391,7 +392,7 @@ TEST(ByteLayoutLength, GroupUsageAndSlackBytes) {
         "R");
     EXPECT_EQ(entry(items, "R.G").byte_length, 3);
     EXPECT_EQ(entry(items, "R.G").usage, "COMP-3");
-    EXPECT_EQ(entry(items, "R.G.P").usage, "DISPLAY");
+    EXPECT_EQ(entry(items, "R.G.P").usage, "COMP-3");  // the group's, in force
     EXPECT_EQ(entry(items, "R.C").byte_offset, 3);
     // One byte at 3, slack up to the boundary of 4 after it.
     EXPECT_EQ(entry(items, "R.B").byte_offset, 4);

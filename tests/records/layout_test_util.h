@@ -78,10 +78,15 @@ inline std::vector<const CobolDataItem*> top_level_items(const trellan::models::
 }
 
 // `entries` (free-form DATA DIVISION entries) as the WORKING-STORAGE of a
-// program.
-inline Parsed parse_entries(std::string_view entries) {
-    std::string source =
-        "IDENTIFICATION DIVISION.\nPROGRAM-ID. T.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n";
+// program, with `special_names` (SPECIAL-NAMES clauses) when given.
+inline Parsed parse_entries(std::string_view entries, std::string_view special_names = {}) {
+    std::string source = "IDENTIFICATION DIVISION.\nPROGRAM-ID. T.\n";
+    if (!special_names.empty()) {
+        source += "ENVIRONMENT DIVISION.\nCONFIGURATION SECTION.\nSPECIAL-NAMES.\n";
+        source += special_names;
+        source += ".\n";
+    }
+    source += "DATA DIVISION.\nWORKING-STORAGE SECTION.\n";
     source += entries;
     source += "\nPROCEDURE DIVISION.\n    STOP RUN.\n";
     trellan::parsers::ParserOptions options;

@@ -1,6 +1,7 @@
 #include "parsers/divisions/data_division.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "models/section.h"
 #include "platform/text.h"
@@ -139,7 +140,44 @@ DataDivisionContent DataDivisionParser::parse_division(ITokenStream& s) {
             s.consume();
         }
     }
+    if (_clause_parser.saw_depending_on()) check_depending_on_objects(content);
     return content;
+}
+
+void DataDivisionParser::check_depending_on_objects(const DataDivisionContent& division_content) {
+    // Every data item of the division by upper-cased name, and the tables
+    // that depend on an object.
+    std::unordered_map<std::string, std::vector<const CobolDataItem*>> by_name;
+    std::vector<const CobolDataItem*> tables;
+    std::vector<const models::ASTNode*> stack;
+    for (const auto& [key, section] : division_content)
+        for (const NodePtr& entry : section.data_items) stack.push_back(entry.get());
+    while (!stack.empty()) {
+        const models::ASTNode* node = stack.back();
+        stack.pop_back();
+        const auto* item = dynamic_cast<const CobolDataItem*>(node);
+        if (!item) continue;
+        by_name[platform::upper(item->name)].push_back(item);
+        if (item->occurs_clause && item->occurs_clause->depending_on) tables.push_back(item);
+        for (const NodePtr& c : item->children()) stack.push_back(c.get());
+    }
+    auto is_integer_item = [](const CobolDataItem& d) {
+        const models::PictureClause* p = d.picture_clause;
+        return p && !d.has_subordinate_items() && p->total_digits && *p->total_digits > 0 &&
+               (!p->decimal_digits || *p->decimal_digits == 0) && !p->is_edited;
+    };
+    for (const CobolDataItem* table : tables) {
+        const std::string& object = *table->occurs_clause->depending_on;
+        // A qualified object (N OF G) is looked up by its first name.
+        const std::string name = platform::upper(object.substr(0, object.find(' ')));
+        const auto it = by_name.find(name);
+        if (it == by_name.end()) continue;  // declared elsewhere, or not at all
+        if (std::any_of(it->second.begin(), it->second.end(), [&](const CobolDataItem* d) { return is_integer_item(*d); }))
+            continue;
+        add_warning("OCCURS DEPENDING ON object '" + object + "' of data item '" + table->name + "'" +
+                    (table->location ? at_line(*table->location) : std::string()) +
+                    " is not an integer data item; the table is sized at its maximum");
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -57,6 +57,10 @@ class DataDivisionParser : public BaseDivisionParser {
 public:
     DataDivisionParser();
 
+    // The currency characters the program's SPECIAL-NAMES declare (CURRENCY
+    // SIGN), which its PICTURE clauses read as currency positions; $ always is one.
+    std::vector<std::string> currency_symbols;
+
     // The whole division, from just after its header to the token that ends
     // it (a division header or END PROGRAM, not consumed) or the end of the
     // stream. A section met a second time has its entries appended after the
@@ -96,6 +100,10 @@ public:
     // parse_division, then _create_ast_node.
     std::unique_ptr<models::CobolDivision> parse_division_node(ITokenStream& stream, const Token& division_token,
                                                                const models::SourceLocation& start_location) override;
+
+    // A warning for each OCCURS ... DEPENDING ON whose object names data
+    // items of the division none of which is an integer item.
+    void check_depending_on_objects(const DataDivisionContent& division_content);
 
     DataItemClauseParser _clause_parser;
     FileDescriptionClauseParser _fd_parser;

@@ -35,6 +35,28 @@ bool is_count_token(const Token* t) {
     return t && (t->type == TokenType::NUMERIC_LITERAL || t->type == TokenType::LEVEL_NUMBER);
 }
 
+bool is_sign_direction(const Token* t) { return is_word(t, "LEADING") || is_word(t, "TRAILING"); }
+
+// `next` starts on the same line in the column right after `prev` ends:
+// nothing (no blank) between them. Tokens without a place never touch.
+bool touches(const Token& prev, const Token& next) {
+    if (prev.location.line == 0 || next.location.line != prev.location.line) return false;
+    return next.location.column ==
+           prev.location.column + static_cast<std::int64_t>(platform::count_code_points(prev.value));
+}
+
+bool located(const Token& t) { return t.location.line != 0; }
+
+// A word that starts a clause of a data description entry, which no
+// operand swallows.
+bool starts_clause(const Token* t) {
+    if (!t) return false;
+    const std::string kw = keyword_text(t);
+    return PICTURE_TERMINATOR_KEYWORDS().contains_word(kw) || kw == "PIC" || kw == "PICTURE" || kw == "IS" ||
+           kw == "LEADING" || kw == "TRAILING" || kw == "VALUES" || is_bare_usage_word(kw) ||
+           COMP_TOKEN_TYPES.contains(t->type);
+}
+
 std::string quoted(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 2);
@@ -42,6 +64,34 @@ std::string quoted(const std::string& text) {
     out += text;
     out.push_back('"');
     return out;
+}
+
+// Places from the current token to the first one that is no line end.
+std::size_t past_line_ends(const ITokenStream& s, std::size_t from = 0) {
+    while (s.peek(from) && s.peek(from)->type == TokenType::NEWLINE) ++from;
+    return from;
+}
+
+// When `word` is the next token, line ends apart: consumes them and it.
+bool take_word_on_any_line(ITokenStream& s, std::string_view word) {
+    const std::size_t at = past_line_ends(s);
+    if (!is_word(s.peek(at), word)) return false;
+    for (std::size_t i = 0; i <= at; ++i) s.consume();
+    return true;
+}
+
+// At OBJECT: when REFERENCE follows, consumes OBJECT REFERENCE with its
+// optional class ([FACTORY [OF]] class-name or ACTIVE-CLASS) and answers true.
+bool take_object_reference(ITokenStream& s) {
+    if (!is_word(s.peek(), "OBJECT") || !is_word(s.peek(past_line_ends(s, 1)), "REFERENCE")) return false;
+    s.consume();
+    take_word_on_any_line(s, "REFERENCE");
+    if (is_word(s.peek(), "FACTORY")) {
+        s.consume();
+        if (is_word(s.peek(), "OF")) s.consume();
+    }
+    if (const Token* c = s.peek(); c && c->type == TokenType::IDENTIFIER && !starts_clause(c)) s.consume();
+    return true;
 }
 
 // A string literal as a VALUE text: quoted, with its X prefix kept for a
@@ -54,6 +104,10 @@ std::string value_literal(const Token& t) {
 }
 
 }  // namespace
+
+std::vector<std::string> DataItemClauseParser::currency_symbols() const {
+    return _parser ? _parser->currency_symbols : std::vector<std::string>{};
+}
 
 void DataItemClauseParser::deliver_warning(std::string message) const {
     if (_parser && _parser->host) _parser->host->add_warning(std::move(message));
@@ -137,7 +191,8 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
         if (kw == "PICTURE" || kw == "PIC") {
             token_stream.consume();
             if (auto pattern = parse_picture_clause(token_stream); pattern && !pattern->empty())
-                item->set_picture_clause(std::make_unique<PictureClause>(std::move(*pattern), location));
+                item->set_picture_clause(
+                    std::make_unique<PictureClause>(std::move(*pattern), location, currency_symbols()));
         } else if (kw == "VALUE") {
             token_stream.consume();
             if (auto value = parse_value_clause(token_stream); value && !value->empty())
@@ -155,45 +210,59 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
         } else if (POINTER_KEYWORDS().count(kw) || is_bare_usage_word(kw)) {
             item->set_usage(kw);
             token_stream.consume();
+        } else if (kw == "OBJECT" && take_object_reference(token_stream)) {
+            item->set_usage("OBJECT REFERENCE");
         } else if (kw == "SIGN") {
+            // [SIGN IS] {LEADING | TRAILING} [SEPARATE [CHARACTER]], its words
+            // on one line or several.
             token_stream.consume();
-            if (is_word(token_stream.peek(), "IS")) token_stream.consume();
-            const Token* dir = token_stream.peek();
-            // The direction is a word: a period, a level number, a division
-            // header or a line end is left for the entry loop.
-            if (dir && !dir->value.empty() && dir->type != TokenType::PERIOD &&
-                dir->type != TokenType::LEVEL_NUMBER && !DIVISION_TOKEN_TYPES.contains(dir->type) &&
-                !WHITESPACE_TOKEN_TYPES.contains(dir->type)) {
-                std::string direction = keyword_text(dir);
+            _skip_newlines(token_stream);
+            if (is_word(token_stream.peek(), "IS")) {
                 token_stream.consume();
-                if (is_word(token_stream.peek(), "SEPARATE")) {
-                    token_stream.consume();
-                    if (is_word(token_stream.peek(), "CHARACTER")) token_stream.consume();
-                    direction += " SEPARATE";
-                }
-                item->sign_clause = std::move(direction);
+                _skip_newlines(token_stream);
             }
+            if (is_sign_direction(token_stream.peek()))
+                parse_sign_direction(token_stream, *item);
+            else
+                deliver_warning("SIGN clause of data item '" + item->name + "'" + at_line(location) +
+                                " names neither LEADING nor TRAILING; it is ignored");
+        } else if (kw == "LEADING" || kw == "TRAILING") {
+            parse_sign_direction(token_stream, *item);
         } else if (kw == "SYNCHRONIZED" || kw == "SYNC") {
             item->synchronized = true;
             token_stream.consume();
-            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) token_stream.consume();
+            _skip_newlines(token_stream);
+            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) {
+                token_stream.consume();
+                _skip_newlines(token_stream);
+            }
             if (is_word(token_stream.peek(), "LEFT") || is_word(token_stream.peek(), "RIGHT")) token_stream.consume();
         } else if (kw == "JUSTIFIED" || kw == "JUST") {
             item->justified = true;
             token_stream.consume();
-            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) token_stream.consume();
+            _skip_newlines(token_stream);
+            if (const Token* n = token_stream.peek(); n && n->type == TokenType::IS) {
+                token_stream.consume();
+                _skip_newlines(token_stream);
+            }
             if (is_word(token_stream.peek(), "RIGHT")) token_stream.consume();
         } else if (kw == "BLANK") {
             token_stream.consume();
-            if (is_word(token_stream.peek(), "WHEN")) token_stream.consume();
+            _skip_newlines(token_stream);
+            if (is_word(token_stream.peek(), "WHEN")) {
+                token_stream.consume();
+                _skip_newlines(token_stream);
+            }
             const Token* z = token_stream.peek();
             if (is_word(z, "ZERO") || is_word(z, "ZEROS") || is_word(z, "ZEROES")) token_stream.consume();
             item->blank_when_zero = true;
         } else if (kw == "EXTERNAL") {
             item->is_external = true;
             token_stream.consume();
+            _skip_newlines(token_stream);
             if (is_word(token_stream.peek(), "AS")) {
                 token_stream.consume();
+                _skip_newlines(token_stream);
                 const Token* n = token_stream.peek();
                 if (n && (n->type == TokenType::STRING_LITERAL || n->type == TokenType::IDENTIFIER))
                     token_stream.consume();
@@ -221,7 +290,22 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
             token_stream.consume();
         }
     }
+    // A SIGN clause describes a signed numeric item (or a group, for the
+    // items below it); elsewhere it has nothing to act on.
+    if (item->sign_clause && item->picture_clause && !item->picture_clause->is_signed)
+        deliver_warning("SIGN clause of data item '" + item->name + "'" + at_line(location) + " is ignored: PICTURE " +
+                        item->picture_clause->pattern + " is not signed numeric");
     return item;
+}
+
+void DataItemClauseParser::parse_sign_direction(ITokenStream& token_stream, CobolDataItem& data_item) {
+    std::string direction = keyword_text(token_stream.peek());
+    token_stream.consume();
+    if (take_word_on_any_line(token_stream, "SEPARATE")) {
+        take_word_on_any_line(token_stream, "CHARACTER");
+        direction += " SEPARATE";
+    }
+    data_item.sign_clause = std::move(direction);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,9 +313,12 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
 
 bool DataItemClauseParser::_period_is_picture_decimal(const Token& period, const Token* nxt) {
     if (!nxt || nxt->type == TokenType::NEWLINE || nxt->type == TokenType::EOF_) return false;
-    if (!PICTURE_DECIMAL_FOLLOW_TYPES.contains(nxt->type)) return false;
     if (period.location.line == 0 || nxt->location.line == 0) return false;
-    return nxt->location.line == period.location.line && nxt->location.column == period.location.column + 1;
+    if (nxt->location.line != period.location.line || nxt->location.column != period.location.column + 1) return false;
+    // "9(3).." : the first period is the picture's insertion period, the
+    // second the separator.
+    if (nxt->type == TokenType::PERIOD) return true;
+    return PICTURE_DECIMAL_FOLLOW_TYPES.contains(nxt->type);
 }
 
 const Token* DataItemClauseParser::_picture_clause_next_item_token(const ITokenStream& token_stream) {
@@ -261,17 +348,28 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
         token_stream.consume();
         _skip_newlines(token_stream);
     }
+    const std::vector<std::string> currency = currency_symbols();
+    auto is_currency = [&](const Token& t) {
+        for (const std::string& c : currency)
+            if (t.value == c) return true;
+        return false;
+    };
     std::string pattern;
     bool any_piece = false;
     std::int64_t paren_depth = 0;
+    // The last piece taken: the character-string ends at the first blank
+    // after it (tokens without a place are glued as they come).
+    const Token* last = nullptr;
     while (!token_stream.is_empty()) {
         const Token* t = token_stream.peek();
         if (!t) break;
+        if (last && paren_depth == 0 && located(*last) && t->type != TokenType::NEWLINE && !touches(*last, *t)) break;
         if (paren_depth == 0) {
             if (t->type == TokenType::PERIOD) {
                 if (!_period_is_picture_decimal(*t, token_stream.peek(1))) break;
                 pattern.push_back('.');
                 any_piece = true;
+                last = t;
                 token_stream.consume();
                 continue;
             }
@@ -282,31 +380,36 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
         if (PICTURE_PATTERN_TOKEN_TYPES.contains(t->type)) {
             any_piece = true;
             if (paren_depth == 0 && !t->value.empty() && t->value.back() == '.') {
-                pattern.append(t->value, 0, t->value.size() - 1);
+                // The token's own period ends the entry, unless the
+                // separator period follows it: then it is the picture's last.
+                const Token* n = token_stream.peek(1);
+                const bool insertion = n && n->type == TokenType::PERIOD && touches(*t, *n);
+                pattern.append(t->value, 0, t->value.size() - (insertion ? 0 : 1));
                 token_stream.consume();
                 break;
             }
             pattern += t->value;
+            last = t;
             token_stream.consume();
-        } else if (PICTURE_SYMBOL_TOKEN_TYPES.contains(t->type)) {
+        } else if (PICTURE_SYMBOL_TOKEN_TYPES.contains(t->type) || t->value == "," || t->value == "<" ||
+                   t->value == ">" || is_currency(*t)) {
+            // "<" and ">" are read as operators, but in a PICTURE they can
+            // only be a currency symbol (CURRENCY SIGN IS "<").
             any_piece = true;
             pattern += t->value;
+            last = t;
             token_stream.consume();
         } else if (t->value == "(") {
             any_piece = true;
             pattern += t->value;
             ++paren_depth;
+            last = t;
             token_stream.consume();
         } else if (t->value == ")") {
             any_piece = true;
             pattern += t->value;
             --paren_depth;
-            token_stream.consume();
-        } else if (t->value == "," || t->value == "<" || t->value == ">") {
-            // "<" and ">" are read as operators, but in a PICTURE they can only
-            // be a currency symbol (CURRENCY SIGN IS "<").
-            any_piece = true;
-            pattern += t->value;
+            last = t;
             token_stream.consume();
         } else if (t->type == TokenType::NEWLINE) {
             if (paren_depth == 0) {
@@ -314,6 +417,8 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
                     _warn_picture_clause_missing_terminator(next_item);
                     break;
                 }
+                // A line end is a blank: it ends the character-string.
+                if (last && located(*last)) break;
             }
             token_stream.consume();
         } else {
@@ -394,6 +499,7 @@ std::optional<std::string> DataItemClauseParser::parse_usage_clause(ITokenStream
     }
     const Token* t = token_stream.peek();
     if (!t) return std::nullopt;
+    if (take_object_reference(token_stream)) return std::string("OBJECT REFERENCE");
     const bool accepted = COMP_TOKEN_TYPES.contains(t->type) || t->type == TokenType::DISPLAY_1 ||
                           t->type == TokenType::IDENTIFIER || t->type == TokenType::DISPLAY ||
                           (!t->value.empty() && COMP_KEYWORDS().count(keyword_text(t)));
@@ -413,13 +519,18 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
     std::int64_t max_count = 0;
     std::optional<std::string> depending_var;
 
+    // The clause's words may stand on several lines: a number on a later
+    // line is its count, not the level number of another entry.
+    _skip_newlines(token_stream);
     if (const Token* t = token_stream.peek(); is_count_token(t)) {
         if (auto n = read_integer_text(t->value)) min_count = max_count = *n;
         token_stream.consume();
     }
+    _skip_newlines(token_stream);
     if (is_word(token_stream.peek(), "TO")) {
         token_stream.consume();
         max_count = min_count;
+        _skip_newlines(token_stream);
         if (const Token* t = token_stream.peek(); is_count_token(t)) {
             if (auto n = read_integer_text(t->value)) max_count = *n;
             token_stream.consume();
@@ -430,7 +541,11 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
     _skip_newlines(token_stream);
     if (is_word(token_stream.peek(), "DEPENDING")) {
         token_stream.consume();
-        if (is_word(token_stream.peek(), "ON")) token_stream.consume();
+        _skip_newlines(token_stream);
+        if (is_word(token_stream.peek(), "ON")) {
+            token_stream.consume();
+            _skip_newlines(token_stream);
+        }
         if (const Token* t = token_stream.peek(); t && t->type == TokenType::IDENTIFIER) {
             depending_var = t->value;
             token_stream.consume();
@@ -469,6 +584,7 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
     _skip_newlines(token_stream);
     if (is_word(token_stream.peek(), "INDEXED")) {
         token_stream.consume();
+        _skip_newlines(token_stream);
         if (is_word(token_stream.peek(), "BY")) token_stream.consume();
         for (;;) {
             _skip_newlines(token_stream);
@@ -478,10 +594,12 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
             token_stream.consume();
         }
     }
-    if (depending_var && !depending_var->empty())
+    if (depending_var && !depending_var->empty()) {
+        saw_depending_on_ = true;
         occurs->set_variable_occurs(min_count, max_count, *depending_var);
-    else
+    } else {
         occurs->set_fixed_occurs(max_count);
+    }
     data_item.set_occurs_clause(std::move(occurs));
 }
 

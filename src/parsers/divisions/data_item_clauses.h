@@ -7,13 +7,16 @@
 // rejected; a token that fits no clause is reported as a warning through the
 // owning division parser's host and skipped. The entry ends at its period,
 // at the next level number, at a division header, at an EXEC SQL block, at
-// a section header or at an FD/SD word; only the period is consumed.
+// a section header or at an FD/SD word; only the period is consumed. A
+// clause's words may stand on several lines: a number that a clause reads
+// (an OCCURS count on the next line) is the clause's, not a level number.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "parsers/framework/interfaces.h"
 #include "models/data_item.h"
@@ -50,9 +53,13 @@ public:
 
     // --- PICTURE -------------------------------------------------------------
     // A period is a decimal point when the next token is a pattern piece that
-    // starts in the very next column of the same line.
+    // starts in the very next column of the same line, or a picture's last
+    // (insertion) character when the next token is the separator period
+    // written right after it.
     static bool _period_is_picture_decimal(const Token& period, const Token* nxt);
     // After PIC / PICTURE: the pattern text, or nothing when no piece was read.
+    // The character-string ends at the first blank or line end (a repeat
+    // count between parentheses is read to its closing parenthesis).
     std::optional<std::string> parse_picture_clause(ITokenStream& token_stream);
     // At a line break: the level-number token that opens the next entry, or null.
     static const Token* _picture_clause_next_item_token(const ITokenStream& token_stream);
@@ -67,8 +74,18 @@ public:
 
     DataDivisionParser* _parser;
 
+    // Whether an OCCURS ... DEPENDING ON clause was read since construction.
+    bool saw_depending_on() const { return saw_depending_on_; }
+
 private:
+    bool saw_depending_on_ = false;
+
     void deliver_warning(std::string message) const;
+    // After SIGN [IS], LEADING or TRAILING: the direction and SEPARATE
+    // [CHARACTER], each word on this line or a later one.
+    void parse_sign_direction(ITokenStream& token_stream, models::CobolDataItem& data_item);
+    // The currency characters the program declares, for the PICTURE clauses.
+    std::vector<std::string> currency_symbols() const;
 };
 
 }  // namespace trellan::parsers::divisions

@@ -48,6 +48,13 @@ std::string line_part(const Token& t) {
     return t.location.line ? " at line " + t.location.line_text() : std::string();
 }
 
+// Characters that cannot stand for the currency sign in a PICTURE: digits,
+// the PICTURE letters in either case, blank and the special characters.
+bool reserved_currency_character(std::string_view c) {
+    static constexpr std::string_view kReserved = "0123456789ABCDEGNPRSVXZabcdegnprsvxz *+-/,.;()\"='";
+    return c.size() == 1 && kReserved.find(c[0]) != std::string_view::npos;
+}
+
 }  // namespace
 
 EnvironmentDivisionParser::EnvironmentDivisionParser() : select_parser_(this) {
@@ -62,6 +69,8 @@ std::unique_ptr<CobolDivision> EnvironmentDivisionParser::parse_division_node(IT
     CobolSection* section = nullptr;
     CobolParagraph* paragraph = nullptr;
     bool in_file_control = false;
+    bool in_special_names = false;
+    currency_symbols_.clear();
     while (!stream.is_empty()) {
         const Token* t = stream.peek(0);
         if (!t || t->type == TokenType::EOF_) break;
@@ -82,6 +91,7 @@ std::unique_ptr<CobolDivision> EnvironmentDivisionParser::parse_division_node(IT
                 section = division->add_section(std::make_unique<CobolSection>(u, loc));
                 paragraph = nullptr;
                 in_file_control = false;
+                in_special_names = false;
                 continue;
             }
         }
@@ -92,6 +102,11 @@ std::unique_ptr<CobolDivision> EnvironmentDivisionParser::parse_division_node(IT
             auto p = std::make_unique<CobolParagraph>(u, loc);
             paragraph = section ? section->add_paragraph(std::move(p)) : division->add_paragraph(std::move(p));
             in_file_control = (u == "FILE-CONTROL");
+            in_special_names = (u == "SPECIAL-NAMES");
+            continue;
+        }
+        if (in_special_names && u == "CURRENCY") {
+            parse_currency_clause(stream);
             continue;
         }
         if (in_file_control) {
@@ -110,6 +125,49 @@ std::unique_ptr<CobolDivision> EnvironmentDivisionParser::parse_division_node(IT
         stream.consume();
     }
     return division;
+}
+
+void EnvironmentDivisionParser::parse_currency_clause(ITokenStream& stream) {
+    const Token head = *stream.peek(0);
+    stream.consume();
+    auto word_here = [&](std::string_view w) {
+        skip_newlines(stream);
+        const Token* t = stream.peek(0);
+        return t && platform::iequals(t->value, w);
+    };
+    auto literal_here = [&]() -> const Token* {
+        skip_newlines(stream);
+        const Token* t = stream.peek(0);
+        return t && t->type == TokenType::STRING_LITERAL ? t : nullptr;
+    };
+    if (word_here("SIGN")) stream.consume();
+    if (word_here("IS")) stream.consume();
+    const Token* sign = literal_here();
+    if (!sign) return;
+    const std::string text = sign->value;
+    stream.consume();
+    std::string symbol = text;
+    if (word_here("WITH")) stream.consume();
+    if (word_here("PICTURE")) {
+        stream.consume();
+        if (word_here("SYMBOL")) stream.consume();
+        if (const Token* p = literal_here()) {
+            symbol = p->value;
+            stream.consume();
+        }
+    }
+    if (platform::count_code_points(symbol) != 1) {
+        add_warning("CURRENCY SIGN '" + text + "'" + line_part(head) +
+                    " is not one character and names no PICTURE SYMBOL of one; PICTURE clauses keep $ as their "
+                    "currency sign");
+        return;
+    }
+    if (reserved_currency_character(symbol)) {
+        add_warning("CURRENCY SIGN '" + symbol + "'" + line_part(head) +
+                    " is a character PICTURE strings use already; it is not taken as a currency sign");
+        return;
+    }
+    currency_symbols_.push_back(symbol);
 }
 
 }  // namespace trellan::parsers::divisions

@@ -106,6 +106,17 @@ VerbWords collect_verb_words(ITokenStream& stream, const WordScanOptions& option
         word.text = word_text(*t);
         bool name = is_name_token(*t);
         stream.consume();
+        // FUNCTION name (arguments) is one operand, as in DISPLAY and MOVE.
+        if (t->type == TokenType::FUNCTION || w == "FUNCTION") {
+            if (const Token* f = significant(stream, 0);
+                f && f->type != TokenType::LEFT_PAREN && !is_statement_boundary(*f) && !f->value.empty() &&
+                platform::ascii_alpha(f->value[0])) {
+                skip_whitespace(stream);
+                word.text += ' ' + stream.consume()->value;
+                if (const Token* p = stream.peek(); p && p->type == TokenType::LEFT_PAREN) fold_group(stream, word.text);
+                name = false;
+            }
+        }
         // DELIMITER IN, COUNT IN, TALLYING IN: phrase words, not qualified names.
         static const WordSet phrase_words{"DELIMITER", "COUNT", "TALLYING", "POINTER", "KEY"};
         if (name && !phrase_words.count(w)) {

@@ -1,6 +1,6 @@
       *****************************************************************
       * CARDAUTH - CARD AUTHORIZATION MESSAGE                         *
-      * RECORD LENGTH: 100 BYTES, SLACK BYTES INCLUDED                *
+      * RECORD LENGTH: 92 BYTES, SLACK BYTES INCLUDED                 *
       * BINARY FIELDS ARE SYNCHRONIZED FOR THE AUTHORIZATION SWITCH   *
       *****************************************************************
        01  CARD-AUTH-REC.
