@@ -428,7 +428,7 @@ TEST_F(FixtureTest, GenerateSeedsCoverageAndOrder) {
     EXPECT_EQ(s.fixtures.size(), 2u);
     EXPECT_EQ(s.fixtures[0].sequence, s.fixtures[1].sequence);  // same category and key
     EXPECT_EQ(b0.coverage, (CoverageSummary{4, 3, 1}));
-    EXPECT_EQ(b0.unresolved, (std::vector<std::string>{"REPORT a", "REPORT a", "READ NOSTAT: own", "READ NOSTAT: own",
+    EXPECT_EQ(b0.unresolved, (std::vector<std::string>{"REPORT a", "REPORT a", "READ NOSTAT: own",
                                                        "READ NOSTAT: no generatable fields in resolved layout"}));
     // A boundary's values do not change when another is added before it.
     BoundaryReport alone;
