@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_corpus.h"
+#include "bench_records.h"
 
 #include <memory>
 #include <string>
@@ -66,36 +67,8 @@ void BM_FixturesCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_FixturesCorpus)->Unit(benchmark::kMillisecond);
 
-// The record of BM_ValueFor: 20 fields of every kind the factory draws.
-const std::string kRecordProgram =
-    "IDENTIFICATION DIVISION.\nPROGRAM-ID. B.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
-    "01 CUST-REC.\n"
-    "   05 CUST-ID PIC 9(8).\n"
-    "   05 ACCT-NO PIC X(10).\n"
-    "   05 BIRTH-DATE PIC 9(8).\n"
-    "   05 OPEN-DATE PIC X(10).\n"
-    "   05 START-TIME PIC 9(6).\n"
-    "   05 AMOUNT PIC S9(7)V99.\n"
-    "   05 BALANCE PIC ZZ,ZZ9.99-.\n"
-    "   05 ITEM-CNT PIC 9(3).\n"
-    "   05 INT-RATE PIC 9V99.\n"
-    "   05 WEIGHT PIC 9(5)V99.\n"
-    "   05 CUST-NAME PIC X(30).\n"
-    "   05 CUST-EMAIL PIC X(40).\n"
-    "   05 STATE PIC XX.\n"
-    "   05 STATUS-CD PIC X(4).\n"
-    "   05 ACTIVE-FLAG PIC X.\n"
-    "   05 REMARKS PIC X(50).\n"
-    "   05 SCORE COMP-1.\n"
-    "   05 RISK-LEVEL PIC 9.\n"
-    "      88 RISK-LOW VALUE 1 THRU 3.\n"
-    "      88 RISK-HIGH VALUE 7 8 9.\n"
-    "   05 REGION PIC X(3) VALUE 'EUR'.\n"
-    "   05 NOTE-TEXT PIC X(20).\n"
-    "PROCEDURE DIVISION.\nMAIN-PARA.\n    STOP RUN.\n";
-
 void BM_FixturesReads(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(kRecordProgram, {.free_form = true});
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(trellan_bench::kTwentyFieldProgram, {.free_form = true});
     if (!parsed.ast) {
         state.SkipWithError("the record program did not parse");
         return;
