@@ -333,14 +333,14 @@ std::optional<FieldConstraint> _parse_relational_text(std::string_view text, Pro
                 return _build_relational_constraint(left, op, right, index, fed_names, origin, unsupported);
             }
             add_reason(unsupported, origin, ": SEARCH WHEN condition text not structurally parseable in v1: ",
-                   platform::repr(trimmed));
+                       platform::repr(trimmed));
             return std::nullopt;
         }
     }
     if (_is_bare_identifier(trimmed))
         return _extract_condition_name_value(trimmed, false, index, fed_names, origin, unsupported);
     add_reason(unsupported, origin, ": SEARCH WHEN condition text not structurally parseable in v1: ",
-           platform::repr(trimmed));
+               platform::repr(trimmed));
     return std::nullopt;
 }
 
@@ -454,6 +454,33 @@ std::optional<std::string> _signed_number(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// The field a class, sign or condition-name test names, or none with its
+// reason: `missing` for a blank name, the unresolvable-operand reason with
+// the name as given.
+const ResolvedField* resolve_tested(std::string_view name, std::string_view missing, ProgramLayoutIndex& index,
+                                    const std::string& origin, std::vector<std::string>& unsupported) {
+    const std::string_view trimmed = platform::strip(name);
+    if (trimmed.empty()) {
+        add_reason(unsupported, origin, missing);
+        return nullptr;
+    }
+    const ResolvedField* resolved = index.resolve(trimmed);
+    if (!resolved) add_reason(unsupported, origin, ": unresolvable operand: ", name);
+    return resolved;
+}
+
+// Whether a boundary feeds the field; the reason when none does.
+bool fed_or_reason(const ResolvedField& field, const FedNames& fed_names, const std::string& origin,
+                   std::vector<std::string>& unsupported) {
+    if (_is_boundary_fed(field, fed_names)) return true;
+    add_reason(unsupported, origin, ": field not boundary-fed: ", qualified_name(field));
+    return false;
+}
+
+}  // namespace
+
 std::optional<FieldConstraint> _build_relational_constraint(std::string_view left_text, std::string_view op,
                                                             std::string_view right_text, ProgramLayoutIndex& index,
                                                             const FedNames& fed_names, const std::string& origin,
@@ -468,7 +495,7 @@ std::optional<FieldConstraint> _build_relational_constraint(std::string_view lef
     std::string_view value_text;
     if (left_field && right_field) {
         add_reason(unsupported, origin, ": comparison between two resolved fields not supported in v1: ",
-               qualified_name(*left_field) + " vs " + qualified_name(*right_field));
+                   qualified_name(*left_field) + " vs " + qualified_name(*right_field));
         return std::nullopt;
     }
     if (left_field) {
@@ -480,13 +507,10 @@ std::optional<FieldConstraint> _build_relational_constraint(std::string_view lef
         op = flipped_relational(op);
     } else {
         add_reason(unsupported, origin, ": unresolvable operand(s) in comparison: ",
-               platform::repr(left_text) + " / " + platform::repr(right_text));
+                   platform::repr(left_text) + " / " + platform::repr(right_text));
         return std::nullopt;
     }
-    if (!_is_boundary_fed(*field_ref, fed_names)) {
-        add_reason(unsupported, origin, ": field not boundary-fed: ", qualified_name(*field_ref));
-        return std::nullopt;
-    }
+    if (!fed_or_reason(*field_ref, fed_names, origin, unsupported)) return std::nullopt;
     if (value_text.empty()) {
         add_reason(unsupported, origin, ": comparison missing operand for field ", qualified_name(*field_ref));
         return std::nullopt;
@@ -510,20 +534,9 @@ std::optional<FieldConstraint> _extract_class_or_sign(const st::ConditionalExpre
     const bool effective = negate != is_not;
     const std::string* text = st::operand_text(expr.left_operand());
     const std::string_view name = text ? std::string_view(*text) : std::string_view();
-    const std::string_view trimmed = platform::strip(name);
-    if (trimmed.empty()) {
-        add_reason(unsupported, origin, ": class/sign condition missing operand");
-        return std::nullopt;
-    }
-    const ResolvedField* resolved = index.resolve(trimmed);
-    if (!resolved) {
-        add_reason(unsupported, origin, ": unresolvable operand: ", name);
-        return std::nullopt;
-    }
-    if (!_is_boundary_fed(*resolved, fed_names)) {
-        add_reason(unsupported, origin, ": field not boundary-fed: ", qualified_name(*resolved));
-        return std::nullopt;
-    }
+    const ResolvedField* resolved =
+        resolve_tested(name, ": class/sign condition missing operand", index, origin, unsupported);
+    if (!resolved || !fed_or_reason(*resolved, fed_names, origin, unsupported)) return std::nullopt;
     if (auto sign = sign_word_relational(class_word)) {
         const std::string_view op = effective ? negated_relational(sign->first) : sign->first;
         return FieldConstraint(*resolved, std::string(op), {std::string(sign->second)}, origin, false);
@@ -531,7 +544,7 @@ std::optional<FieldConstraint> _extract_class_or_sign(const st::ConditionalExpre
     if (auto op = class_word_op(class_word))
         return FieldConstraint(*resolved, std::string(*op), {std::string(class_word)}, origin, effective);
     add_reason(unsupported, origin, ": unsupported class condition: ",
-           std::string(class_word) + " (DBCS/KANJI double-byte tests are out of v1 scope)");
+               std::string(class_word) + " (DBCS/KANJI double-byte tests are out of v1 scope)");
     return std::nullopt;
 }
 
@@ -539,27 +552,17 @@ std::optional<FieldConstraint> _extract_condition_name_value(std::string_view na
                                                              ProgramLayoutIndex& index, const FedNames& fed_names,
                                                              const std::string& origin,
                                                              std::vector<std::string>& unsupported) {
-    const std::string_view trimmed = platform::strip(name);
-    if (trimmed.empty()) {
-        add_reason(unsupported, origin, ": condition-name test missing operand");
-        return std::nullopt;
-    }
-    const ResolvedField* resolved = index.resolve(trimmed);
-    if (!resolved) {
-        add_reason(unsupported, origin, ": unresolvable operand: ", name);
-        return std::nullopt;
-    }
+    const ResolvedField* resolved =
+        resolve_tested(name, ": condition-name test missing operand", index, origin, unsupported);
+    if (!resolved) return std::nullopt;
     // The tested name's own values, not those of its field's other names.
-    const std::vector<std::string>* values = index.condition_values(trimmed);
+    const std::vector<std::string>* values = index.condition_values(platform::strip(name));
     if (!values || values->empty()) {
         add_reason(unsupported, origin, ": bare condition name resolves to a non-condition field: ",
-               qualified_name(*resolved));
+                   qualified_name(*resolved));
         return std::nullopt;
     }
-    if (!_is_boundary_fed(*resolved, fed_names)) {
-        add_reason(unsupported, origin, ": field not boundary-fed: ", qualified_name(*resolved));
-        return std::nullopt;
-    }
+    if (!fed_or_reason(*resolved, fed_names, origin, unsupported)) return std::nullopt;
     return FieldConstraint(*resolved, negate ? "not_in_set" : "in_set", *values, origin, false);
 }
 
@@ -833,10 +836,7 @@ std::optional<ConstraintList> _extract_evaluate_selector(const std::vector<st::W
         add_reason(unsupported, origin, ": unresolvable EVALUATE subject: ", *subject_text);
         return std::nullopt;
     }
-    if (!_is_boundary_fed(*field, fed_names)) {
-        add_reason(unsupported, origin, ": field not boundary-fed: ", qualified_name(*field));
-        return std::nullopt;
-    }
+    if (!fed_or_reason(*field, fed_names, origin, unsupported)) return std::nullopt;
     if ((type == "Literal" || type == "Range") && sel.negated) {
         add_reason(unsupported, origin, ": WHEN NOT selector not supported in v1");
         return std::nullopt;

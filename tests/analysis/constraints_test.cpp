@@ -331,6 +331,26 @@ TEST(ConstraintWalkTest, UnnamedParagraphsAndContainedPrograms) {
     EXPECT_EQ(r->report.branches.at(1).branch_id, "MAIN-SEC@10:12");
 }
 
+TEST(ConstraintWalkTest, IfWithoutConditionStillWalksItsArms) {
+    auto r = run({"P-MAIN.", "CONTINUE."});
+    models::CobolProgram program("HAND", models::SourceLocation(1, 8));
+    auto* division = program.add_division(
+        std::make_unique<models::CobolDivision>("PROCEDURE", models::SourceLocation(2, 8)));
+    auto* para = division->add_paragraph(std::make_unique<models::CobolParagraph>("P-HAND", models::SourceLocation(3, 8)));
+    auto outer = std::make_unique<st::IfStatement>(models::SourceLocation(4, 12));
+    for (int line : {5, 6}) {
+        auto inner = std::make_unique<st::IfStatement>(models::SourceLocation(line, 15));
+        inner->set_condition(parsers::statements::build_condition_expression({"IN-A", "=", "1"}, *inner->location));
+        if (line == 5) outer->add_then_statement(std::move(inner));
+        else outer->add_else_statement(std::move(inner));
+    }
+    para->add_statement(std::move(outer));
+    ConstraintReport report = ConstraintExtractor().extract(program, *r->index, r->boundaries);
+    std::vector<std::string> ids;
+    for (const BranchConstraints& b : report.branches) ids.push_back(b.branch_id);
+    EXPECT_EQ(ids, (std::vector<std::string>{"P-HAND@5:15", "P-HAND@6:15"}));
+}
+
 TEST(ConstraintWalkTest, NoProcedureDivision) {
     auto ast = analysis_test::parse_clean(
         "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. NOPROC.\n");

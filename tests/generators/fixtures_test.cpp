@@ -129,6 +129,16 @@ TEST(FixtureSubSeed, NonAsciiAndControlCharactersAreHashedAsUtf8) {
     EXPECT_EQ(_sub_seed(0, "sc\xC3\xA9n", "READ", key), static_cast<std::int64_t>(crc));
 }
 
+TEST_F(FixtureTest, NonAsciiKeysAreEscapedInTheDocument) {
+    Boundary b = boundary("SQL", "T\xC3\x89\x01", "IN", {"WS-RATE"});
+    BuildResult r = build(b);
+    ASSERT_TRUE(r.fixture);
+    const std::string text = platform::write_json(r.fixture->to_dict());
+    EXPECT_NE(text.find(R"("key": "T\u00c9\u0001")"), std::string::npos) << text;
+    LayoutTable other;
+    EXPECT_EQ(gen._build_fixture(b, *program.index, 42, other, kHappyPathScenario).fixture->sequence, r.fixture->sequence);
+}
+
 // --- statuses ----------------------------------------------------------------------------
 
 TEST_F(FixtureTest, StatusFields) {
