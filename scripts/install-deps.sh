@@ -9,7 +9,8 @@
 #            for the trellan-coverage program, which a full build includes;
 #            Graphviz, whose dot checks the DOT flowcharts the suites write;
 #            GnuCOBOL 3, whose cobc lays out the record fixtures the suites
-#            compare record lengths with
+#            compare record lengths with, and runs the folded programs
+#            the suites check
 #   fuzz     clang and its libFuzzer runtime: the fuzz tree of scripts/test.sh
 set -euo pipefail
 [ $# -gt 0 ] || set -- program
