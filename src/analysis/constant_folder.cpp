@@ -588,7 +588,20 @@ private:
             set_field(*rf, std::nullopt);
             return;
         }
-        for (const ResolvedField* f : index_.fields_under(cut)) set_field(*f, std::nullopt);
+        kill_fields(index_.fields_under(cut));
+    }
+    // The fields, and what shares their storage, become unknown; each
+    // shared group is cleared once.
+    void kill_fields(const std::vector<const ResolvedField*>& fields) {
+        const CobolDataItem* last = nullptr;
+        for (const ResolvedField* f : fields) {
+            if (&f->record() != last) {
+                last = &f->record();
+                if (const auto* shared = storage_.shared_with(last))
+                    for (const std::string& q : *shared) state.env.erase(q);
+            }
+            state.env.erase(f->description().qualified_name());
+        }
     }
     void kill(const Target& t) {
         if (t.record)
@@ -710,7 +723,7 @@ void Folder::deliver(const Target& t, bool keep_seeds) {
         return;
     }
     const auto fields = index_.fields_under(name);
-    for (const ResolvedField* f : fields) set_field(*f, std::nullopt);
+    kill_fields(fields);
     for (const ResolvedField* f : fields)
         if (auto s = seed_of(*f)) state.env.insert_or_assign(f->description().qualified_name(), *s);
 }
