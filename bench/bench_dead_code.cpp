@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "analysis/dead_code.h"
+#include "analysis/program_flow/control_model.h"
+#include "analysis/program_flow/program_flow.h"
 #include "parsers/parser.h"
 
 namespace {
@@ -81,7 +83,9 @@ const models::CobolProgram* generated(int paragraphs) {
     return programs.get(paragraphs);
 }
 
-void BM_DeadCodeParagraphs(benchmark::State& state) {
+// Runs `analyze` on the generated program of `state.range(0)` paragraphs.
+template <class Analyze>
+void run_on_generated(benchmark::State& state, Analyze analyze) {
     const int paragraphs = static_cast<int>(state.range(0));
     const models::CobolProgram* program = generated(paragraphs);
     if (!program) {
@@ -89,11 +93,31 @@ void BM_DeadCodeParagraphs(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        analysis::DeadCodeReport report = analysis::DeadCodeAnalyzer().analyze(*program);
-        benchmark::DoNotOptimize(report);
+        auto result = analyze(*program);
+        benchmark::DoNotOptimize(result);
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
 }
+
+void BM_DeadCodeParagraphs(benchmark::State& state) {
+    run_on_generated(state, [](const models::CobolProgram& p) { return analysis::DeadCodeAnalyzer().analyze(p); });
+}
 BENCHMARK(BM_DeadCodeParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The control flow model alone (what dead-code and program-flow both read)
+// on the same programs.
+void BM_ControlFlowModelParagraphs(benchmark::State& state) {
+    run_on_generated(state,
+                     [](const models::CobolProgram& p) { return analysis::program_flow::build_control_flow_model(p); });
+}
+BENCHMARK(BM_ControlFlowModelParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The whole program-flow report on the same programs.
+void BM_ProgramFlowParagraphs(benchmark::State& state) {
+    run_on_generated(state, [](const models::CobolProgram& p) {
+        return analysis::program_flow::ProgramFlowAnalyzer().analyze(p);
+    });
+}
+BENCHMARK(BM_ProgramFlowParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

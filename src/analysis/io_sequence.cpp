@@ -1157,36 +1157,25 @@ void Run::step_go(std::size_t fi) {
 void Run::walk(std::uint32_t entry) {
     const std::int64_t per_statement = 100 * statement_count_;
     budget_ = budget_override_ > 0 ? budget_override_ : std::max<std::int64_t>(100000, per_statement);
-    std::uint32_t initial = states_.intern(std::string(tracked_count_, static_cast<char>(kClosed)));
-    for (;;) {
-        std::uint32_t out = kNone;
-        if (call_range(entry, npos, initial, out)) {
-            has_value_ = false;
-            while (!stack_.empty() && !truncated_) {
-                const std::size_t fi = stack_.size() - 1;
-                switch (stack_[fi].kind) {
-                    case FrameKind::Proc: step_proc(fi); break;
-                    case FrameKind::List: step_list(fi); break;
-                    case FrameKind::Branch: step_branch(fi); break;
-                    case FrameKind::Loop: step_loop(fi); break;
-                    case FrameKind::Sort: step_sort(fi); break;
-                    case FrameKind::Go: step_go(fi); break;
-                }
+    // One run from the entry point with every file closed: the state at a
+    // procedure's entry is the union of the paths that reach it in that run,
+    // never the state a run ended in.
+    const std::uint32_t initial = states_.intern(std::string(tracked_count_, static_cast<char>(kClosed)));
+    std::uint32_t out = kNone;
+    if (call_range(entry, npos, initial, out)) {
+        has_value_ = false;
+        while (!stack_.empty() && !truncated_) {
+            const std::size_t fi = stack_.size() - 1;
+            switch (stack_[fi].kind) {
+                case FrameKind::Proc: step_proc(fi); break;
+                case FrameKind::List: step_list(fi); break;
+                case FrameKind::Branch: step_branch(fi); break;
+                case FrameKind::Loop: step_loop(fi); break;
+                case FrameKind::Sort: step_sort(fi); break;
+                case FrameKind::Go: step_go(fi); break;
             }
-            stack_.clear();
         }
-        if (truncated_) return;
-        // A path that ends at EXIT PROGRAM or GOBACK returns to the caller,
-        // which may call the program again: it is entered anew with its
-        // files as those paths left them, until that state stops growing.
-        std::string again = states_.get(initial);
-        for (const EndRecord& e : ends_) {
-            if (!e.reached || (e.operation != "EXIT PROGRAM" && e.operation != "GOBACK")) continue;
-            for (std::size_t i = 0; i < again.size(); ++i) again[i] = static_cast<char>(again[i] | e.seen[i]);
-        }
-        const std::uint32_t next = states_.intern(again);
-        if (next == initial) return;
-        initial = next;
+        stack_.clear();
     }
 }
 

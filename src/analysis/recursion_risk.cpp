@@ -80,7 +80,7 @@ public:
             const pf::FlowNode* node = report.nodes[i].get();
             if (!node) continue;
             const std::uint32_t slot = slot_of(node->name);
-            terminates_[slot] = node->has_stop_run || node->has_goback || node->has_exit_program || node->has_return;
+            terminates_[slot] = node->has_stop_run || node->has_goback || node->has_exit_program || node->is_exit_point || node->has_return;
             has_node_[slot] = true;
         }
         std::vector<std::pair<std::uint32_t, std::uint32_t>> internal;

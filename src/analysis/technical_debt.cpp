@@ -82,7 +82,16 @@ double clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
 // `part` / `whole`, 0 when the whole is 0.
 double share(double part, std::int64_t whole) { return whole == 0 ? 0.0 : part / static_cast<double>(whole); }
 
-bool is_goto_cycle(std::string_view kind) { return kind == "GOTO_LOOP" || kind == "MIXED"; }
+// A loop that GO TO or ALTER closes on some hop.
+bool is_goto_cycle(const pf::ProgramFlowReport& flow, std::size_t i) {
+    const std::string_view kind = flow.cycle_details.kind(i);
+    if (kind == "GOTO_LOOP") return true;
+    if (kind != "MIXED") return false;
+    const platform::Json record = flow.cycle_details[i];
+    for (const platform::Json& type : record["edge_types"])
+        if (type == "GOTO" || type == "GOTO_DEPENDING" || type == "ALTER") return true;
+    return false;
+}
 
 std::string_view cycle_kind(const pf::ProgramFlowReport& flow, std::size_t i) {
     return i < flow.cycle_details.size() ? flow.cycle_details.kind(i) : "";
@@ -162,7 +171,7 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     for (std::size_t i = 0; i < flow.cycles.size(); ++i) {
         const std::string_view kind = cycle_kind(flow, i);
         ViewSet* members = nullptr;
-        if (is_goto_cycle(kind)) {
+        if (is_goto_cycle(flow, i)) {
             ++goto_cycles;
             members = &goto_cycle_members;
         } else if (kind == "PERFORM_RECURSION") {
@@ -174,47 +183,18 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     std::int64_t high_risks = 0;
     for (const RecursionRisk& r : risks.risks)
         if (r.severity == "HIGH") ++high_risks;
-    // The main line: the procedures that control reaches from the entry
-    // points without a PERFORM (falling through, GO TO, an altered GO TO).
-    // A performed paragraph that the main line also falls into runs both as
-    // a subroutine and in line.
-    // The sequential edges, chained by source (the first of each source in
-    // the map, the next in `next_edge`), walked from the entry points.
-    constexpr std::size_t kNoEdge = static_cast<std::size_t>(-1);
-    std::unordered_map<std::string_view, std::size_t> first_edge;
-    std::vector<std::size_t> next_edge(flow.edges.size(), kNoEdge);
+    // A performed paragraph that control also falls into while running in
+    // sequence (not inside a PERFORM range) runs both as a subroutine and
+    // in line.
     ViewSet performed;
-    for (std::size_t i = flow.edges.size(); i-- > 0;) {
-        const pf::FlowEdge& e = flow.edges[i];
-        if (e.edge_type == pf::FlowEdgeType::PERFORM) {
-            performed.insert(e.target);
-        } else if (e.edge_type == pf::FlowEdgeType::FALL_THROUGH || e.edge_type == pf::FlowEdgeType::GOTO ||
-                   e.edge_type == pf::FlowEdgeType::GOTO_DEPENDING || e.edge_type == pf::FlowEdgeType::ALTER) {
-            auto [it, added] = first_edge.try_emplace(e.source, i);
-            if (!added) {
-                next_edge[i] = it->second;
-                it->second = i;
-            }
-        }
-    }
-    ViewSet main_line;
-    std::vector<std::string_view> work;
-    for (const std::string& entry : flow.entry_points)
-        if (main_line.insert(entry).second) work.push_back(entry);
-    while (!work.empty()) {
-        const std::string_view at = work.back();
-        work.pop_back();
-        auto it = first_edge.find(at);
-        if (it == first_edge.end()) continue;
-        for (std::size_t i = it->second; i != kNoEdge; i = next_edge[i]) {
-            const std::string_view next = flow.edges[i].target;
-            if (main_line.insert(next).second) work.push_back(next);
-        }
-    }
-    ViewSet fallen_into;
     for (const pf::FlowEdge& e : flow.edges)
-        if (e.edge_type == pf::FlowEdgeType::FALL_THROUGH && main_line.count(e.source) != 0)
-            fallen_into.insert(e.target);
+        if (e.edge_type == pf::FlowEdgeType::PERFORM) performed.insert(e.target);
+    ViewSet fallen_into;
+    if (flow.control) {
+        const pf::ControlFlowModel& control = *flow.control;
+        for (std::size_t p = 0; p < control.procedures.size(); ++p)
+            if (control.fallen_into_in_sequence[p]) fallen_into.insert(control.procedures[p].key);
+    }
     std::int64_t performed_fall_through = 0;
     for (const auto& node : flow.nodes)
         if (node && node->procedure_type == "PARAGRAPH" && performed.count(node->name) && fallen_into.count(node->name))

@@ -4,6 +4,7 @@
 
 #include "analysis/dead_code.h"
 #include "cli/options.h"
+#include "cli/output.h"
 #include "cli/report_command.h"
 
 namespace trellan::cli {
@@ -14,7 +15,11 @@ void build_dead_code_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_dead_code(const Args& args) {
-    return run_report_command(args, [](models::CobolProgram& program) { return analysis::DeadCodeAnalyzer().analyze(program).to_dict(); });
+    return run_report_command(args, [](models::CobolProgram& program) {
+        const analysis::DeadCodeReport report = analysis::DeadCodeAnalyzer().analyze(program);
+        for (const std::string& w : report.warnings) write_stderr_line("warning: " + w);
+        return report.to_dict();
+    });
 }
 
 }  // namespace trellan::cli

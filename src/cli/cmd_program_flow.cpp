@@ -31,6 +31,7 @@ int cmd_program_flow(const Args& args) {
     const models::CobolProgram& ast = *run.result.ast;
     // The analysis runs before the format is looked at.
     const analysis::program_flow::ProgramFlowReport report = analysis::program_flow::ProgramFlowAnalyzer().analyze(ast);
+    for (const std::string& w : report.warnings) write_stderr_line("warning: " + w);
     const std::string format = args.text("format").value_or("json");
     const std::optional<std::string> output_path = args.text("output");
     if (run.profile && format != "json")

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "analysis/dead_code.h"
+#include "analysis/program_flow/control_model.h"
 #include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -236,11 +237,11 @@ TEST(DeadCodeInventory, ProgramWithoutProcedureDivisionGivesTheEmptyReport) {
 
 TEST(DeadCodeInventory, ProcedureDivisionWithoutProceduresGivesZeros) {
     Tree t;
-    // Reference collection still runs: a statement hung on the division.
+    // A statement hung on the division belongs to no procedure.
     t.division().add_child(perform("NOWHERE"));
     DeadCodeAnalyzer analyzer;
     EXPECT_EQ(analyzer.analyze(t.program()), DeadCodeReport{});
-    EXPECT_THAT(analyzer.referenced_names(), UnorderedElementsAreArray(Names{"NOWHERE"}));
+    EXPECT_THAT(analyzer.referenced_names(), IsEmpty());
 }
 
 struct InventoryCase {
@@ -312,7 +313,9 @@ INSTANTIATE_TEST_SUITE_P(
                           t.section("S1", false, 5);
                           t.para("IN-S1", {}, 6);
                       },
-                      {"S1", "IN-S1", "TOP"},
+                      // The text's order: the paragraphs outside sections
+                      // stand before the first section, whatever the lines.
+                      {"TOP", "S1", "IN-S1"},
                       {{"S1", {"IN-S1"}}},
                       {{"IN-S1", "S1"}},
                       3},
@@ -337,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
                       },
                       {"S1", "COMMON-EXIT", "S2"},
                       {{"S1", {"COMMON-EXIT"}}, {"S2", {"COMMON-EXIT"}}},
-                      {{"COMMON-EXIT", "S2"}},
+                      {{"COMMON-EXIT", "S1"}, {"COMMON-EXIT", "S2"}},
                       3},
         InventoryCase{"SectionWithoutParagraphs",
                       [](Tree& t) {
@@ -365,7 +368,7 @@ TEST(DeadCodeInventory, TheFirstNodeOfANameKeepsTypeAndLocation) {
     EXPECT_EQ(report.total_procedures, 3);
 }
 
-TEST(DeadCodeInventory, ProceduresWithoutLocationSortAsLineZero) {
+TEST(DeadCodeInventory, ProceduresStandInTheOrderOfTheTextNotOfTheirLines) {
     Tree t;
     t.para("MAIN", stmts(stop_run()));
     auto hand = std::make_unique<CobolParagraph>("HAND", SourceLocation(1, 1));
@@ -373,9 +376,10 @@ TEST(DeadCodeInventory, ProceduresWithoutLocationSortAsLineZero) {
     t.division().add_paragraph(std::move(hand));
     DeadCodeAnalyzer analyzer;
     const DeadCodeReport report = analyzer.analyze(t.program());
-    // Line 0 sorts first: HAND is the entry point, MAIN follows it.
-    EXPECT_THAT(analyzer.ordered_procedures(), ElementsAre("HAND", "MAIN"));
-    EXPECT_THAT(dead_names(report), IsEmpty());
+    // MAIN comes first in the text, whatever the lines say, and ends in
+    // STOP RUN: HAND after it is dead.
+    EXPECT_THAT(analyzer.ordered_procedures(), ElementsAre("MAIN", "HAND"));
+    EXPECT_THAT(dead_names(report), ElementsAre("HAND"));
 }
 
 TEST(DeadCodeInventory, DeadItemWithoutLocationHasANullLocation) {
@@ -435,7 +439,8 @@ TEST(DeadCodeInventory, AnUndeclaredTargetRaisesNoCount) {
     EXPECT_EQ(report.total_procedures, 2);
     EXPECT_EQ(report.referenced_procedures, 1);
     EXPECT_THAT(dead_names(report), ElementsAre("SUB"));
-    EXPECT_TRUE(analyzer.referenced_names().count("NO-SUCH-PARA"));
+    EXPECT_FALSE(analyzer.referenced_names().count("NO-SUCH-PARA"));
+    EXPECT_THAT(report.warnings, ElementsAre("PERFORM target 'NO-SUCH-PARA' in 'MAIN' names no procedure"));
 }
 
 TEST(DeadCodeInventory, ValidProcedureNames) {
@@ -484,25 +489,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefCase{"PerformInMixedCase", [] { return stmts(perform("step-3"), perform("Step-5")); }, {"STEP-3", "STEP-5"},
                 {}},
-        RefCase{"ThruRange", [] { return stmts(perform("STEP-2", "STEP-4")); }, {"STEP-2", "STEP-3", "STEP-4"}, {}},
-        RefCase{"ThruRangeInverted", [] { return stmts(perform("STEP-4", "STEP-2")); }, {"STEP-2", "STEP-4"}, {}},
-        RefCase{"ThruEndMissing", [] { return stmts(perform("STEP-2", "NO-SUCH-PARA")); }, {"STEP-2"},
-                {"NO-SUCH-PARA"}},
-        RefCase{"ThruStartMissing", [] { return stmts(perform("NO-SUCH-PARA", "STEP-3")); }, {"STEP-3"},
-                {"NO-SUCH-PARA"}},
+        RefCase{"ThruRange", [] { return stmts(perform("STEP-2", "STEP-4")); }, {"STEP-2"}, {}},
+        RefCase{"ThruRangeInverted", [] { return stmts(perform("STEP-4", "STEP-2")); }, {"STEP-4"}, {}},
+        RefCase{"ThruEndMissing", [] { return stmts(perform("STEP-2", "NO-SUCH-PARA")); }, {"STEP-2"}, {}},
+        RefCase{"ThruStartMissing", [] { return stmts(perform("NO-SUCH-PARA", "STEP-3")); }, {}, {}},
         RefCase{"ThruWithoutStart", [] { return stmts(perform("", "STEP-3")); }, {"STEP-3"}, {}},
         RefCase{"ThruOntoItself", [] { return stmts(perform("STEP-3", "step-3")); }, {"STEP-3"}, {}},
         RefCase{"ThruPairAfterAnUnknownName",
-                [] { return stmts(perform("NO-SUCH-PARA"), perform("step-2", "Step-4")); },
-                {"STEP-2", "STEP-3", "STEP-4"},
-                {"NO-SUCH-PARA"}},
+                [] { return stmts(perform("NO-SUCH-PARA"), perform("step-2", "Step-4")); }, {"STEP-2"}, {}},
         RefCase{"ThruWithoutStartAfterAPlainPerform", [] { return stmts(perform("STEP-1"), perform("", "STEP-3")); },
                 {"STEP-1", "STEP-3"}, {}},
         RefCase{"UnknownNamesAreKeptUpperCased", [] { return stmts(perform("no-such-para"), perform("st\xc3\xa9p-9")); },
-                {}, {"NO-SUCH-PARA", "ST\xc3\x89P-9"}},
+                {}, {}},
         RefCase{"OverlappingRanges",
                 [] { return stmts(perform("STEP-3", "STEP-4"), perform("STEP-1", "STEP-3"), perform("STEP-2", "STEP-4")); },
-                {"STEP-1", "STEP-2", "STEP-3", "STEP-4"},
+                {"STEP-1", "STEP-2", "STEP-3"},
                 {}},
         RefCase{"GoToDependingOn", [] { return stmts(go_to({"STEP-1", "STEP-2", "STEP-3"}, "WS-IX")); },
                 {"STEP-1", "STEP-2", "STEP-3"}, {}},
@@ -525,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
                     s->set_output_procedure("STEP-5");
                     return stmts(std::move(s));
                 },
-                {"STEP-1", "STEP-2", "STEP-3", "STEP-5"},
+                {"STEP-1", "STEP-5"},
                 {}},
         RefCase{"SortUsingGivingMarksNothing",
                 [] {
@@ -545,7 +546,7 @@ INSTANTIATE_TEST_SUITE_P(
                     m->add_using_file("STEP-1");
                     return stmts(std::move(m));
                 },
-                {"STEP-4", "STEP-5"},
+                {"STEP-4"},
                 {}},
         RefCase{"PerformInElseArm", [] { return stmts(if_then(display(), perform("STEP-2"))); }, {"STEP-2"}, {}},
         RefCase{"PerformInSizeErrorBody",
@@ -610,17 +611,18 @@ TEST(DeadCodeReferences, ThruRangeIntoALaterSectionKeepsThatWholeSection) {
     t.para("D", stmts(goback()));
     DeadCodeAnalyzer analyzer;
     const DeadCodeReport report = analyzer.analyze(t.program());
-    // The range runs over the S2 header: S2 is named, so D (after the
-    // range's end) lives; S1 lives through B alone, A stays dead.
-    EXPECT_THAT(dead_names(report), ElementsAre("A"));
-    EXPECT_TRUE(analyzer.referenced_names().count("S2"));
+    // B ends in GOBACK: the rest of the range never runs. S1 lives
+    // through B; S2 and its paragraphs are dead.
+    EXPECT_THAT(dead_names(report), ElementsAre("A", "S2", "C", "D"));
+    EXPECT_FALSE(analyzer.referenced_names().count("S2"));
 }
 
 TEST(DeadCodeReferences, HundredThousandParagraphsWithOneThruRange) {
     Tree t;
     constexpr int kCount = 100000;
     t.para("P0", stmts(perform("P1", "P" + std::to_string(kCount - 1)), stop_run()));
-    for (int i = 1; i < kCount; ++i) t.para("P" + std::to_string(i), stmts(goback()));
+    // Each falls into the next, through the range's end.
+    for (int i = 1; i < kCount; ++i) t.para("P" + std::to_string(i), stmts(display()));
     t.para("AFTER", stmts(goback()));
     const DeadCodeReport report = DeadCodeAnalyzer().analyze(t.program());
     EXPECT_EQ(report.total_procedures, kCount + 1);
@@ -641,12 +643,13 @@ TEST(DeadCodeReferences, ManyOverlappingRangesAgreeWithMarkingEachRange) {
         seed = seed * 1103515245u + 12345u;
         const int b = static_cast<int>((seed >> 8) % kCount);
         main.push_back(perform("Q" + std::to_string(a), "Q" + std::to_string(b)));
-        expected[a] = expected[b] = true;
-        for (int i = a; i <= b; ++i) expected[i] = true;
+        // An inverted range runs on from its start to the end of the text.
+        const int last = a <= b ? b : kCount - 1;
+        for (int i = a; i <= last; ++i) expected[i] = true;
     }
     main.push_back(stop_run());
     t.para("MAIN", std::move(main));
-    for (int i = 0; i < kCount; ++i) t.para("Q" + std::to_string(i), stmts(goback()));
+    for (int i = 0; i < kCount; ++i) t.para("Q" + std::to_string(i), stmts(display()));
     Names expected_dead;
     for (int i = 0; i < kCount; ++i)
         if (!expected[i]) expected_dead.push_back("Q" + std::to_string(i));
@@ -715,7 +718,8 @@ TEST(DeadCodeReferences, EntryInASectionsUnnamedParagraphKeepsThatSection) {
     t.para("ALT-MORE", stmts(goback()));
     t.section("UNREACHED");
     t.para("U-PARA");
-    EXPECT_THAT(dead_of(t.program()), ElementsAre("UNREACHED", "U-PARA"));
+    // The section is entered and ends in GOBACK before its paragraphs.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("ALT-WORK", "ALT-MORE", "UNREACHED", "U-PARA"));
 }
 
 TEST(DeadCodeReferences, EntryInTheUnnamedParagraphAtTheHeadMarksNothing) {
@@ -769,7 +773,9 @@ TEST(DeadCodeReferences, ContainedProgramReferencesCountForTheOuterProgram) {
     Tree inner("INNER");
     inner.para("INNER-MAIN", stmts(perform("shared-name"), goback()));
     outer.program().add_contained_program(inner.take());
-    EXPECT_THAT(dead_of(outer.program()), ElementsAre("OUTER-DEAD"));
+    // A contained program's PERFORM names its own procedures, never the
+    // outer program's.
+    EXPECT_THAT(dead_of(outer.program()), ElementsAre("SHARED-NAME", "OUTER-DEAD"));
 }
 
 TEST(DeadCodeReferences, DeeplyNestedStatementsWithEntries) {
@@ -828,24 +834,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TermCase{"ExitParagraph", [] { return stmts(exit_stmt("PARAGRAPH")); }, false},
                       TermCase{"PlainGoTo", [] { return stmts(go_to({"P9"})); }, true},
                       TermCase{"GoToDependingOn", [] { return stmts(go_to({"P1", "P2"}, "WS-IX")); }, false},
-                      TermCase{"GoToWithoutTarget", [] { return stmts(go_to({})); }, false},
+                      TermCase{"GoToWithoutTarget", [] { return stmts(go_to({})); }, true},
                       TermCase{"NoStatements", [] { return stmts(); }, false},
                       TermCase{"OnlyOrdinaryStatements", [] { return stmts(display(), perform("P1")); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeadCodeFallThrough, TerminatorTestOnSingleNodes) {
-    EXPECT_TRUE(DeadCodeAnalyzer::_is_terminator(*goback()));
-    EXPECT_TRUE(DeadCodeAnalyzer::_is_terminator(*stop_run()));
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(*std::make_unique<st::StopStatement>(kStmtLoc)));
-    EXPECT_TRUE(DeadCodeAnalyzer::_is_terminator(*exit_stmt("program")));  // stored upper-cased
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(*exit_stmt("PERFORM")));
-    EXPECT_TRUE(DeadCodeAnalyzer::_is_terminator(*go_to({"X"})));
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(*go_to({"X"}, "WS-IX")));
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(*display()));
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(*if_then(goback())));
+    // Also GO TO without a target (the ALTERable GO TO): it never falls on.
+    EXPECT_TRUE(program_flow::ends_control(&*go_to({})));
+    EXPECT_TRUE(program_flow::ends_control(&*goback()));
+    EXPECT_TRUE(program_flow::ends_control(&*stop_run()));
+    EXPECT_FALSE(program_flow::ends_control(&*std::make_unique<st::StopStatement>(kStmtLoc)));
+    EXPECT_TRUE(program_flow::ends_control(&*exit_stmt("program")));  // stored upper-cased
+    EXPECT_FALSE(program_flow::ends_control(&*exit_stmt("PERFORM")));
+    EXPECT_TRUE(program_flow::ends_control(&*go_to({"X"})));
+    EXPECT_FALSE(program_flow::ends_control(&*go_to({"X"}, "WS-IX")));
+    EXPECT_FALSE(program_flow::ends_control(&*display()));
+    EXPECT_FALSE(program_flow::ends_control(&*if_then(goback())));
     // A node that is no statement (an EXEC block in a paragraph's list).
     CobolParagraph not_a_statement("X", SourceLocation(1, 1));
-    EXPECT_FALSE(DeadCodeAnalyzer::_is_terminator(not_a_statement));
+    EXPECT_FALSE(program_flow::ends_control(&not_a_statement));
 }
 
 TEST(DeadCodeFallThrough, NoTransfersAndNoTerminatorsLeaveNothingDead) {
@@ -901,7 +909,8 @@ TEST(DeadCodeSections, PerformOfASectionKeepsAllItsParagraphs) {
     t.para("S1-C", stmts(goback()));
     t.section("S9");
     t.para("S9-A");
-    EXPECT_THAT(dead_of(t.program()), ElementsAre("S9", "S9-A"));
+    // The section runs from its first paragraph, which ends in GOBACK.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("S1-B", "S1-C", "S9", "S9-A"));
 }
 
 TEST(DeadCodeSections, PerformOfOneParagraphKeepsItsSectionButNotItsSiblings) {
@@ -921,7 +930,8 @@ TEST(DeadCodeSections, FallingIntoASectionHeaderKeepsAllItsParagraphs) {
     t.para("S2-A", stmts(goback()));
     t.para("S2-B", stmts(display()));
     t.para("S2-C");
-    EXPECT_THAT(dead_of(t.program()), IsEmpty());
+    // Into S2 and its first paragraph, which ends in GOBACK.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("S2-B", "S2-C"));
 }
 
 TEST(DeadCodeSections, AParagraphRevivedDownwardCreditsNothingAfterIt) {
@@ -932,8 +942,8 @@ TEST(DeadCodeSections, AParagraphRevivedDownwardCreditsNothingAfterIt) {
     t.para("S1-B", stmts(display()));
     t.section("S2");
     t.para("S2-A");
-    // S1-B lives through S1, but fall-through ran before: S2 is not credited.
-    EXPECT_THAT(dead_of(t.program()), ElementsAre("S2", "S2-A"));
+    // S1-A ends in GOBACK: nothing after it in S1 runs.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("S1-B", "S2", "S2-A"));
 }
 
 TEST(DeadCodeSections, ASectionKeptUpwardRevivesNoSibling) {
@@ -954,9 +964,9 @@ TEST(DeadCodeSections, TheSameParagraphInTwoSectionsKeepsTheLaterSection) {
     t.section("S2");
     t.para("COMMON-EXIT", stmts(goback()));
     t.para("S2-OTHER", stmts(goback()));
-    // The name maps to S2 (the last section holding it); S1 is reached by
-    // nothing else. S2 lives upward, S2-OTHER stays dead.
-    EXPECT_THAT(dead_of(t.program()), ElementsAre("S1", "S2-OTHER"));
+    // The name is the first paragraph that bears it (in S1): S1 lives
+    // through it, S2 and S2-OTHER are dead.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("S2", "S2-OTHER"));
 }
 
 TEST(DeadCodeSections, RepeatedSectionNameFromTheParser) {
@@ -976,8 +986,8 @@ TEST(DeadCodeSections, RepeatedSectionNameFromTheParser) {
         "    GOBACK.",
     }));
     ASSERT_TRUE(program);
-    // WORK-B joins the first WORK section, so PERFORM WORK keeps it.
-    EXPECT_THAT(dead_of(*program), ElementsAre("SPARE", "SPARE-A"));
+    // WORK-B joins the first WORK section, after WORK-A's GOBACK.
+    EXPECT_THAT(dead_of(*program), ElementsAre("WORK-B", "SPARE", "SPARE-A"));
 }
 
 // ---- DECLARATIVES -------------------------------------------------------------
@@ -1005,8 +1015,8 @@ TEST(DeadCodeDeclaratives, TheFirstSectionAfterEndDeclarativesIsTheEntryPoint) {
         t.para("CLOSE-FILES", stmts(stop_run()));
         t.para("AFTER-STOP");
         const DeadCodeReport report = DeadCodeAnalyzer().analyze(t.program());
-        EXPECT_THAT(dead_names(report), IsEmpty());
-        EXPECT_EQ(report.referenced_procedures, 6);
+        EXPECT_THAT(dead_names(report), ElementsAre("AFTER-STOP"));
+        EXPECT_EQ(report.referenced_procedures, 5);
     }
 }
 
@@ -1059,8 +1069,14 @@ TEST(DeadCodeFixture, TheDeadListWrittenOutByHand) {
         {"AFTER-GO-TO", "PARAGRAPH", SourceLocation(48, 8)},
         {"CUT-OFF", "PARAGRAPH", SourceLocation(54, 8)},
         {"BLANK-ENTRY", "PARAGRAPH", SourceLocation(68, 8)},
+        // Performed only by the contained program, which cannot reach it.
+        {"OUTER-ONLY", "PARAGRAPH", SourceLocation(71, 8)},
         {"DEAD-SECTION", "SECTION", SourceLocation(75, 8)},
         {"DEAD-IN-SECTION", "PARAGRAPH", SourceLocation(76, 8)},
+        // SORT-IN alone is the input procedure; SORT-OUT goes to the
+        // range's end over SORT-OUT-MID.
+        {"SORT-IN-EXIT", "PARAGRAPH", SourceLocation(82, 8)},
+        {"SORT-OUT-MID", "PARAGRAPH", SourceLocation(86, 8)},
     };
     ASSERT_EQ(report.dead_items.size(), expected.size()) << platform::write_json(report.to_dict());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -1076,7 +1092,7 @@ TEST(DeadCodeFixture, TheDeadListWrittenOutByHand) {
     // DEAD-SECTION, DEAD-IN-SECTION, SORT-PROCS, SORT-IN, SORT-IN-EXIT,
     // SORT-OUT, SORT-OUT-MID, SORT-OUT-END.
     EXPECT_EQ(report.total_procedures, 27);
-    EXPECT_EQ(report.referenced_procedures, 22);
+    EXPECT_EQ(report.referenced_procedures, 19);
 }
 
 // ---- find_dead_code ----------------------------------------------------------------

@@ -1,5 +1,5 @@
 // The I/O sequence check: a row per rule, the joins of IF, EVALUATE and the
-// phrases, PERFORM loops, GO TO loops, SORT procedures, re-entry after EXIT
+// phrases, PERFORM loops, GO TO loops, SORT procedures, no re-entry after EXIT
 // PROGRAM, the budget, and the document.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -119,11 +119,17 @@ const Row kRows[] = {
      {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED"}},
     {"left_open_at_stop_run", {"P-MAIN.", "OPEN INPUT A-FILE", "STOP RUN."},
      {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN INPUT"}},
-    // GOBACK returns to a caller that may call again: the OPEN may then find
-    // the file open.
+    // The state a run ends in never comes back as the state at an entry:
+    // the OPEN finds the file closed.
     {"left_open_on_one_path_at_goback",
      {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 0 CLOSE A-FILE END-IF", "GOBACK."},
-     {"OPEN_WHILE_OPEN warning A-FILE OPEN P-MAIN CLOSED,INPUT", "LEFT_OPEN warning A-FILE GOBACK P-MAIN CLOSED,INPUT"}},
+     {"LEFT_OPEN warning A-FILE GOBACK P-MAIN CLOSED,INPUT"}},
+    // A file opened once on every path, another left open at GOBACK.
+    {"opened_once_on_every_path_with_another_file_left_open",
+     {"P-MAIN.", "PERFORM P-OPEN", "PERFORM P-WORK", "CLOSE A-FILE", "GOBACK.", "P-OPEN.",
+      "OPEN INPUT A-FILE", "OPEN OUTPUT B-FILE.", "P-WORK.", "READ A-FILE AT END MOVE 1 TO W END-READ",
+      "WRITE B-REC."},
+     {"LEFT_OPEN warning B-FILE GOBACK P-MAIN OUTPUT"}},
     {"left_open_at_the_end_of_the_division", {"P-MAIN.", "OPEN OUTPUT B-FILE", "WRITE B-REC."},
      {"LEFT_OPEN warning B-FILE END P-MAIN OUTPUT"}},
     {"undeclared_file_and_record",
@@ -281,9 +287,11 @@ TEST(IOSequence, TheDefaultBudgetTruncatesARangeWalkedFromManyStates) {
     EXPECT_EQ(report.files.size(), 150u);
 }
 
-TEST(IOSequence, ACalledProgramIsEnteredAgainWithItsFilesAsLeft) {
-    // The first call opens, a later one reads: the READ may fail on the
-    // first call only.
+TEST(IOSequence, ACalledProgramIsNotEnteredAgainWithItsFilesAsLeft) {
+    // The first call opens, a later one reads: the walk follows one run
+    // from the entry with every file closed and never takes the state a
+    // run ended in as an entry state, so the READ and the CLOSE find the
+    // file closed.
     auto program = parse_clean(fixed_program(
         "SUBPROG", {"01  W PIC 9."},
         {"P-MAIN.", "GO TO P-OPEN P-READ P-CLOSE DEPENDING ON W.", "P-OPEN.", "OPEN INPUT A-FILE",
@@ -291,7 +299,11 @@ TEST(IOSequence, ACalledProgramIsEnteredAgainWithItsFilesAsLeft) {
          "CLOSE A-FILE", "EXIT PROGRAM."},
         kFiles));
     const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
-    for (const IOSequenceFinding& f : report.findings) EXPECT_NE(f.severity, "error") << f.message;
+    std::vector<std::string> rules;
+    for (const IOSequenceFinding& f : report.findings)
+        if (f.rule != "UNUSED_FILE") rules.push_back(f.rule + " " + f.severity);
+    EXPECT_THAT(rules, ::testing::UnorderedElementsAre("READ_NOT_OPEN_INPUT error", "CLOSE_WHILE_CLOSED error",
+                                                       "LEFT_OPEN warning"));
 }
 
 TEST(IOSequence, ExternalFilesAndSortFilesTakeNoLifecycleChecks) {

@@ -69,16 +69,22 @@ TEST(ProgramFlowCorpus, EveryProgramOfTheCorpus) {
         }
         decisions += report.branch_nodes.size();
         std::set<std::pair<std::string, std::string>> internal;
+        std::unordered_set<std::string> altered_to;
         for (const FlowEdge& e : report.edges) {
             EXPECT_TRUE(vertices.count(e.source)) << file << ": edge from " << e.source;
             EXPECT_FALSE(e.target.empty()) << file;
             if (INTERNAL_EDGE_TYPES.contains(e.edge_type)) internal.emplace(e.source, e.target);
+            if (e.edge_type == FlowEdgeType::ALTER) altered_to.insert(e.target);
         }
+        // Every hop of a cycle is a drawn edge, or a GO TO that an ALTER
+        // sent to its new target (drawn from the ALTER).
         for (const auto& cycle : report.cycles) {
             ++cycles;
-            for (std::size_t i = 0; i < cycle.size(); ++i)
-                EXPECT_TRUE(internal.count({cycle[i], cycle[(i + 1) % cycle.size()]}))
-                    << file << ": hop " << cycle[i] << " -> " << cycle[(i + 1) % cycle.size()];
+            for (std::size_t i = 0; i < cycle.size(); ++i) {
+                const std::string& to = cycle[(i + 1) % cycle.size()];
+                EXPECT_TRUE(internal.count({cycle[i], to}) || altered_to.count(to))
+                    << file << ": hop " << cycle[i] << " -> " << to;
+            }
         }
         EXPECT_EQ(report.cycles.size(), report.cycle_details.size()) << file;
         const std::unordered_set<std::string> unreachable(report.unreachable_nodes.begin(),

@@ -63,15 +63,17 @@ TEST(ProgramFlowFixture, TheFactsTheFixtureIsMadeFor) {
     EXPECT_EQ(report.entry_points.front(), "PROCEDURE DIVISION");
     EXPECT_TRUE(has(report.entry_points, "ALT-ENTRY-PARA"));
     EXPECT_TRUE(has(report.entry_points, "IN-ERROR"));
-    // ORPHAN-PARA follows a GOBACK; the SORT-WORK header follows one too, and
-    // the SORT names its paragraphs, not the section.
-    EXPECT_EQ(report.unreachable_nodes, (std::vector<std::string>{"SORT-WORK", "ORPHAN-PARA"}));
+    // ORPHAN-PARA follows a GOBACK. RETRY-PARA follows RECHECK-PARA, which
+    // is only ever performed (it returns), and DISPATCH-PARA goes over it.
+    // SORT-WORK lives through the paragraphs the SORT names.
+    EXPECT_EQ(report.unreachable_nodes, (std::vector<std::string>{"RETRY-PARA", "RETRY-TEST", "ORPHAN-PARA"}));
     EXPECT_EQ(report.exit_points,
               (std::vector<std::string>{"ABEND-PARA", "ALT-ENTRY-PARA", "FINISH-PARA", "MERGE-OUT"}));
     std::vector<std::string> kinds;
     for (const Json& c : report.cycle_details) kinds.push_back(c["kind"].get<std::string>());
     EXPECT_TRUE(std::count(kinds.begin(), kinds.end(), "PERFORM_RECURSION") >= 1);
-    EXPECT_TRUE(std::count(kinds.begin(), kinds.end(), "GOTO_LOOP") >= 1);
+    // The GO TO loop of RETRY-PARA and RETRY-TEST is never run.
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), "GOTO_LOOP"), 0);
     // No edge or name is empty, and no fall-through leaves the declaratives.
     for (const FlowEdge& e : report.edges) {
         EXPECT_FALSE(e.source.empty());

@@ -35,11 +35,12 @@ TEST(ScannerInventory, EmptyDivisionAddsNothing) {
     EXPECT_TRUE(r.entry_points.empty());
 }
 
-TEST(ScannerInventory, ParagraphsByLineWithoutSections) {
+TEST(ScannerInventory, ParagraphsInTheOrderOfTheTextNotOfTheirLines) {
+    // Lines restart in every copybook: the order is that of the text.
     Tree t;
     t.paragraph("b-para", 20);
     t.paragraph("A-PARA", 10);
-    EXPECT_EQ(order_of(t), (Names{"A-PARA/P", "B-PARA/P"}));
+    EXPECT_EQ(order_of(t), (Names{"B-PARA/P", "A-PARA/P"}));
 }
 
 TEST(ScannerInventory, WorkedExampleOfTheOrder) {
@@ -54,7 +55,7 @@ TEST(ScannerInventory, WorkedExampleOfTheOrder) {
                                   "STOP-PARA/P"}));
 }
 
-TEST(ScannerInventory, SameLineSectionFirstAndSectionParagraphsInListOrder) {
+TEST(ScannerInventory, ParagraphsOutsideSectionsFirstAndSectionParagraphsInListOrder) {
     Tree t;
     t.paragraph("P2", 10);
     t.paragraph("P1", 10);
@@ -62,7 +63,7 @@ TEST(ScannerInventory, SameLineSectionFirstAndSectionParagraphsInListOrder) {
     t.paragraph("LATE", 90, s);
     t.paragraph("EARLY", 11, s);
     t.paragraph("AFTER", 50);
-    EXPECT_EQ(order_of(t), (Names{"S/S", "LATE/P", "EARLY/P", "P2/P", "P1/P", "AFTER/P"}));
+    EXPECT_EQ(order_of(t), (Names{"P2/P", "P1/P", "AFTER/P", "S/S", "LATE/P", "EARLY/P"}));
 }
 
 TEST(ScannerInventory, FirstDefinitionWins) {
@@ -198,8 +199,9 @@ TEST(ScannerWalk, EqualNamesScanIntoTheFirstNode) {
     const ProgramFlowReport r = analyze(t);
     EXPECT_EQ(walk_order(*node(r, "WORK")), (Names{"MOVE", "ADD", "GOBACK"}));
     EXPECT_EQ(walk_order(*node(r, "B")), Names{"SUBTRACT"});
-    // The second WORK's GOBACK makes the one node terminating; B is last.
-    EXPECT_EQ(edges_of(r, {T::FALL_THROUGH}), (Names{"A>WORK:FALL_THROUGH"}));
+    // Control runs through the procedures as written: the first WORK falls
+    // into B, B's paragraph "b" into the second WORK, which ends in GOBACK.
+    EXPECT_EQ(edges_of(r, {T::FALL_THROUGH}), (Names{"A>WORK:FALL_THROUGH", "WORK>B:FALL_THROUGH", "B>WORK:FALL_THROUGH"}));
 }
 
 TEST(ScannerWalk, ParagraphsBeforeTheFirstSectionAreScannedLast) {
@@ -231,7 +233,8 @@ TEST(ScannerWalk, TerminatingParagraphs) {
         {"plain EXIT", [] { return exit_stmt(""); }, false},
         {"GO TO one target", [] { return go("P9"); }, true},
         {"GO TO DEPENDING", [] { return go_depending({"P9"}); }, false},
-        {"GO TO without target", [] { return go(""); }, false},
+        // The GO TO an ALTER sets: it goes where the ALTER says, never on.
+        {"GO TO without target", [] { return go(""); }, true},
         {"MOVE", [] { return plain("MOVE"); }, false},
         {"STOP RUN nested in IF", [] { return if_stmt(list(stop("RUN"))); }, false},
     };
@@ -456,7 +459,7 @@ TEST(ScannerEntries, EntryInTheFirstProcedureIsNotMoved) {
     EXPECT_EQ(r.entry_points, (Names{"P1", "P2"}));
 }
 
-TEST(ScannerEntries, ContainedProgramsAreCollectedToo) {
+TEST(ScannerEntries, ContainedProgramsEnterOnlyThemselves) {
     Tree t;
     add(t.paragraph("MAIN", 10), plain("MOVE"));
     auto inner = std::make_unique<CobolProgram>("INNER", SourceLocation(30, 8));
@@ -464,7 +467,8 @@ TEST(ScannerEntries, ContainedProgramsAreCollectedToo) {
     add(div->add_paragraph(std::make_unique<CobolParagraph>("inner-para", SourceLocation(32, 8))), entry("'IE'"));
     t.program.add_contained_program(std::move(inner));
     const ProgramFlowReport r = analyze(t);
-    EXPECT_EQ(r.entry_points, (Names{"MAIN", "INNER-PARA"}));
+    // The contained program's ENTRY enters that program, not this one.
+    EXPECT_EQ(r.entry_points, (Names{"MAIN"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -46,16 +47,17 @@ TEST(DeadCodeCommand, WritesTheReportInItsEnvelope) {
     EXPECT_THAT(keys(doc), ElementsAre("source_file", "program_id", "palvane", "summary"));
     EXPECT_EQ(doc["source_file"], kFixture);
     EXPECT_EQ(doc["program_id"], "DEADFIX");
-    EXPECT_THAT(dead_names(doc), ElementsAre("AFTER-GO-TO", "CUT-OFF", "BLANK-ENTRY", "DEAD-SECTION", "DEAD-IN-SECTION"));
+    EXPECT_THAT(dead_names(doc), ElementsAre("AFTER-GO-TO", "CUT-OFF", "BLANK-ENTRY", "OUTER-ONLY", "DEAD-SECTION",
+                                             "DEAD-IN-SECTION", "SORT-IN-EXIT", "SORT-OUT-MID"));
     const Json& first = doc["palvane"][0];
     EXPECT_THAT(keys(first), ElementsAre("name", "type", "location"));
     EXPECT_EQ(first["type"], "PARAGRAPH");
     EXPECT_EQ(first["location"]["line"], 48);
-    EXPECT_EQ(doc["palvane"][3]["type"], "SECTION");
+    EXPECT_EQ(doc["palvane"][4]["type"], "SECTION");
     EXPECT_THAT(keys(doc["summary"]), ElementsAre("total_procedures", "referenced_procedures", "dead_procedures"));
     EXPECT_EQ(doc["summary"]["total_procedures"], 27);
-    EXPECT_EQ(doc["summary"]["referenced_procedures"], 22);
-    EXPECT_EQ(doc["summary"]["dead_procedures"], 5);
+    EXPECT_EQ(doc["summary"]["referenced_procedures"], 19);
+    EXPECT_EQ(doc["summary"]["dead_procedures"], 8);
     // Indented by 2 unless --compact.
     EXPECT_THAT(r.out, HasSubstr("\n  \"palvane\": ["));
     auto compact = run_trellan({"dead-code", kFixture, "--compact"});
@@ -132,6 +134,57 @@ TEST(DeadCodeCommand, HelpListsTheAnalysisOptions) {
         EXPECT_THAT(r.out, HasSubstr(option));
     auto top = run_trellan({"--help"});
     EXPECT_THAT(top.out, HasSubstr("Detect unreferenced paragraphs/sections (dead code)"));
+}
+
+// Paragraphs from a COPY at the end of the division stand where the COPY
+// stood, whatever their copybook's line numbers: the main line stays the
+// entry point, and only the copybook paragraph nothing performs is dead.
+TEST(DeadCodeCommand, CopybookParagraphsAtTheEndTakeThePlaceOfTheirCopy) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("trellan_flow_copy_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "main.cbl") << "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. CPYEND.\n"
+                                       "       PROCEDURE DIVISION.\n       MAIN-PARA.\n"
+                                       "           PERFORM CP-ONE\n           PERFORM CP-TWO\n"
+                                       "           STOP RUN.\n           COPY CPPARAS.\n";
+    std::ofstream(dir / "CPPARAS.cpy") << "       CP-ONE.\n           DISPLAY 1.\n       CP-TWO.\n"
+                                          "           DISPLAY 2.\n       CP-DEAD.\n           DISPLAY 3.\n";
+    const std::string main = (dir / "main.cbl").string();
+    auto d = run_trellan({"dead-code", "--compact", "--copybook-path", dir.string(), main});
+    ASSERT_EQ(d.status, 0) << d.err;
+    EXPECT_THAT(dead_names(Json::parse(d.out)), ElementsAre("CP-DEAD"));
+    auto f = run_trellan({"program-flow", "--compact", "--copybook-path", dir.string(), main});
+    ASSERT_EQ(f.status, 0) << f.err;
+    const Json flow = Json::parse(f.out);
+    EXPECT_EQ(flow["entry_points"], Json::parse(R"(["MAIN-PARA"])"));
+    EXPECT_EQ(flow["unreachable_nodes"], Json::parse(R"(["CP-DEAD"])"));
+    EXPECT_EQ(flow["cycles"], Json::array());
+    for (const Json& e : flow["edges"]) EXPECT_NE(e["edge_type"], "FALL_THROUGH") << e.dump();
+    std::filesystem::remove_all(dir);
+}
+
+// Over every NIST program the two commands name the same dead procedures
+// in the same order (the statements at the head of the division aside,
+// which dead-code never names).
+TEST(DeadCodeCommand, AgreesWithProgramFlowOverTheNistCorpus) {
+    const std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    std::size_t dead_total = 0;
+    for (const std::string& file : files) {
+        auto d = run_trellan({"dead-code", "--compact", file});
+        auto f = run_trellan({"program-flow", "--compact", file});
+        ASSERT_EQ(d.status, 0) << file << ": " << d.err;
+        ASSERT_EQ(f.status, 0) << file << ": " << f.err;
+        const std::vector<std::string> dead = dead_names(Json::parse(d.out));
+        const Json flow = Json::parse(f.out);
+        std::vector<std::string> unreachable;
+        for (const Json& name : flow.at("unreachable_nodes"))
+            if (name != "PROCEDURE DIVISION") unreachable.push_back(name.get<std::string>());
+        EXPECT_EQ(dead, unreachable) << file;
+        dead_total += dead.size();
+    }
+    // The corpus holds dead code: the comparison is not of two empty lists.
+    EXPECT_GT(dead_total, 1000u);
 }
 
 }  // namespace

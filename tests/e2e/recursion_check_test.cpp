@@ -47,11 +47,13 @@ TEST(RecursionCheckCommand, EveryKindOfRiskOfTheFixture) {
         {"PERFORM", "HIGH", {"SELF-PARA"}, "SELF-PARA -> SELF-PARA forms an out-of-line PERFORM cycle -- "},
         // MIX-B falls through to STOP-A: a way out.
         {"MIXED", "MEDIUM", {"MIX-A", "MIX-B"}, "MIX-A -> MIX-B -> MIX-A forms a PERFORM/GO TO cycle, but at least"},
-        {"GOTO", "MEDIUM", {"STOP-A", "STOP-B"}, "STOP-A -> STOP-B -> STOP-A forms a GO TO cycle, but at least"},
-        {"GOTO", "MEDIUM", {"OUT-A", "OUT-B"}, "OUT-A -> OUT-B -> OUT-A forms a GO TO cycle, but at least"},
+        // The GO TO loops in the order the walk meets them: STOP-B leads
+        // to OUT-A, OUT-B to TRAP-A.
         {"GOTO", "HIGH", {"TRAP-A", "TRAP-B"},
          "TRAP-A -> TRAP-B -> TRAP-A forms a GO TO cycle with no paragraph in the loop able to branch elsewhere or "
          "terminate the program -- this is an unconditional infinite loop."},
+        {"GOTO", "MEDIUM", {"OUT-A", "OUT-B"}, "OUT-A -> OUT-B -> OUT-A forms a GO TO cycle, but at least"},
+        {"GOTO", "MEDIUM", {"STOP-A", "STOP-B"}, "STOP-A -> STOP-B -> STOP-A forms a GO TO cycle, but at least"},
     };
     const Json& risks = doc["risks"];
     ASSERT_EQ(risks.size(), 7u) << risks.dump(2);

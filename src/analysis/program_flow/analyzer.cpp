@@ -1,8 +1,10 @@
 #include "analysis/program_flow/analyzer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <unordered_map>
 
-#include "analysis/program_flow/cycles.h"
+#include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/edge_collector.h"
 #include "analysis/program_flow/scanner.h"
 
@@ -42,36 +44,69 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     scanner.scan_statements(*proc_division);
     scanner.collect_entry_points(ast);
 
-    // 8. Fall-through, never out of a declarative section.
-    build_fall_through_edges(_nodes, _edges, _ordered_procedures, _terminating_paragraphs,
-                             scanner.declarative_ends());
-
-    // 9. The first procedure outside the declaratives enters the program;
-    // each declarative section is entered by the run time too.
-    const NameSet& declarative = scanner.declarative_procedures();
-    auto first = std::find_if(_ordered_procedures.begin(), _ordered_procedures.end(),
-                              [&](const std::string& name) { return !declarative.count(name); });
-    if (first != _ordered_procedures.end()) {
-        if (auto it = _nodes.find(*first); it != _nodes.end()) it->second->is_entry_point = true;
-        if (std::find(_entry_points.begin(), _entry_points.end(), *first) == _entry_points.end())
-            _entry_points.insert(_entry_points.begin(), *first);
+    // 8.-13. Where control goes, as the program runs: the fall-through
+    // edges that some run takes, the entry points, the cycles of the
+    // reached states and the procedures no run reaches.
+    ControlFlowModel model = build_control_flow_model(ast);
+    for (std::size_t p = 0; p + 1 < model.procedures.size(); ++p) {
+        if (!model.falls_through[p]) continue;
+        const std::string& source = model.procedures[p].key;
+        std::optional<models::SourceLocation> location;
+        if (auto it = _nodes.find(source); it != _nodes.end() && it->second) location = it->second->location;
+        _edges.emplace_back(source, model.procedures[p + 1].key, FlowEdgeType::FALL_THROUGH, std::move(location));
     }
-    if (!scanner.declarative_sections().empty()) {
-        NameSet listed(_entry_points.begin(), _entry_points.end());
-        for (const std::string& section : scanner.declarative_sections()) {
-            if (listed.insert(section).second) _entry_points.push_back(section);
+    _entry_points = std::move(model.entry_points);
+    if (!_entry_points.empty()) {
+        if (auto it = _nodes.find(_entry_points.front()); it != _nodes.end()) it->second->is_entry_point = true;
+    }
+    for (const ControlProcedure& proc : model.procedures) {
+        if (!proc.cics_exit) continue;
+        auto it = _nodes.find(proc.key);
+        if (it == _nodes.end()) continue;
+        _exit_points.insert(proc.key);
+        if (!it->second->exit_statement_kind) {
+            it->second->exit_statement_kind = proc.cics_exit;
+            it->second->exit_statement_location = proc.cics_exit_location;
         }
     }
-
-    // 10.-13. The graph passes.
     compute_convergence_nodes(_edges, _branch_nodes);
-    // One graph of the internal edges serves both passes.
-    const FlowGraph graph = FlowGraph::build(_nodes, _edges, _ordered_procedures);
-    std::vector<std::vector<std::size_t>> numbered_cycles;
-    _cycles = detect_cycles(graph, _ordered_procedures, numbered_cycles);
-    _cycle_details = classify_cycles(graph, _cycles, numbered_cycles);
+    // A cycle's hops are told by the edges drawn between its procedures,
+    // as for any other reader of the report; a hop no drawn edge carries
+    // (a GO TO that an ALTER sent elsewhere) by the kind of the step.
+    std::unordered_map<std::string, std::uint32_t> pair_types;
+    if (!model.cycles.empty()) {
+        for (const FlowEdge& e : _edges) {
+            if (!INTERNAL_EDGE_TYPES.contains(e.edge_type)) continue;
+            pair_types[e.source + '\n' + e.target] |= std::uint32_t{1} << static_cast<unsigned>(e.edge_type);
+        }
+    }
+    _cycles.reserve(model.cycles.size());
+    for (ControlCycle& cycle : model.cycles) {
+        const std::size_t n = cycle.names.size();
+        std::vector<std::uint32_t> hops(n, 0);
+        std::uint32_t all = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto it = pair_types.find(cycle.names[i] + '\n' + cycle.names[(i + 1) % n]);
+            hops[i] = it != pair_types.end() ? it->second : cycle.hop_types[i];
+            all |= hops[i];
+        }
+        auto closes = [&](FlowEdgeTypeSet category) {
+            return std::all_of(hops.begin(), hops.end(), [&](std::uint32_t t) { return (t & category.bits()) != 0; });
+        };
+        CycleKind kind = CycleKind::MIXED;
+        if (closes(PERFORM_EDGE_TYPES)) kind = CycleKind::PERFORM_RECURSION;
+        else if (closes(GOTO_EDGE_TYPES)) kind = CycleKind::GOTO_LOOP;
+        else if (closes(FlowEdgeTypeSet{FlowEdgeType::FALL_THROUGH})) kind = CycleKind::FALL_THROUGH;
+        _cycle_details.add(kind, all);
+        _cycles.push_back(std::move(cycle.names));
+    }
     _cycle_details.bind(&_cycles);
-    _unreachable_nodes = find_unreachable_nodes(graph, _entry_points);
+    // The nodes are the first procedure of each name, in the same order.
+    for (const ControlProcedure& proc : model.procedures) {
+        if (proc.repeated) continue;
+        if (!model.name_reachable[&proc - model.procedures.data()] && _nodes.count(proc.key))
+            _unreachable_nodes.push_back(proc.key);
+    }
 
     // 14. Exit flags.
     for (const std::string& name : _exit_points) {
@@ -93,6 +128,8 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     report.cycle_details.bind(&report.cycles);
     report.unreachable_nodes = std::move(_unreachable_nodes);
     report.branch_nodes = std::move(_branch_nodes);
+    report.warnings = std::move(model.warnings);
+    report.control = std::make_shared<const ControlFlowModel>(std::move(model));
     return report;
 }
 

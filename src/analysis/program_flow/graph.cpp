@@ -4,18 +4,6 @@
 
 namespace trellan::analysis::program_flow {
 
-void build_fall_through_edges(const FlowNodeMap& nodes, std::vector<FlowEdge>& edges,
-                              const std::vector<std::string>& ordered_procedures,
-                              const NameSet& terminating_paragraphs, const NameSet& no_fall_through) {
-    for (std::size_t i = 0; i + 1 < ordered_procedures.size(); ++i) {
-        const std::string& source = ordered_procedures[i];
-        if (terminating_paragraphs.count(source) || no_fall_through.count(source)) continue;
-        std::optional<models::SourceLocation> location;
-        if (auto it = nodes.find(source); it != nodes.end() && it->second) location = it->second->location;
-        edges.emplace_back(source, ordered_procedures[i + 1], FlowEdgeType::FALL_THROUGH, std::move(location));
-    }
-}
-
 void compute_convergence_nodes(const std::vector<FlowEdge>&, const std::vector<std::unique_ptr<BranchNode>>&) {}
 
 FlowGraph FlowGraph::build(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
@@ -45,37 +33,6 @@ FlowGraph FlowGraph::build(const FlowNodeMap& nodes, const std::vector<FlowEdge>
         g.hops.push_back(Hop{static_cast<std::uint32_t>(s->second), static_cast<std::uint32_t>(t->second), e.edge_type});
     }
     return g;
-}
-
-std::vector<std::string> find_unreachable_nodes(const FlowNodeMap& nodes, const std::vector<FlowEdge>& edges,
-                                                const std::vector<std::string>& ordered_procedures,
-                                                const std::vector<std::string>& entry_points) {
-    return find_unreachable_nodes(FlowGraph::build(nodes, edges, ordered_procedures), entry_points);
-}
-
-std::vector<std::string> find_unreachable_nodes(const FlowGraph& graph, const std::vector<std::string>& entry_points) {
-    const std::size_t n = graph.names.size();
-    std::vector<char> reached(n, 0);
-    std::vector<std::size_t> queue;
-    queue.reserve(n);
-    for (const std::string& entry : entry_points) {
-        const std::optional<std::size_t> i = graph.find(entry);
-        if (!i || reached[*i]) continue;
-        reached[*i] = 1;
-        queue.push_back(*i);
-    }
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        for (std::size_t m : graph.successors[queue[head]]) {
-            if (reached[m]) continue;
-            reached[m] = 1;
-            queue.push_back(m);
-        }
-    }
-    std::vector<std::string> out;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!reached[i]) out.emplace_back(graph.names[i]);
-    }
-    return out;
 }
 
 }  // namespace trellan::analysis::program_flow

@@ -259,6 +259,8 @@ ProgramFlowReport& ProgramFlowReport::operator=(ProgramFlowReport&& other) noexc
     cycle_details = std::move(other.cycle_details);
     unreachable_nodes = std::move(other.unreachable_nodes);
     branch_nodes = std::move(other.branch_nodes);
+    warnings = std::move(other.warnings);
+    control = std::move(other.control);
     cycle_details.bind(&cycles);
     other.cycle_details.bind(&other.cycles);
     return *this;

@@ -345,6 +345,8 @@ private:
     const std::vector<NameList>* cycles_ = nullptr;
 };
 
+struct ControlFlowModel;
+
 // The flow report of one program. The flow nodes are shared with the
 // analyzer that built them; a report never changes once returned.
 struct ProgramFlowReport {
@@ -366,6 +368,11 @@ struct ProgramFlowReport {
     CycleDetails cycle_details;
     std::vector<std::string> unreachable_nodes;
     std::vector<std::unique_ptr<BranchNode>> branch_nodes;
+    // Bad references and the like, for the reader; not in the document.
+    std::vector<std::string> warnings;
+    // How control runs through the program (control_model.h), for the
+    // analyses that read the report; not in the document.
+    std::shared_ptr<const ControlFlowModel> control;
 
     ProgramFlowReport() { cycle_details.bind(&cycles); }
     explicit ProgramFlowReport(std::string program_name_) : program_name(std::move(program_name_)) {

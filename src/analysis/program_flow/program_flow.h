@@ -3,4 +3,5 @@
 #pragma once
 
 #include "analysis/program_flow/analyzer.h"
+#include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/models.h"

@@ -167,22 +167,27 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
     struct Item {
         const models::CobolSection* section;
         const models::CobolParagraph* paragraph;
-        std::int64_t line;
     };
+    // The order of the text the parser read (copybook paragraphs stand
+    // where their COPY stood), not that of the line numbers, which restart
+    // in each copybook: the declarative sections, the paragraphs outside
+    // sections, the other sections.
     std::vector<Item> items;
     items.reserve(proc_division.section_map().size() + proc_division.paragraphs().size());
     for (const auto& [name, section] : proc_division.section_map()) {
         if (!section->location)
             throw platform::ValueError("Section '" + name + "' has no location: the procedures cannot be ordered");
-        items.push_back({section, nullptr, section->location->line});
     }
     for (const models::CobolParagraph* para : proc_division.paragraphs()) {
         if (!para->location)
             throw platform::ValueError("Paragraph '" + para->paragraph_name +
                                        "' has no location: the procedures cannot be ordered");
-        items.push_back({nullptr, para, para->location->line});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.line < b.line; });
+    for (const auto& entry : proc_division.section_map())
+        if (is_declarative(*entry.second)) items.push_back({entry.second, nullptr});
+    for (const models::CobolParagraph* para : proc_division.paragraphs()) items.push_back({nullptr, para});
+    for (const auto& entry : proc_division.section_map())
+        if (!is_declarative(*entry.second)) items.push_back({entry.second, nullptr});
 
     auto add_paragraph = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
         // A paragraph without a name makes a node only at the head of the

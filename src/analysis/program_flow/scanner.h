@@ -87,8 +87,9 @@ public:
     ProcedureScanner& operator=(const ProcedureScanner&) = delete;
 
     // One flow node per section and paragraph, keyed by the upper-cased
-    // name, the first definition winning; the order is the source order
-    // (top-level items by line, each section followed by its paragraphs).
+    // name, the first definition winning; the order is that of the text
+    // (the declarative sections, the paragraphs outside sections, the other
+    // sections, each section followed by its paragraphs).
     // Throws platform::ValueError, before adding anything, when a top-level
     // item has no location.
     void collect_procedures(const models::CobolDivision& proc_division);

@@ -155,6 +155,15 @@ struct WhenSelector {
     std::optional<std::string> text;   // Condition
     std::optional<std::string> op;     // "operator"
 
+    // What the parser saw of a value or bound (not part of the document):
+    // a literal, a data name, or one figurative constant.
+    enum class ValueKind : unsigned char { literal, data_name, figurative };
+    ValueKind value_kind = ValueKind::literal;
+    ValueKind start_kind = ValueKind::literal;
+    ValueKind end_kind = ValueKind::literal;
+    // The selector's words began with NOT (not part of the document).
+    bool negated = false;
+
     // literal() and range() store their values without surrounding quotes.
     static WhenSelector any();
     static WhenSelector literal(std::string value);

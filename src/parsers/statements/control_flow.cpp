@@ -126,6 +126,7 @@ struct Words {
     std::vector<std::string> texts;   // operand texts (literals quoted)
     std::vector<std::string> plain;   // values (literals unquoted)
     std::vector<std::string> upper;
+    std::vector<TokenType> kinds;     // each word's token kind
 };
 
 // Kept out of line: EVALUATE nests through parse_statement_block, and the
@@ -150,13 +151,26 @@ struct Words {
         out.texts.push_back(condition_token_text(*t));
         out.plain.push_back(t->value);
         out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t));
+        out.kinds.push_back(t->type);
         stream.consume();
     }
     return out;
 }
 
+// The kind of the value made of words [b, e): one figurative constant, a
+// data name (it begins with one), or a literal.
+WhenSelector::ValueKind value_kind(const Words& words, std::size_t b, std::size_t e) {
+    if (b >= e) return WhenSelector::ValueKind::literal;
+    if (e - b == 1 && words.kinds[b] == TokenType::FIGURATIVE_CONSTANT) return WhenSelector::ValueKind::figurative;
+    if (words.kinds[b] == TokenType::IDENTIFIER || words.kinds[b] == TokenType::QUALIFIED_IDENTIFIER)
+        return WhenSelector::ValueKind::data_name;
+    return WhenSelector::ValueKind::literal;
+}
+
 [[gnu::noinline]] WhenSelector make_selector(const Words& words) {
     if (words.texts.size() == 1 && words.upper[0] == "ANY") return WhenSelector::any();
+    const bool negated = words.texts.size() > 1 && words.upper[0] == "NOT";
+    const std::size_t first = negated ? 1 : 0;
     // A THRU range at the top level.
     int depth = 0;
     for (std::size_t i = 0; i < words.upper.size(); ++i) {
@@ -166,13 +180,22 @@ struct Words {
                  i + 1 < words.upper.size()) {
             std::vector<std::string> a(words.plain.begin(), words.plain.begin() + static_cast<long>(i));
             std::vector<std::string> b(words.plain.begin() + static_cast<long>(i) + 1, words.plain.end());
-            return WhenSelector::range(joined(a), joined(b));
+            WhenSelector s = WhenSelector::range(joined(a), joined(b));
+            s.start_kind = value_kind(words, first, i);
+            s.end_kind = value_kind(words, i + 1, words.upper.size());
+            s.negated = negated;
+            return s;
         }
     }
-    if (words.texts.size() > 1 && (has_relation(words.upper) || words.upper[0] == "NOT"))
-        return WhenSelector::condition(joined(words.texts));
-    if (words.texts.size() == 1) return WhenSelector::literal(words.plain[0]);
-    return WhenSelector::literal(joined(words.texts));
+    if (words.texts.size() > 1 && (has_relation(words.upper) || negated)) {
+        WhenSelector s = WhenSelector::condition(joined(words.texts));
+        s.negated = negated;
+        return s;
+    }
+    WhenSelector s = words.texts.size() == 1 ? WhenSelector::literal(words.plain[0])
+                                             : WhenSelector::literal(joined(words.texts));
+    s.value_kind = value_kind(words, 0, words.upper.size());
+    return s;
 }
 
 }  // namespace

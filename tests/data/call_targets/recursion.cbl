@@ -26,12 +26,18 @@
            IF WS-X = 1
                STOP RUN
            END-IF.
+           IF WS-X = 3
+               GO TO OUT-A
+           END-IF.
            GO TO STOP-A.
        OUT-A.
            GO TO OUT-B.
        OUT-B.
            IF WS-X = 2
                GO TO DONE-PARA
+           END-IF.
+           IF WS-X = 4
+               GO TO TRAP-A
            END-IF.
            GO TO OUT-A.
        TRAP-A.

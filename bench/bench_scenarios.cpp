@@ -1,0 +1,148 @@
+// Scenario planning (ScenarioPlanner::plan) on generated constraint reports
+// of 10,000 and 100,000 one-arm branches over 500 fields and over one field
+// (the time per arm should stay flat), over every program of the NIST
+// corpus with extraction, flow and inventory outside the timing, and the
+// domain solver with 10,000 exclusions on one field.
+#include <benchmark/benchmark.h>
+
+#include "bench_corpus.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/boundary_inventory.h"
+#include "analysis/constraints.h"
+#include "analysis/domain_solver.h"
+#include "analysis/program_flow/analyzer.h"
+#include "generators/scenarios.h"
+#include "models/data_item.h"
+#include "records/layout_index.h"
+
+namespace {
+
+using trellan::analysis::BoundaryInventoryAnalyzer;
+using trellan::analysis::BoundaryReport;
+using trellan::analysis::BranchConstraints;
+using trellan::analysis::ConstraintExtractor;
+using trellan::analysis::ConstraintReport;
+using trellan::analysis::FieldConstraint;
+using trellan::analysis::program_flow::ProgramFlowAnalyzer;
+using trellan::analysis::program_flow::ProgramFlowReport;
+using trellan::generators::ScenarioPlan;
+using trellan::generators::ScenarioPlanner;
+using trellan::records::FieldCategory;
+using trellan::records::FieldSpec;
+using trellan::records::ProgramLayoutIndex;
+using trellan::records::ResolvedField;
+
+// `arms` IF branches of one THEN arm each, a "gt" test on field i % fields.
+struct Generated {
+    trellan::models::CobolDataItem record{"REC", 1, trellan::models::SourceLocation(1, 8)};
+    std::deque<FieldSpec> specs;
+    ConstraintReport report;
+};
+
+std::unique_ptr<Generated> generated(int arms, int fields) {
+    auto g = std::make_unique<Generated>();
+    for (int i = 0; i < fields; ++i) {
+        FieldSpec& f = g->specs.emplace_back();
+        f.name = "F" + std::to_string(i);
+        f.path = {"REC", f.name};
+        f.category = FieldCategory::NUMERIC;
+        f.integer_digits = 5;
+        f.size = 5;
+    }
+    for (int i = 0; i < arms; ++i) {
+        BranchConstraints b("P@" + std::to_string(i + 1) + ":12", std::string("P"), i + 1, 12);
+        const FieldSpec& f = g->specs[static_cast<std::size_t>(i % fields)];
+        b.arms.set("THEN", {FieldConstraint(ResolvedField(f, "working_storage", g->record), "gt",
+                                            {std::to_string(i % 1000)}, "IF@" + std::to_string(i + 1))});
+        g->report.branches.push_back(std::move(b));
+    }
+    return g;
+}
+
+void BM_PlanGenerated(benchmark::State& state) {
+    const auto g = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const ProgramFlowReport flow;
+    const BoundaryReport boundaries;
+    for (auto _ : state) {
+        ScenarioPlan plan = ScenarioPlanner().plan(g->report, flow, boundaries, "all");
+        benchmark::DoNotOptimize(plan.scenarios.data());
+    }
+    state.SetItemsProcessed(state.range(0) * state.iterations());
+}
+BENCHMARK(BM_PlanGenerated)
+    ->Args({10000, 500})
+    ->Args({100000, 500})
+    ->Args({10000, 1})
+    ->Args({100000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+struct CorpusInputs {
+    std::unique_ptr<ProgramLayoutIndex> index;
+    BoundaryReport boundaries;
+    ConstraintReport constraints;
+    ProgramFlowReport flow;
+};
+
+void BM_PlanCorpus(benchmark::State& state) {
+    const auto& corpus = trellan_bench::parsed_corpus();
+    if (corpus.programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    static const std::vector<std::unique_ptr<CorpusInputs>> inputs = [&] {
+        std::vector<std::unique_ptr<CorpusInputs>> out;
+        for (const auto& program : corpus.programs) {
+            auto in = std::make_unique<CorpusInputs>();
+            in->index = std::make_unique<ProgramLayoutIndex>(ProgramLayoutIndex::build(*program));
+            in->boundaries = BoundaryInventoryAnalyzer().analyze(*program, *in->index);
+            in->constraints = ConstraintExtractor().extract(*program, *in->index, in->boundaries);
+            in->flow = ProgramFlowAnalyzer().analyze(*program);
+            out.push_back(std::move(in));
+        }
+        return out;
+    }();
+    std::size_t arms = 0;
+    for (auto _ : state) {
+        arms = 0;
+        for (const auto& in : inputs) {
+            ScenarioPlan plan = ScenarioPlanner().plan(in->constraints, in->flow, in->boundaries, "all");
+            arms += static_cast<std::size_t>(plan.coverage.total_arms);
+            benchmark::DoNotOptimize(plan.scenarios.data());
+        }
+    }
+    state.counters["arms"] = static_cast<double>(arms);
+    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
+    state.SetItemsProcessed(static_cast<std::int64_t>(corpus.statements * state.iterations()));
+}
+BENCHMARK(BM_PlanCorpus)->Unit(benchmark::kMillisecond);
+
+struct SolverTerm {
+    std::string op;
+    std::vector<std::string> values;
+    std::string origin = "o";
+    bool negated = false;
+};
+
+void BM_SolveTenThousandExclusions(benchmark::State& state) {
+    FieldSpec f;
+    f.name = "N";
+    f.path = {"REC", "N"};
+    f.category = FieldCategory::NUMERIC;
+    f.integer_digits = 5;
+    f.size = 5;
+    std::vector<SolverTerm> terms;
+    for (int i = 0; i < 10000; ++i) terms.push_back({"ne", {std::to_string(49999 + i)}});
+    for (auto _ : state) {
+        auto r = trellan::analysis::solve(f, terms);
+        benchmark::DoNotOptimize(&r);
+    }
+    state.SetItemsProcessed(10000 * state.iterations());
+}
+BENCHMARK(BM_SolveTenThousandExclusions)->Unit(benchmark::kMillisecond);
+
+}  // namespace
