@@ -557,11 +557,55 @@ private:
     Paragraphs paras_;
     Storage storage_;
 
+    // --- names -------------------------------------------------------------------
+    // Resolutions, once per distinct text and fold (the index records an
+    // ambiguity on the first one, as it would on each).
+    std::unordered_map<std::string, const ResolvedField*> resolved_;
+    std::unordered_map<std::string, std::vector<const ResolvedField*>> under_;
+    const ResolvedField* resolve_name(std::string_view name) {
+        auto it = resolved_.find(std::string(name));
+        if (it != resolved_.end()) return it->second;
+        const ResolvedField* rf = _safe_resolve(index_, name);
+        resolved_.emplace(std::string(name), rf);
+        return rf;
+    }
+    const std::vector<const ResolvedField*>& fields_under(std::string_view name) {
+        auto it = under_.find(std::string(name));
+        if (it == under_.end()) it = under_.emplace(std::string(name), index_.fields_under(name)).first;
+        return it->second;
+    }
+
     // --- writes ------------------------------------------------------------------
+    // Forgets a field's value, or notes its name while a statement's kill
+    // list is being made.
+    std::vector<std::string>* collect_ = nullptr;
+    void drop(const std::string& q) {
+        if (collect_)
+            collect_->push_back(q);
+        else
+            state.env.erase(q);
+    }
+    // What poisoning one statement forgets, worked out once per fold.
+    std::unordered_map<const ASTNode*, std::vector<std::string>> kill_lists_;
+    const std::vector<std::string>& kill_list(const ASTNode& node) {
+        auto [it, added] = kill_lists_.try_emplace(&node);
+        if (added) {
+            std::vector<Target> targets;
+            write_targets(node, index_, targets);
+            std::vector<std::string> names;
+            collect_ = &names;
+            for (const Target& t : targets) kill(t);
+            collect_ = nullptr;
+            std::sort(names.begin(), names.end());
+            names.erase(std::unique(names.begin(), names.end()), names.end());
+            it->second = std::move(names);
+        }
+        return it->second;
+    }
     void forget_shared(const ResolvedField& rf, const std::string& keep) {
         if (const auto* shared = storage_.shared_with(&rf.record()))
             for (const std::string& q : *shared)
-                if (q != keep) state.env.erase(q);
+                if (q != keep) drop(q);
     }
     void set_field(const ResolvedField& rf, std::optional<KnownValue> value) {
         const std::string q = rf.description().qualified_name();
@@ -569,26 +613,40 @@ private:
         if (value)
             state.env.insert_or_assign(q, std::move(*value));
         else
-            state.env.erase(q);
+            drop(q);
     }
     void kill_record(const CobolDataItem* record) {
         auto it = storage_.fields_of.find(record);
         if (it != storage_.fields_of.end())
-            for (const std::string& q : it->second) state.env.erase(q);
+            for (const std::string& q : it->second) drop(q);
         if (const auto* shared = storage_.shared_with(record))
-            for (const std::string& q : *shared) state.env.erase(q);
+            for (const std::string& q : *shared) drop(q);
     }
     // Every field the name can write becomes unknown.
     void kill_name(std::string_view name) {
         name = trim_blanks(name);
         if (name.find_first_not_of(" .") == std::string_view::npos) return;
         const std::string_view cut = trim_blanks(name.substr(0, name.find('(')));
-        if (cut.empty()) return;
-        if (const ResolvedField* rf = _safe_resolve(index_, cut)) {
+        // Literals name no field.
+        if (cut.empty() || cut.front() == '\'' || cut.front() == '"' || is_numeric_literal(cut)) return;
+        if (const ResolvedField* rf = resolve_name(cut)) {
             set_field(*rf, std::nullopt);
             return;
         }
-        for (const ResolvedField* f : index_.fields_under(cut)) set_field(*f, std::nullopt);
+        kill_fields(fields_under(cut));
+    }
+    // The fields, and what shares their storage, become unknown; each
+    // shared group is cleared once.
+    void kill_fields(const std::vector<const ResolvedField*>& fields) {
+        const CobolDataItem* last = nullptr;
+        for (const ResolvedField* f : fields) {
+            if (&f->record() != last) {
+                last = &f->record();
+                if (const auto* shared = storage_.shared_with(last))
+                    for (const std::string& q : *shared) drop(q);
+            }
+            drop(f->description().qualified_name());
+        }
     }
     void kill(const Target& t) {
         if (t.record)
@@ -601,7 +659,7 @@ private:
     }
     void write_numeric(std::string_view name, const Decimal& value) {
         if (name.find('(') == std::string_view::npos)
-            if (const ResolvedField* rf = _safe_resolve(index_, name)) {
+            if (const ResolvedField* rf = resolve_name(name)) {
                 const FieldSpec& spec = rf->description();
                 if (spec.category == FieldCategory::NUMERIC && _fits_exactly(value, spec))
                     set_field(*rf, KnownValue(value));
@@ -628,7 +686,7 @@ private:
             return std::nullopt;
         }
         if (token.find('(') != std::string_view::npos) return std::nullopt;
-        const ResolvedField* rf = _safe_resolve(index_, token);
+        const ResolvedField* rf = resolve_name(token);
         if (!rf) return std::nullopt;
         auto it = state.env.find(rf->description().qualified_name());
         if (it == state.env.end()) return std::nullopt;
@@ -643,7 +701,7 @@ private:
         }
         if (auto q = quoted_literal(source)) return KnownValue(std::string(*q));
         if (source.find('(') != std::string::npos) return std::nullopt;
-        const ResolvedField* rf = _safe_resolve(index_, source);
+        const ResolvedField* rf = resolve_name(source);
         if (!rf) return std::nullopt;
         auto it = state.env.find(rf->description().qualified_name());
         if (it == state.env.end()) return std::nullopt;
@@ -659,7 +717,7 @@ private:
     void fold_compute(const st::ComputeStatement& c);
     void mark_observed(std::string_view operand) {
         if (operand.find('(') != std::string_view::npos) return;
-        const ResolvedField* rf = _safe_resolve(index_, operand);
+        const ResolvedField* rf = resolve_name(operand);
         if (!rf) return;
         std::string q = rf->description().qualified_name();
         if (state.observed_set.insert(q).second) state.observed.push_back(std::move(q));
@@ -705,12 +763,12 @@ void Folder::deliver(const Target& t, bool keep_seeds) {
         kill_name(name);
         return;
     }
-    if (const ResolvedField* rf = _safe_resolve(index_, name)) {
+    if (const ResolvedField* rf = resolve_name(name)) {
         set_field(*rf, seed_of(*rf));
         return;
     }
-    const auto fields = index_.fields_under(name);
-    for (const ResolvedField* f : fields) set_field(*f, std::nullopt);
+    const auto fields = fields_under(name);
+    kill_fields(fields);
     for (const ResolvedField* f : fields)
         if (auto s = seed_of(*f)) state.env.insert_or_assign(f->description().qualified_name(), *s);
 }
@@ -734,7 +792,7 @@ void Folder::deliver_all(const ASTNode& node) {
 void Folder::seed(const ConstantFolder::Seeds& seeds) {
     Env all;
     for (const auto& [name, raw] : seeds) {
-        const ResolvedField* rf = _safe_resolve(index_, name);
+        const ResolvedField* rf = resolve_name(name);
         if (!rf) continue;
         std::optional<KnownValue> v = _seed_value(raw, rf->description());
         if (!v) continue;
@@ -763,11 +821,11 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
                 }
                 const std::string_view cut = trim_blanks(std::string_view(t.name).substr(0, t.name.find('(')));
                 if (cut.empty()) continue;
-                if (const ResolvedField* rf = _safe_resolve(index_, cut)) {
+                if (const ResolvedField* rf = resolve_name(cut)) {
                     delivered.insert(rf->description().qualified_name());
                     continue;
                 }
-                for (const ResolvedField* f : index_.fields_under(cut)) delivered.insert(f->description().qualified_name());
+                for (const ResolvedField* f : fields_under(cut)) delivered.insert(f->description().qualified_name());
             }
             nested.clear();
             nested_lists(*node, nested);
@@ -776,7 +834,7 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
     }
     for (auto& [q, v] : all) {
         if (delivered.count(q)) continue;
-        const ResolvedField* rf = _safe_resolve(index_, q);
+        const ResolvedField* rf = resolve_name(q);
         if (!rf || storage_.shared_with(&rf->record())) continue;
         state.env.insert_or_assign(q, v);
     }
@@ -817,9 +875,7 @@ bool Folder::poison(const NodeList& list, std::unordered_set<std::string>& follo
                 follow(p->target_paragraph, p->thru_paragraph);
             continue;
         }
-        targets.clear();
-        write_targets(*node, index_, targets);
-        for (const Target& t : targets) kill(t);
+        for (const std::string& q : kill_list(*node)) state.env.erase(q);
         SortParts sp;
         if (sort_parts(*node, sp))
             for (const auto& [target, thru] : sp.procedures) follow(target, thru);
@@ -1001,7 +1057,7 @@ ConstantFoldResult Folder::result() {
     for (const std::string& q : state.observed) {
         auto it = state.env.find(q);
         if (it == state.env.end()) continue;
-        const ResolvedField* rf = _safe_resolve(index_, q);
+        const ResolvedField* rf = resolve_name(q);
         if (!rf) continue;
         out.known.emplace_back(q, _render(it->second, rf->description()));
     }
@@ -1022,7 +1078,7 @@ void Folder::fold_move(const st::MoveStatement& m) {
             kill_name(target);
             continue;
         }
-        const ResolvedField* rf = _safe_resolve(index_, target);
+        const ResolvedField* rf = resolve_name(target);
         if (!rf) {
             kill_name(target);  // a group: every field under it
             continue;
