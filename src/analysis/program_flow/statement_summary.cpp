@@ -141,7 +141,8 @@ std::uint32_t row_classes(const CobolStatement& stmt) {
                bit_if<st::MultiplyStatement>(node, kMultiply) | bit_if<st::DivideStatement>(node, kDivide) |
                bit_if<st::DisplayStatement>(node, kDisplay) | bit_if<st::IfStatement>(node, kIf) |
                bit_if<st::EvaluateStatement>(node, kEvaluate) | bit_if<st::StopStatement>(node, kStop) |
-               bit_if<st::GobackStatement>(node, kGoback) | bit_if<st::ExitStatement>(node, kExit);
+               bit_if<st::GobackStatement>(node, kGoback) | bit_if<st::ExitStatement>(node, kExit) |
+               bit_if<models::sql::ExecSQLStatement>(node, kExecSql);
     });
 }
 
