@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "analysis/boundary_inventory.h"
@@ -669,17 +671,24 @@ private:
     // --- names -------------------------------------------------------------------
     // Resolutions, once per distinct text and fold (the index records an
     // ambiguity on the first one, as it would on each).
-    std::unordered_map<std::string, const ResolvedField*> resolved_;
-    std::unordered_map<std::string, std::vector<const ResolvedField*>> under_;
+    // Looked up by the text itself, without a copy of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using ByText = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+    ByText<const ResolvedField*> resolved_;
+    ByText<std::vector<const ResolvedField*>> under_;
     const ResolvedField* resolve_name(std::string_view name) {
-        auto it = resolved_.find(std::string(name));
+        auto it = resolved_.find(name);
         if (it != resolved_.end()) return it->second;
         const ResolvedField* rf = _safe_resolve(index_, name);
         resolved_.emplace(std::string(name), rf);
         return rf;
     }
     const std::vector<const ResolvedField*>& fields_under(std::string_view name) {
-        auto it = under_.find(std::string(name));
+        auto it = under_.find(name);
         if (it == under_.end()) it = under_.emplace(std::string(name), index_.fields_under(name)).first;
         return it->second;
     }
