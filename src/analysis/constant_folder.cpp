@@ -744,8 +744,23 @@ private:
         if (const auto* shared = storage_.shared_with(record))
             for (const std::string& q : *shared) drop(q);
     }
-    // Every field the name can write becomes unknown.
+    // Every field the name can write becomes unknown. What a text drops is
+    // the same each time (its resolutions are kept), so it is worked out
+    // once per text and fold.
+    ByText<std::vector<std::string>> drops_;
     void kill_name(std::string_view name) {
+        auto it = drops_.find(name);
+        if (it == drops_.end()) {
+            std::vector<std::string> names;
+            std::vector<std::string>* outer = collect_;
+            collect_ = &names;
+            drop_name(name);
+            collect_ = outer;
+            it = drops_.emplace(std::string(name), std::move(names)).first;
+        }
+        for (const std::string& q : it->second) drop(q);
+    }
+    void drop_name(std::string_view name) {
         name = trim_blanks(name);
         if (name.find_first_not_of(" .") == std::string_view::npos) return;
         const std::string_view cut = trim_blanks(name.substr(0, name.find('(')));
