@@ -275,12 +275,15 @@ private:
 };
 
 struct MemoKey {
-    std::uint32_t pos, last, state;
+    // The walk from `pos` to `last`, inside the range that starts at
+    // `first` (0 and npos: in sequence), entered in `state`.
+    std::uint32_t pos, first, last, state;
     bool operator==(const MemoKey&) const = default;
 };
 struct MemoHash {
     std::size_t operator()(const MemoKey& k) const {
         std::uint64_t h = (static_cast<std::uint64_t>(k.pos) << 32) ^ k.last;
+        h ^= static_cast<std::uint64_t>(k.first) * 0xc2b2ae3d27d4eb4fULL;
         h ^= static_cast<std::uint64_t>(k.state) * 0x9e3779b97f4a7c15ULL;
         h ^= h >> 29;
         return static_cast<std::size_t>(h * 0xbf58476d1ce4e5b9ULL);
@@ -301,7 +304,7 @@ struct Frame {
     std::uint32_t state = kNone;      // List: current; Proc: entry; Branch, Sort, Go: entry; Loop: total
     std::uint32_t acc = kNone;        // Proc: returns; Branch: join; Loop: EXIT PERFORM states
     std::uint32_t extra = kNone;      // Proc: EXIT PARAGRAPH states
-    std::uint32_t pos = npos, last = npos, memo = npos;  // Proc
+    std::uint32_t pos = npos, first = 0, last = npos, memo = npos;  // Proc
     std::uint32_t block = npos;       // List
     std::uint32_t op = npos;          // Branch, Loop, Sort, Go
     std::uint32_t index = 0;          // List: next op; Branch: next arm; Sort: phase; Go: next target
@@ -329,6 +332,8 @@ private:
     std::unordered_map<std::string, std::uint32_t> position_;
     std::vector<std::uint32_t> section_end_;
     std::vector<std::uint32_t> body_;  // block per position
+    // Per position: the procedures an ALTER may send its `GO TO.` to.
+    std::vector<std::vector<std::uint32_t>> altered_to_;
     std::vector<Block> blocks_;
     std::vector<Op> ops_;
     std::vector<std::uint32_t> refs_;
@@ -376,7 +381,13 @@ private:
     void finish(std::uint32_t result);
     // A PERFORM of first..last: true when a frame was pushed, otherwise the
     // result is in `out`.
-    bool call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out);
+    // A GO TO or fall-through inside a range passes the range's first
+    // procedure as `range_first`; a PERFORM starts its own range.
+    bool call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out,
+                    std::uint32_t range_first = npos);
+    // A called subprogram (USING or a LINKAGE SECTION) that returns with
+    // EXIT PROGRAM or GOBACK.
+    bool returns_to_caller() const;
     void step_proc(std::size_t fi);
     void step_list(std::size_t fi);
     void step_branch(std::size_t fi);
@@ -663,6 +674,18 @@ void Run::compile(const models::CobolDivision& division) {
         for (const models::ASTNode* stmt : bodies[n - 1])
             if (stmt->location) end_line = stmt->location->line;
     }
+    altered_to_.assign(n, {});
+    tree_walk::preorder(static_cast<const models::ASTNode&>(division), [&](const models::ASTNode& node) {
+        const auto* alter = dynamic_cast<const st::AlterStatement*>(&node);
+        if (!alter) return;
+        for (const st::Alteration& a : alter->alterations) {
+            const std::uint32_t from = position_of(a.from_paragraph);
+            const std::uint32_t to = position_of(a.to_paragraph);
+            if (from == npos || to == npos) continue;
+            auto& targets = altered_to_[from];
+            if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+        }
+    });
     std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>> work;
     std::vector<std::uint32_t> work_proc;
     blocks_.reserve(n * 2 + 1);
@@ -784,8 +807,9 @@ void Run::compile(const models::CobolDivision& division) {
                 }
                 case Kind::Go: {
                     const auto& s = static_cast<const st::GoStatement&>(*stmt);
-                    if (s.target_paragraphs.empty()) break;  // altered GO TO: falls through
                     std::vector<std::uint32_t> targets;
+                    // `GO TO.` goes where an ALTER sends it, and never on.
+                    if (s.target_paragraphs.empty()) targets = altered_to_[proc];
                     for (const std::string& t : s.target_paragraphs)
                         if (const std::uint32_t p = position_of(t); p != npos) targets.push_back(p);
                     Op op;
@@ -867,8 +891,10 @@ void Run::finish(std::uint32_t result) {
     value_ = result;
 }
 
-bool Run::call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out) {
-    const MemoKey key{first, last, state};
+bool Run::call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out,
+                     std::uint32_t range_first) {
+    if (range_first == npos) range_first = last == npos ? 0 : first;
+    const MemoKey key{first, range_first, last, state};
     auto [it, added] = memo_index_.emplace(key, static_cast<std::uint32_t>(memo_.size()));
     if (!added) {
         const MemoEntry& e = memo_[it->second];
@@ -879,6 +905,7 @@ bool Run::call_range(std::uint32_t first, std::uint32_t last, std::uint32_t stat
     memo_.emplace_back();
     Frame f{FrameKind::Proc};
     f.pos = first;
+    f.first = range_first;
     f.last = last;
     f.memo = it->second;
     f.state = state;
@@ -952,11 +979,12 @@ void Run::step_proc(std::size_t fi) {
     f.index = 1;
     std::uint32_t out = kNone;
     const std::uint32_t next = f.pos + 1;
+    const std::uint32_t range_first = f.first;
     const std::uint32_t last = f.last;
-    if (!call_range(next, last, s, out)) {
+    if (!call_range(next, last, s, out, range_first)) {
         Frame& g = stack_[fi];
         // A procedure being walked already adds nothing here.
-        const MemoEntry& e = memo_[memo_index_.at(MemoKey{next, last, s})];
+        const MemoEntry& e = memo_[memo_index_.at(MemoKey{next, range_first, last, s})];
         g.acc = states_.join(g.acc, e.done ? out : kNone);
         memo_[g.memo] = MemoEntry{g.acc, true};
         finish(g.acc);
@@ -1139,13 +1167,18 @@ void Run::step_go(std::size_t fi) {
     while (stack_[fi].index < op.refs_count) {
         Frame& f = stack_[fi];
         const std::uint32_t target = refs_[op.refs_begin + f.index++];
-        const std::uint32_t last = stack_[f.proc_frame].last;
+        // A target inside the running PERFORM range stays in it; any other
+        // is reached in sequence.
+        const Frame& range = stack_[f.proc_frame];
+        const bool inside = target >= range.first && target <= range.last;
+        const std::uint32_t range_first = inside ? range.first : 0;
+        const std::uint32_t last = inside ? range.last : npos;
         const std::uint32_t state = f.state;
         const std::uint32_t proc_frame = f.proc_frame;
         std::uint32_t out = kNone;
-        if (call_range(target, last, state, out)) return;
+        if (call_range(target, last, state, out, range_first)) return;
         // A target being walked with this state already adds nothing.
-        const MemoEntry& e = memo_[memo_index_.at(MemoKey{target, last, state})];
+        const MemoEntry& e = memo_[memo_index_.at(MemoKey{target, range_first, last, state})];
         if (e.done) {
             Frame& p = stack_[proc_frame];
             p.acc = states_.join(p.acc, out);
@@ -1160,23 +1193,46 @@ void Run::walk(std::uint32_t entry) {
     // One run from the entry point with every file closed: the state at a
     // procedure's entry is the union of the paths that reach it in that run,
     // never the state a run ended in.
-    const std::uint32_t initial = states_.intern(std::string(tracked_count_, static_cast<char>(kClosed)));
-    std::uint32_t out = kNone;
-    if (call_range(entry, npos, initial, out)) {
-        has_value_ = false;
-        while (!stack_.empty() && !truncated_) {
-            const std::size_t fi = stack_.size() - 1;
-            switch (stack_[fi].kind) {
-                case FrameKind::Proc: step_proc(fi); break;
-                case FrameKind::List: step_list(fi); break;
-                case FrameKind::Branch: step_branch(fi); break;
-                case FrameKind::Loop: step_loop(fi); break;
-                case FrameKind::Sort: step_sort(fi); break;
-                case FrameKind::Go: step_go(fi); break;
+    // A called subprogram is entered again in the states its returns left:
+    // its entry takes those in until nothing new comes.
+    std::string initial(tracked_count_, static_cast<char>(kClosed));
+    const bool again = returns_to_caller();
+    for (;;) {
+        std::uint32_t out = kNone;
+        if (call_range(entry, npos, states_.intern(initial), out)) {
+            has_value_ = false;
+            while (!stack_.empty() && !truncated_) {
+                const std::size_t fi = stack_.size() - 1;
+                switch (stack_[fi].kind) {
+                    case FrameKind::Proc: step_proc(fi); break;
+                    case FrameKind::List: step_list(fi); break;
+                    case FrameKind::Branch: step_branch(fi); break;
+                    case FrameKind::Loop: step_loop(fi); break;
+                    case FrameKind::Sort: step_sort(fi); break;
+                    case FrameKind::Go: step_go(fi); break;
+                }
             }
+            stack_.clear();
         }
-        stack_.clear();
+        if (!again || truncated_) return;
+        std::string next = initial;
+        for (const EndRecord& e : ends_) {
+            if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
+            for (std::size_t i = 0; i < next.size(); ++i) next[i] = static_cast<char>(next[i] | e.seen[i]);
+        }
+        if (next == initial) return;
+        initial = std::move(next);
     }
+}
+
+bool Run::returns_to_caller() const {
+    const models::CobolDivision* procedure = program_.procedure_division();
+    const models::CobolDivision* data = program_.data_division();
+    const bool called = (procedure && !procedure->using_parameters.empty()) || (data && data->has_section("LINKAGE"));
+    if (!called) return false;
+    for (const EndRecord& e : ends_)
+        if (e.operation == "GOBACK" || e.operation == "EXIT PROGRAM") return true;
+    return false;
 }
 
 // ---- the report --------------------------------------------------------------------------

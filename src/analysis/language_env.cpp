@@ -184,19 +184,8 @@ void collect_texts(const st::CobolStatement& stmt, std::vector<std::string_view>
             condition_texts(static_cast<const st::IfStatement&>(stmt).condition.get(), out);
             break;
         case StatementKind::Perform: {
-            const auto& p = static_cast<const st::PerformStatement&>(stmt);
-            condition_texts(p.until_condition.get(), out);
-            if (p.varying_clause) {
-                out.text(p.varying_clause->variable);
-                out.text(p.varying_clause->from_value);
-                out.text(p.varying_clause->by_value);
-            }
-            for (const st::PerformAfter& after : p.after_clauses) {
-                condition_texts(after.until_condition.get(), out);
-                out.text(after.variable);
-                out.text(after.from_value);
-                out.text(after.by_value);
-            }
+            perform_loop_texts(static_cast<const st::PerformStatement&>(stmt), out,
+                               [&](const st::CobolExpression* condition) { condition_texts(condition, out); });
             break;
         }
         case StatementKind::Evaluate: {

@@ -670,19 +670,9 @@ void add_statement_names(const CobolStatement& s, const TypeRows& rows, NameText
             walk_expression_operands(as<st::IfStatement>(s).condition.get(), out);
             break;
         case StatementKind::Perform: {
-            const auto& p = as<st::PerformStatement>(s);
-            walk_expression_operands(p.until_condition.get(), out);
-            if (p.varying_clause) {
-                out.text(p.varying_clause->variable);
-                out.text(p.varying_clause->from_value);
-                out.text(p.varying_clause->by_value);
-            }
-            for (const st::PerformAfter& after : p.after_clauses) {
-                walk_expression_operands(after.until_condition.get(), out);
-                out.text(after.variable);
-                out.text(after.from_value);
-                out.text(after.by_value);
-            }
+            perform_loop_texts(as<st::PerformStatement>(s), out, [&](const st::CobolExpression* condition) {
+                walk_expression_operands(condition, out);
+            });
             break;
         }
         case StatementKind::Evaluate: {

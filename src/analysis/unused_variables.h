@@ -152,6 +152,25 @@ NameSet _names_from_value(const models::statements::ExprOperand& value);
 NameSet _names_from_value(const models::statements::EvaluateSubject& value);
 void names_from_value_into(const models::statements::ExprOperand& value, NameSet& out);
 
+// The texts a PERFORM loop names: each UNTIL condition through `condition`,
+// the VARYING and AFTER fields, their FROM and BY values, through
+// `out.text`.
+template <class Out, class Condition>
+void perform_loop_texts(const models::statements::PerformStatement& p, Out& out, Condition&& condition) {
+    condition(p.until_condition.get());
+    if (p.varying_clause) {
+        out.text(p.varying_clause->variable);
+        out.text(p.varying_clause->from_value);
+        out.text(p.varying_clause->by_value);
+    }
+    for (const models::statements::PerformAfter& after : p.after_clauses) {
+        condition(after.until_condition.get());
+        out.text(after.variable);
+        out.text(after.from_value);
+        out.text(after.by_value);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Analyzer
 

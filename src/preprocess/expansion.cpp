@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -102,7 +103,8 @@ public:
                 // The copybook of the pending statement came back.
                 ctx_.current_depth -= 1;
                 ctx_.current_file = f.file;
-                ctx_.cache_put(f.pending_key, r->expansion);
+                // A text with a member left out is no expansion to keep.
+                if (!first_missing_) ctx_.cache_put(f.pending_key, r->expansion);
                 f.max_depth = std::max(f.max_depth, r->depth);
                 f.results[f.remaining] = std::move(r->expansion);
                 r.reset();
@@ -116,6 +118,7 @@ public:
             }
             r = step(f);
         }
+        if (first_missing_) std::rethrow_exception(first_missing_);
         return std::move(*r);
     }
 
@@ -245,15 +248,13 @@ private:
                 return std::nullopt;
             }
             if (!options_.keep_missing_copybooks) {
-                // The statements are met from the last one up: the member
-                // to report is the first of this text that no directory
-                // holds.
-                for (std::size_t j = 0; j < idx; ++j) {
-                    const CopyStatement& earlier = f.statements[j];
-                    if (earlier.sql_include && supplied_by_precompiler(earlier.member_name)) continue;
-                    resolver_.resolve(earlier.member_name, earlier.library_qualifier);
-                }
-                throw;
+                // The statements are met from the last one up, and a
+                // copybook's own statements after it: the member to report
+                // is the last one met missing, the first in source order.
+                // The expansion goes on, and ends with it.
+                first_missing_ = std::current_exception();
+                f.results[idx] = unexpanded(f, idx);
+                return std::nullopt;
             }
             keep_statement(f, idx, e.what());
             return std::nullopt;
@@ -438,6 +439,8 @@ private:
     std::vector<MissingCopybook>& missing_;
     std::unordered_set<std::string> precompiler_members_warned_;
     std::vector<std::unique_ptr<Frame>> stack_;
+    // Fail-fast: the missing member to report when the expansion ends.
+    std::exception_ptr first_missing_;
 };
 
 // The line map of an expanded text: the program text's lines carry no file,

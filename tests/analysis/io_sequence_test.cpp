@@ -201,6 +201,15 @@ const Row kRows[] = {
      {"P-MAIN.", "OPEN INPUT A-FILE", "GO TO P-X DEPENDING ON W", "CLOSE A-FILE", "STOP RUN.", "P-X.",
       "STOP RUN."},
      {"LEFT_OPEN warning A-FILE STOP RUN P-X INPUT"}},
+    {"altered_go_to_goes_where_the_alter_sends_it_and_never_on",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "ALTER P-SW TO PROCEED TO P-END.", "P-SW.", "GO TO.", "P-NEXT.",
+      "CLOSE A-FILE", "CLOSE A-FILE", "STOP RUN.", "P-END.", "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"go_to_inside_a_thru_range_returns_at_its_end",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-A THRU P-EXIT", "CLOSE A-FILE", "STOP RUN.", "P-A.",
+      "IF W = 0 GO TO P-EXIT END-IF", "MOVE 1 TO W.", "P-EXIT.", "EXIT.", "P-AFTER.", "OPEN INPUT A-FILE",
+      "STOP RUN."},
+     {}},
     {"unreached_statements_give_no_finding",
      {"P-MAIN.", "STOP RUN.", "P-NEVER.", "READ A-FILE", "CLOSE B-FILE."},
      {}},
@@ -304,6 +313,49 @@ TEST(IOSequence, ACalledProgramIsNotEnteredAgainWithItsFilesAsLeft) {
         if (f.rule != "UNUSED_FILE") rules.push_back(f.rule + " " + f.severity);
     EXPECT_THAT(rules, ::testing::UnorderedElementsAre("READ_NOT_OPEN_INPUT error", "CLOSE_WHILE_CLOSED error",
                                                        "LEFT_OPEN warning"));
+}
+
+TEST(IOSequence, ACalledSubprogramIsEnteredAgainInTheStatesItsReturnsLeft) {
+    // The same shape as above, in a called program: one call opens, a later
+    // one reads or closes, so each finds the file open on some path only
+    // (and it may be left open at either return).
+    for (const char* head : {"LINKAGE", "USING"}) {
+        std::vector<std::string> storage = {"01  W PIC 9."};
+        std::vector<std::string> procedure = {"P-MAIN.", "GO TO P-OPEN P-READ P-CLOSE DEPENDING ON W.", "P-OPEN.",
+                                              "OPEN INPUT A-FILE", "GOBACK.", "P-READ.",
+                                              "READ A-FILE AT END MOVE 1 TO W END-READ", "EXIT PROGRAM.",
+                                              "P-CLOSE.", "CLOSE A-FILE", "GOBACK."};
+        std::string text;
+        if (std::string_view(head) == "LINKAGE") {
+            storage.insert(storage.end(), {"LINKAGE SECTION.", "01  L PIC 9."});
+            text = fixed_program("SUBPROG", storage, procedure, kFiles);
+        } else {
+            text = fixed_program("SUBPROG", storage, procedure, kFiles);
+            const std::size_t at = text.find("PROCEDURE DIVISION.");
+            ASSERT_NE(at, std::string::npos);
+            text.replace(at, 19, "PROCEDURE DIVISION USING W.");
+        }
+        auto program = parse_clean(text);
+        const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+        std::vector<std::string> rules;
+        for (const IOSequenceFinding& f : report.findings)
+            if (f.rule != "UNUSED_FILE") rules.push_back(f.rule + " " + f.severity);
+        EXPECT_THAT(rules, ::testing::UnorderedElementsAre("OPEN_WHILE_OPEN warning", "READ_NOT_OPEN_INPUT warning",
+                                                           "CLOSE_WHILE_CLOSED warning", "LEFT_OPEN warning",
+                                                           "LEFT_OPEN warning"))
+            << head;
+    }
+}
+
+TEST(IOSequence, AMainProgramNeverTakesItsEndStateIntoAnEntryState) {
+    // A-FILE is opened once on every path; B-FILE is left open at GOBACK.
+    auto program = parse_clean(fixed_program(
+        "MAINPROG", {"01  W PIC 9."},
+        {"P-MAIN.", "OPEN OUTPUT B-FILE", "PERFORM P-A", "GOBACK.", "P-A.", "OPEN INPUT A-FILE",
+         "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE."},
+        kFiles));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    EXPECT_THAT(findings(report), ElementsAre("LEFT_OPEN warning B-FILE GOBACK P-MAIN OUTPUT"));
 }
 
 TEST(IOSequence, ExternalFilesAndSortFilesTakeNoLifecycleChecks) {

@@ -155,6 +155,19 @@ TEST(FlowTexts, FailFastNamesTheFirstMissingCopybook) {
         EXPECT_THAT(r.err, HasSubstr("'FIRSTGONE'"));
         EXPECT_THAT(r.err, Not(HasSubstr("'SECONDGONE'")));
     }
+    // A member missing inside an earlier copybook comes first in source
+    // order, before a later missing member of the program's own text.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"parse", kDir + "nested_first.cbl", "--error-recovery", "fail-fast"},
+          std::vector<std::string>{"expand", kDir + "nested_first.cbl"}}) {
+        SCOPED_TRACE(args[0] + " nested");
+        std::vector<std::string> all = args;
+        all.insert(all.end(), {"--copybook-path", kDir + "copy"});
+        const auto r = run_trellan(all);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_THAT(r.err, HasSubstr("'NESTEDGONE'"));
+        EXPECT_THAT(r.err, Not(HasSubstr("'SECONDGONE'")));
+    }
     // An SQLCA the precompiler supplies, before them, is no missing member.
     const auto sql = run_trellan({"parse", kDir + "sqlca_first.cbl", "--copybook-path", kDir + "copy",
                                   "--error-recovery", "fail-fast"});

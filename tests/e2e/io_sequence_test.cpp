@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -56,6 +57,18 @@ TEST(IOSequenceCommand, EveryCorpusProgramGetsItsDocument) {
         EXPECT_TRUE(doc.contains("summary")) << path;
         EXPECT_FALSE(doc["truncated"].get<bool>()) << path;
     }
+}
+
+TEST(IOSequenceCommand, ACalledProgramSeesTheFilesItsEarlierCallsLeft) {
+    // IC115A opens its file on one call and reads it on a later one: each
+    // operation finds the file open on some path, so warnings and no error.
+    const std::string path = std::string(TRELLAN_CORPUS_DIR) + "/IC115A.CBL";
+    if (!std::ifstream(path)) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
+    auto r = run_trellan({"io-sequence", "--compact", path});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    EXPECT_EQ(doc["summary"]["error_count"], 0) << r.out;
+    EXPECT_GT(doc["summary"]["warning_count"].get<std::int64_t>(), 0) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+       01  OUTER-REC.
+           05  OUTER-A          PIC X(4).
+           COPY NESTEDGONE.
