@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "analysis/boundary_inventory.h"
+#include "analysis/tree_walk.h"
 #include "models/division.h"
 #include "models/exec_sql_statement.h"
 #include "models/section.h"
@@ -228,20 +231,26 @@ Paragraphs order_paragraphs(const models::CobolProgram& ast) {
     return out;
 }
 
-// The statements a PERFORM of `target` THRU `thru` stands for, and the name
-// its frame is guarded by (empty when nothing is performed).
-std::pair<std::string, NodeList> perform_range(const Paragraphs& paras, const std::optional<std::string>& target,
-                                               const std::optional<std::string>& thru) {
-    std::pair<std::string, NodeList> out;
+// The paragraphs a PERFORM of `target` THRU `thru` runs, [first, last] in
+// source order, and the name its frame is guarded by (empty when nothing is
+// performed).
+struct PerformSpan {
+    std::string name;
+    bool found = false;  // a name that is no paragraph or section, or THRU before it: nothing runs
+    std::size_t first = 0, last = 0;
+};
+PerformSpan perform_span(const Paragraphs& paras, const std::optional<std::string>& target,
+                         const std::optional<std::string>& thru) {
+    PerformSpan out;
     if (!target || target->empty()) return out;
-    out.first = platform::upper(*target);
+    out.name = platform::upper(*target);
     auto span_of = [&](const std::string& name) -> std::optional<std::pair<std::size_t, std::size_t>> {
         if (auto p = paras.paragraph_at.find(name); p != paras.paragraph_at.end())
             return std::make_pair(p->second, p->second);
         if (auto s = paras.section_span.find(name); s != paras.section_span.end()) return s->second;
         return std::nullopt;
     };
-    const auto start = span_of(out.first);
+    const auto start = span_of(out.name);
     if (!start) return out;
     std::pair<std::size_t, std::size_t> span = *start;
     if (thru && !thru->empty()) {
@@ -250,7 +259,20 @@ std::pair<std::string, NodeList> perform_range(const Paragraphs& paras, const st
             span.second = end->second;
         }
     }
-    for (std::size_t i = span.first; i <= span.second; ++i) {
+    out.found = true;
+    out.first = span.first;
+    out.last = span.second;
+    return out;
+}
+
+// The statements a PERFORM of `target` THRU `thru` stands for, and the name
+// its frame is guarded by (empty when nothing is performed).
+std::pair<std::string, NodeList> perform_range(const Paragraphs& paras, const std::optional<std::string>& target,
+                                               const std::optional<std::string>& thru) {
+    PerformSpan span = perform_span(paras, target, thru);
+    std::pair<std::string, NodeList> out{std::move(span.name), {}};
+    if (!span.found) return out;
+    for (std::size_t i = span.first; i <= span.last; ++i) {
         const auto& stmts = paras.all[i]->statements();
         out.second.insert(out.second.end(), stmts.begin(), stmts.end());
     }
@@ -328,6 +350,74 @@ Storage map_storage(const ProgramLayoutIndex& index) {
 }
 
 // ---------------------------------------------------------------------------
+// The classes the fold tells apart, found once per dynamic type.
+
+enum KindBit : std::uint32_t {
+    kStatement = 1u << 0,
+    kPerform = 1u << 1,
+    kGo = 1u << 2,
+    kStop = 1u << 3,
+    kGoback = 1u << 4,
+    kExit = 1u << 5,
+    kAlter = 1u << 6,
+    kSort = 1u << 7,
+    kMerge = 1u << 8,
+    kEvaluate = 1u << 9,
+    kSearch = 1u << 10,
+    kMove = 1u << 11,
+    kArithmetic = 1u << 12,
+    kAddSubtract = 1u << 13,
+    kBinaryArithmetic = 1u << 14,
+    kDivide = 1u << 15,
+    kCall = 1u << 16,
+    kAccept = 1u << 17,
+    kRead = 1u << 18,
+    kReturn = 1u << 19,
+    kExecSql = 1u << 20,
+    kCics = 1u << 21,
+    kIms = 1u << 22,
+    kOpen = 1u << 23,
+    kClose = 1u << 24,
+    kWrite = 1u << 25,
+    kRewrite = 1u << 26,
+    kDelete = 1u << 27,
+    kStart = 1u << 28,
+    kRelease = 1u << 29,
+};
+constexpr std::uint32_t kDelivers = kAccept | kRead | kReturn | kExecSql | kCall | kCics | kIms;
+constexpr std::uint32_t kSetsStatus =
+    kOpen | kClose | kRead | kWrite | kRewrite | kDelete | kStart | kRelease | kExecSql;
+
+struct FoldKindTag {};
+std::uint32_t kind_of(const ASTNode& node) {
+    using tree_walk::bit_if;
+    return tree_walk::kind_of<FoldKindTag, std::uint32_t>(node, [](const ASTNode& n) {
+        return bit_if<st::CobolStatement>(n, kStatement) | bit_if<st::PerformStatement>(n, kPerform) |
+               bit_if<st::GoStatement>(n, kGo) | bit_if<st::StopStatement>(n, kStop) |
+               bit_if<st::GobackStatement>(n, kGoback) | bit_if<st::ExitStatement>(n, kExit) |
+               bit_if<st::AlterStatement>(n, kAlter) | bit_if<st::SortStatement>(n, kSort) |
+               bit_if<st::MergeStatement>(n, kMerge) | bit_if<st::EvaluateStatement>(n, kEvaluate) |
+               bit_if<st::SearchStatement>(n, kSearch) | bit_if<st::MoveStatement>(n, kMove) |
+               bit_if<st::ArithmeticStatement>(n, kArithmetic) | bit_if<st::AddSubtractBase>(n, kAddSubtract) |
+               bit_if<st::BinaryArithmeticBase>(n, kBinaryArithmetic) | bit_if<st::DivideStatement>(n, kDivide) |
+               bit_if<st::CallStatement>(n, kCall) | bit_if<st::IOAcceptStatement>(n, kAccept) |
+               bit_if<st::IOReadStatement>(n, kRead) | bit_if<st::ReturnStatement>(n, kReturn) |
+               bit_if<models::sql::ExecSQLStatement>(n, kExecSql) |
+               bit_if<parsers::statements::ExecCicsStatement>(n, kCics) |
+               bit_if<parsers::statements::ExecImsStatement>(n, kIms) | bit_if<st::IOOpenStatement>(n, kOpen) |
+               bit_if<st::IOCloseStatement>(n, kClose) | bit_if<st::IOWriteStatement>(n, kWrite) |
+               bit_if<st::IORewriteStatement>(n, kRewrite) | bit_if<st::IODeleteStatement>(n, kDelete) |
+               bit_if<st::IOStartStatement>(n, kStart) | bit_if<st::ReleaseStatement>(n, kRelease);
+    });
+}
+
+// The node as the class its kind bit has shown it to be.
+template <class T>
+const T& as(const ASTNode& node) {
+    return static_cast<const T&>(node);
+}
+
+// ---------------------------------------------------------------------------
 // What a statement writes.
 
 // One written thing: a name as written, or a whole record.
@@ -348,39 +438,47 @@ std::string cut_option_name(std::string_view text) {
 }
 
 // The fields a statement brings in from outside the program.
-void delivered_targets(const ASTNode& node, ProgramLayoutIndex& index, std::vector<Target>& out) {
+void delivered_targets(const ASTNode& node, std::uint32_t kind, ProgramLayoutIndex& index, std::vector<Target>& out) {
+    if ((kind & kDelivers) == 0) return;
     auto add_file_records = [&](const std::optional<std::string>& file) {
         if (!file || file->empty()) return;
         for (const CobolDataItem* r : index.records_for_file(platform::upper(*file))) out.push_back({"", r});
     };
-    if (const auto* a = dynamic_cast<const st::IOAcceptStatement*>(&node)) {
-        if (a->target) out.push_back({*a->target, nullptr});
-    } else if (const auto* r = dynamic_cast<const st::IOReadStatement*>(&node)) {
-        if (r->into_target && !r->into_target->empty()) out.push_back({*r->into_target, nullptr});
-        add_file_records(r->file_name);
-    } else if (const auto* ret = dynamic_cast<const st::ReturnStatement*>(&node)) {
-        if (ret->into_target && !ret->into_target->empty()) out.push_back({*ret->into_target, nullptr});
-        add_file_records(ret->file_name);
-    } else if (const auto* sql = dynamic_cast<const models::sql::ExecSQLStatement*>(&node)) {
-        for (const std::string& v : sql->into_variables) out.push_back({cut_option_name(v), nullptr});
-    } else if (const auto* call = dynamic_cast<const st::CallStatement*>(&node)) {
-        for (const st::CallParameter& p : call->using_parameters)
+    if (kind & kAccept) {
+        const auto& a = as<st::IOAcceptStatement>(node);
+        if (a.target) out.push_back({*a.target, nullptr});
+    } else if (kind & kRead) {
+        const auto& r = as<st::IOReadStatement>(node);
+        if (r.into_target && !r.into_target->empty()) out.push_back({*r.into_target, nullptr});
+        add_file_records(r.file_name);
+    } else if (kind & kReturn) {
+        const auto& ret = as<st::ReturnStatement>(node);
+        if (ret.into_target && !ret.into_target->empty()) out.push_back({*ret.into_target, nullptr});
+        add_file_records(ret.file_name);
+    } else if (kind & kExecSql) {
+        for (const std::string& v : as<models::sql::ExecSQLStatement>(node).into_variables)
+            out.push_back({cut_option_name(v), nullptr});
+    } else if (kind & kCall) {
+        const auto& call = as<st::CallStatement>(node);
+        for (const st::CallParameter& p : call.using_parameters)
             if (by_reference(p)) out.push_back({p.name, nullptr});
-        if (call->returning_parameter && !call->returning_parameter->empty())
-            out.push_back({*call->returning_parameter, nullptr});
-        if (call->giving_parameter && !call->giving_parameter->empty())
-            out.push_back({*call->giving_parameter, nullptr});
-    } else if (const auto* cics = dynamic_cast<const parsers::statements::ExecCicsStatement*>(&node)) {
-        for (const auto& [key, value] : cics->options)
+        if (call.returning_parameter && !call.returning_parameter->empty())
+            out.push_back({*call.returning_parameter, nullptr});
+        if (call.giving_parameter && !call.giving_parameter->empty())
+            out.push_back({*call.giving_parameter, nullptr});
+    } else if (kind & kCics) {
+        for (const auto& [key, value] : as<parsers::statements::ExecCicsStatement>(node).options)
             if (value) out.push_back({cut_option_name(*value), nullptr});
-    } else if (const auto* ims = dynamic_cast<const parsers::statements::ExecImsStatement*>(&node)) {
-        for (const std::string& a : ims->arguments) out.push_back({cut_option_name(a), nullptr});
+    } else if (kind & kIms) {
+        for (const std::string& a : as<parsers::statements::ExecImsStatement>(node).arguments)
+            out.push_back({cut_option_name(a), nullptr});
     }
 }
 
 // The FILE STATUS fields (and SQLCODE, SQLSTATE) a statement sets, and the
 // record a WRITE, REWRITE or RELEASE with FROM fills.
-void status_targets(const ASTNode& node, ProgramLayoutIndex& index, std::vector<Target>& out) {
+void status_targets(const ASTNode& node, std::uint32_t kind, ProgramLayoutIndex& index, std::vector<Target>& out) {
+    if ((kind & kSetsStatus) == 0) return;
     auto status_of = [&](std::string_view file) {
         if (file.empty()) return;
         if (const records::FileFacts* f = index.file_facts(platform::upper(file)))
@@ -402,25 +500,31 @@ void status_targets(const ASTNode& node, ProgramLayoutIndex& index, std::vector<
             if (fd.is_string()) status_of(fd.get_ref<const std::string&>());
         }
     };
-    if (const auto* o = dynamic_cast<const st::IOOpenStatement*>(&node)) {
-        for (const std::string& f : o->file_names) status_of(f);
-    } else if (const auto* c = dynamic_cast<const st::IOCloseStatement*>(&node)) {
-        for (const std::string& f : c->file_names) status_of(f);
-    } else if (const auto* r = dynamic_cast<const st::IOReadStatement*>(&node)) {
-        if (r->file_name) status_of(*r->file_name);
-    } else if (const auto* w = dynamic_cast<const st::IOWriteStatement*>(&node)) {
-        status_of_record(w->record_name, w->file_name);
-        if (w->from_clause && !w->from_clause->empty() && w->record_name) out.push_back({*w->record_name, nullptr});
-    } else if (const auto* rw = dynamic_cast<const st::IORewriteStatement*>(&node)) {
-        status_of_record(rw->record_name, rw->file_name);
-        if (rw->from_clause && !rw->from_clause->empty() && rw->record_name) out.push_back({*rw->record_name, nullptr});
-    } else if (const auto* d = dynamic_cast<const st::IODeleteStatement*>(&node)) {
-        if (d->file_name) status_of(*d->file_name);
-    } else if (const auto* s = dynamic_cast<const st::IOStartStatement*>(&node)) {
-        if (s->file_name) status_of(*s->file_name);
-    } else if (const auto* rel = dynamic_cast<const st::ReleaseStatement*>(&node)) {
-        if (rel->from_source && !rel->from_source->empty() && rel->record_name) out.push_back({*rel->record_name, nullptr});
-    } else if (dynamic_cast<const models::sql::ExecSQLStatement*>(&node)) {
+    if (kind & kOpen) {
+        for (const std::string& f : as<st::IOOpenStatement>(node).file_names) status_of(f);
+    } else if (kind & kClose) {
+        for (const std::string& f : as<st::IOCloseStatement>(node).file_names) status_of(f);
+    } else if (kind & kRead) {
+        const auto& r = as<st::IOReadStatement>(node);
+        if (r.file_name) status_of(*r.file_name);
+    } else if (kind & kWrite) {
+        const auto& w = as<st::IOWriteStatement>(node);
+        status_of_record(w.record_name, w.file_name);
+        if (w.from_clause && !w.from_clause->empty() && w.record_name) out.push_back({*w.record_name, nullptr});
+    } else if (kind & kRewrite) {
+        const auto& rw = as<st::IORewriteStatement>(node);
+        status_of_record(rw.record_name, rw.file_name);
+        if (rw.from_clause && !rw.from_clause->empty() && rw.record_name) out.push_back({*rw.record_name, nullptr});
+    } else if (kind & kDelete) {
+        const auto& d = as<st::IODeleteStatement>(node);
+        if (d.file_name) status_of(*d.file_name);
+    } else if (kind & kStart) {
+        const auto& s = as<st::IOStartStatement>(node);
+        if (s.file_name) status_of(*s.file_name);
+    } else if (kind & kRelease) {
+        const auto& rel = as<st::ReleaseStatement>(node);
+        if (rel.from_source && !rel.from_source->empty() && rel.record_name) out.push_back({*rel.record_name, nullptr});
+    } else if (kind & kExecSql) {
         out.push_back({"SQLCODE", nullptr});
         out.push_back({"SQLSTATE", nullptr});
     }
@@ -432,18 +536,20 @@ struct SortParts {
     std::vector<std::string> files;
 };
 
-bool sort_parts(const ASTNode& node, SortParts& out) {
-    if (const auto* s = dynamic_cast<const st::SortStatement*>(&node)) {
-        if (s->input_procedure) out.procedures.emplace_back(s->input_procedure, s->input_procedure_thru);
-        if (s->output_procedure) out.procedures.emplace_back(s->output_procedure, s->output_procedure_thru);
-        if (s->file_name) out.files.push_back(*s->file_name);
-        out.files.insert(out.files.end(), s->giving_files.begin(), s->giving_files.end());
+bool sort_parts(const ASTNode& node, std::uint32_t kind, SortParts& out) {
+    if (kind & kSort) {
+        const auto& s = as<st::SortStatement>(node);
+        if (s.input_procedure) out.procedures.emplace_back(s.input_procedure, s.input_procedure_thru);
+        if (s.output_procedure) out.procedures.emplace_back(s.output_procedure, s.output_procedure_thru);
+        if (s.file_name) out.files.push_back(*s.file_name);
+        out.files.insert(out.files.end(), s.giving_files.begin(), s.giving_files.end());
         return true;
     }
-    if (const auto* m = dynamic_cast<const st::MergeStatement*>(&node)) {
-        if (m->output_procedure) out.procedures.emplace_back(m->output_procedure, m->output_procedure_thru);
-        if (m->file_name) out.files.push_back(*m->file_name);
-        out.files.insert(out.files.end(), m->giving_files.begin(), m->giving_files.end());
+    if (kind & kMerge) {
+        const auto& m = as<st::MergeStatement>(node);
+        if (m.output_procedure) out.procedures.emplace_back(m.output_procedure, m.output_procedure_thru);
+        if (m.file_name) out.files.push_back(*m.file_name);
+        out.files.insert(out.files.end(), m.giving_files.begin(), m.giving_files.end());
         return true;
     }
     return false;
@@ -451,62 +557,66 @@ bool sort_parts(const ASTNode& node, SortParts& out) {
 
 // Everything a statement itself may write (its nested lists aside); for
 // poisoning.
-void write_targets(const ASTNode& node, ProgramLayoutIndex& index, std::vector<Target>& out) {
-    std::vector<ReceivingOperand> receiving;
+void write_targets(const ASTNode& node, std::uint32_t kind, ProgramLayoutIndex& index,
+                   std::vector<ReceivingOperand>& receiving, std::vector<Target>& out) {
+    receiving.clear();
     receiving_operands(node, receiving);
     for (const ReceivingOperand& r : receiving) out.push_back({std::string(r.text), nullptr});
-    const auto* stmt = dynamic_cast<const st::CobolStatement*>(&node);
-    if (stmt) {
-        if (const auto* m = dynamic_cast<const st::MoveStatement*>(stmt)) {
-            for (const auto& t : m->targets) out.push_back({t, nullptr});
-        } else if (const auto* a = dynamic_cast<const st::ArithmeticStatement*>(stmt)) {
-            for (const auto& t : a->targets) out.push_back({t, nullptr});
-            if (const auto* as = dynamic_cast<const st::AddSubtractBase*>(stmt))
-                for (const auto& t : as->givings) out.push_back({t, nullptr});
-            if (const auto* b = dynamic_cast<const st::BinaryArithmeticBase*>(stmt))
-                for (const auto& t : b->givings) out.push_back({t, nullptr});
-            if (const auto* d = dynamic_cast<const st::DivideStatement*>(stmt))
-                if (d->remainder && !d->remainder->empty()) out.push_back({*d->remainder, nullptr});
-        } else if (const auto* call = dynamic_cast<const st::CallStatement*>(stmt)) {
-            for (const st::CallParameter& p : call->using_parameters) out.push_back({p.name, nullptr});
+    if (kind & kStatement) {
+        if (kind & kMove) {
+            for (const auto& t : as<st::MoveStatement>(node).targets) out.push_back({t, nullptr});
+        } else if (kind & kArithmetic) {
+            for (const auto& t : as<st::ArithmeticStatement>(node).targets) out.push_back({t, nullptr});
+            if (kind & kAddSubtract)
+                for (const auto& t : as<st::AddSubtractBase>(node).givings) out.push_back({t, nullptr});
+            if (kind & kBinaryArithmetic)
+                for (const auto& t : as<st::BinaryArithmeticBase>(node).givings) out.push_back({t, nullptr});
+            if (kind & kDivide) {
+                const auto& d = as<st::DivideStatement>(node);
+                if (d.remainder && !d.remainder->empty()) out.push_back({*d.remainder, nullptr});
+            }
+        } else if (kind & kCall) {
+            for (const st::CallParameter& p : as<st::CallStatement>(node).using_parameters)
+                out.push_back({p.name, nullptr});
         } else {
-            for (const std::string& o : stmt->operands) out.push_back({o, nullptr});
+            for (const std::string& o : as<st::CobolStatement>(node).operands) out.push_back({o, nullptr});
         }
-        if (const auto* s = dynamic_cast<const st::SearchStatement*>(stmt))
-            if (s->varying_variable) out.push_back({*s->varying_variable, nullptr});
+        if (kind & kSearch) {
+            const auto& s = as<st::SearchStatement>(node);
+            if (s.varying_variable) out.push_back({*s.varying_variable, nullptr});
+        }
     }
-    delivered_targets(node, index, out);
-    status_targets(node, index, out);
+    delivered_targets(node, kind, index, out);
+    status_targets(node, kind, index, out);
     SortParts sp;
-    if (sort_parts(node, sp))
+    if (sort_parts(node, kind, sp))
         for (const std::string& f : sp.files)
             for (const CobolDataItem* r : index.records_for_file(platform::upper(f))) out.push_back({"", r});
 }
 
 // The statement lists nested in a statement.
-void nested_lists(const ASTNode& node, std::vector<NodeList>& out) {
-    const auto* stmt = dynamic_cast<const st::CobolStatement*>(&node);
-    if (!stmt) return;
+void nested_lists(const ASTNode& node, std::uint32_t kind, std::vector<NodeList>& out) {
+    if ((kind & kStatement) == 0) return;
+    const auto& stmt = as<st::CobolStatement>(node);
     for (st::Clause c : kNestedClauses) {
-        NodeList list = stmt->clause(c);
+        NodeList list = stmt.clause(c);
         if (!list.empty()) out.push_back(std::move(list));
     }
-    if (const auto* e = dynamic_cast<const st::EvaluateStatement*>(stmt)) {
-        for (const st::WhenClause* w : e->when_clauses()) out.push_back(w->body());
-        if (const st::WhenClause* w = e->default_when()) out.push_back(w->body());
+    if (kind & kEvaluate) {
+        const auto& e = as<st::EvaluateStatement>(node);
+        for (const st::WhenClause* w : e.when_clauses()) out.push_back(w->body());
+        if (const st::WhenClause* w = e.default_when()) out.push_back(w->body());
     }
-    if (const auto* s = dynamic_cast<const st::SearchStatement*>(stmt))
-        for (const st::SearchWhen& w : s->when_clauses()) out.push_back(w.body);
+    if (kind & kSearch)
+        for (const st::SearchWhen& w : as<st::SearchStatement>(node).when_clauses()) out.push_back(w.body);
 }
 
 // A statement that leaves the straight path: GO TO, STOP, GOBACK, EXIT with
 // a phrase, NEXT SENTENCE.
-bool is_jump(const ASTNode& node) {
-    if (dynamic_cast<const st::GoStatement*>(&node) || dynamic_cast<const st::StopStatement*>(&node) ||
-        dynamic_cast<const st::GobackStatement*>(&node))
-        return true;
-    if (const auto* x = dynamic_cast<const st::ExitStatement*>(&node)) return x->exit_type.has_value();
-    if (const auto* s = dynamic_cast<const st::CobolStatement*>(&node)) return s->statement_type == "NEXT SENTENCE";
+bool is_jump(const ASTNode& node, std::uint32_t kind) {
+    if (kind & (kGo | kStop | kGoback)) return true;
+    if (kind & kExit) return as<st::ExitStatement>(node).exit_type.has_value();
+    if (kind & kStatement) return as<st::CobolStatement>(node).statement_type == "NEXT SENTENCE";
     return false;
 }
 
@@ -524,9 +634,10 @@ bool holds_go_to(const Paragraphs& paras) {
         NodeList list = std::move(stack.back());
         stack.pop_back();
         for (const ASTNode* node : list) {
-            if (dynamic_cast<const st::GoStatement*>(node) || dynamic_cast<const st::AlterStatement*>(node)) return true;
+            const std::uint32_t kind = kind_of(*node);
+            if (kind & (kGo | kAlter)) return true;
             nested.clear();
-            nested_lists(*node, nested);
+            nested_lists(*node, kind, nested);
             for (NodeList& n : nested) stack.push_back(std::move(n));
         }
     }
@@ -560,17 +671,24 @@ private:
     // --- names -------------------------------------------------------------------
     // Resolutions, once per distinct text and fold (the index records an
     // ambiguity on the first one, as it would on each).
-    std::unordered_map<std::string, const ResolvedField*> resolved_;
-    std::unordered_map<std::string, std::vector<const ResolvedField*>> under_;
+    // Looked up by the text itself, without a copy of it.
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    template <class V>
+    using ByText = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
+    ByText<const ResolvedField*> resolved_;
+    ByText<std::vector<const ResolvedField*>> under_;
     const ResolvedField* resolve_name(std::string_view name) {
-        auto it = resolved_.find(std::string(name));
+        auto it = resolved_.find(name);
         if (it != resolved_.end()) return it->second;
         const ResolvedField* rf = _safe_resolve(index_, name);
         resolved_.emplace(std::string(name), rf);
         return rf;
     }
     const std::vector<const ResolvedField*>& fields_under(std::string_view name) {
-        auto it = under_.find(std::string(name));
+        auto it = under_.find(name);
         if (it == under_.end()) it = under_.emplace(std::string(name), index_.fields_under(name)).first;
         return it->second;
     }
@@ -587,11 +705,15 @@ private:
     }
     // What poisoning one statement forgets, worked out once per fold.
     std::unordered_map<const ASTNode*, std::vector<std::string>> kill_lists_;
-    const std::vector<std::string>& kill_list(const ASTNode& node) {
+    // Buffers of the poisoning, kept between statements.
+    std::vector<Target> targets_;
+    std::vector<ReceivingOperand> receiving_;
+    const std::vector<std::string>& kill_list(const ASTNode& node, std::uint32_t kind) {
         auto [it, added] = kill_lists_.try_emplace(&node);
         if (added) {
-            std::vector<Target> targets;
-            write_targets(node, index_, targets);
+            std::vector<Target>& targets = targets_;
+            targets.clear();
+            write_targets(node, kind, index_, receiving_, targets);
             std::vector<std::string> names;
             collect_ = &names;
             for (const Target& t : targets) kill(t);
@@ -622,8 +744,23 @@ private:
         if (const auto* shared = storage_.shared_with(record))
             for (const std::string& q : *shared) drop(q);
     }
-    // Every field the name can write becomes unknown.
+    // Every field the name can write becomes unknown. What a text drops is
+    // the same each time (its resolutions are kept), so it is worked out
+    // once per text and fold.
+    ByText<std::vector<std::string>> drops_;
     void kill_name(std::string_view name) {
+        auto it = drops_.find(name);
+        if (it == drops_.end()) {
+            std::vector<std::string> names;
+            std::vector<std::string>* outer = collect_;
+            collect_ = &names;
+            drop_name(name);
+            collect_ = outer;
+            it = drops_.emplace(std::string(name), std::move(names)).first;
+        }
+        for (const std::string& q : it->second) drop(q);
+    }
+    void drop_name(std::string_view name) {
         name = trim_blanks(name);
         if (name.find_first_not_of(" .") == std::string_view::npos) return;
         const std::string_view cut = trim_blanks(name.substr(0, name.find('(')));
@@ -746,6 +883,15 @@ public:
     // jump or, with `bounded`, the statement bound was met (then it may stop
     // early).
     bool poison(const NodeList& list, std::unordered_set<std::string>& followed, bool bounded);
+
+private:
+    struct Cursor {
+        ASTNode* const* at;
+        ASTNode* const* end;
+    };
+    std::vector<Cursor> frames_;
+    std::vector<NodeList> owned_;
+    std::vector<NodeList> nested_;
 };
 
 void Folder::deliver(const Target& t, bool keep_seeds) {
@@ -774,8 +920,9 @@ void Folder::deliver(const Target& t, bool keep_seeds) {
 }
 
 void Folder::deliver_all(const ASTNode& node) {
+    const std::uint32_t kind = kind_of(node);
     std::vector<Target> targets;
-    delivered_targets(node, index_, targets);
+    delivered_targets(node, kind, index_, targets);
     std::size_t records = 0;
     for (const Target& t : targets) records += t.record ? 1 : 0;
     // Fields first, then the file's records: a READ of a file of several
@@ -785,7 +932,7 @@ void Folder::deliver_all(const ASTNode& node) {
     for (const Target& t : targets)
         if (!t.record) deliver(t, true);
     std::vector<Target> status;
-    status_targets(node, index_, status);
+    status_targets(node, kind, index_, status);
     for (const Target& t : status) kill(t);
 }
 
@@ -811,8 +958,9 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
         NodeList list = std::move(stack.back());
         stack.pop_back();
         for (const ASTNode* node : list) {
+            const std::uint32_t kind = kind_of(*node);
             targets.clear();
-            delivered_targets(*node, index_, targets);
+            delivered_targets(*node, kind, index_, targets);
             for (const Target& t : targets) {
                 if (t.record) {
                     auto it = storage_.fields_of.find(t.record);
@@ -828,7 +976,7 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
                 for (const ResolvedField* f : fields_under(cut)) delivered.insert(f->description().qualified_name());
             }
             nested.clear();
-            nested_lists(*node, nested);
+            nested_lists(*node, kind, nested);
             for (NodeList& n : nested) stack.push_back(std::move(n));
         }
     }
@@ -842,60 +990,75 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
 
 bool Folder::poison(const NodeList& list, std::unordered_set<std::string>& followed, bool bounded) {
     bool jump = false;
-    struct Cursor {
-        NodeList list;
-        std::size_t pos = 0;
+    // Each frame reads a list in place: a paragraph's own statements, or a
+    // nested list kept in `owned` (whose elements keep their storage when
+    // it grows).
+    std::vector<Cursor>& frames = frames_;
+    std::vector<NodeList>& owned = owned_;
+    std::vector<NodeList>& nested = nested_;
+    frames.clear();
+    owned.clear();
+    frames.push_back({list.data(), list.data() + list.size()});
+    auto push_owned = [&](NodeList&& l) {
+        owned.push_back(std::move(l));
+        const NodeList& held = owned.back();
+        frames.push_back({held.data(), held.data() + held.size()});
     };
-    std::vector<Cursor> frames;
-    frames.push_back({list, 0});
-    std::vector<Target> targets;
-    std::vector<NodeList> nested;
+    // The paragraphs of a PERFORM range, one frame each, the first on top:
+    // read in the order of the range's statements.
     auto follow = [&](const std::optional<std::string>& target, const std::optional<std::string>& thru) {
-        auto [name, body] = perform_range(paras_, target, thru);
-        if (name.empty() || !followed.insert(name).second) return;
-        frames.push_back({std::move(body), 0});
+        const PerformSpan span = perform_span(paras_, target, thru);
+        if (span.name.empty() || !followed.insert(span.name).second || !span.found) return;
+        for (std::size_t i = span.last + 1; i-- > span.first;) {
+            const auto& stmts = paras_.all[i]->statements();
+            frames.push_back({stmts.data(), stmts.data() + stmts.size()});
+        }
     };
     while (!frames.empty()) {
         Cursor& top = frames.back();
-        if (top.pos >= top.list.size()) {
+        if (top.at == top.end) {
             frames.pop_back();
             continue;
         }
-        const ASTNode* node = top.list[top.pos++];
+        const ASTNode* node = *top.at++;
         if (bounded && ++state.statements > kStatementBound) return true;
-        if (is_jump(*node)) jump = true;
-        if (const auto* p = dynamic_cast<const st::PerformStatement*>(node)) {
-            targets.clear();
-            loop_controls(*p, targets);
-            for (const Target& t : targets) kill(t);
-            NodeList inline_body = p->clause(st::Clause::inline_statements);
+        const std::uint32_t kind = kind_of(*node);
+        if (is_jump(*node, kind)) jump = true;
+        if (kind & kPerform) {
+            const auto& p = as<st::PerformStatement>(*node);
+            targets_.clear();
+            loop_controls(p, targets_);
+            for (const Target& t : targets_) kill(t);
+            NodeList inline_body = p.clause(st::Clause::inline_statements);
             if (!inline_body.empty())
-                frames.push_back({std::move(inline_body), 0});
+                push_owned(std::move(inline_body));
             else
-                follow(p->target_paragraph, p->thru_paragraph);
+                follow(p.target_paragraph, p.thru_paragraph);
             continue;
         }
-        for (const std::string& q : kill_list(*node)) state.env.erase(q);
-        SortParts sp;
-        if (sort_parts(*node, sp))
-            for (const auto& [target, thru] : sp.procedures) follow(target, thru);
+        for (const std::string& q : kill_list(*node, kind)) state.env.erase(q);
+        if (kind & (kSort | kMerge)) {
+            SortParts sp;
+            if (sort_parts(*node, kind, sp))
+                for (const auto& [target, thru] : sp.procedures) follow(target, thru);
+        }
         nested.clear();
-        nested_lists(*node, nested);
-        for (NodeList& n : nested) frames.push_back({std::move(n), 0});
+        nested_lists(*node, kind, nested);
+        for (NodeList& n : nested) push_owned(std::move(n));
     }
     return jump;
 }
 
 std::optional<Folder::Jump> Folder::walk_one(const ASTNode& node) {
-    const auto* stmt = dynamic_cast<const st::CobolStatement*>(&node);
-    if (!stmt) {
+    if ((kind_of(node) & kStatement) == 0) {
         // EXEC CICS and EXEC DLI blocks.
         deliver_all(node);
         return std::nullopt;
     }
-    std::optional<Jump> jump = dispatch_one(*stmt);
+    const auto& stmt = as<st::CobolStatement>(node);
+    std::optional<Jump> jump = dispatch_one(stmt);
     for (std::size_t i = kFirstHandlerClause; i < kNestedClauses.size(); ++i) {
-        NodeList body = stmt->clause(kNestedClauses[i]);
+        NodeList body = stmt.clause(kNestedClauses[i]);
         if (!body.empty()) poison_block(body);
     }
     return jump;
@@ -988,7 +1151,7 @@ std::optional<Folder::Jump> Folder::dispatch_one(const st::CobolStatement& s) {
         receiving_operands(s, receiving);
         for (const ReceivingOperand& r : receiving) kill_name(r.text);
         SortParts sp;
-        if (sort_parts(s, sp)) {
+        if (sort_parts(s, kind_of(s), sp)) {
             std::unordered_set<std::string> followed;
             bool jump = false;
             for (const auto& [target, thru] : sp.procedures) {
