@@ -335,8 +335,15 @@ TEST(GenData, RowsStreamUnderAnAddressSpaceLimit) {
     const std::string path = write_file("HUGE.cpy", "       01  REC.\n           05  BLOB PIC X(999999999).\n"
                                                     "           05  STARS PIC X(9) VALUE ALL '*'.\n");
     const std::string out = temp_dir() + "/huge.csv";
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer's shadow memory needs far more address space than
+    // any such limit: the sanitizer tree runs the same generation unlimited.
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 8388608 && ";
+#endif
     for (const char* mode : {"", " --describe"}) {
-        const std::string command = "ulimit -v 8388608 && '" + std::string(TRELLAN_BIN) + "' gen-data '" + path +
+        const std::string command = limit + "'" + std::string(TRELLAN_BIN) + "' gen-data '" + path +
                                     "' -n 10 --seed 3" + mode + " -o '" + out + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(out, std::ios::binary);
