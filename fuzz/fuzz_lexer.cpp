@@ -56,19 +56,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto physical = platform::split_lines(source);
     std::string normalized;
     std::vector<std::string_view> logical;
-    // The fixed-format road as the tokenizer takes it: tabs expanded before
-    // the format is detected and the lines normalised, and no fixed road at
-    // all under a >>SOURCE FREE directive.
-    std::string expanded;
-    std::string_view fixed_text = source;
-    if (fixed_text.find('\t') != std::string_view::npos) {
-        expanded = preprocess::expand_tabs_in_lines(source);
-        fixed_text = expanded;
-    }
-    if (!preprocess::declares_free_format(source) && preprocess::_detect_fixed_format(fixed_text)) {
+    // The fixed-format road as the tokenizer takes it: the format detected
+    // and the lines normalised from the text as written (both read a line's
+    // tabs expanded themselves), and no fixed road at all under a
+    // >>SOURCE FREE directive.
+    if (!preprocess::declares_free_format(source) && preprocess::_detect_fixed_format(source)) {
         std::vector<std::string> warnings;
         try {
-            normalized = preprocess::normalize_fixed_format(platform::split_lines(fixed_text), warnings);
+            normalized = preprocess::normalize_fixed_format(physical, warnings);
             logical = platform::split_lines(normalized);
         } catch (const platform::ValueError&) {
         }
