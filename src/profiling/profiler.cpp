@@ -220,10 +220,12 @@ void ProfilerContext::exit() {
             f.function = site_file(*s.site) + ":" + std::to_string(s.site->line) + "(" +
                          s.site->name + ")";
             f.calls = s.total_calls;
-            f.total_time_s = s.own_time_s;
+            // A scope's own time never exceeds its cumulative time; summed
+            // level by level over a recursion, it can by a rounding step.
+            const double own = s.cumul_time_s > 0.0 ? std::min(s.own_time_s, s.cumul_time_s) : s.own_time_s;
+            f.total_time_s = own;
             f.cumul_time_s = s.cumul_time_s;
-            f.per_call_total_s =
-                s.total_calls != 0 ? s.own_time_s / static_cast<double>(s.total_calls) : 0.0;
+            f.per_call_total_s = s.total_calls != 0 ? own / static_cast<double>(s.total_calls) : 0.0;
             f.per_call_cumul_s =
                 s.primitive_calls != 0 ? s.cumul_time_s / static_cast<double>(s.primitive_calls) : 0.0;
             table.push_back(std::move(f));
