@@ -40,14 +40,14 @@ using trellan::records::ResolvedField;
 // `arms` IF branches of one THEN arm each, a "gt" test on field i % fields.
 struct Generated {
     trellan::models::CobolDataItem record{"REC", 1, trellan::models::SourceLocation(1, 8)};
-    std::deque<FieldSpec> specs;
+    std::deque<FieldSpec> layout_fields;
     ConstraintReport report;
 };
 
 std::unique_ptr<Generated> generated(int arms, int fields) {
     auto g = std::make_unique<Generated>();
     for (int i = 0; i < fields; ++i) {
-        FieldSpec& f = g->specs.emplace_back();
+        FieldSpec& f = g->layout_fields.emplace_back();
         f.name = "F" + std::to_string(i);
         f.path = {"REC", f.name};
         f.category = FieldCategory::NUMERIC;
@@ -56,7 +56,7 @@ std::unique_ptr<Generated> generated(int arms, int fields) {
     }
     for (int i = 0; i < arms; ++i) {
         BranchConstraints b("P@" + std::to_string(i + 1) + ":12", std::string("P"), i + 1, 12);
-        const FieldSpec& f = g->specs[static_cast<std::size_t>(i % fields)];
+        const FieldSpec& f = g->layout_fields[static_cast<std::size_t>(i % fields)];
         b.arms.set("THEN", {FieldConstraint(ResolvedField(f, "working_storage", g->record), "gt",
                                             {std::to_string(i % 1000)}, "IF@" + std::to_string(i + 1))});
         g->report.branches.push_back(std::move(b));

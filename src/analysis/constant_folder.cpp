@@ -104,20 +104,20 @@ std::optional<std::string_view> quoted_literal(std::string_view text) {
     return body.substr(1, body.size() - 2);
 }
 
-std::optional<KnownValue> _seed_value(const std::string& raw, const FieldSpec& spec) {
-    if (spec.category == FieldCategory::NUMERIC) {
+std::optional<KnownValue> _seed_value(const std::string& raw, const FieldSpec& layout_field) {
+    if (layout_field.category == FieldCategory::NUMERIC) {
         std::optional<Decimal> d = Decimal::parse(raw);
         if (!d || !d->is_finite()) return std::nullopt;
         return KnownValue(*d);
     }
-    if (is_text_category(spec.category)) return KnownValue(raw);
+    if (is_text_category(layout_field.category)) return KnownValue(raw);
     return std::nullopt;
 }
 
-bool _fits_exactly(const Decimal& value, const FieldSpec& spec) {
-    if (spec.category != FieldCategory::NUMERIC || !value.is_finite()) return false;
+bool _fits_exactly(const Decimal& value, const FieldSpec& layout_field) {
+    if (layout_field.category != FieldCategory::NUMERIC || !value.is_finite()) return false;
     if (value.is_zero()) return true;
-    if (value.is_negative() && !spec.is_signed) return false;
+    if (value.is_negative() && !layout_field.is_signed) return false;
     // coefficient * 10^exponent, without its trailing zeros: n significant
     // digits, the last at 10^e.
     const std::string digits = value.coefficient().to_string();
@@ -127,14 +127,14 @@ bool _fits_exactly(const Decimal& value, const FieldSpec& spec) {
     const std::int64_t n = static_cast<std::int64_t>(digits.size() - zeros);
     const std::int64_t places = e < 0 ? -e : 0;
     const std::int64_t whole = n + e > 0 ? n + e : 0;
-    return places <= spec.decimal_digits && whole <= spec.integer_digits;
+    return places <= layout_field.decimal_digits && whole <= layout_field.integer_digits;
 }
 
-std::string _render_numeric(const Decimal& value, const FieldSpec& spec) {
+std::string _render_numeric(const Decimal& value, const FieldSpec& layout_field) {
     const Decimal magnitude = value.copy_abs();
     std::string text;
-    if (spec.decimal_digits != 0) {
-        text = magnitude.to_fixed(spec.decimal_digits);
+    if (layout_field.decimal_digits != 0) {
+        text = magnitude.to_fixed(layout_field.decimal_digits);
     } else {
         text = magnitude.to_integral(platform::DecimalRounding::kDown).to_fixed(0);
     }
@@ -142,8 +142,8 @@ std::string _render_numeric(const Decimal& value, const FieldSpec& spec) {
     return text;
 }
 
-std::string _render(const KnownValue& value, const FieldSpec& spec) {
-    if (const Decimal* d = std::get_if<Decimal>(&value)) return _render_numeric(*d, spec);
+std::string _render(const KnownValue& value, const FieldSpec& layout_field) {
+    if (const Decimal* d = std::get_if<Decimal>(&value)) return _render_numeric(*d, layout_field);
     return std::get<std::string>(value);
 }
 
@@ -797,8 +797,8 @@ private:
     void write_numeric(std::string_view name, const Decimal& value) {
         if (name.find('(') == std::string_view::npos)
             if (const ResolvedField* rf = resolve_name(name)) {
-                const FieldSpec& spec = rf->description();
-                if (spec.category == FieldCategory::NUMERIC && _fits_exactly(value, spec))
+                const FieldSpec& layout_field = rf->description();
+                if (layout_field.category == FieldCategory::NUMERIC && _fits_exactly(value, layout_field))
                     set_field(*rf, KnownValue(value));
                 else
                     set_field(*rf, std::nullopt);
@@ -1246,17 +1246,17 @@ void Folder::fold_move(const st::MoveStatement& m) {
             kill_name(target);  // a group: every field under it
             continue;
         }
-        const FieldSpec& spec = rf->description();
+        const FieldSpec& layout_field = rf->description();
         if (!source) {
             set_field(*rf, std::nullopt);
         } else if (const Decimal* d = std::get_if<Decimal>(&*source)) {
-            if (spec.category == FieldCategory::NUMERIC && _fits_exactly(*d, spec))
+            if (layout_field.category == FieldCategory::NUMERIC && _fits_exactly(*d, layout_field))
                 set_field(*rf, KnownValue(*d));
             else
                 set_field(*rf, std::nullopt);
-        } else if (is_text_category(spec.category)) {
+        } else if (is_text_category(layout_field.category)) {
             const std::string& text = std::get<std::string>(*source);
-            const std::size_t size = spec.size > 0 ? static_cast<std::size_t>(spec.size) : text.size();
+            const std::size_t size = layout_field.size > 0 ? static_cast<std::size_t>(layout_field.size) : text.size();
             set_field(*rf, KnownValue(text.substr(0, size)));
         } else {
             set_field(*rf, std::nullopt);

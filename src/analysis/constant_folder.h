@@ -119,11 +119,11 @@ struct WalkState {
 // None for an empty name or one of blanks and periods only; else resolve.
 const ResolvedField* _safe_resolve(ProgramLayoutIndex& index, std::string_view name);
 // The initial value of a field from one input cell, or none.
-std::optional<KnownValue> _seed_value(const std::string& raw, const FieldSpec& spec);
+std::optional<KnownValue> _seed_value(const std::string& raw, const FieldSpec& layout_field);
 // The field holds `value` exactly: NUMERIC, sign allowed, places and digits.
-bool _fits_exactly(const Decimal& value, const FieldSpec& spec);
-std::string _render(const KnownValue& value, const FieldSpec& spec);
-std::string _render_numeric(const Decimal& value, const FieldSpec& spec);
+bool _fits_exactly(const Decimal& value, const FieldSpec& layout_field);
+std::string _render(const KnownValue& value, const FieldSpec& layout_field);
+std::string _render_numeric(const Decimal& value, const FieldSpec& layout_field);
 // `^[+-]?\d+(\.\d+)?$`.
 bool is_numeric_literal(std::string_view text);
 // The text between matching quotes, or none.

@@ -136,15 +136,15 @@ Decimal _epsilon(std::int64_t decimals) {
     return decimals > 0 ? Decimal::from_parts(false, BigInt(1), -decimals) : Decimal::from_int(1);
 }
 
-NumericDomain _initial_numeric_domain(const records::FieldSpec& spec) {
-    const std::int64_t digits = std::max<std::int64_t>(0, spec.integer_digits);
-    const std::int64_t decimals = std::max<std::int64_t>(0, spec.decimal_digits);
+NumericDomain _initial_numeric_domain(const records::FieldSpec& layout_field) {
+    const std::int64_t digits = std::max<std::int64_t>(0, layout_field.integer_digits);
+    const std::int64_t decimals = std::max<std::int64_t>(0, layout_field.decimal_digits);
     // digits nines, a point, decimals nines: 10^(digits+decimals) - 1 units.
     const BigInt units = BigInt::pow10(static_cast<std::uint64_t>(digits + decimals)) - BigInt(1);
     const Decimal ceiling = Decimal::from_parts(false, units, -decimals);
-    NumericDomain d{spec.is_signed ? ceiling.copy_negate() : Decimal::from_parts(false, BigInt(0), -decimals), ceiling,
+    NumericDomain d{layout_field.is_signed ? ceiling.copy_negate() : Decimal::from_parts(false, BigInt(0), -decimals), ceiling,
                     decimals};
-    if (spec.is_signed && units.is_zero()) d.lo = ceiling;
+    if (layout_field.is_signed && units.is_zero()) d.lo = ceiling;
     return d;
 }
 
@@ -323,15 +323,15 @@ bool cut_changes_value(std::string_view witness, std::string_view rendered) {
 
 }  // namespace
 
-SolveResult solve(const records::FieldSpec& spec, const std::vector<ConstraintTerms>& constraints) {
-    Domain domain = TextDomain{std::nullopt, {}, std::max<std::int64_t>(1, spec.size)};
+SolveResult solve(const records::FieldSpec& layout_field, const std::vector<ConstraintTerms>& constraints) {
+    Domain domain = TextDomain{std::nullopt, {}, std::max<std::int64_t>(1, layout_field.size)};
     const bool level88 = std::any_of(constraints.begin(), constraints.end(), [](const ConstraintTerms& c) {
         return c.op == "in_set" || c.op == "not_in_set";
     });
     if (level88)
-        domain = EnumDomain{spec.condition_values};
-    else if (is_number_category(spec.category))
-        domain = _initial_numeric_domain(spec);
+        domain = EnumDomain{layout_field.condition_values};
+    else if (is_number_category(layout_field.category))
+        domain = _initial_numeric_domain(layout_field);
     for (const ConstraintTerms& c : constraints) {
         const ApplyResult r = _apply(domain, c);
         if (r == ApplyResult::kUnsupported) {
@@ -346,7 +346,7 @@ SolveResult solve(const records::FieldSpec& spec, const std::vector<ConstraintTe
     platform::MtRng rng(0);
     const records::DataGeneratorOptions options;
     const records::ValueFactory factory(rng, options);
-    std::string rendered = factory.render(spec, std::string_view(*witness));
+    std::string rendered = factory.render(layout_field, std::string_view(*witness));
     const auto* numeric = std::get_if<NumericDomain>(&domain);
     const bool violates = numeric != nullptr ? !_rendered_numeric_ok(rendered, *numeric)
                                              : cut_changes_value(*witness, rendered);

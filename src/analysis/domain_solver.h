@@ -92,17 +92,17 @@ struct EnumDomain {
 
 using Domain = std::variant<EnumDomain, NumericDomain, TextDomain>;
 
-// The witness for `spec` under `constraints` (applied in order), or why
+// The witness for `layout_field` under `constraints` (applied in order), or why
 // there is none. Draws nothing: equal arguments give equal results.
-SolveResult solve(const records::FieldSpec& spec, const std::vector<ConstraintTerms>& constraints);
+SolveResult solve(const records::FieldSpec& layout_field, const std::vector<ConstraintTerms>& constraints);
 
 // Any record with `op`, `values`, `origin` and `negated`.
 template <class Constraint>
-SolveResult solve(const records::FieldSpec& spec, const std::vector<Constraint>& constraints) {
+SolveResult solve(const records::FieldSpec& layout_field, const std::vector<Constraint>& constraints) {
     std::vector<ConstraintTerms> terms;
     terms.reserve(constraints.size());
     for (const Constraint& c : constraints) terms.push_back(ConstraintTerms{c.op, &c.values, c.origin, c.negated});
-    return solve(spec, terms);
+    return solve(layout_field, terms);
 }
 
 // --- the steps, open for tests -----------------------------------------------------
@@ -114,7 +114,7 @@ ApplyResult _apply_text(TextDomain& domain, const ConstraintTerms& c);
 ApplyResult _apply_enum(EnumDomain& domain, const ConstraintTerms& c);
 
 // 0 .. the PICTURE maximum (negated below for a signed field).
-NumericDomain _initial_numeric_domain(const records::FieldSpec& spec);
+NumericDomain _initial_numeric_domain(const records::FieldSpec& layout_field);
 // One grid unit: 10^-decimals.
 platform::Decimal _epsilon(std::int64_t decimals);
 // The rendered text reads as a number inside the domain and not excluded

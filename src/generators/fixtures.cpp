@@ -59,14 +59,14 @@ struct FieldGroup {
     std::unordered_map<std::string, std::size_t> columns{};  // column -> position in fields
 };
 
-void add_field(FieldGroup& group, const FieldSpec& spec, const BoundaryRef* ref, std::vector<std::string>* dropped) {
-    auto [it, added] = group.columns.emplace(spec.column, group.fields.size());
+void add_field(FieldGroup& group, const FieldSpec& layout_field, const BoundaryRef* ref, std::vector<std::string>* dropped) {
+    auto [it, added] = group.columns.emplace(layout_field.column, group.fields.size());
     if (added) {
-        group.fields.push_back(spec);
+        group.fields.push_back(layout_field);
         return;
     }
     if (ref && dropped)
-        dropped->push_back(prefix_of(*ref) + ": column " + spec.column + " of " + spec.qualified_name() +
+        dropped->push_back(prefix_of(*ref) + ": column " + layout_field.column + " of " + layout_field.qualified_name() +
                            " dropped (already taken by " + group.fields[it->second].qualified_name() + ")");
 }
 
@@ -160,7 +160,7 @@ BuildResult ProgramFixtureGenerator::_build_fixture(const Boundary& boundary, Pr
         const CobolDataItem* group_key = per_record ? record : nullptr;
         auto [it, added] = group_of.emplace(group_key, groups.size());
         if (added) groups.push_back(FieldGroup{.record = group_key, .first_name = name});
-        for (const FieldSpec& spec : fields) add_field(groups[it->second], spec, &ref, &out.unresolved);
+        for (const FieldSpec& layout_field : fields) add_field(groups[it->second], layout_field, &ref, &out.unresolved);
     }
     if (groups.empty()) {
         if (!boundary.record_names.empty())
@@ -183,7 +183,7 @@ BuildResult ProgramFixtureGenerator::_build_fixture(const Boundary& boundary, Pr
     fixture.layout.reserve(field_count);
     for (FieldGroup& g : groups) {
         fixture.layout_keys.push_back(_register_layout(layouts, boundary, g.fields, g.first_name));
-        for (FieldSpec& spec : g.fields) fixture.layout.push_back(std::move(spec));
+        for (FieldSpec& layout_field : g.fields) fixture.layout.push_back(std::move(layout_field));
         if (groups.size() > 1) fixture.record_ends.push_back(fixture.layout.size());
     }
     const std::int64_t rows =
@@ -193,7 +193,7 @@ BuildResult ProgramFixtureGenerator::_build_fixture(const Boundary& boundary, Pr
         const std::span<const FieldSpec> fields = fixture.row_fields(static_cast<std::size_t>(r));
         FixtureRow row;
         row.reserve(fields.size());
-        for (const FieldSpec& spec : fields) row.push_back(_value_for(spec, factory, r, override_));
+        for (const FieldSpec& layout_field : fields) row.push_back(_value_for(layout_field, factory, r, override_));
         fixture.sequence.push_back(std::move(row));
     }
     if (has_terminal && status_field) fixture.terminal = StatusMap{{*status_field, "10"}};
@@ -225,7 +225,7 @@ BuildResult ProgramFixtureGenerator::_build_call_fixture(const Boundary& boundar
             continue;
         }
         if (arg.direction == analysis::kDirectionIn || arg.direction == analysis::kDirectionBidirectional)
-            for (const FieldSpec& spec : arg_fields) add_field(inbound, spec, &ref, &out.unresolved);
+            for (const FieldSpec& layout_field : arg_fields) add_field(inbound, layout_field, &ref, &out.unresolved);
         if (arg.direction == analysis::kDirectionOut)
             stubs.push_back(stub(arg.name, "value supplied by the program under test, not mock-generated (provenance=" +
                                                arg.provenance + ")"));
@@ -245,7 +245,7 @@ BuildResult ProgramFixtureGenerator::_build_call_fixture(const Boundary& boundar
         BoundaryFixture fixture{.ref = ref, .direction = boundary.direction};
         FixtureRow row;
         row.reserve(inbound.fields.size());
-        for (const FieldSpec& spec : inbound.fields) row.push_back(_value_for(spec, factory, 0, override_));
+        for (const FieldSpec& layout_field : inbound.fields) row.push_back(_value_for(layout_field, factory, 0, override_));
         fixture.layout_keys.push_back(_register_layout(layouts, boundary, inbound.fields));
         fixture.layout = std::move(inbound.fields);
         fixture.sequence.push_back(std::move(row));
@@ -264,7 +264,7 @@ std::vector<FieldSpec> ProgramFixtureGenerator::_fields_for_names(const std::vec
                                                                   std::vector<std::string>* dropped) const {
     FieldGroup group;
     for (const std::string& name : names)
-        for (const FieldSpec& spec : _fields_for_name(name, index)) add_field(group, spec, ref, dropped);
+        for (const FieldSpec& layout_field : _fields_for_name(name, index)) add_field(group, layout_field, ref, dropped);
     return std::move(group.fields);
 }
 
@@ -281,11 +281,11 @@ std::int64_t ProgramFixtureGenerator::_sequence_length(const Boundary& boundary,
     return boundary.ref.category == "READ" ? default_rows : 1;
 }
 
-std::string ProgramFixtureGenerator::_value_for(const FieldSpec& spec, ValueFactory& factory, std::int64_t row,
+std::string ProgramFixtureGenerator::_value_for(const FieldSpec& layout_field, ValueFactory& factory, std::int64_t row,
                                                 const PlannedScenario* override_) {
     if (override_)
-        if (const std::string* witness = override_->witnesses.find(spec.qualified_name())) return *witness;
-    return factory.value_for(spec, row);
+        if (const std::string* witness = override_->witnesses.find(layout_field.qualified_name())) return *witness;
+    return factory.value_for(layout_field, row);
 }
 
 std::string ProgramFixtureGenerator::_register_layout(LayoutTable& layouts, const Boundary& boundary,

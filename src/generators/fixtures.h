@@ -103,7 +103,7 @@ public:
     static std::int64_t _sequence_length(const Boundary& boundary, const PlannedScenario* override_,
                                          std::int64_t default_rows);
     // The witness of the field's qualified name, else one value of the factory.
-    static std::string _value_for(const FieldSpec& spec, ValueFactory& factory, std::int64_t row,
+    static std::string _value_for(const FieldSpec& layout_field, ValueFactory& factory, std::int64_t row,
                                   const PlannedScenario* override_);
     // Registers `fields` under `key` (the boundary's first record name, else
     // its key, when empty), or under "KEY#2", "KEY#3", ... when the key holds

@@ -369,9 +369,9 @@ std::vector<PlannedScenario> _error_status_scenarios(const BoundaryReport& bound
     return out;
 }
 
-std::string _picture_ceiling(const records::FieldSpec& spec) {
-    const std::int64_t digits = std::max<std::int64_t>(0, spec.integer_digits);
-    const std::int64_t decimals = std::max<std::int64_t>(0, spec.decimal_digits);
+std::string _picture_ceiling(const records::FieldSpec& layout_field) {
+    const std::int64_t digits = std::max<std::int64_t>(0, layout_field.integer_digits);
+    const std::int64_t decimals = std::max<std::int64_t>(0, layout_field.decimal_digits);
     std::string text = digits > 0 ? std::string(static_cast<std::size_t>(digits), '9') : std::string("0");
     if (decimals > 0) text += "." + std::string(static_cast<std::size_t>(decimals), '9');
     return text;
@@ -386,21 +386,21 @@ std::vector<PlannedScenario> _boundary_value_scenarios(const ConstraintReport& c
     for (const BranchConstraints& branch : constraint_report.branches)
         for (const auto& [arm_id, list] : branch.arms)
             for (const FieldConstraint& c : list) {
-                const records::FieldSpec& spec = c.field.description();
-                if (!is_number_category(spec.category)) continue;
-                const std::string name = spec.qualified_name();
+                const records::FieldSpec& layout_field = c.field.description();
+                if (!is_number_category(layout_field.category)) continue;
+                const std::string name = layout_field.qualified_name();
                 if (!samples.contains(name)) samples.set(name, &c);
             }
     PlannedScenario low{"boundary values: minimum", "every constrained numeric field at its picture's minimum"};
     PlannedScenario high{"boundary values: maximum", "every constrained numeric field at its picture's maximum"};
     for (const auto& [name, sample] : samples) {
-        const records::FieldSpec& spec = sample->field.description();
-        const std::string ceiling = _picture_ceiling(spec);
-        const std::string floor = spec.is_signed ? "-" + ceiling : std::string("0");
+        const records::FieldSpec& layout_field = sample->field.description();
+        const std::string ceiling = _picture_ceiling(layout_field);
+        const std::string floor = layout_field.is_signed ? "-" + ceiling : std::string("0");
         const analysis::SolveResult lo =
-            analysis::solve(spec, std::vector<FieldConstraint>{_bound_constraint(*sample, "eq", floor)});
+            analysis::solve(layout_field, std::vector<FieldConstraint>{_bound_constraint(*sample, "eq", floor)});
         const analysis::SolveResult hi =
-            analysis::solve(spec, std::vector<FieldConstraint>{_bound_constraint(*sample, "eq", ceiling)});
+            analysis::solve(layout_field, std::vector<FieldConstraint>{_bound_constraint(*sample, "eq", ceiling)});
         if (const auto* w = std::get_if<analysis::Witness>(&lo)) low.witnesses.set(name, w->value);
         if (const auto* w = std::get_if<analysis::Witness>(&hi)) high.witnesses.set(name, w->value);
     }

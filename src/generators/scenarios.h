@@ -164,7 +164,7 @@ std::optional<PlannedScenario> _empty_input_scenario(const BoundaryReport& bound
 std::vector<PlannedScenario> _error_status_scenarios(const BoundaryReport& boundary_report);
 std::vector<PlannedScenario> _boundary_value_scenarios(const ConstraintReport& constraint_report);
 // The PICTURE maximum in plain digits: 999, 999.99, 0.99, "0".
-std::string _picture_ceiling(const records::FieldSpec& spec);
+std::string _picture_ceiling(const records::FieldSpec& layout_field);
 FieldConstraint _bound_constraint(const FieldConstraint& sample, std::string op, std::string value);
 
 }  // namespace trellan::generators

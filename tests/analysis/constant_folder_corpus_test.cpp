@@ -50,13 +50,13 @@ TEST(ConstantFolderCorpusTest, EveryProgramOfTheCorpus) {
         for (const auto& [name, value] : first.known) {
             const records::ResolvedField* rf = index->resolve(name);
             ASSERT_TRUE(rf) << file << ": " << name;
-            const records::FieldSpec& spec = rf->description();
-            if (spec.category == records::FieldCategory::NUMERIC) {
+            const records::FieldSpec& layout_field = rf->description();
+            if (layout_field.category == records::FieldCategory::NUMERIC) {
                 const auto d = platform::Decimal::parse(value);
                 ASSERT_TRUE(d) << file << ": " << name << " = " << value;
-                EXPECT_TRUE(folding::_fits_exactly(*d, spec)) << file << ": " << name << " = " << value;
+                EXPECT_TRUE(folding::_fits_exactly(*d, layout_field)) << file << ": " << name << " = " << value;
             } else {
-                EXPECT_LE(static_cast<std::int64_t>(value.size()), spec.size) << file << ": " << name;
+                EXPECT_LE(static_cast<std::int64_t>(value.size()), layout_field.size) << file << ": " << name;
             }
         }
         ++folded;

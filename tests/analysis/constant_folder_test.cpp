@@ -72,10 +72,10 @@ Known fold_text(const std::string& text, const ConstantFolder::Seeds& seeds) {
     return ConstantFolder().fold(*ast, index, seeds).known;
 }
 
-// The value a DISPLAY of a field of `spec` shows, as the folder renders it
+// The value a DISPLAY of a field of `layout_field` shows, as the folder renders it
 // (numbers as numbers, texts without trailing blanks).
-std::string shown_value(const std::string& line, const FieldSpec& spec) {
-    if (spec.category != FieldCategory::NUMERIC) {
+std::string shown_value(const std::string& line, const FieldSpec& layout_field) {
+    if (layout_field.category != FieldCategory::NUMERIC) {
         std::string t = line;
         while (!t.empty() && t.back() == ' ') t.pop_back();
         return t;
@@ -90,9 +90,9 @@ std::string shown_value(const std::string& line, const FieldSpec& spec) {
     }
     std::optional<Decimal> d = Decimal::parse(digits.empty() ? "0" : digits);
     if (!d) return "?" + line;
-    Decimal v = point ? *d : d->scaleb(-spec.decimal_digits);
+    Decimal v = point ? *d : d->scaleb(-layout_field.decimal_digits);
     if (negative) v = v.copy_negate();
-    return folding::_render_numeric(v, spec);
+    return folding::_render_numeric(v, layout_field);
 }
 
 std::string run_command(const std::string& cmd, int& status) {
@@ -418,10 +418,10 @@ TEST(ConstantFolderGate, FitAndRender) {
         {d("1E+29"), 29, 0, false, false, ""},
     };
     for (const Case& c : cases) {
-        const FieldSpec spec = numeric(c.integer_digits, c.decimal_digits, c.is_signed);
-        EXPECT_EQ(folding::_fits_exactly(c.value, spec), c.fits) << c.value.to_sci_string();
+        const FieldSpec layout_field = numeric(c.integer_digits, c.decimal_digits, c.is_signed);
+        EXPECT_EQ(folding::_fits_exactly(c.value, layout_field), c.fits) << c.value.to_sci_string();
         if (c.fits) {
-            EXPECT_EQ(folding::_render_numeric(c.value, spec), c.rendered) << c.value.to_sci_string();
+            EXPECT_EQ(folding::_render_numeric(c.value, layout_field), c.rendered) << c.value.to_sci_string();
         }
     }
     FieldSpec edited = numeric(3, 0, false);

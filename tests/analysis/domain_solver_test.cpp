@@ -49,8 +49,8 @@ std::string show(const SolveResult& r) {
     return "U:" + std::get<Unsatisfiable>(r).reason;
 }
 
-std::optional<std::string> numeric_pick(const FieldSpec& spec, const std::vector<C>& cs) {
-    NumericDomain d = _initial_numeric_domain(spec);
+std::optional<std::string> numeric_pick(const FieldSpec& layout_field, const std::vector<C>& cs) {
+    NumericDomain d = _initial_numeric_domain(layout_field);
     for (const C& c : cs)
         if (_apply_numeric(d, terms(c)) != ApplyResult::kNonEmpty) return std::nullopt;
     return d.pick();
@@ -60,7 +60,7 @@ std::optional<std::string> numeric_pick(const FieldSpec& spec, const std::vector
 
 TEST(DomainSolverNumeric, PickTable) {
     struct Row {
-        FieldSpec spec;
+        FieldSpec layout_field;
         std::vector<C> constraints;
         std::optional<std::string> witness;
     };
@@ -94,7 +94,7 @@ TEST(DomainSolverNumeric, PickTable) {
         {numeric(1, 2), {{"eq", {"0"}}}, "0.00"},
     };
     for (std::size_t i = 0; i < rows.size(); ++i)
-        EXPECT_EQ(numeric_pick(rows[i].spec, rows[i].constraints), rows[i].witness) << "row " << i;
+        EXPECT_EQ(numeric_pick(rows[i].layout_field, rows[i].constraints), rows[i].witness) << "row " << i;
 }
 
 TEST(DomainSolverNumeric, StrictBoundsLandOnTheGrid) {
@@ -247,7 +247,7 @@ TEST(DomainSolverEnum, Cases) {
 
 TEST(DomainSolverUnsupported, OneRowPerKindAndOperation) {
     struct Row {
-        FieldSpec spec;
+        FieldSpec layout_field;
         C constraint;
         std::string kind;  // empty: stays modelled
     };
@@ -294,8 +294,8 @@ TEST(DomainSolverUnsupported, OneRowPerKindAndOperation) {
         std::vector<C> cs{r.constraint};
         cs.front().origin = "IF@9";
         // A level-88 domain is chosen by a set constraint after it.
-        if (r.spec.condition_values.size() == 2) cs.push_back({"not_in_set", {"Z"}});
-        const std::string got = show(solve(r.spec, cs));
+        if (r.layout_field.condition_values.size() == 2) cs.push_back({"not_in_set", {"Z"}});
+        const std::string got = show(solve(r.layout_field, cs));
         if (r.kind.empty())
             EXPECT_EQ(got.substr(0, 2), "W:") << "row " << i << " " << got;
         else

@@ -312,11 +312,11 @@ TEST(ScenarioArms, NamesAndMissingArmReasons) {
 
 class ScenarioMerge : public ::testing::Test {
 protected:
-    Candidate cand(const std::string& arm_key, const std::vector<const FieldSpec*>& specs) {
+    Candidate cand(const std::string& arm_key, const std::vector<const FieldSpec*>& layout_fields) {
         PlannedScenario s{"S " + arm_key, "targets branch arm " + arm_key};
-        for (const FieldSpec* spec : specs) {
-            s.field_constraints.set(spec->qualified_name(), {fields.c(*spec, "eq", {"1"})});
-            s.witnesses.set(spec->qualified_name(), "1");
+        for (const FieldSpec* layout_field : layout_fields) {
+            s.field_constraints.set(layout_field->qualified_name(), {fields.c(*layout_field, "eq", {"1"})});
+            s.witnesses.set(layout_field->qualified_name(), "1");
         }
         s.arm_keys.push_back(arm_key);
         return {"", std::move(s)};
@@ -400,11 +400,11 @@ TEST_F(ScenarioMerge, CompatibleAndSequenceLengths) {
 }
 
 TEST_F(ScenarioMerge, ManyFieldsAndOneFieldStayFast) {
-    std::vector<const FieldSpec*> specs;
-    for (int i = 0; i < 500; ++i) specs.push_back(&fields.text("F" + std::to_string(i)));
+    std::vector<const FieldSpec*> layout_fields;
+    for (int i = 0; i < 500; ++i) layout_fields.push_back(&fields.text("F" + std::to_string(i)));
     std::vector<Candidate> many, one;
     for (int i = 0; i < 20000; ++i) {
-        many.push_back(cand("P" + std::to_string(i) + "@1:1/THEN", {specs[static_cast<std::size_t>(i % 500)]}));
+        many.push_back(cand("P" + std::to_string(i) + "@1:1/THEN", {layout_fields[static_cast<std::size_t>(i % 500)]}));
         one.push_back(cand("Q" + std::to_string(i) + "@1:1/THEN", {&x}));
     }
     const auto start = std::chrono::steady_clock::now();
