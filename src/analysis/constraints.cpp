@@ -6,6 +6,7 @@
 #include "models/statements/data.h"
 #include "models/statements/io.h"
 #include "platform/text.h"
+#include "records/values.h"
 
 namespace trellan::analysis {
 
@@ -161,11 +162,8 @@ std::string_view flipped_relational(std::string_view op) {
 }
 
 bool is_figurative_name(std::string_view w) {
-    static constexpr std::array<std::string_view, 13> kNames = {
-        "SPACE",       "SPACES", "ZERO",   "ZEROS", "ZEROES", "LOW-VALUE", "LOW-VALUES",
-        "HIGH-VALUE", "HIGH-VALUES", "QUOTE", "QUOTES", "NULL", "NULLS"};
-    for (std::string_view n : kNames)
-        if (n == w) return true;
+    for (const records::FigurativeConstant& f : records::kFigurativeConstants)
+        if (f.word == w) return true;
     return false;
 }
 
