@@ -421,12 +421,7 @@ const BoundaryRef* _find_read_boundary_ref(const ReadBoundaries& reads, const st
 
 // --- conditions --------------------------------------------------------------------
 
-std::string _strip_outer_quotes(std::string_view text) {
-    const std::string_view t = platform::strip(text);
-    if (t.size() >= 2 && t.front() == t.back() && (t.front() == '"' || t.front() == '\''))
-        return std::string(t.substr(1, t.size() - 2));
-    return std::string(t);
-}
+std::string _strip_outer_quotes(std::string_view text) { return std::string(platform::strip_literal_quotes(text)); }
 
 std::optional<std::string> _figurative_name(std::string_view text) {
     std::string upper = platform::upper(platform::strip(text));
