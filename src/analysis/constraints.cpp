@@ -62,25 +62,10 @@ Json SequenceConstraint::to_dict() const {
     return d;
 }
 
-void ArmMap::set(std::string arm_id, ConstraintList constraints) {
-    auto it = positions_.find(arm_id);
-    if (it != positions_.end()) {
-        entries_[it->second].second = std::move(constraints);
-        return;
-    }
-    positions_.emplace(arm_id, entries_.size());
-    entries_.emplace_back(std::move(arm_id), std::move(constraints));
-}
-
-const ConstraintList* ArmMap::find(std::string_view arm_id) const {
-    auto it = positions_.find(std::string(arm_id));
-    return it == positions_.end() ? nullptr : &entries_[it->second].second;
-}
-
 std::vector<std::string> ArmMap::ids() const {
     std::vector<std::string> out;
-    out.reserve(entries_.size());
-    for (const Entry& e : entries_) out.push_back(e.first);
+    out.reserve(size());
+    for (const Entry& e : *this) out.push_back(e.first);
     return out;
 }
 
