@@ -77,12 +77,6 @@ namespace {
 
 // --- texts -------------------------------------------------------------------------
 
-std::string upper_of(std::string_view s) {
-    std::string out;
-    platform::append_upper(out, s);
-    return out;
-}
-
 bool is_word_char(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
            static_cast<unsigned char>(c) >= 0x80;
@@ -108,7 +102,7 @@ std::string_view head_of(std::string_view text) {
 }
 
 // The key of a name: upper-cased, one pair of quotes stripped.
-std::string key_of(std::string_view text) { return upper_of(platform::strip_literal_quotes(text)); }
+std::string key_of(std::string_view text) { return platform::upper(platform::strip_literal_quotes(text)); }
 
 bool starts_with_words(std::string_view text, std::string_view first) {
     std::string_view t = platform::strip(text);
@@ -469,7 +463,7 @@ LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
         const auto id = static_cast<std::uint32_t>(records_.size());
         records_.push_back(record);
         uses_.emplace_back();
-        add_candidate(record_ids_.emplace(upper_of(record->name), id).first->first);
+        add_candidate(record_ids_.emplace(platform::upper(record->name), id).first->first);
         // The names under the record: its data items and condition names.
         std::vector<const ASTNode*> stack{record};
         while (!stack.empty()) {
@@ -482,7 +476,7 @@ LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
                 name = cond->name;
             }
             if (!name.empty()) {
-                auto [entry, added] = names_.try_emplace(upper_of(name));
+                auto [entry, added] = names_.try_emplace(platform::upper(name));
                 if (added) add_candidate(entry->first);
                 if (entry->second.empty() || entry->second.back() != id) entry->second.push_back(id);
             }
@@ -493,7 +487,7 @@ LinkageUses::LinkageUses(ProgramLayoutIndex& index) : index_(&index) {
 }
 
 std::optional<NameUse> LinkageUses::use_of(std::string_view record_name) const {
-    auto it = record_ids_.find(upper_of(platform::strip(record_name)));
+    auto it = record_ids_.find(platform::upper(platform::strip(record_name)));
     if (it == record_ids_.end()) return std::nullopt;
     return uses_[it->second];
 }
@@ -553,7 +547,7 @@ void LinkageUses::note_name(std::string_view name, bool written, bool read) {
             // record that holds one of its words.
             for_each_word(name, [&](std::string_view word) {
                 if (is_qualifier_word(word)) return;
-                std::string upper = upper_of(word);
+                std::string upper = platform::upper(word);
                 if (auto r = record_ids_.find(upper); r != record_ids_.end()) ids.push_back(r->second);
                 if (auto n = names_.find(upper); n != names_.end()) ids.insert(ids.end(), n->second.begin(), n->second.end());
             });
@@ -852,7 +846,7 @@ void Inventory::set_status(std::size_t b, const std::string& file) {
 
 const Inventory::Resolution& Inventory::resolve(std::string_view text) {
     const std::string_view head = head_of(text);
-    std::string key = upper_of(head);
+    std::string key = platform::upper(head);
     auto it = resolutions_.find(key);
     if (it != resolutions_.end()) return it->second;
     Resolution r;
@@ -873,9 +867,9 @@ const Inventory::Resolution& Inventory::resolve(std::string_view text) {
         const models::CobolDataItem* record = &fields.front()->record();
         bool one_record = true;
         for (const records::ResolvedField* f : fields) one_record = one_record && &f->record() == record;
-        if (fields.size() == 1 && upper_of(fields.front()->description().name) == split->base) {
+        if (fields.size() == 1 && platform::upper(fields.front()->description().name) == split->base) {
             r.names.push_back(fields.front()->description().qualified_name());
-        } else if (one_record && split->qualifiers.empty() && upper_of(record->name) == split->base) {
+        } else if (one_record && split->qualifiers.empty() && platform::upper(record->name) == split->base) {
             r.names.push_back(record->name);
         } else {
             std::unordered_set<std::string> seen;
@@ -986,7 +980,7 @@ void Inventory::call(const st::CallStatement& call, const std::string& paragraph
     for (const st::CallParameter& p : call.using_parameters) {
         ++position;
         const std::string mode = p.passing_mode ? *p.passing_mode : "REFERENCE";
-        signature += upper_of(p.name);
+        signature += platform::upper(p.name);
         signature += '\x1e';
         signature += mode;
         signature += '\x1d';
@@ -1014,7 +1008,7 @@ void Inventory::call(const st::CallStatement& call, const std::string& paragraph
                                                                            : call.giving_parameter;
     if (returning && !names_no_item(*returning)) {
         args.push_back({std::string(platform::strip(*returning)), std::string(kDirectionIn), "RETURNING"});
-        signature += "\x1cRETURNING\x1e" + upper_of(*returning);
+        signature += "\x1cRETURNING\x1e" + platform::upper(*returning);
     }
     auto has = [&](st::Clause c) { return call.has_clause(c) && !call.clause(c).empty(); };
     const bool on_exception = has(st::Clause::on_exception) || has(st::Clause::on_overflow);
@@ -1078,13 +1072,13 @@ void Inventory::sql(const models::sql::ExecSQLStatement& sql, const std::string&
         type == sq::SQLStatementType::EXECUTE) {
         std::string_view verb = platform::strip(sql.sql_text);
         verb = verb.substr(0, std::min(verb.find_first_of(" \t\r\n"), verb.size()));
-        report_problem(sql, "EXEC SQL " + upper_of(verb), "dynamic SQL not inventoried");
+        report_problem(sql, "EXEC SQL " + platform::upper(verb), "dynamic SQL not inventoried");
         return;
     }
     const std::int64_t line = line_of(sql);
     if (type == sq::SQLStatementType::FETCH || dynamic_cast<const sq::FetchStatement*>(&sql)) {
         if (sql.into_variables.empty()) return;
-        const std::string cursor = sql.cursor_name ? upper_of(*sql.cursor_name) : std::string();
+        const std::string cursor = sql.cursor_name ? platform::upper(*sql.cursor_name) : std::string();
         auto it = cursor_tables_.find(cursor);
         const bool known = it != cursor_tables_.end() && !it->second.empty();
         const std::size_t b = boundary("SQL", known ? it->second : cursor, kDirectionIn, paragraph, line);
@@ -1099,7 +1093,7 @@ void Inventory::sql(const models::sql::ExecSQLStatement& sql, const std::string&
     const bool change = type == sq::SQLStatementType::INSERT || type == sq::SQLStatementType::UPDATE ||
                         type == sq::SQLStatementType::DELETE;
     if ((!select || sql.into_variables.empty()) && !change) return;
-    const std::string table = sql.tables.empty() ? std::string("UNKNOWN") : upper_of(sql.tables.front());
+    const std::string table = sql.tables.empty() ? std::string("UNKNOWN") : platform::upper(sql.tables.front());
     const std::size_t b = boundary("SQL", table, select ? kDirectionIn : kDirectionOut, paragraph, line);
     if (sql.tables.empty()) add_problem(b, "no table named");
     if (select) {
@@ -1146,7 +1140,7 @@ void Inventory::cics(const ExecCicsStatement& cics, const std::string& paragraph
         bool evidence_missing = false;
         if (const std::string* commarea = cics_option(cics, "COMMAREA")) {
             CallArg arg{std::string(platform::strip(*commarea)), "", ""};
-            signature += '\x1e' + upper_of(arg.name);
+            signature += '\x1e' + platform::upper(arg.name);
             const CalleeUses* evidence = literal && command == "LINK" ? callee(key) : nullptr;
             if (command == "XCTL") {
                 arg.direction = kDirectionOut;
@@ -1176,8 +1170,8 @@ void Inventory::cics(const ExecCicsStatement& cics, const std::string& paragraph
 void Inventory::note_cursor(const ASTNode& node) {
     const auto* declare = dynamic_cast<const models::sql::DeclareCursorStatement*>(&node);
     if (!declare || !declare->cursor_name) return;
-    cursor_tables_.try_emplace(upper_of(*declare->cursor_name),
-                               declare->tables.empty() ? std::string() : upper_of(declare->tables.front()));
+    cursor_tables_.try_emplace(platform::upper(*declare->cursor_name),
+                               declare->tables.empty() ? std::string() : platform::upper(declare->tables.front()));
 }
 
 void Inventory::visit(const std::string& paragraph, const ASTNode& node, Kind kind) {
@@ -1293,13 +1287,13 @@ void Inventory::record_output(std::string_view category, const std::optional<std
     const models::CobolDataItem* fd_record = nullptr;
     if (split->qualifiers.size() == 1 && index_.file_facts(split->qualifiers.front()))
         for (const models::CobolDataItem* r : index_.records_for_file(split->qualifiers.front()))
-            if (r && upper_of(r->name) == split->base) {
+            if (r && platform::upper(r->name) == split->base) {
                 file = split->qualifiers.front();
                 fd_record = r;
                 break;
             }
     if (file.empty())
-        if (auto it = record_files_.find(upper_of(head)); it != record_files_.end()) file = it->second;
+        if (auto it = record_files_.find(platform::upper(head)); it != record_files_.end()) file = it->second;
     const std::size_t b = boundary(category, file.empty() ? key_of(head) : file, kDirectionOut, paragraph, line);
     if (file.empty()) add_problem(b, "record belongs to no FD");
     if (fd_record)
@@ -1324,7 +1318,7 @@ BoundaryReport Inventory::run() {
     const models::CobolDivision* procedure = ast_.procedure_division();
     if (!procedure) return {};
     for (const auto& [file, facts] : index_._file_facts())
-        for (const std::string& record : facts.record_names) record_files_.try_emplace(upper_of(record), file);
+        for (const std::string& record : facts.record_names) record_files_.try_emplace(platform::upper(record), file);
     if (const models::CobolDivision* data = ast_.data_division())
         for (const auto& [name, section] : data->section_map())
             if (section)

@@ -868,7 +868,6 @@ private:
     std::optional<Jump> dispatch_one(const st::CobolStatement& s);
     std::optional<Jump> walk_perform(const st::PerformStatement& p);
     void end_as_jump() {
-        state.stopped = true;
         state.end = WalkEnd::jumped;
     }
     // Poisons a block; ends the walk when it holds a jump or the bound is met.
@@ -1127,17 +1126,14 @@ std::optional<Folder::Jump> Folder::dispatch_one(const st::CobolStatement& s) {
         end_as_jump();
     } else if (const auto* stop = dynamic_cast<const st::StopStatement*>(&s)) {
         if (stop->stop_type && platform::upper(*stop->stop_type) == "RUN") {
-            state.stopped = true;
             state.end = WalkEnd::stopped;
         } else {
             end_as_jump();
         }
     } else if (dynamic_cast<const st::GobackStatement*>(&s)) {
-        state.stopped = true;
         state.end = WalkEnd::stopped;
     } else if (const auto* x = dynamic_cast<const st::ExitStatement*>(&s); x && x->exit_type) {
         if (*x->exit_type == "PROGRAM") {
-            state.stopped = true;
             state.end = WalkEnd::stopped;
         } else {
             end_as_jump();
@@ -1181,7 +1177,7 @@ void Folder::walk() {
     std::vector<Frame> frames;
     frames.push_back({paras_.entry->statements(), 0, ""});
     while (!frames.empty()) {
-        if (state.stopped) return;
+        if (state.ended()) return;
         Frame& top = frames.back();
         if (top.pos >= top.list.size()) {
             if (!top.entered.empty()) visiting.erase(top.entered);
@@ -1194,7 +1190,7 @@ void Folder::walk() {
             return;
         }
         std::optional<Jump> jump = walk_one(*node);
-        if (!jump || state.stopped) continue;
+        if (!jump || state.ended()) continue;
         if (!jump->name.empty()) {
             if (!visiting.insert(jump->name).second) continue;
         }

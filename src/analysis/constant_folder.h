@@ -110,10 +110,12 @@ struct WalkState {
     Env env;
     std::vector<std::string> observed;              // first observation order
     std::unordered_set<std::string> observed_set;
-    bool stopped = false;
     WalkEnd end = WalkEnd::ran_out;
     Env seeds;                                       // qualified name -> seed value
     std::int64_t statements = 0;                     // walked and poisoned so far
+
+    // The walk has ended, at a stop or a jump.
+    bool ended() const { return end != WalkEnd::ran_out; }
 };
 
 // None for an empty name or one of blanks and periods only; else resolve.

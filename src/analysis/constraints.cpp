@@ -6,6 +6,7 @@
 #include "models/statements/data.h"
 #include "models/statements/io.h"
 #include "platform/text.h"
+#include "records/values.h"
 
 namespace trellan::analysis {
 
@@ -61,25 +62,10 @@ Json SequenceConstraint::to_dict() const {
     return d;
 }
 
-void ArmMap::set(std::string arm_id, ConstraintList constraints) {
-    auto it = positions_.find(arm_id);
-    if (it != positions_.end()) {
-        entries_[it->second].second = std::move(constraints);
-        return;
-    }
-    positions_.emplace(arm_id, entries_.size());
-    entries_.emplace_back(std::move(arm_id), std::move(constraints));
-}
-
-const ConstraintList* ArmMap::find(std::string_view arm_id) const {
-    auto it = positions_.find(std::string(arm_id));
-    return it == positions_.end() ? nullptr : &entries_[it->second].second;
-}
-
 std::vector<std::string> ArmMap::ids() const {
     std::vector<std::string> out;
-    out.reserve(entries_.size());
-    for (const Entry& e : entries_) out.push_back(e.first);
+    out.reserve(size());
+    for (const Entry& e : *this) out.push_back(e.first);
     return out;
 }
 
@@ -161,11 +147,8 @@ std::string_view flipped_relational(std::string_view op) {
 }
 
 bool is_figurative_name(std::string_view w) {
-    static constexpr std::array<std::string_view, 13> kNames = {
-        "SPACE",       "SPACES", "ZERO",   "ZEROS", "ZEROES", "LOW-VALUE", "LOW-VALUES",
-        "HIGH-VALUE", "HIGH-VALUES", "QUOTE", "QUOTES", "NULL", "NULLS"};
-    for (std::string_view n : kNames)
-        if (n == w) return true;
+    for (const records::FigurativeConstant& f : records::kFigurativeConstants)
+        if (f.word == w) return true;
     return false;
 }
 
@@ -423,12 +406,7 @@ const BoundaryRef* _find_read_boundary_ref(const ReadBoundaries& reads, const st
 
 // --- conditions --------------------------------------------------------------------
 
-std::string _strip_outer_quotes(std::string_view text) {
-    const std::string_view t = platform::strip(text);
-    if (t.size() >= 2 && t.front() == t.back() && (t.front() == '"' || t.front() == '\''))
-        return std::string(t.substr(1, t.size() - 2));
-    return std::string(t);
-}
+std::string _strip_outer_quotes(std::string_view text) { return std::string(platform::strip_literal_quotes(text)); }
 
 std::optional<std::string> _figurative_name(std::string_view text) {
     std::string upper = platform::upper(platform::strip(text));

@@ -63,6 +63,7 @@
 #include "models/section.h"
 #include "models/statements/base.h"
 #include "models/statements/control.h"
+#include "platform/insertion_map.h"
 #include "platform/json.h"
 #include "records/layout_index.h"
 
@@ -111,24 +112,10 @@ using ConstraintList = std::vector<FieldConstraint>;
 
 // Arm id -> constraints, in registration order; setting an id again
 // replaces its list in place.
-class ArmMap {
+class ArmMap : public platform::InsertionMap<ConstraintList> {
 public:
-    using Entry = std::pair<std::string, ConstraintList>;
-
-    void set(std::string arm_id, ConstraintList constraints);
-    // Null when the id is not registered.
-    const ConstraintList* find(std::string_view arm_id) const;
-    bool contains(std::string_view arm_id) const { return find(arm_id) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
     // The ids in order.
     std::vector<std::string> ids() const;
-
-private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> positions_;
 };
 
 // Every arm's constraints for one IF, EVALUATE or SEARCH.

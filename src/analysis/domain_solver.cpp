@@ -17,12 +17,6 @@ using platform::DecimalContext;
 using platform::DecimalRounding;
 using records::FieldCategory;
 
-const FigurativeWitness kFigurativeWitnesses[13] = {
-    {"SPACE", ""},      {"SPACES", ""},      {"ZERO", "0"},      {"ZEROS", "0"},       {"ZEROES", "0"},
-    {"LOW-VALUE", ""},  {"LOW-VALUES", ""},  {"HIGH-VALUE", ""}, {"HIGH-VALUES", ""},  {"QUOTE", "\""},
-    {"QUOTES", "\""},   {"NULL", ""},        {"NULLS", ""},
-};
-
 namespace {
 
 constexpr std::int64_t kPrecision = 80;
@@ -220,8 +214,9 @@ std::unordered_set<std::string> _text_values(const ConstraintTerms& c) {
     if (c.op == "figurative") {
         if (!has_values(c)) return {std::string()};
         const std::string name = platform::upper(c.values->front());
-        for (const FigurativeWitness& f : kFigurativeWitnesses)
-            if (f.name == name) return {std::string(f.text)};
+        // The text a generated cell holds for the constant.
+        for (const records::FigurativeConstant& f : records::kFigurativeConstants)
+            if (f.word == name) return {std::string(f.fill)};
         return {std::string()};
     }
     if (c.values == nullptr) return {};

@@ -123,13 +123,6 @@ bool _rendered_numeric_ok(std::string_view rendered, const NumericDomain& domain
 // The texts a constraint names: the figurative stand-in, or the values.
 std::unordered_set<std::string> _text_values(const ConstraintTerms& c);
 
-// Figurative constant -> the text standing for it in a witness.
-struct FigurativeWitness {
-    std::string_view name;
-    std::string_view text;
-};
-extern const FigurativeWitness kFigurativeWitnesses[13];
-
 // The 11 letters an unrestricted text domain tries, in order.
 inline constexpr std::string_view kTextCandidateLetters = "XYZABCDEFGH";
 

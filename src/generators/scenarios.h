@@ -30,6 +30,7 @@
 #include "analysis/boundary_inventory.h"
 #include "analysis/constraints.h"
 #include "analysis/program_flow/models.h"
+#include "platform/insertion_map.h"
 #include "platform/json.h"
 
 namespace trellan::generators {
@@ -43,38 +44,7 @@ using analysis::SequenceConstraint;
 using analysis::program_flow::BranchArm;
 using analysis::program_flow::BranchNode;
 using analysis::program_flow::ProgramFlowReport;
-
-// Text keys in insertion order; setting a key again replaces its value in place.
-template <class V>
-class InsertionMap {
-public:
-    using Entry = std::pair<std::string, V>;
-
-    void set(const std::string& key, V value) {
-        auto [it, added] = positions_.emplace(key, entries_.size());
-        if (added)
-            entries_.emplace_back(key, std::move(value));
-        else
-            entries_[it->second].second = std::move(value);
-    }
-    const V* find(std::string_view key) const {
-        auto it = positions_.find(std::string(key));
-        return it == positions_.end() ? nullptr : &entries_[it->second].second;
-    }
-    V* find(std::string_view key) {
-        auto it = positions_.find(std::string(key));
-        return it == positions_.end() ? nullptr : &entries_[it->second].second;
-    }
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
-    std::size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    typename std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    typename std::vector<Entry>::const_iterator end() const { return entries_.end(); }
-
-private:
-    std::vector<Entry> entries_;
-    std::unordered_map<std::string, std::size_t> positions_;
-};
+using platform::InsertionMap;
 
 // What became of one branch arm during planning.
 struct ArmOutcome {
