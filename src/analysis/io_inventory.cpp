@@ -465,26 +465,13 @@ void collect_sql(const StatementList& statements, const Classes& classes, std::v
     }
 }
 
-// The program and its contained programs, each before those it contains.
-template <class Visit>
-void for_each_program(const models::CobolProgram& root, Visit&& visit) {
-    std::vector<const models::CobolProgram*> programs{&root};
-    while (!programs.empty()) {
-        const models::CobolProgram* program = programs.back();
-        programs.pop_back();
-        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
-            programs.push_back(*it);
-        visit(*program);
-    }
-}
-
 // The DECLARE CURSOR blocks of the DATA DIVISION (children of their
 // sections) of the program and of its contained programs, in program
 // order. The division's other blocks (INCLUDE, DECLARE TABLE) declare and
 // move no data.
 StatementList data_division_sql(const models::CobolProgram& ast) {
     StatementList out;
-    for_each_program(ast, [&](const models::CobolProgram& program) {
+    tree_walk::for_each_program(ast, [&](const models::CobolProgram& program) {
         const models::CobolDivision* data = program.data_division();
         if (!data) return;
         for (const auto& entry : data->section_map()) {
@@ -528,7 +515,7 @@ private:
                 if (const auto* program = dynamic_cast<const models::CobolProgram*>(node)) root = program;
         }
         if (!root) return;
-        for_each_program(*root, [&](const models::CobolProgram& program) {
+        tree_walk::for_each_program(*root, [&](const models::CobolProgram& program) {
             const models::CobolDivision* data = program.data_division();
             if (!data) return;
             for (const auto& entry : data->section_map()) {

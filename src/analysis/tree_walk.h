@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "models/ast_node.h"
+#include "models/program.h"
 
 namespace trellan::analysis::tree_walk {
 
@@ -58,6 +59,20 @@ void preorder(Node& root, Visit&& visit) {
             if (*it) stack.push_back(it->get());
         for (std::size_t k = depth; k < stack.size() && k < depth + kFirst; ++k)
             prefetch_node(stack[stack.size() - 1 - (k - depth)]);
+    }
+}
+
+// The program and its contained programs, each before those it contains
+// (contained programs in order), on an explicit stack.
+template <class Visit>
+void for_each_program(const models::CobolProgram& root, Visit&& visit) {
+    std::vector<const models::CobolProgram*> programs{&root};
+    while (!programs.empty()) {
+        const models::CobolProgram* program = programs.back();
+        programs.pop_back();
+        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
+            programs.push_back(*it);
+        visit(*program);
     }
 }
 

@@ -797,14 +797,9 @@ void add_dli_argument_names(std::string_view argument, NameTexts& out) {
 // header's USING and RETURNING phrases: the program's interface, used by
 // its callers whether or not a statement names them.
 void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) {
-    std::vector<const CobolProgram*> programs{&ast};
     std::vector<const models::ASTNode*> nodes;
-    while (!programs.empty()) {
-        const CobolProgram* program = programs.back();
-        programs.pop_back();
-        for (auto it = program->contained_programs().rbegin(); it != program->contained_programs().rend(); ++it)
-            programs.push_back(*it);
-        if (const models::CobolDivision* environment = program->environment_division()) {
+    tree_walk::for_each_program(ast, [&](const CobolProgram& program) {
+        if (const models::CobolDivision* environment = program.environment_division()) {
             nodes.assign(1, environment);
             while (!nodes.empty()) {
                 const models::ASTNode* node = nodes.back();
@@ -821,8 +816,8 @@ void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) 
                 for (const auto& child : node->children()) nodes.push_back(child.get());
             }
         }
-        const models::CobolDivision* procedure = program->procedure_division();
-        if (!procedure) continue;
+        const models::CobolDivision* procedure = program.procedure_division();
+        if (!procedure) return;
         if (interface) {
             for (const models::UsingParameter& parameter : procedure->using_parameters) out.text(parameter.name);
             const Json& meta = procedure->metadata();
@@ -841,7 +836,7 @@ void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) 
                     for (const std::string& argument : dli->arguments) add_dli_argument_names(argument, out);
             }
         });
-    }
+    });
 }
 
 // The texts of every statement of the program and of the entries named by
