@@ -1,12 +1,12 @@
 #include "analysis/program_flow/control_model.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
 #include "analysis/program_flow/edges.h"
 #include "analysis/program_flow/scanner.h"
+#include "analysis/tree_walk.h"
 #include "models/division.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -43,20 +43,9 @@ NodeKind classify(const ASTNode& node) {
     return NodeKind::other;
 }
 
-// The kind of a node, by its dynamic type: the class tests run once per
-// type met, the last type asked for answered first.
-NodeKind kind_of(const ASTNode& node) {
-    thread_local const std::type_info* last_type = nullptr;
-    thread_local NodeKind last_kind = NodeKind::other;
-    thread_local std::unordered_map<const std::type_info*, NodeKind> kinds;
-    const std::type_info* type = &typeid(node);
-    if (type == last_type) return last_kind;
-    auto it = kinds.find(type);
-    if (it == kinds.end()) it = kinds.emplace(type, classify(node)).first;
-    last_type = type;
-    last_kind = it->second;
-    return last_kind;
-}
+// The kind of a node, found by the class tests once per dynamic type.
+struct KindTag {};
+NodeKind kind_of(const ASTNode& node) { return analysis::tree_walk::kind_of<KindTag, NodeKind>(node, classify); }
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
 
