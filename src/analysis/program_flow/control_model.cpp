@@ -218,7 +218,7 @@ void Builder::inventory(const models::CobolDivision& division) {
             m_.procedures.back().bodies.push_back(&para);
             return;
         }
-        if (name.empty() || name == ".") {
+        if (!is_valid_procedure_name(std::string_view(name))) {
             // Continues the procedure before it.
             if (!m_.procedures.empty()) m_.procedures.back().bodies.push_back(&para);
             return;
