@@ -623,10 +623,6 @@ void Builder::find_cycles() {
         }
     }
 
-    const std::uint32_t perform_bits = PERFORM_EDGE_TYPES.bits();
-    const std::uint32_t goto_bits = GOTO_EDGE_TYPES.bits();
-    const std::uint32_t fall_bits = FlowEdgeTypeSet{FlowEdgeType::FALL_THROUGH}.bits();
-
     // Iterative three-colour walk; one cycle per back edge, a cycle whose
     // set of names was reported already being dropped.
     std::vector<std::uint8_t> colour(s, 0);
@@ -654,14 +650,6 @@ void Builder::find_cycles() {
             signature += '\n';
         }
         if (!reported.insert(std::move(signature)).second) return;
-        auto closes = [&](std::uint32_t bits) {
-            return std::all_of(hop_types.begin(), hop_types.end(), [&](std::uint32_t t) { return (t & bits) != 0; });
-        };
-        for (std::uint32_t t : hop_types) cycle.edge_types |= t;
-        if (closes(perform_bits)) cycle.kind = CycleKind::PERFORM_RECURSION;
-        else if (closes(goto_bits)) cycle.kind = CycleKind::GOTO_LOOP;
-        else if (closes(fall_bits)) cycle.kind = CycleKind::FALL_THROUGH;
-        else cycle.kind = CycleKind::MIXED;
         cycle.hop_types = std::move(hop_types);
         m_.cycles.push_back(std::move(cycle));
     };
