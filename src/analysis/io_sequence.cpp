@@ -556,10 +556,8 @@ void Run::collect_procedures(const models::CobolDivision& division) {
     std::vector<std::unique_ptr<pf::BranchNode>> branch_nodes;
     std::vector<Json> external_calls;
     std::vector<Json> cancellations;
-    pf::NameSet terminating;
     pf::EdgeCollector collector(edges, ordered, external_calls, cancellations);
-    pf::ProcedureScanner scanner(nodes, ordered, edges, entry_points, exit_points, branch_nodes, collector,
-                                 terminating);
+    pf::ProcedureScanner scanner(nodes, ordered, edges, entry_points, exit_points, branch_nodes, collector);
     scanner.collect_procedures(division);
     nodes_.reserve(ordered.size());
     for (const std::string& name : ordered) {

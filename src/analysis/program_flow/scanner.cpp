@@ -113,15 +113,14 @@ bool is_valid_procedure_name(const std::optional<std::string>& name) {
 ProcedureScanner::ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures,
                                    std::vector<FlowEdge>& edges, std::vector<std::string>& entry_points,
                                    NameSet& exit_points, std::vector<std::unique_ptr<BranchNode>>& branch_nodes,
-                                   EdgeCollector& collector, NameSet& terminating_paragraphs)
+                                   EdgeCollector& collector)
     : _nodes(nodes),
       _ordered_procedures(ordered_procedures),
       _edges(edges),
       _entry_points(entry_points),
       _exit_points(exit_points),
       _branch_nodes(branch_nodes),
-      _collector(collector),
-      _terminating_paragraphs(terminating_paragraphs) {}
+      _collector(collector) {}
 
 ProcedureScanner::~ProcedureScanner() = default;
 
@@ -195,14 +194,9 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
         }
         for (const models::CobolParagraph* para : section.paragraphs()) add_paragraph(*para, &section);
         if (is_declarative(section)) {
-            if (section_key) {
-                declarative_sections_.push_back(*section_key);
-                declarative_procedures_.insert(*section_key);
-            }
+            if (section_key) declarative_procedures_.insert(*section_key);
             for (std::size_t i = first; i < _ordered_procedures.size(); ++i)
                 declarative_procedures_.insert(_ordered_procedures[i]);
-            if (_ordered_procedures.size() > first) declarative_ends_.insert(_ordered_procedures.back());
-            else if (section_key) declarative_ends_.insert(*section_key);
         }
     }
 }
@@ -507,12 +501,6 @@ void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& 
     work_.clear();
     ParagraphWalk walk(*this, proc_name, *found->second);
     walk.run(para);
-    for (const ASTNode* stmt : para.statements()) {
-        if (_is_terminator(stmt)) {
-            _terminating_paragraphs.insert(proc_name);
-            break;
-        }
-    }
 }
 
 void ProcedureScanner::scan_statements(const models::CobolDivision& proc_division) {

@@ -4,7 +4,7 @@
 // its paragraph, hands the control transfers to the edge collector, builds
 // the IF and EVALUATE decision nodes with their arms and branch edges,
 // leaves a decision record per IF, EVALUATE and SEARCH, and records exit
-// statements, terminating paragraphs and the paragraphs that hold ENTRY.
+// statements and the paragraphs that hold ENTRY.
 //
 // Statements the parser puts right after the division header or a section
 // header (a paragraph without a name) belong to the procedure they
@@ -65,8 +65,7 @@ public:
     // Keeps every collection as that very object and fills it in place.
     ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures, std::vector<FlowEdge>& edges,
                      std::vector<std::string>& entry_points, NameSet& exit_points,
-                     std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector,
-                     NameSet& terminating_paragraphs);
+                     std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector);
     ~ProcedureScanner();
     ProcedureScanner(const ProcedureScanner&) = delete;
     ProcedureScanner& operator=(const ProcedureScanner&) = delete;
@@ -99,11 +98,8 @@ public:
     static std::optional<std::string> paragraph_key(const models::CobolParagraph& para,
                                                     const models::CobolSection* section);
 
-    // The declarative sections in source order, the keys of every procedure
-    // in them, and the last procedure of each (no fall-through leaves it).
-    const std::vector<std::string>& declarative_sections() const { return declarative_sections_; }
+    // The keys of every procedure in the declarative sections.
     const NameSet& declarative_procedures() const { return declarative_procedures_; }
-    const NameSet& declarative_ends() const { return declarative_ends_; }
 
     std::optional<std::string> _current_procedure;
     std::int64_t _branch_seq = 0;
@@ -139,13 +135,10 @@ private:
     NameSet& _exit_points;
     std::vector<std::unique_ptr<BranchNode>>& _branch_nodes;
     EdgeCollector& _collector;
-    NameSet& _terminating_paragraphs;
 
     // The key each paragraph of the division was scanned under.
     std::unordered_map<const models::CobolParagraph*, std::string> scanned_keys_;
-    std::vector<std::string> declarative_sections_;
     NameSet declarative_procedures_;
-    NameSet declarative_ends_;
     // The walk's state, reused from paragraph to paragraph: the statements
     // visited in the current paragraph and its work stack.
     platform::AddressSet visited_;  // emptied for every paragraph
