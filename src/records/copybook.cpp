@@ -364,6 +364,12 @@ GeneratedDataset CopybookDataGenerator::generate_from_record(const models::Cobol
                                                              bool decimal_point_comma) const {
     DatasetPlan p = plan(record, decimal_point_comma);
     DatasetRows rows(p.fields.size());
+    if (options.rows > 0) {
+        std::size_t bytes_per_row = 0;
+        for (const FieldSpec& f : p.fields) bytes_per_row += static_cast<std::size_t>(f.size);
+        // Room for the usual rows up front; a larger set grows as it goes.
+        rows.reserve(static_cast<std::size_t>(std::min<std::int64_t>(options.rows, 1 << 20)), bytes_per_row);
+    }
     generate_rows(p, [&](const std::vector<std::string>& cells) {
         for (const std::string& cell : cells) rows.push_cell(cell);
     });

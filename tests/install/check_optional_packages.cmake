@@ -2,7 +2,8 @@
 # the test packages would (GoogleTest, Google Benchmark and valijson hidden)
 # and checks that configuring succeeds, names each missing package in one
 # line, and leaves out only what needs it: the trellan program is still
-# there, the coverage program, the suites and the benchmarks are not.
+# there, the coverage program, the suites and the benchmarks are not (and
+# are in the full tree BUILD_DIR).
 file(REMOVE_RECURSE ${SCRATCH})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${SCRATCH} -G ${GENERATOR}
                   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
@@ -30,7 +31,18 @@ endif()
 if(NOT targets MATCHES "(^|\n)trellan: ")
   message(FATAL_ERROR "the trellan program is missing from the targets:\n${targets}")
 endif()
+# The same targets in the full tree BUILD_DIR, so that a renamed target
+# cannot make the check below pass by its absence alone.
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -- -t targets all
+                RESULT_VARIABLE status OUTPUT_VARIABLE full_targets ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "listing the full tree's targets failed (${status}):\n${err}")
+endif()
 foreach(left_out "trellan-coverage: " "test_e2e: " "trellan_bench: " "libtrellan_cli_coverage.a: ")
+  string(FIND "${full_targets}" "\n${left_out}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the full tree has no target ${left_out}")
+  endif()
   string(FIND "${targets}" "\n${left_out}" at)
   if(NOT at EQUAL -1)
     message(FATAL_ERROR "${left_out} should be left out without its package:\n${targets}")

@@ -105,8 +105,9 @@ std::string value_literal(const Token& t) {
 
 }  // namespace
 
-std::vector<std::string> DataItemClauseParser::currency_symbols() const {
-    return _parser ? _parser->currency_symbols : std::vector<std::string>{};
+const std::vector<std::string>& DataItemClauseParser::currency_symbols() const {
+    static const std::vector<std::string> none;
+    return _parser ? _parser->currency_symbols : none;
 }
 
 void DataItemClauseParser::deliver_warning(std::string message) const {
@@ -348,7 +349,7 @@ std::optional<std::string> DataItemClauseParser::parse_picture_clause(ITokenStre
         token_stream.consume();
         _skip_newlines(token_stream);
     }
-    const std::vector<std::string> currency = currency_symbols();
+    const std::vector<std::string>& currency = currency_symbols();
     auto is_currency = [&](const Token& t) {
         for (const std::string& c : currency)
             if (t.value == c) return true;

@@ -85,7 +85,7 @@ private:
     // [CHARACTER], each word on this line or a later one.
     void parse_sign_direction(ITokenStream& token_stream, models::CobolDataItem& data_item);
     // The currency characters the program declares, for the PICTURE clauses.
-    std::vector<std::string> currency_symbols() const;
+    const std::vector<std::string>& currency_symbols() const;
 };
 
 }  // namespace trellan::parsers::divisions

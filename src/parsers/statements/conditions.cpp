@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "lexer/vocabulary.h"
 #include "platform/text.h"
 
 namespace trellan::parsers::statements {
@@ -89,13 +90,6 @@ std::string negated_relation(const std::string& op) {
     return {};
 }
 
-bool is_figurative_word(const std::string& up) {
-    static const std::unordered_set<std::string> words = {
-        "ZERO", "ZEROS", "ZEROES", "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES", "LOW-VALUE", "LOW-VALUES",
-        "QUOTE", "QUOTES", "NULL", "NULLS", "ALL"};
-    return words.count(up) != 0;
-}
-
 // A literal as the condition words carry it: a quoted literal, a number
 // (with its sign or a leading decimal point) or a figurative constant.
 bool is_literal_text(const std::string& word, const std::string& up) {
@@ -111,7 +105,7 @@ bool is_literal_text(const std::string& word, const std::string& up) {
     }
     if ((c == '-' || c == '+' || c == '.' || c == ',') && word.size() > 1 && word[1] >= '0' && word[1] <= '9')
         return true;
-    return is_figurative_word(up);
+    return lexer::is_figurative_upper(up);
 }
 
 class Builder {

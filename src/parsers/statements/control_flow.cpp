@@ -79,14 +79,6 @@ std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStrea
     return texts;
 }
 
-std::unique_ptr<CobolExpression> make_until_condition(const std::vector<std::string>& texts,
-                                                      const models::SourceLocation& location) {
-    auto wrapper = std::make_unique<CobolExpression>("UNTIL", location);
-    wrapper->operands.push_back(joined(texts));
-    wrapper->set_condition_tree(build_condition_expression(texts, location));
-    return wrapper;
-}
-
 std::unique_ptr<CobolExpression> build_statement_condition(parsers::framework::ITokenStream& stream,
                                                            const std::vector<std::string>& texts,
                                                            const models::SourceLocation& location,
@@ -101,18 +93,14 @@ std::unique_ptr<CobolExpression> build_statement_condition(parsers::framework::I
     return tree;
 }
 
-namespace {
-
-std::unique_ptr<CobolExpression> until_condition(parsers::framework::ITokenStream& stream,
-                                                 const std::vector<std::string>& texts,
-                                                 const models::SourceLocation& location) {
+std::unique_ptr<CobolExpression> make_until_condition(parsers::framework::ITokenStream& stream,
+                                                      const std::vector<std::string>& texts,
+                                                      const models::SourceLocation& location) {
     auto wrapper = std::make_unique<CobolExpression>("UNTIL", location);
     wrapper->operands.push_back(joined(texts));
     wrapper->set_condition_tree(build_statement_condition(stream, texts, location, "PERFORM UNTIL"));
     return wrapper;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 bool IfStatementParser::matches(const parsers::framework::ITokenStream& stream) const {
@@ -309,7 +297,7 @@ void parse_varying_part(parsers::framework::ITokenStream& stream, std::string& v
     variable = consume_operand(stream).value_or("");
     if (take(stream, "FROM")) from = consume_operand(stream).value_or("");
     if (take(stream, "BY")) by = consume_operand(stream).value_or("");
-    if (take(stream, "UNTIL")) until = until_condition(stream, collect_condition_texts(stream, until_stops), loc);
+    if (take(stream, "UNTIL")) until = make_until_condition(stream, collect_condition_texts(stream, until_stops), loc);
 }
 
 }  // namespace
@@ -390,7 +378,7 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
         if (w == "UNTIL") {
             stream.consume();
             node->set_perform_type("UNTIL");
-            node->set_until_condition(until_condition(stream, collect_condition_texts(stream, until_stops), loc));
+            node->set_until_condition(make_until_condition(stream, collect_condition_texts(stream, until_stops), loc));
             continue;
         }
         if (w == "VARYING") {

@@ -25,11 +25,6 @@ namespace trellan::parsers::statements {
 // or a word of `stops`; returns their condition texts (layout tokens
 // dropped).
 std::vector<std::string> collect_condition_texts(parsers::framework::ITokenStream& stream, const WordSet& stops);
-// The PERFORM UNTIL wrapper: a plain expression ("UNTIL") whose operands[0]
-// is the condition's joined text and whose condition tree is built from it.
-std::unique_ptr<models::statements::CobolExpression> make_until_condition(const std::vector<std::string>& texts,
-                                                                          const models::SourceLocation& location);
-
 // The condition tree of `texts` for a statement, the DATA DIVISION's names
 // telling abbreviated relations from condition names; a relation without
 // a subject or a sign without a number is reported as an error of the
@@ -37,6 +32,13 @@ std::unique_ptr<models::statements::CobolExpression> make_until_condition(const 
 std::unique_ptr<models::statements::CobolExpression> build_statement_condition(
     parsers::framework::ITokenStream& stream, const std::vector<std::string>& texts,
     const models::SourceLocation& location, std::string_view statement);
+
+// The PERFORM UNTIL wrapper: a plain expression ("UNTIL") whose operands[0]
+// is the condition's joined text and whose condition tree is built from it
+// as build_statement_condition builds it.
+std::unique_ptr<models::statements::CobolExpression> make_until_condition(
+    parsers::framework::ITokenStream& stream, const std::vector<std::string>& texts,
+    const models::SourceLocation& location);
 
 #define TRELLAN_DECLARE_STATEMENT_PARSER(Class)                                                              \
     class Class : public parsers::framework::IStatementParser {                                                            \
