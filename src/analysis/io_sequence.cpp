@@ -551,15 +551,12 @@ void Run::collect_procedures(const models::CobolDivision& division) {
     pf::FlowNodeMap nodes;
     std::vector<std::string> ordered;
     std::vector<pf::FlowEdge> edges;
-    std::vector<std::string> entry_points;
     pf::NameSet exit_points;
     std::vector<std::unique_ptr<pf::BranchNode>> branch_nodes;
     std::vector<Json> external_calls;
     std::vector<Json> cancellations;
-    pf::NameSet terminating;
     pf::EdgeCollector collector(edges, ordered, external_calls, cancellations);
-    pf::ProcedureScanner scanner(nodes, ordered, edges, entry_points, exit_points, branch_nodes, collector,
-                                 terminating);
+    pf::ProcedureScanner scanner(nodes, ordered, edges, exit_points, branch_nodes, collector);
     scanner.collect_procedures(division);
     nodes_.reserve(ordered.size());
     for (const std::string& name : ordered) {

@@ -136,13 +136,13 @@ TEST(ScannerInventory, TopLevelItemWithoutLocationFailsBeforeAddingAnything) {
     CobolSection* s = t.section("S", 10);
     s->location.reset();
     FlowNodeMap nodes;
-    std::vector<std::string> order, entries;
+    std::vector<std::string> order;
     std::vector<FlowEdge> edges;
-    NameSet exits, terminating;
+    NameSet exits;
     std::vector<Json> calls, cancels;
     std::vector<std::unique_ptr<BranchNode>> branches;
     EdgeCollector collector(edges, order, calls, cancels);
-    ProcedureScanner scanner(nodes, order, edges, entries, exits, branches, collector, terminating);
+    ProcedureScanner scanner(nodes, order, edges, exits, branches, collector);
     EXPECT_THROW(scanner.collect_procedures(*t.division), platform::ValueError);
     EXPECT_TRUE(nodes.empty());
     EXPECT_TRUE(order.empty());

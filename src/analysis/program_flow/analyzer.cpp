@@ -23,7 +23,6 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     _cycle_details = CycleDetails();
     _unreachable_nodes = std::vector<std::string>();
     _branch_nodes = std::vector<std::unique_ptr<BranchNode>>();
-    _terminating_paragraphs = NameSet();
 
     // 2. No PROCEDURE DIVISION: the name alone.
     const models::CobolDivision* proc_division = ast.procedure_division();
@@ -37,12 +36,10 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
 
     // 3.-7. The walk.
     EdgeCollector collector(_edges, _ordered_procedures, _external_calls, _program_cancellations);
-    ProcedureScanner scanner(_nodes, _ordered_procedures, _edges, _entry_points, _exit_points, _branch_nodes,
-                             collector, _terminating_paragraphs);
+    ProcedureScanner scanner(_nodes, _ordered_procedures, _edges, _exit_points, _branch_nodes, collector);
     scanner._texts = texts_ == FlowTexts::kWritten;
     scanner.collect_procedures(*proc_division);
     scanner.scan_statements(*proc_division);
-    scanner.collect_entry_points(ast);
 
     // 8.-13. Where control goes, as the program runs: the fall-through
     // edges that some run takes, the entry points, the cycles of the

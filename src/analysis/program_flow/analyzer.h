@@ -47,7 +47,6 @@ private:
     CycleDetails _cycle_details;
     std::vector<std::string> _unreachable_nodes;
     std::vector<std::unique_ptr<BranchNode>> _branch_nodes;
-    NameSet _terminating_paragraphs;
 };
 
 }  // namespace trellan::analysis::program_flow

@@ -1,12 +1,12 @@
 #include "analysis/program_flow/control_model.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <unordered_set>
 #include <utility>
 
 #include "analysis/program_flow/edges.h"
 #include "analysis/program_flow/scanner.h"
+#include "analysis/tree_walk.h"
 #include "models/division.h"
 #include "models/statements/call.h"
 #include "models/statements/control.h"
@@ -43,20 +43,9 @@ NodeKind classify(const ASTNode& node) {
     return NodeKind::other;
 }
 
-// The kind of a node, by its dynamic type: the class tests run once per
-// type met, the last type asked for answered first.
-NodeKind kind_of(const ASTNode& node) {
-    thread_local const std::type_info* last_type = nullptr;
-    thread_local NodeKind last_kind = NodeKind::other;
-    thread_local std::unordered_map<const std::type_info*, NodeKind> kinds;
-    const std::type_info* type = &typeid(node);
-    if (type == last_type) return last_kind;
-    auto it = kinds.find(type);
-    if (it == kinds.end()) it = kinds.emplace(type, classify(node)).first;
-    last_type = type;
-    last_kind = it->second;
-    return last_kind;
-}
+// The kind of a node, found by the class tests once per dynamic type.
+struct KindTag {};
+NodeKind kind_of(const ASTNode& node) { return analysis::tree_walk::kind_of<KindTag, NodeKind>(node, classify); }
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
 
@@ -229,7 +218,7 @@ void Builder::inventory(const models::CobolDivision& division) {
             m_.procedures.back().bodies.push_back(&para);
             return;
         }
-        if (name.empty() || name == ".") {
+        if (!is_valid_procedure_name(std::string_view(name))) {
             // Continues the procedure before it.
             if (!m_.procedures.empty()) m_.procedures.back().bodies.push_back(&para);
             return;
@@ -634,10 +623,6 @@ void Builder::find_cycles() {
         }
     }
 
-    const std::uint32_t perform_bits = PERFORM_EDGE_TYPES.bits();
-    const std::uint32_t goto_bits = GOTO_EDGE_TYPES.bits();
-    const std::uint32_t fall_bits = FlowEdgeTypeSet{FlowEdgeType::FALL_THROUGH}.bits();
-
     // Iterative three-colour walk; one cycle per back edge, a cycle whose
     // set of names was reported already being dropped.
     std::vector<std::uint8_t> colour(s, 0);
@@ -665,14 +650,6 @@ void Builder::find_cycles() {
             signature += '\n';
         }
         if (!reported.insert(std::move(signature)).second) return;
-        auto closes = [&](std::uint32_t bits) {
-            return std::all_of(hop_types.begin(), hop_types.end(), [&](std::uint32_t t) { return (t & bits) != 0; });
-        };
-        for (std::uint32_t t : hop_types) cycle.edge_types |= t;
-        if (closes(perform_bits)) cycle.kind = CycleKind::PERFORM_RECURSION;
-        else if (closes(goto_bits)) cycle.kind = CycleKind::GOTO_LOOP;
-        else if (closes(fall_bits)) cycle.kind = CycleKind::FALL_THROUGH;
-        else cycle.kind = CycleKind::MIXED;
         cycle.hop_types = std::move(hop_types);
         m_.cycles.push_back(std::move(cycle));
     };

@@ -95,10 +95,8 @@ struct ControlStep {
 
 struct ControlCycle {
     std::vector<std::string> names;
-    CycleKind kind = CycleKind::MIXED;
-    // One bit per edge type on the cycle's hops (the type's position).
-    std::uint32_t edge_types = 0;
-    // The same per hop: hop i goes from names[i] to the next name.
+    // One bit per edge type (the type's position) of the steps of hop i,
+    // from names[i] to the next name.
     std::vector<std::uint32_t> hop_types;
 };
 

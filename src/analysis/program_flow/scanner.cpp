@@ -111,17 +111,14 @@ bool is_valid_procedure_name(const std::optional<std::string>& name) {
 }
 
 ProcedureScanner::ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures,
-                                   std::vector<FlowEdge>& edges, std::vector<std::string>& entry_points,
-                                   NameSet& exit_points, std::vector<std::unique_ptr<BranchNode>>& branch_nodes,
-                                   EdgeCollector& collector, NameSet& terminating_paragraphs)
+                                   std::vector<FlowEdge>& edges, NameSet& exit_points,
+                                   std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector)
     : _nodes(nodes),
       _ordered_procedures(ordered_procedures),
       _edges(edges),
-      _entry_points(entry_points),
       _exit_points(exit_points),
       _branch_nodes(branch_nodes),
-      _collector(collector),
-      _terminating_paragraphs(terminating_paragraphs) {}
+      _collector(collector) {}
 
 ProcedureScanner::~ProcedureScanner() = default;
 
@@ -195,14 +192,9 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
         }
         for (const models::CobolParagraph* para : section.paragraphs()) add_paragraph(*para, &section);
         if (is_declarative(section)) {
-            if (section_key) {
-                declarative_sections_.push_back(*section_key);
-                declarative_procedures_.insert(*section_key);
-            }
+            if (section_key) declarative_procedures_.insert(*section_key);
             for (std::size_t i = first; i < _ordered_procedures.size(); ++i)
                 declarative_procedures_.insert(_ordered_procedures[i]);
-            if (_ordered_procedures.size() > first) declarative_ends_.insert(_ordered_procedures.back());
-            else if (section_key) declarative_ends_.insert(*section_key);
         }
     }
 }
@@ -507,19 +499,12 @@ void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& 
     work_.clear();
     ParagraphWalk walk(*this, proc_name, *found->second);
     walk.run(para);
-    for (const ASTNode* stmt : para.statements()) {
-        if (_is_terminator(stmt)) {
-            _terminating_paragraphs.insert(proc_name);
-            break;
-        }
-    }
 }
 
 void ProcedureScanner::scan_statements(const models::CobolDivision& proc_division) {
     auto scan = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
         std::optional<std::string> key = paragraph_key(para, section);
         if (!key) return;
-        scanned_keys_.emplace(&para, *key);
         _current_procedure = std::move(key);
         _scan_paragraph_statements(para);
     };
@@ -527,34 +512,6 @@ void ProcedureScanner::scan_statements(const models::CobolDivision& proc_divisio
         for (const models::CobolParagraph* para : section->paragraphs()) scan(*para, section);
     }
     for (const models::CobolParagraph* para : proc_division.paragraphs()) scan(*para, nullptr);
-}
-
-void ProcedureScanner::collect_entry_points(const models::CobolProgram& ast) {
-    NameSet listed(_entry_points.begin(), _entry_points.end());
-    for (const st::CobolStatement* stmt : *ast.get_all_statements()) {
-        if (!stmt || kind_of(*stmt) != Kind::Entry) continue;
-        const auto* entry = static_cast<const st::EntryStatement*>(stmt);
-        if (!has_text(entry->entry_name)) continue;
-        std::string_view name = *entry->entry_name;
-        while (!name.empty() && (name.front() == '\'' || name.front() == '"')) name.remove_prefix(1);
-        while (!name.empty() && (name.back() == '\'' || name.back() == '"')) name.remove_suffix(1);
-        if (platform::strip(name).empty()) continue;
-        // The procedure that holds it: the key its paragraph was scanned
-        // under, else (a contained program) the paragraph's own name.
-        std::optional<std::string> key;
-        const ASTNode* up = entry->parent();
-        while (up && !dynamic_cast<const models::CobolParagraph*>(up)) up = up->parent();
-        if (const auto* para = dynamic_cast<const models::CobolParagraph*>(up)) {
-            if (auto it = scanned_keys_.find(para); it != scanned_keys_.end()) key = it->second;
-        }
-        if (!key) {
-            const std::optional<std::string> holder = entry->section_name();
-            if (!holder) continue;
-            key = platform::upper(platform::strip(*holder));
-        }
-        if (key->empty()) continue;
-        if (listed.insert(*key).second) _entry_points.push_back(*key);
-    }
 }
 
 void ProcedureScanner::_record_exit_statement(FlowNode& node, std::string_view kind,

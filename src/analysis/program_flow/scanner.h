@@ -4,7 +4,7 @@
 // its paragraph, hands the control transfers to the edge collector, builds
 // the IF and EVALUATE decision nodes with their arms and branch edges,
 // leaves a decision record per IF, EVALUATE and SEARCH, and records exit
-// statements, terminating paragraphs and the paragraphs that hold ENTRY.
+// statements.
 //
 // Statements the parser puts right after the division header or a section
 // header (a paragraph without a name) belong to the procedure they
@@ -64,9 +64,8 @@ class ProcedureScanner {
 public:
     // Keeps every collection as that very object and fills it in place.
     ProcedureScanner(FlowNodeMap& nodes, std::vector<std::string>& ordered_procedures, std::vector<FlowEdge>& edges,
-                     std::vector<std::string>& entry_points, NameSet& exit_points,
-                     std::vector<std::unique_ptr<BranchNode>>& branch_nodes, EdgeCollector& collector,
-                     NameSet& terminating_paragraphs);
+                     NameSet& exit_points, std::vector<std::unique_ptr<BranchNode>>& branch_nodes,
+                     EdgeCollector& collector);
     ~ProcedureScanner();
     ProcedureScanner(const ProcedureScanner&) = delete;
     ProcedureScanner& operator=(const ProcedureScanner&) = delete;
@@ -81,9 +80,6 @@ public:
     // Walks every paragraph: the sections' paragraphs in section order, then
     // the paragraphs outside sections.
     void scan_statements(const models::CobolDivision& proc_division);
-    // Appends the procedure of every named ENTRY statement of the program
-    // (contained programs included), each once.
-    void collect_entry_points(const models::CobolProgram& ast);
 
     // Keeps the node's first exit statement.
     static void _record_exit_statement(FlowNode& node, std::string_view kind,
@@ -99,11 +95,8 @@ public:
     static std::optional<std::string> paragraph_key(const models::CobolParagraph& para,
                                                     const models::CobolSection* section);
 
-    // The declarative sections in source order, the keys of every procedure
-    // in them, and the last procedure of each (no fall-through leaves it).
-    const std::vector<std::string>& declarative_sections() const { return declarative_sections_; }
+    // The keys of every procedure in the declarative sections.
     const NameSet& declarative_procedures() const { return declarative_procedures_; }
-    const NameSet& declarative_ends() const { return declarative_ends_; }
 
     std::optional<std::string> _current_procedure;
     std::int64_t _branch_seq = 0;
@@ -135,17 +128,11 @@ private:
     FlowNodeMap& _nodes;
     std::vector<std::string>& _ordered_procedures;
     std::vector<FlowEdge>& _edges;
-    std::vector<std::string>& _entry_points;
     NameSet& _exit_points;
     std::vector<std::unique_ptr<BranchNode>>& _branch_nodes;
     EdgeCollector& _collector;
-    NameSet& _terminating_paragraphs;
 
-    // The key each paragraph of the division was scanned under.
-    std::unordered_map<const models::CobolParagraph*, std::string> scanned_keys_;
-    std::vector<std::string> declarative_sections_;
     NameSet declarative_procedures_;
-    NameSet declarative_ends_;
     // The walk's state, reused from paragraph to paragraph: the statements
     // visited in the current paragraph and its work stack.
     platform::AddressSet visited_;  // emptied for every paragraph
