@@ -260,11 +260,14 @@ TEST(ControlFlowHealth, APerformLoopWithoutGoToIsNoGoToLoop) {
     ASSERT_EQ(flow.cycles.size(), 1u);
     EXPECT_EQ(flow.cycle_details.kind(0), "MIXED");
     const TechnicalDebtReport health = TechnicalDebtAnalyzer().analyze(*parsed.ast);
+    int control_flow_components = 0;
     for (const DebtComponent& c : health.components) {
         if (c.name != "control_flow") continue;
+        ++control_flow_components;
         EXPECT_EQ(c.measures.at("go_to_cycle_count"), 0);
         EXPECT_EQ(c.measures.at("performed_fall_through_count"), 0);
     }
+    EXPECT_EQ(control_flow_components, 1);
     EXPECT_EQ(health.cycles, 1);
 }
 
