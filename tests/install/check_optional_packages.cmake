@@ -3,7 +3,7 @@
 # and checks that configuring succeeds, names each missing package in one
 # line, and leaves out only what needs it: the trellan program is still
 # there, the coverage program, the suites and the benchmarks are not (and
-# are in the full tree BUILD_DIR).
+# are in the full tree, when it was configured to build them).
 file(REMOVE_RECURSE ${SCRATCH})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR} -B ${SCRATCH} -G ${GENERATOR}
                   -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
@@ -31,16 +31,18 @@ endif()
 if(NOT targets MATCHES "(^|\n)trellan: ")
   message(FATAL_ERROR "the trellan program is missing from the targets:\n${targets}")
 endif()
-# The same targets in the full tree BUILD_DIR, so that a renamed target
-# cannot make the check below pass by its absence alone.
-execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} -- -t targets all
-                RESULT_VARIABLE status OUTPUT_VARIABLE full_targets ERROR_VARIABLE err)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "listing the full tree's targets failed (${status}):\n${err}")
-endif()
+# FULL_TREE says, for each target below, whether the full tree has it (1 or
+# 0), and FULL_TREE_WANTS whether that tree was configured to build it; a
+# wanted target the full tree lacks was renamed, and the check below would
+# pass by its absence alone.
+string(REPLACE "," ";" full_tree "${FULL_TREE}")
+string(REPLACE "," ";" full_tree_wants "${FULL_TREE_WANTS}")
+set(index 0)
 foreach(left_out "trellan-coverage: " "test_e2e: " "trellan_bench: " "libtrellan_cli_coverage.a: ")
-  string(FIND "${full_targets}" "\n${left_out}" at)
-  if(at EQUAL -1)
+  list(GET full_tree ${index} has)
+  list(GET full_tree_wants ${index} wants)
+  math(EXPR index "${index} + 1")
+  if(wants AND NOT has)
     message(FATAL_ERROR "the full tree has no target ${left_out}")
   endif()
   string(FIND "${targets}" "\n${left_out}" at)
