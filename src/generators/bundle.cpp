@@ -1,5 +1,7 @@
 #include "generators/bundle.h"
 
+#include <stdexcept>
+
 namespace trellan::generators {
 
 using platform::Json;
@@ -120,5 +122,13 @@ void FixtureBundle::describe(JsonSink& sink) const {
 }
 
 Json FixtureBundle::to_dict() const { return built(*this); }
+
+}  // namespace trellan::generators
+
+namespace trellan::generators {
+
+void FixtureBundle::write_csv_dir(const std::string&) const {
+    throw std::logic_error("write_csv_dir: not built yet");
+}
 
 }  // namespace trellan::generators

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -9,8 +10,11 @@
 #include <zlib.h>
 
 #include "analysis/constant_folder.h"
+#include "analysis/constraints.h"
+#include "analysis/program_flow/analyzer.h"
 #include "models/division.h"
 #include "models/section.h"
+#include "platform/errors.h"
 #include "platform/random.h"
 
 namespace trellan::generators {
@@ -100,26 +104,63 @@ Expectation _call_count_expectation(const BoundaryRef& ref, std::int64_t times) 
 
 // --- generate ------------------------------------------------------------------------
 
-FixtureBundle ProgramFixtureGenerator::generate(const models::CobolProgram& ast, ProgramLayoutIndex& index,
-                                                const BoundaryReport& report, std::optional<std::int64_t> seed) const {
-    const std::int64_t bundle_seed = seed ? *seed : platform::fresh_seed();
-    FixtureBundle bundle{.program_name = ast.program_name, .seed = bundle_seed};
-    Scenario scenario{.name = std::string(kHappyPathScenario),
-                      .intent = std::string(kHappyPathIntent),
-                      .entry = _entry_paragraph(ast)};
-    bundle.unresolved = report.unresolved;
+namespace {
+
+// The number of boundaries whose inventory left them unresolved.
+CoverageSummary coverage_of(const BoundaryReport& report) {
     std::int64_t unresolved_count = 0;
+    for (const Boundary& boundary : report.boundaries)
+        if (!boundary.unresolved.empty()) ++unresolved_count;
+    const auto total = static_cast<std::int64_t>(report.boundaries.size());
+    return CoverageSummary{total, total - unresolved_count, unresolved_count};
+}
+
+}  // namespace
+
+Scenario ProgramFixtureGenerator::build_scenario(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                                 const BoundaryReport& report, FixtureBundle& bundle,
+                                                 std::string name, std::string intent,
+                                                 const PlannedScenario* override_) const {
+    Scenario scenario{.name = std::move(name), .intent = std::move(intent), .entry = _entry_paragraph(ast)};
     for (const Boundary& boundary : report.boundaries) {
-        BuildResult built = _build_fixture(boundary, index, bundle_seed, bundle.layouts, kHappyPathScenario);
+        BuildResult built = _build_fixture(boundary, index, bundle.seed, bundle.layouts, scenario.name, override_);
         if (built.fixture) scenario.fixtures.push_back(std::move(*built.fixture));
         for (Expectation& e : built.expectations) scenario.expectations.push_back(std::move(e));
         for (std::string& u : built.unresolved) bundle.unresolved.push_back(std::move(u));
-        if (!boundary.unresolved.empty()) ++unresolved_count;
     }
     for (Expectation& e : _tier2_expectations(ast, index, scenario)) scenario.expectations.push_back(std::move(e));
-    const auto total = static_cast<std::int64_t>(report.boundaries.size());
-    bundle.coverage = CoverageSummary{total, total - unresolved_count, unresolved_count};
-    bundle.scenarios.push_back(std::move(scenario));
+    return scenario;
+}
+
+FixtureBundle ProgramFixtureGenerator::generate(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                                const BoundaryReport& report, std::optional<std::int64_t> seed) const {
+    FixtureBundle bundle{.program_name = ast.program_name, .seed = seed ? *seed : platform::fresh_seed()};
+    bundle.unresolved = report.unresolved;
+    bundle.scenarios.push_back(build_scenario(ast, index, report, bundle, std::string(kHappyPathScenario),
+                                              std::string(kHappyPathIntent), nullptr));
+    bundle.coverage = coverage_of(report);
+    return bundle;
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_with_scenarios(const models::CobolProgram& ast,
+                                                               ProgramLayoutIndex& index, const BoundaryReport& report,
+                                                               std::string_view mode,
+                                                               std::optional<std::int64_t> seed) const {
+    if (std::find(kScenarioModes.begin(), kScenarioModes.end(), mode) == kScenarioModes.end())
+        throw platform::ValueError("unknown scenario mode: '" + std::string(mode) +
+                                   "' (expected one of ('happy', 'branches', 'all'))");
+    if (mode == kScenarioModes[0]) return generate(ast, index, report, seed);
+
+    FixtureBundle bundle{.program_name = ast.program_name, .seed = seed ? *seed : platform::fresh_seed()};
+    const analysis::ConstraintReport constraints = analysis::ConstraintExtractor().extract(ast, index, report);
+    const analysis::program_flow::ProgramFlowReport flow = analysis::program_flow::ProgramFlowAnalyzer().analyze(ast);
+    const ScenarioPlan plan = ScenarioPlanner().plan(constraints, flow, report, mode);
+    bundle.unresolved = report.unresolved;
+    bundle.scenarios.reserve(plan.scenarios.size());
+    for (const PlannedScenario& planned : plan.scenarios)
+        bundle.scenarios.push_back(build_scenario(ast, index, report, bundle, planned.name, planned.intent, &planned));
+    bundle.coverage = coverage_of(report);
+    bundle.scenario_coverage = plan.coverage.to_dict();
     return bundle;
 }
 
@@ -360,6 +401,50 @@ std::optional<std::string> ProgramFixtureGenerator::_entry_paragraph(const model
         return name.empty() ? section->procedure_name() : name;
     }
     return std::nullopt;
+}
+
+}  // namespace trellan::generators
+
+namespace trellan::generators {
+
+// --- loading -------------------------------------------------------------------------------
+
+analysis::BoundaryInventoryAnalyzer::CalleeIndexes CalleePrograms::index_pointers() const {
+    analysis::BoundaryInventoryAnalyzer::CalleeIndexes out;
+    for (const auto& [name, index] : indexes) out.emplace(name, index.get());
+    return out;
+}
+
+ProgramAnalysis ProgramFixtureGenerator::analyze_from_file(const std::string&, const std::vector<std::string>&,
+                                                           const std::vector<std::string>&) const {
+    throw std::logic_error("analyze_from_file: not built yet");
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_from_file(const std::string& path,
+                                                          const std::vector<std::string>& copybook_paths,
+                                                          const std::vector<std::string>& callee_paths,
+                                                          std::optional<std::int64_t> seed) const {
+    ProgramAnalysis loaded = analyze_from_file(path, copybook_paths, callee_paths);
+    return generate(loaded.program(), loaded.index, loaded.report, seed);
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_with_scenarios_from_file(const std::string& path,
+                                                                         const std::vector<std::string>& copybook_paths,
+                                                                         const std::vector<std::string>& callee_paths,
+                                                                         std::string_view mode,
+                                                                         std::optional<std::int64_t> seed) const {
+    ProgramAnalysis loaded = analyze_from_file(path, copybook_paths, callee_paths);
+    return generate_with_scenarios(loaded.program(), loaded.index, loaded.report, mode, seed);
+}
+
+CalleePrograms ProgramFixtureGenerator::_resolve_callees(const models::CobolProgram&,
+                                                         const std::vector<std::string>&) const {
+    throw std::logic_error("_resolve_callees: not built yet");
+}
+
+std::optional<std::string> ProgramFixtureGenerator::_find_callee_file(std::string_view,
+                                                                      const std::vector<std::string>&) {
+    throw std::logic_error("_find_callee_file: not built yet");
 }
 
 }  // namespace trellan::generators
