@@ -721,10 +721,10 @@ void Run::compile() {
                 push_op(command, {});
                 // EXEC CICS RETURN, XCTL and ABEND end the path.
                 if (!pf::ends_control(node)) continue;
+                const auto& cics = static_cast<const parsers::statements::ExecCicsStatement&>(*node);
                 Op op;
                 op.kind = OpKind::End;
-                op.record = new_end("EXEC CICS " + static_cast<const parsers::statements::ExecCicsStatement*>(node)->cics_command,
-                                    proc, line_of(*node));
+                op.record = new_end("EXEC CICS " + cics.cics_command, proc, line_of(*node));
                 push_op(op, {});
                 continue;
             }
@@ -1175,11 +1175,11 @@ void Run::step_loop(std::size_t fi) {
 
 void Run::step_sort(std::size_t fi) {
     Frame& f = stack_[fi];
-    const Op& op = ops_[f.op];
     if (has_value_) {
         f.state = value_;
         has_value_ = false;
     }
+    const Op& op = ops_[f.op];
     while (f.index < 2 && f.state != kNone) {
         const std::uint32_t first = f.index == 0 ? op.a : op.c;
         const std::uint32_t last = f.index == 0 ? op.b : op.d;

@@ -210,6 +210,12 @@ const Row kRows[] = {
       "IF W = 0 GO TO P-EXIT END-IF", "MOVE 1 TO W.", "P-EXIT.", "EXIT.", "P-AFTER.", "OPEN INPUT A-FILE",
       "STOP RUN."},
      {}},
+    // The second paragraph of a name keeps its own place: the PERFORM runs
+    // the first one only.
+    {"a_repeated_paragraph_name_is_two_procedures",
+     {"P-MAIN.", "PERFORM P-DUP", "CLOSE A-FILE", "STOP RUN.", "P-DUP.", "OPEN INPUT A-FILE.", "P-OTHER.",
+      "STOP RUN.", "P-DUP.", "CLOSE A-FILE."},
+     {}},
     {"unreached_statements_give_no_finding",
      {"P-MAIN.", "STOP RUN.", "P-NEVER.", "READ A-FILE", "CLOSE B-FILE."},
      {}},
@@ -426,7 +432,8 @@ const EntryRow kEntryRows[] = {
     // commands: B-FILE is closed at each.
     {"handle_label_path_opens_a_file",
      {"P-MAIN.", "EXEC CICS HANDLE CONDITION NOTFND(P-ERR) END-EXEC", "EXEC CICS READ FILE('F') INTO(W) END-EXEC",
-      "EXEC CICS RETURN END-EXEC.", "P-ERR.", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."},
+      "EXEC CICS RETURN END-EXEC.", "P-NEVER.", "GOBACK.", "P-ERR.", "OPEN OUTPUT B-FILE", "WRITE B-REC",
+      "GOBACK."},
      {"LEFT_OPEN warning B-FILE GOBACK P-ERR OUTPUT"}, 0},
     {"handle_label_takes_the_states_at_the_cics_commands",
      {"P-MAIN.", "OPEN INPUT A-FILE", "EXEC CICS HANDLE AID PF3(P-END) END-EXEC",
