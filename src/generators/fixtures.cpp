@@ -127,7 +127,7 @@ CoverageSummary coverage_of(const BoundaryReport& report) {
 Scenario ProgramFixtureGenerator::build_scenario(const models::CobolProgram& ast, ProgramLayoutIndex& index,
                                                  const BoundaryReport& report, FixtureBundle& bundle,
                                                  std::string name, std::string intent,
-                                                 const PlannedScenario* override_) const {
+                                                 const PlannedScenario* override_, FoldCache* folds) const {
     Scenario scenario{.name = std::move(name), .intent = std::move(intent), .entry = _entry_paragraph(ast)};
     for (const Boundary& boundary : report.boundaries) {
         BuildResult built = _build_fixture(boundary, index, bundle.seed, bundle.layouts, scenario.name, override_);
@@ -135,7 +135,8 @@ Scenario ProgramFixtureGenerator::build_scenario(const models::CobolProgram& ast
         for (Expectation& e : built.expectations) scenario.expectations.push_back(std::move(e));
         for (std::string& u : built.unresolved) bundle.unresolved.push_back(std::move(u));
     }
-    for (Expectation& e : _tier2_expectations(ast, index, scenario)) scenario.expectations.push_back(std::move(e));
+    for (Expectation& e : folds ? folds->expectations(ast, index, scenario) : _tier2_expectations(ast, index, scenario))
+        scenario.expectations.push_back(std::move(e));
     return scenario;
 }
 
@@ -164,8 +165,10 @@ FixtureBundle ProgramFixtureGenerator::generate_with_scenarios(const models::Cob
     const ScenarioPlan plan = ScenarioPlanner().plan(constraints, flow, report, mode);
     bundle.unresolved = report.unresolved;
     bundle.scenarios.reserve(plan.scenarios.size());
+    FoldCache folds;
     for (const PlannedScenario& planned : plan.scenarios)
-        bundle.scenarios.push_back(build_scenario(ast, index, report, bundle, planned.name, planned.intent, &planned));
+        bundle.scenarios.push_back(
+            build_scenario(ast, index, report, bundle, planned.name, planned.intent, &planned, &folds));
     bundle.coverage = coverage_of(report);
     bundle.scenario_coverage = plan.coverage.to_dict();
     return bundle;
@@ -375,9 +378,10 @@ StatusMap ProgramFixtureGenerator::_status_dict(const Boundary& boundary, const 
 
 // --- folded expectations -------------------------------------------------------------
 
-std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const models::CobolProgram& ast,
-                                                                      ProgramLayoutIndex& index,
-                                                                      const Scenario& scenario) {
+namespace {
+
+// The fold's seeds: the cells of the scenario's one-row fixtures.
+analysis::ConstantFolder::Seeds fold_seeds(const Scenario& scenario) {
     analysis::ConstantFolder::Seeds seeds;
     for (const BoundaryFixture& fixture : scenario.fixtures) {
         if (fixture.sequence.size() != 1) continue;
@@ -386,12 +390,39 @@ std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const mode
         for (std::size_t c = 0; c < fields.size(); ++c)
             seeds.emplace_back(fields[c].qualified_name(), c < row.size() ? row[c] : std::string());
     }
+    return seeds;
+}
+
+std::vector<Expectation> folded_expectations(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                             const analysis::ConstantFolder::Seeds& seeds) {
     const analysis::ConstantFoldResult folded = analysis::ConstantFolder().fold(ast, index, seeds);
     std::vector<Expectation> out;
     out.reserve(folded.known.size());
     for (const auto& [name, value] : folded.known)
         out.push_back(Expectation{.kind = "field_equals", .ref = name, .value = value, .note = std::string(kFoldedNote)});
     return out;
+}
+
+}  // namespace
+
+std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const models::CobolProgram& ast,
+                                                                      ProgramLayoutIndex& index,
+                                                                      const Scenario& scenario) {
+    return folded_expectations(ast, index, fold_seeds(scenario));
+}
+
+std::vector<Expectation> ProgramFixtureGenerator::FoldCache::expectations(const models::CobolProgram& ast,
+                                                                          ProgramLayoutIndex& index,
+                                                                          const Scenario& scenario) {
+    const analysis::ConstantFolder::Seeds seeds = fold_seeds(scenario);
+    std::string key;
+    for (const auto& [name, value] : seeds) {
+        key.append(std::to_string(name.size())).append(":").append(name);
+        key.append(std::to_string(value.size())).append(":").append(value);
+    }
+    auto [it, added] = folds_.try_emplace(std::move(key));
+    if (added) it->second = folded_expectations(ast, index, seeds);
+    return it->second;
 }
 
 // --- the entry -----------------------------------------------------------------------------

@@ -45,6 +45,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "analysis/boundary_inventory.h"
@@ -206,12 +207,26 @@ public:
     static std::optional<std::string> _entry_paragraph(const models::CobolProgram& ast);
 
 private:
+    // The folded expectations of the scenarios of one run, by their seeds:
+    // the fold depends on the program and the seeds alone, and scenarios
+    // whose one-row fixtures agree (most do when files have many rows)
+    // share one fold instead of walking the program once each.
+    class FoldCache {
+    public:
+        std::vector<Expectation> expectations(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                              const Scenario& scenario);
+
+    private:
+        std::unordered_map<std::string, std::vector<Expectation>> folds_;
+    };
+
     // One scenario over every boundary of the report, its builders' texts
     // appended to the bundle's unresolved list and its layouts registered
-    // in the bundle's table, all drawn from the bundle's seed.
+    // in the bundle's table, all drawn from the bundle's seed; folded
+    // through `folds` when given.
     Scenario build_scenario(const models::CobolProgram& ast, ProgramLayoutIndex& index, const BoundaryReport& report,
                             FixtureBundle& bundle, std::string name, std::string intent,
-                            const PlannedScenario* override_) const;
+                            const PlannedScenario* override_, FoldCache* folds = nullptr) const;
 };
 
 }  // namespace trellan::generators

@@ -6,10 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -21,6 +20,7 @@
 #include "e2e/run.h"
 #include "platform/csv.h"
 #include "platform/json.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -52,20 +52,9 @@ std::vector<std::string> keys_of(const Json& object) {
 // A scratch directory of its own per test, removed afterwards.
 class GenFixturesDir : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "gen-fixtures-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    fs::path write(const std::string& name, const std::string& text) const {
-        std::ofstream(dir_ / name, std::ios::binary) << text;
-        return dir_ / name;
-    }
-    fs::path dir_;
+    fs::path write(const std::string& name, const std::string& text) const { return tmp_.file(name, text); }
+    const trellan_test::TempDir tmp_;
+    const fs::path dir_ = tmp_.root();
 };
 
 // The document with "source_file" as the golden files have it: the file's
@@ -328,6 +317,58 @@ TEST_F(GenFixturesDir, CsvDirWritesOneFilePerFixtureLayout) {
     EXPECT_EQ(names_in(out), expected);
 }
 
+// A READ of two records gives one file per record, the record's layout key
+// after the boundary's; the second CALL of the same program gets "-2".
+TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
+    const fs::path program = write("MULTI.cbl",
+                                   "       IDENTIFICATION DIVISION.\n"
+                                   "       PROGRAM-ID. MULTI.\n"
+                                   "       ENVIRONMENT DIVISION.\n"
+                                   "       INPUT-OUTPUT SECTION.\n"
+                                   "       FILE-CONTROL.\n"
+                                   "           SELECT IN-FILE ASSIGN TO '../up/in.dat'\n"
+                                   "               FILE STATUS IS WS-FS.\n"
+                                   "       DATA DIVISION.\n"
+                                   "       FILE SECTION.\n"
+                                   "       FD IN-FILE.\n"
+                                   "       01 HEAD-REC.\n"
+                                   "          05 H-KIND          PIC X.\n"
+                                   "          05 H-DATE          PIC 9(8).\n"
+                                   "       01 LINE-REC.\n"
+                                   "          05 L-KIND          PIC X.\n"
+                                   "          05 L-AMT           PIC 9(5).\n"
+                                   "       WORKING-STORAGE SECTION.\n"
+                                   "       01 WS-FS              PIC XX.\n"
+                                   "       01 WS-A               PIC 9(4).\n"
+                                   "       01 WS-B               PIC X(3).\n"
+                                   "       PROCEDURE DIVISION.\n"
+                                   "       MAIN-PARA.\n"
+                                   "           OPEN INPUT IN-FILE.\n"
+                                   "           READ IN-FILE AT END MOVE 1 TO WS-A END-READ.\n"
+                                   "           CALL 'SUB' USING WS-A.\n"
+                                   "           CALL 'SUB' USING WS-B WS-A.\n"
+                                   "           CLOSE IN-FILE.\n"
+                                   "           STOP RUN.\n");
+    const fs::path out = dir_ / "out";
+    const RunResult r = run_trellan(
+        {"gen-fixtures", program.string(), "--rows", "5", "--format", "csv-dir", "-o", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(names_in(out),
+              (std::set<std::string>{"01_happy_path_READ_IN-FILE_HEAD-REC.csv", "01_happy_path_READ_IN-FILE_LINE-REC.csv",
+                                     "01_happy_path_CALL_SUB.csv", "01_happy_path_CALL_SUB-2.csv"}));
+    // Rows alternate between the records: 3 of HEAD-REC, 2 of LINE-REC.
+    const auto head = trellan::platform::read_csv(slurp(out / "01_happy_path_READ_IN-FILE_HEAD-REC.csv"));
+    ASSERT_EQ(head.size(), 4u);
+    EXPECT_THAT(head[0].fields, ElementsAre("H-KIND", "H-DATE"));
+    const auto lines = trellan::platform::read_csv(slurp(out / "01_happy_path_READ_IN-FILE_LINE-REC.csv"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[0].fields, ElementsAre("L-KIND", "L-AMT"));
+    EXPECT_THAT(trellan::platform::read_csv(slurp(out / "01_happy_path_CALL_SUB-2.csv"))[0].fields,
+                ElementsAre("WS-B", "WS-A"));
+    // Nothing is written beside the directory (the ASSIGN literal names none).
+    EXPECT_EQ(names_in(dir_), (std::set<std::string>{"MULTI.cbl", "out"}));
+}
+
 TEST_F(GenFixturesDir, CsvDirReplacesItsFilesAndLeavesOthers) {
     const fs::path out = dir_ / "out";
     const std::vector<std::string> words = {"gen-fixtures", kOrders, "--seed", "42", "--format", "csv-dir",
@@ -368,6 +409,18 @@ TEST_F(GenFixturesDir, CsvDirOnAFileFails) {
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, StartsWith("error: Cannot write output directory: "));
     EXPECT_EQ(slurp(file), "x");
+}
+
+TEST_F(GenFixturesDir, TheBundleGoesToTheOutputFile) {
+    const fs::path out = dir_ / "bundle.json";
+    const RunResult r = run_trellan({"gen-fixtures", kOrders, "--seed", "42", "--compact", "-o", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(slurp(out), run_trellan({"gen-fixtures", kOrders, "--seed", "42", "--compact"}).out);
+    const RunResult bad =
+        run_trellan({"gen-fixtures", kOrders, "--compact", "-o", (dir_ / "none" / "bundle.json").string()});
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_THAT(bad.err, StartsWith("error: Cannot write output file: "));
 }
 
 TEST(GenFixturesCsvDir, WithoutAnOutputFailsAfterTheGeneration) {
@@ -487,6 +540,50 @@ TEST(GenFixturesCallees, ACalleeFileGivesTheArgumentItsDirection) {
     ASSERT_FALSE(guessed.is_null());
     EXPECT_EQ(guessed["direction"], "BIDIRECTIONAL");
     EXPECT_EQ(run_trellan({"gen-fixtures", program, "--strict"}).status, 2);
+}
+
+// CALL targets that are no plain names are never looked up, and a link in a
+// callee directory that leads out of it is not followed.
+TEST_F(GenFixturesDir, CalleeFilesStayInsideTheirDirectory) {
+    const std::string callee =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. OUTSIDE.\n"
+        "       DATA DIVISION.\n"
+        "       LINKAGE SECTION.\n"
+        "       01 LK-N PIC 9(4).\n"
+        "       PROCEDURE DIVISION USING LK-N.\n"
+        "           MOVE 1 TO LK-N.\n"
+        "           GOBACK.\n";
+    write("OUTSIDE.cbl", callee);
+    write("ELSEWHERE.cbl", callee);
+    fs::create_directory(dir_ / "callees");
+    fs::create_directory(dir_ / "callees" / "A");
+    std::ofstream(dir_ / "callees" / "A" / "B.cbl", std::ios::binary) << callee;
+    fs::create_symlink(dir_ / "ELSEWHERE.cbl", dir_ / "callees" / "LINKED.cbl");
+    const fs::path program = write("CALLER.cbl",
+                                   "       IDENTIFICATION DIVISION.\n"
+                                   "       PROGRAM-ID. CALLER.\n"
+                                   "       DATA DIVISION.\n"
+                                   "       WORKING-STORAGE SECTION.\n"
+                                   "       01 WS-N PIC 9(4).\n"
+                                   "       PROCEDURE DIVISION.\n"
+                                   "           CALL '../OUTSIDE' USING WS-N.\n"
+                                   "           CALL 'A/B' USING WS-N.\n"
+                                   "           CALL 'LINKED' USING WS-N.\n"
+                                   "           STOP RUN.\n");
+    const RunResult r = run_trellan(
+        {"gen-fixtures", program.string(), "--list-boundaries", "--callee-path", (dir_ / "callees").string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    ASSERT_EQ(doc["boundaries"].size(), 3u) << r.out;
+    for (const Json& b : doc["boundaries"]) EXPECT_EQ(b["direction"], "BIDIRECTIONAL") << b.dump();
+    // The same callee as a plain file of the directory is used.
+    fs::remove(dir_ / "callees" / "LINKED.cbl");
+    std::ofstream(dir_ / "callees" / "LINKED.cbl", std::ios::binary) << callee;
+    const Json found = Json::parse(run_trellan({"gen-fixtures", program.string(), "--list-boundaries",
+                                                "--callee-path", (dir_ / "callees").string()})
+                                       .out);
+    EXPECT_EQ(found["boundaries"][2]["direction"], "IN");
 }
 
 // ---- the corpus -------------------------------------------------------------------
