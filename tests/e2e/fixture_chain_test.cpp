@@ -11,8 +11,6 @@
 // but not run: its scenarios enter the results as skipped.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -26,11 +24,11 @@
 #include <vector>
 
 #include "e2e/run.h"
-#include "temp_dir.h"
 #include "platform/csv.h"
 #include "platform/decimal.h"
 #include "platform/json.h"
 #include "platform/text.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -144,7 +142,8 @@ std::optional<std::string> display_form(const Json& field, const std::string& ce
         problem = "cell '" + cell + "' does not fit the numeric field " + column;
         return std::nullopt;
     }
-    return std::string(whole - int_part.size(), '0') + int_part + frac_part + std::string(places - frac_part.size(), '0');
+    return std::string(whole - int_part.size(), '0') + int_part + frac_part +
+           std::string(places - frac_part.size(), '0');
 }
 
 // One record of `fields` as the program reads it: every cell at its byte
@@ -368,7 +367,8 @@ Json variation_ids(const Json& scenario, const ProgramFacts& facts) {
                                expected_calls(scenario, category + ":" + fixture["ref"]["key"].get<std::string>()),
                                facts};
         for (const CatalogRule& rule : kCatalogRules)
-            if (category == rule.category && rule.holds(view) && std::find(ids.begin(), ids.end(), rule.id) == ids.end())
+            if (category == rule.category && rule.holds(view) &&
+                std::find(ids.begin(), ids.end(), rule.id) == ids.end())
                 ids.push_back(rule.id);
     }
     return ids;
@@ -409,7 +409,8 @@ Json coverage_chain(const fs::path& dir, const std::string& golden, const Json& 
     EXPECT_EQ(valid.out, "\u2713 Artifact is valid: io-coverage.json\n");
 
     for (const char* format : {"markdown", "csv", "summary"}) {
-        const RunResult r = run_trellan_coverage(dir.string(), {"render", "--input", "io-coverage.json", "--format", format});
+        const RunResult r =
+            run_trellan_coverage(dir.string(), {"render", "--input", "io-coverage.json", "--format", format});
         EXPECT_EQ(r.status, 0) << format << r.out;
         expect(std::string("render.") + format, r.out);
     }
@@ -445,14 +446,14 @@ std::string sanitized(std::string_view part) {
 }
 
 struct CsvFiles {
-    fs::path dir;
-    std::map<std::pair<std::size_t, std::size_t>, std::vector<fs::path>> files;  // (scenario, fixture) -> one per layout
+    // (scenario, fixture) -> one file per layout
+    std::map<std::pair<std::size_t, std::size_t>, std::vector<fs::path>> files;
     std::size_t count = 0;
 };
 
 // The file names the rules give the bundle's fixture layouts, in order.
 CsvFiles csv_names(const Json& bundle, const fs::path& dir) {
-    CsvFiles out{dir, {}, 0};
+    CsvFiles out;
     std::set<std::string> used;
     const Json& scenarios = bundle["scenarios"];
     for (std::size_t s = 0; s < scenarios.size(); ++s) {
@@ -531,7 +532,8 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
                         "./scripts/install-deps.sh tests installs it";
     TempDir scratch;
     const fs::path binary = scratch.root() / "ordsum";
-    const RunResult compiled = run_program_in(scratch.root().string(), "cobc", {"-x", "-o", binary.string(), kOrdsum.string()});
+    const RunResult compiled =
+        run_program_in(scratch.root().string(), "cobc", {"-x", "-o", binary.string(), kOrdsum.string()});
     ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
 
     const ProgramFacts facts = program_facts(kOrdsum);
@@ -579,8 +581,9 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
         EXPECT_TRUE(wrong.empty()) << "scenario " << name << ":" << why << "\nstandard output:\n" << run.out;
         // The summary file is written in every scenario.
         EXPECT_TRUE(fs::is_regular_file(run_dir / "SUMMARY.DAT"));
-        results["tests"].push_back(
-            {{"name", name}, {"status", wrong.empty() ? "passed" : "failed"}, {"variations", variation_ids(scenario, facts)}});
+        results["tests"].push_back({{"name", name},
+                                    {"status", wrong.empty() ? "passed" : "failed"},
+                                    {"variations", variation_ids(scenario, facts)}});
     }
 
     if (!coverage_program_built()) GTEST_SKIP() << "trellan-coverage is not built, so the results were not fed to it";
