@@ -225,9 +225,11 @@ BuildResult ProgramFixtureGenerator::_build_fixture(const Boundary& boundary, Pr
     const std::optional<std::string> status_field = _resolve_status_field(boundary, index);
     const std::string* imposed = imposed_status(ref, override_);
     // A status that reports no data: the one invocation that reports it.
+    // After a failed OPEN there is no invocation at all, so no end of file.
     const bool failed = status_field && imposed && *imposed != success_status(ref);
-    const bool has_terminal = !failed && std::find(boundary.handlers.begin(), boundary.handlers.end(), "AT_END") !=
-                                             boundary.handlers.end();
+    const bool has_terminal = !failed && !no_call_count &&
+                              std::find(boundary.handlers.begin(), boundary.handlers.end(), "AT_END") !=
+                                  boundary.handlers.end();
 
     BoundaryFixture fixture{.ref = ref, .direction = boundary.direction};
     std::size_t field_count = 0;

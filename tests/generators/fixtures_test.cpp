@@ -334,6 +334,15 @@ TEST_F(FixtureTest, ErrorStatusesGiveNoRows) {
             EXPECT_TRUE(r.expectations.empty()) << c.what;
         }
     }
+    // After a failed OPEN of a file that reports statuses there is no
+    // end-of-file invocation either: no terminal row.
+    PlannedScenario closed;
+    closed.status_overrides.set("OPEN:CUSTFILE", "35");
+    BuildResult unread = build(boundary("READ", "CUSTFILE", "IN", {"CUST-REC"}, {"AT_END"}), &closed);
+    ASSERT_TRUE(unread.fixture);
+    EXPECT_TRUE(unread.fixture->sequence.empty());
+    EXPECT_FALSE(unread.fixture->terminal);
+    EXPECT_TRUE(unread.expectations.empty());
     // The success status is no failure.
     PlannedScenario ok;
     ok.status_overrides.set("SQL:EMP", "0");
