@@ -699,12 +699,30 @@ private:
     // --- writes ------------------------------------------------------------------
     // Forgets a field's value, or notes its name while a statement's kill
     // list is being made.
-    std::vector<std::string>* collect_ = nullptr;
+    // Each name is collected once: the fields a statement forgets repeat
+    // (a record and what shares its storage), and the poisoning after the
+    // walk meets the same fields statement after statement.
+    using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+    NameSet* collect_ = nullptr;
     void drop(const std::string& q) {
         if (collect_)
-            collect_->push_back(q);
+            collect_->insert(q);
         else
             state.env.erase(q);
+    }
+    // The names that `work` drops, each once, in no particular order: they
+    // are only ever forgotten, and forgetting one is the same at any time.
+    template <class Work>
+    std::vector<std::string> collect_drops(Work&& work) {
+        NameSet names;
+        NameSet* outer = collect_;
+        collect_ = &names;
+        work();
+        collect_ = outer;
+        std::vector<std::string> out;
+        out.reserve(names.size());
+        while (!names.empty()) out.push_back(std::move(names.extract(names.begin()).value()));
+        return out;
     }
     // What poisoning one statement forgets, worked out once per fold.
     std::unordered_map<const ASTNode*, std::vector<std::string>> kill_lists_;
@@ -717,14 +735,9 @@ private:
             std::vector<Target>& targets = targets_;
             targets.clear();
             write_targets(node, kind, index_, receiving_, targets);
-            std::vector<std::string> names;
-            std::vector<std::string>* outer = collect_;
-            collect_ = &names;
-            for (const Target& t : targets) kill(t);
-            collect_ = outer;
-            std::sort(names.begin(), names.end());
-            names.erase(std::unique(names.begin(), names.end()), names.end());
-            it->second = std::move(names);
+            it->second = collect_drops([&] {
+                for (const Target& t : targets) kill(t);
+            });
         }
         return it->second;
     }
@@ -754,14 +767,8 @@ private:
     ByText<std::vector<std::string>> drops_;
     void kill_name(std::string_view name) {
         auto it = drops_.find(name);
-        if (it == drops_.end()) {
-            std::vector<std::string> names;
-            std::vector<std::string>* outer = collect_;
-            collect_ = &names;
-            drop_name(name);
-            collect_ = outer;
-            it = drops_.emplace(std::string(name), std::move(names)).first;
-        }
+        if (it == drops_.end())
+            it = drops_.emplace(std::string(name), collect_drops([&] { drop_name(name); })).first;
         for (const std::string& q : it->second) drop(q);
     }
     void drop_name(std::string_view name) {
@@ -1244,16 +1251,7 @@ void Folder::finish() {
     }
     // Poisoning only forgets: what it forgets is worked out once per way.
     std::optional<std::vector<std::string>>& forgotten = finish_forgets_[way];
-    if (!forgotten) {
-        std::vector<std::string> names;
-        std::vector<std::string>* outer = collect_;
-        collect_ = &names;
-        poison_after_walk(way);
-        collect_ = outer;
-        std::sort(names.begin(), names.end());
-        names.erase(std::unique(names.begin(), names.end()), names.end());
-        forgotten = std::move(names);
-    }
+    if (!forgotten) forgotten = collect_drops([&] { poison_after_walk(way); });
     for (const std::string& q : *forgotten) state.env.erase(q);
 }
 

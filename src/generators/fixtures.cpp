@@ -162,7 +162,10 @@ FixtureBundle ProgramFixtureGenerator::generate_with_scenarios(const models::Cob
 
     FixtureBundle bundle{.program_name = ast.program_name, .seed = seed ? *seed : platform::fresh_seed()};
     const analysis::ConstraintReport constraints = analysis::ConstraintExtractor().extract(ast, index, report);
-    const analysis::program_flow::ProgramFlowReport flow = analysis::program_flow::ProgramFlowAnalyzer().analyze(ast);
+    // The planner reads the decisions' positions, arm kinds and labels and
+    // the unreachable procedures, none of them the texts made for a reader.
+    const analysis::program_flow::ProgramFlowReport flow =
+        analysis::program_flow::ProgramFlowAnalyzer(analysis::program_flow::FlowTexts::kOmitted).analyze(ast);
     const ScenarioPlan plan = ScenarioPlanner().plan(constraints, flow, report, mode);
     bundle.unresolved = report.unresolved;
     bundle.scenarios.reserve(plan.scenarios.size());
