@@ -393,9 +393,7 @@ analysis::ConstantFolder::Seeds fold_seeds(const Scenario& scenario) {
     return seeds;
 }
 
-std::vector<Expectation> folded_expectations(const models::CobolProgram& ast, ProgramLayoutIndex& index,
-                                             const analysis::ConstantFolder::Seeds& seeds) {
-    const analysis::ConstantFoldResult folded = analysis::ConstantFolder().fold(ast, index, seeds);
+std::vector<Expectation> expectations_of(const analysis::ConstantFoldResult& folded) {
     std::vector<Expectation> out;
     out.reserve(folded.known.size());
     for (const auto& [name, value] : folded.known)
@@ -408,7 +406,7 @@ std::vector<Expectation> folded_expectations(const models::CobolProgram& ast, Pr
 std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const models::CobolProgram& ast,
                                                                       ProgramLayoutIndex& index,
                                                                       const Scenario& scenario) {
-    return folded_expectations(ast, index, fold_seeds(scenario));
+    return expectations_of(analysis::ConstantFolder().fold(ast, index, fold_seeds(scenario)));
 }
 
 std::vector<Expectation> ProgramFixtureGenerator::FoldCache::expectations(const models::CobolProgram& ast,
@@ -421,7 +419,10 @@ std::vector<Expectation> ProgramFixtureGenerator::FoldCache::expectations(const 
         key.append(std::to_string(value.size())).append(":").append(value);
     }
     auto [it, added] = folds_.try_emplace(std::move(key));
-    if (added) it->second = folded_expectations(ast, index, seeds);
+    if (added) {
+        if (!prepared_) prepared_ = std::make_unique<analysis::PreparedFold>(ast, index);
+        it->second = expectations_of(prepared_->fold(seeds));
+    }
     return it->second;
 }
 

@@ -49,6 +49,7 @@
 #include <vector>
 
 #include "analysis/boundary_inventory.h"
+#include "analysis/constant_folder.h"
 #include "generators/bundle.h"
 #include "generators/scenarios.h"
 #include "models/program.h"
@@ -207,16 +208,17 @@ public:
     static std::optional<std::string> _entry_paragraph(const models::CobolProgram& ast);
 
 private:
-    // The folded expectations of the scenarios of one run, by their seeds:
-    // the fold depends on the program and the seeds alone, and scenarios
-    // whose one-row fixtures agree (most do when files have many rows)
-    // share one fold instead of walking the program once each.
+    // The folded expectations of the scenarios of one run. The fold
+    // depends on the program and a scenario's seeds alone: scenarios whose
+    // one-row fixtures agree (most do when files have many rows) share one
+    // fold, and the others share what the fold works out from the program.
     class FoldCache {
     public:
         std::vector<Expectation> expectations(const models::CobolProgram& ast, ProgramLayoutIndex& index,
                                               const Scenario& scenario);
 
     private:
+        std::unique_ptr<analysis::PreparedFold> prepared_;
         std::unordered_map<std::string, std::vector<Expectation>> folds_;
     };
 

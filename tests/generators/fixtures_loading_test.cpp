@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "corpus.h"
+#include "fixed_format.h"
 #include "generators/fixtures.h"
 #include "platform/errors.h"
 #include "records/errors.h"
@@ -27,12 +28,7 @@ using records::ProgramLayoutError;
 using trellan_test::TempDir;
 using Strings = std::vector<std::string>;
 
-// Fixed format: each line is indented by 7 blanks here.
-std::string fixed(const Strings& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "       " + l + "\n";
-    return out;
-}
+using trellan_test::fixed;
 
 // A program of that name whose main paragraph runs `statements` over one
 // working-storage field WS-X (and WS-PROG for dynamic calls).
@@ -43,6 +39,16 @@ std::string program(const std::string& name, const Strings& statements, const St
     for (const std::string& s : statements) lines.push_back("    " + s);
     lines.push_back("    STOP RUN.");
     for (const std::string& t : tail) lines.push_back(t);
+    return fixed(lines);
+}
+
+// Program MAINP running `statements`, with one contained program of that name.
+std::string with_contained(const Strings& statements, const std::string& inner) {
+    Strings lines = {"IDENTIFICATION DIVISION.", "PROGRAM-ID. MAINP.", "PROCEDURE DIVISION.", "MAIN-PARA."};
+    for (const std::string& s : statements) lines.push_back("    " + s);
+    lines.insert(lines.end(), {"    STOP RUN.", "IDENTIFICATION DIVISION.", "PROGRAM-ID. " + inner + ".",
+                               "PROCEDURE DIVISION.", "IN-PARA.", "    GOBACK.", "END PROGRAM " + inner + ".",
+                               "END PROGRAM MAINP."});
     return fixed(lines);
 }
 
@@ -165,11 +171,7 @@ TEST(CalleeResolution, WithoutDirectoriesOnlyContainedPrograms) {
     TempDir tmp;
     const std::string dir = tmp.dir("callees");
     tmp.file("callees/SUBA.cbl", callee("SUBA"));
-    const std::string nested = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. MAINP.", "PROCEDURE DIVISION.",
-                                      "MAIN-PARA.", "    CALL 'SUBA' USING WS-X.", "    CALL 'INNER'.",
-                                      "    STOP RUN.", "IDENTIFICATION DIVISION.", "PROGRAM-ID. Inner.",
-                                      "PROCEDURE DIVISION.", "IN-PARA.", "    GOBACK.", "END PROGRAM Inner.",
-                                      "END PROGRAM MAINP."});
+    const std::string nested = with_contained({"CALL 'SUBA' USING WS-X.", "CALL 'INNER'."}, "Inner");
     ProgramLayoutIndex index = ProgramLayoutIndex::from_file(tmp.file("main.cbl", nested));
     ASSERT_EQ(index.ast()->contained_programs().size(), 1u);
     const ProgramFixtureGenerator gen;
@@ -187,10 +189,7 @@ TEST(CalleeResolution, AContainedProgramWinsOverAFile) {
     TempDir tmp;
     const std::string dir = tmp.dir("callees");
     tmp.file("callees/INNER.cbl", callee("FROMFILE"));
-    const std::string nested = fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. MAINP.", "PROCEDURE DIVISION.",
-                                      "MAIN-PARA.", "    CALL 'INNER'.", "    STOP RUN.",
-                                      "IDENTIFICATION DIVISION.", "PROGRAM-ID. INNER.", "PROCEDURE DIVISION.",
-                                      "IN-PARA.", "    GOBACK.", "END PROGRAM INNER.", "END PROGRAM MAINP."});
+    const std::string nested = with_contained({"CALL 'INNER'."}, "INNER");
     ProgramLayoutIndex index = ProgramLayoutIndex::from_file(tmp.file("main.cbl", nested));
     const CalleePrograms callees = ProgramFixtureGenerator()._resolve_callees(*index.ast(), {dir});
     ASSERT_EQ(keys_of(callees), Strings{"INNER"});

@@ -15,6 +15,7 @@
 #include "analysis/boundary_inventory.h"
 #include "analysis/constraints.h"
 #include "analysis/program_flow/analyzer.h"
+#include "fixed_format.h"
 #include "generators/fixtures.h"
 #include "parsers/parser.h"
 #include "platform/errors.h"
@@ -26,11 +27,7 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string fixed(const Strings& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "       " + l + "\n";
-    return out;
-}
+using trellan_test::fixed;
 
 // The order program: one READ whose ORD-TYPE an EVALUATE of three arms
 // tests, one output file, one OPEN with a status field.

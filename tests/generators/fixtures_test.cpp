@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/boundary_inventory.h"
+#include "fixed_format.h"
 #include "generators/fixtures.h"
 #include "parsers/parser.h"
 #include "platform/json.h"
@@ -22,12 +23,7 @@ namespace {
 using analysis::CallArg;
 using analysis::SequenceConstraint;
 
-// Fixed format: each line is indented by 7 blanks here.
-std::string fixed(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "       " + l + "\n";
-    return out;
-}
+using trellan_test::fixed;
 
 const std::string kProgram = fixed({
     "IDENTIFICATION DIVISION.",
