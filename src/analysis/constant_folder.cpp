@@ -655,6 +655,9 @@ public:
     }
 
     WalkState state;
+    // Whether the folder folds again: it then keeps what the poisoning after
+    // the walk forgets.
+    bool keep_poisons = false;
 
     const Paragraphs& paragraphs() const { return paras_; }
 
@@ -895,8 +898,10 @@ private:
     // The qualified names of the fields that some statement of the program
     // delivers from outside, once worked out.
     std::optional<std::unordered_set<std::string>> delivered_;
-    // What the poisoning after the walk forgets, by the way the walk ended.
+    // What the poisoning after the walk forgets, by the way the walk ended
+    // (kept only with keep_poisons).
     std::optional<std::vector<std::string>> finish_forgets_[3];
+    void poison_after_walk(std::size_t way);
     const std::unordered_set<std::string>& delivered_fields();
 };
 
@@ -1212,27 +1217,38 @@ void Folder::walk() {
     }
 }
 
+void Folder::poison_after_walk(std::size_t way) {
+    std::unordered_set<std::string> followed;
+    if (way == 0) {
+        for (std::size_t i = paras_.entry_pos + 1; i < paras_.all.size(); ++i)
+            poison(paras_.all[i]->statements(), followed, false);
+    } else if (way == 1) {
+        for (const CobolParagraph* p : paras_.all) poison(p->statements(), followed, false);
+    }
+    for (std::size_t i = 0; i < paras_.all.size(); ++i)
+        if (paras_.declarative[i]) poison(paras_.all[i]->statements(), followed, false);
+}
+
 void Folder::finish() {
     if (!paras_.entry) return;
-    // Which paragraphs are poisoned depends only on how the walk ended, and
-    // poisoning only forgets: what it forgets is worked out once per way.
+    // Which paragraphs are poisoned depends only on how the walk ended:
+    // after the walk, from the paragraph after the entry on; after a jump
+    // or a walk with GO TO in the program, all of them; after STOP RUN,
+    // none; and the declaratives always.
     const std::size_t way = state.end == WalkEnd::ran_out && !paras_.has_jump ? 0
                             : state.end != WalkEnd::stopped                    ? 1
                                                                                : 2;
+    if (!keep_poisons) {
+        poison_after_walk(way);
+        return;
+    }
+    // Poisoning only forgets: what it forgets is worked out once per way.
     std::optional<std::vector<std::string>>& forgotten = finish_forgets_[way];
     if (!forgotten) {
         std::vector<std::string> names;
         std::vector<std::string>* outer = collect_;
         collect_ = &names;
-        std::unordered_set<std::string> followed;
-        if (way == 0) {
-            for (std::size_t i = paras_.entry_pos + 1; i < paras_.all.size(); ++i)
-                poison(paras_.all[i]->statements(), followed, false);
-        } else if (way == 1) {
-            for (const CobolParagraph* p : paras_.all) poison(p->statements(), followed, false);
-        }
-        for (std::size_t i = 0; i < paras_.all.size(); ++i)
-            if (paras_.declarative[i]) poison(paras_.all[i]->statements(), followed, false);
+        poison_after_walk(way);
         collect_ = outer;
         std::sort(names.begin(), names.end());
         names.erase(std::unique(names.begin(), names.end()), names.end());
@@ -1565,7 +1581,9 @@ struct PreparedFold::Folds {
 };
 
 PreparedFold::PreparedFold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index)
-    : folds_(std::make_unique<Folds>(Folds{folding::Folder(ast, index)})) {}
+    : folds_(std::make_unique<Folds>(Folds{folding::Folder(ast, index)})) {
+    folds_->folder.keep_poisons = true;
+}
 
 PreparedFold::~PreparedFold() = default;
 

@@ -113,7 +113,8 @@ Expectation _call_count_expectation(const BoundaryRef& ref, std::int64_t times) 
 
 namespace {
 
-// The number of boundaries whose inventory left them unresolved.
+// The report's boundaries counted: unresolved are those the inventory left
+// texts on, whatever the builders said of them.
 CoverageSummary coverage_of(const BoundaryReport& report) {
     std::int64_t unresolved_count = 0;
     for (const Boundary& boundary : report.boundaries)

@@ -15,6 +15,7 @@
 #include "analysis/boundary_inventory.h"
 #include "analysis/constraints.h"
 #include "analysis/program_flow/analyzer.h"
+#include "corpus.h"
 #include "fixed_format.h"
 #include "generators/fixtures.h"
 #include "parsers/parser.h"
@@ -281,6 +282,40 @@ TEST(ScenarioGenerationPlan, AnEmptyPlan) {
     ASSERT_TRUE(bundle.scenario_coverage);
     EXPECT_EQ((*bundle.scenario_coverage)["total_arms"], 0);
     EXPECT_EQ(bundle.seed, 3);
+}
+
+TEST(ScenarioGenerationCorpus, EveryScenarioFoldsItsOwnInputs) {
+    // Every corpus program with a tree, in mode "all" at one row per file
+    // (so most scenarios have one-row inputs of their own): each scenario's
+    // folded values are those of a fold of its own, and the coverage adds up.
+    const auto files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    records::DataGeneratorOptions options;
+    options.rows = 1;
+    const ProgramFixtureGenerator gen(options);
+    std::size_t scenarios = 0;
+    for (const std::string& file : files) {
+        Loaded p = load(parsers::read_cobol_source(file));
+        if (!p.ast) continue;
+        const FixtureBundle bundle = gen.generate_with_scenarios(*p.ast, *p.index, p.report, "all", 42);
+        ASSERT_TRUE(bundle.scenario_coverage) << file;
+        const platform::Json& cov = *bundle.scenario_coverage;
+        EXPECT_EQ(cov["targeted"].get<std::int64_t>() + cov["merged"].get<std::int64_t>() +
+                      cov["missed"].get<std::int64_t>(),
+                  cov["total_arms"].get<std::int64_t>())
+            << file;
+        for (const Scenario& s : bundle.scenarios) {
+            ++scenarios;
+            Scenario bare = s;
+            bare.expectations.clear();
+            std::vector<Expectation> folded;
+            for (const Expectation& e : s.expectations)
+                if (e.kind == "field_equals") folded.push_back(e);
+            EXPECT_EQ(folded, ProgramFixtureGenerator::_tier2_expectations(*p.ast, *p.index, bare))
+                << file << ": " << s.name;
+        }
+    }
+    EXPECT_GT(scenarios, 0u);
 }
 
 // A program whose EVALUATE of one READ field has `arms` WHEN arms: as many
