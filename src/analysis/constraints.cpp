@@ -859,6 +859,28 @@ std::optional<Variants> _negated_evaluate_selector(const std::vector<st::WhenSel
 
 namespace {
 
+constexpr const char* kOtherAfterUnsupported = "WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported";
+
+// The alternatives of a conjunction of `sides` (each a list of
+// alternatives), left-major like an AND of ORs. At least one side.
+Variants all_hold(std::vector<Variants> sides) {
+    VariantPool pool;
+    std::optional<VariantPool::List> all;
+    for (Variants& alternatives : sides) {
+        VariantPool::List either;
+        for (ConstraintList& conjunction : alternatives) {
+            std::optional<VariantPool::List> each;
+            for (FieldConstraint& c : conjunction) {
+                VariantPool::List leaf = pool.leaf(std::move(c));
+                each = each ? pool.product(std::move(*each), leaf) : std::move(leaf);
+            }
+            if (each) either = VariantPool::join(std::move(either), *each);
+        }
+        all = all ? pool.product(std::move(*all), either) : std::move(either);
+    }
+    return all ? pool.write_out(*all) : Variants{};
+}
+
 BranchConstraints new_branch(const st::CobolStatement& statement, const std::string& paragraph_name) {
     std::optional<std::int64_t> line, column;
     if (statement.location) {
@@ -924,7 +946,9 @@ void ConstraintExtractor::_extract_evaluate(const st::EvaluateStatement& stateme
         std::vector<std::string> repeated;
         std::optional<Variants> negation = _negated_evaluate_selector(when->selectors, subject, is_true_form, index,
                                                                       fed_names, other_origin, repeated);
-        if (!negation || negation->empty())
+        if (!negation)
+            other_not_modeled = kOtherAfterUnsupported;
+        else if (negation->empty())
             other_not_modeled = "WHEN OTHER: not modeled because a prior WHEN ANY arm matches every value";
         else
             not_matched.push_back(std::move(*negation));
@@ -936,7 +960,7 @@ void ConstraintExtractor::_extract_evaluate(const st::EvaluateStatement& stateme
             if (count > kMaxWhenOtherVariants) break;
         }
         if (any_when_unsupported)
-            branch.unsupported.emplace_back("WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported");
+            branch.unsupported.emplace_back(kOtherAfterUnsupported);
         else if (other_not_modeled)
             branch.unsupported.emplace_back(other_not_modeled);
         else if (count > kMaxWhenOtherVariants)
@@ -945,22 +969,7 @@ void ConstraintExtractor::_extract_evaluate(const st::EvaluateStatement& stateme
         if (any_when_unsupported || other_not_modeled || count > kMaxWhenOtherVariants || not_matched.empty()) {
             branch.arms.set("WHEN_OTHER", {});
         } else {
-            // No clause matched: the negations of all of them hold together.
-            VariantPool pool;
-            std::optional<VariantPool::List> all;
-            for (Variants& alternatives : not_matched) {
-                VariantPool::List either;
-                for (ConstraintList& conjunction : alternatives) {
-                    std::optional<VariantPool::List> each;
-                    for (FieldConstraint& c : conjunction) {
-                        VariantPool::List leaf = pool.leaf(std::move(c));
-                        each = each ? pool.product(std::move(*each), leaf) : std::move(leaf);
-                    }
-                    if (each) either = VariantPool::join(std::move(either), *each);
-                }
-                all = all ? pool.product(std::move(*all), either) : std::move(either);
-            }
-            _register_variants(branch.arms, "WHEN_OTHER", pool.write_out(*all));
+            _register_variants(branch.arms, "WHEN_OTHER", all_hold(std::move(not_matched)));
         }
     }
     keep_branch(std::move(branch), report);
