@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "analysis/program_flow/scanner.h"
+#include "analysis/tree_walk.h"
 #include "models/statements/data.h"
 #include "models/statements/io.h"
 #include "platform/text.h"
@@ -353,18 +354,44 @@ bool _is_boundary_fed(const ResolvedField& resolved, const FedNames& fed_names) 
     return fed_names.count(platform::upper(resolved.description().qualified_name())) > 0;
 }
 
+namespace {
+
+// What the walk tells statements apart by, worked out once per node type:
+// a chain of class tests per statement cost more than the rest of the walk.
+enum WalkKind : std::uint32_t {
+    kWalkStatement = 1u << 0,
+    kWalkIf = 1u << 1,
+    kWalkEvaluate = 1u << 2,
+    kWalkSearch = 1u << 3,
+    kWalkPerform = 1u << 4,
+    kWalkRead = 1u << 5,
+    kWalkMove = 1u << 6,
+};
+struct ConstraintWalkTag {};
+std::uint32_t walk_kind(const models::ASTNode& node) {
+    using tree_walk::bit_if;
+    return tree_walk::kind_of<ConstraintWalkTag, std::uint32_t>(node, [](const models::ASTNode& n) {
+        return bit_if<st::CobolStatement>(n, kWalkStatement) | bit_if<st::IfStatement>(n, kWalkIf) |
+               bit_if<st::EvaluateStatement>(n, kWalkEvaluate) | bit_if<st::SearchStatement>(n, kWalkSearch) |
+               bit_if<st::PerformStatement>(n, kWalkPerform) | bit_if<st::IOReadStatement>(n, kWalkRead) |
+               bit_if<st::MoveStatement>(n, kWalkMove);
+    });
+}
+
+}  // namespace
+
 EofFlags _collect_eof_flags(const models::CobolProgram& ast) {
     EofFlags flags;
     const models::StatementListPtr all = ast.get_all_statements();
     if (!all) return flags;
     for (const auto* node : *all) {
-        const auto* read = dynamic_cast<const st::IOReadStatement*>(node);
-        if (!read) continue;
+        if (!node || !(walk_kind(*node) & kWalkRead)) continue;
+        const auto* read = static_cast<const st::IOReadStatement*>(node);
         const std::optional<st::StatementList> at_end = read->at_end_clause();
         if (!at_end || at_end->empty()) continue;
         for (const st::CobolStatement* s : *at_end) {
-            const auto* move = dynamic_cast<const st::MoveStatement*>(s);
-            if (!move) continue;
+            if (!s || !(walk_kind(*s) & kWalkMove)) continue;
+            const auto* move = static_cast<const st::MoveStatement*>(s);
             for (const std::string& target : move->targets) flags[platform::upper(target)].push_back(read->file_name);
         }
     }
@@ -1060,7 +1087,9 @@ std::vector<st::StatementList> _nested_statement_lists(const st::CobolStatement&
         st::StatementList l = statement.clause_statements(c);
         if (!l.empty()) out.push_back(std::move(l));
     }
-    if (const auto* ev = dynamic_cast<const st::EvaluateStatement*>(&statement)) {
+    const std::uint32_t kind = walk_kind(statement);
+    if (kind & kWalkEvaluate) {
+        const auto* ev = static_cast<const st::EvaluateStatement*>(&statement);
         for (const st::WhenClause* w : ev->when_clauses()) {
             st::StatementList l = w->statements();
             if (!l.empty()) out.push_back(std::move(l));
@@ -1069,7 +1098,8 @@ std::vector<st::StatementList> _nested_statement_lists(const st::CobolStatement&
             st::StatementList l = other->statements();
             if (!l.empty()) out.push_back(std::move(l));
         }
-    } else if (const auto* search = dynamic_cast<const st::SearchStatement*>(&statement)) {
+    } else if (kind & kWalkSearch) {
+        const auto* search = static_cast<const st::SearchStatement*>(&statement);
         for (st::SearchWhen& w : search->when_clauses())
             if (!w.statements.empty()) out.push_back(std::move(w.statements));
     }
@@ -1079,7 +1109,7 @@ std::vector<st::StatementList> _nested_statement_lists(const st::CobolStatement&
 void _walk_list(const std::string& procedure, const std::vector<models::ASTNode*>& statements, const WalkVisit& visit) {
     std::vector<const st::CobolStatement*> stack;
     for (auto it = statements.rbegin(); it != statements.rend(); ++it)
-        if (const auto* s = dynamic_cast<const st::CobolStatement*>(*it)) stack.push_back(s);
+        if (*it && (walk_kind(**it) & kWalkStatement)) stack.push_back(static_cast<const st::CobolStatement*>(*it));
     while (!stack.empty()) {
         const st::CobolStatement* s = stack.back();
         stack.pop_back();
@@ -1106,13 +1136,16 @@ ConstraintReport ConstraintExtractor::extract(const models::CobolProgram& ast, P
     const EofFlags eof_flags = _collect_eof_flags(ast);
     const ReadBoundaries reads = _read_boundaries(boundary_report);
     _walk_statements(*division, [&](const std::string& procedure, const st::CobolStatement& s) {
-        if (const auto* i = dynamic_cast<const st::IfStatement*>(&s)) {
+        const std::uint32_t kind = walk_kind(s);
+        if (kind & kWalkIf) {
+            const auto* i = static_cast<const st::IfStatement*>(&s);
             if (i->condition) _extract_if(*i, procedure, index, fed_names, report);
-        } else if (const auto* e = dynamic_cast<const st::EvaluateStatement*>(&s)) {
-            _extract_evaluate(*e, procedure, index, fed_names, report);
-        } else if (const auto* se = dynamic_cast<const st::SearchStatement*>(&s)) {
-            _extract_search(*se, procedure, index, fed_names, report);
-        } else if (const auto* p = dynamic_cast<const st::PerformStatement*>(&s)) {
+        } else if (kind & kWalkEvaluate) {
+            _extract_evaluate(static_cast<const st::EvaluateStatement&>(s), procedure, index, fed_names, report);
+        } else if (kind & kWalkSearch) {
+            _extract_search(static_cast<const st::SearchStatement&>(s), procedure, index, fed_names, report);
+        } else if (kind & kWalkPerform) {
+            const auto* p = static_cast<const st::PerformStatement*>(&s);
             if (p->perform_type == "UNTIL" && p->until_condition)
                 _extract_perform_until(*p, procedure, index, fed_names, eof_flags, reads, report);
         }
