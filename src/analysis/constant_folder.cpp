@@ -154,6 +154,36 @@ std::optional<Decimal> _exact_divide(const Decimal& dividend, const Decimal& div
 
 namespace {
 
+// Keeps the first of each name, in place. Most lists are a statement's few
+// names; a long one (a record and all that shares its storage) is checked
+// against a set of the names kept so far.
+void keep_each_once(std::vector<std::string>& names) {
+    constexpr std::size_t kShort = 16;
+    std::size_t kept = 0;
+    if (names.size() <= kShort) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (std::find(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(kept), names[i]) !=
+                names.begin() + static_cast<std::ptrdiff_t>(kept))
+                continue;
+            if (i != kept) names[kept] = std::move(names[i]);
+            ++kept;
+        }
+    } else {
+        std::vector<char> first(names.size(), 0);
+        {
+            std::unordered_set<std::string_view> seen;
+            seen.reserve(names.size());
+            for (std::size_t i = 0; i < names.size(); ++i) first[i] = seen.insert(names[i]).second ? 1 : 0;
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (!first[i]) continue;
+            if (i != kept) names[kept] = std::move(names[i]);
+            ++kept;
+        }
+    }
+    names.resize(kept);
+}
+
 // ---------------------------------------------------------------------------
 // Paragraphs in source order.
 
@@ -699,26 +729,43 @@ private:
     // --- writes ------------------------------------------------------------------
     // Forgets a field's value, or notes its name while a statement's kill
     // list is being made.
-    // Each name is collected once: the fields a statement forgets repeat
-    // (a record and what shares its storage), and the poisoning after the
-    // walk meets the same fields statement after statement.
+    // A statement's names are gathered in a list; the poisoning after the
+    // walk, which meets the same fields statement after statement, gathers
+    // them in a set.
     using NameSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
-    NameSet* collect_ = nullptr;
+    std::vector<std::string>* collect_ = nullptr;
+    NameSet* collect_set_ = nullptr;
     void drop(const std::string& q) {
         if (collect_)
-            collect_->insert(q);
+            collect_->push_back(q);
+        else if (collect_set_)
+            collect_set_->insert(q);
         else
             state.env.erase(q);
     }
-    // The names that `work` drops, each once, in no particular order: they
-    // are only ever forgotten, and forgetting one is the same at any time.
+    // The names that `work` drops, each once. They are only ever
+    // forgotten, and forgetting one is the same at any time, so their
+    // order does not matter.
     template <class Work>
     std::vector<std::string> collect_drops(Work&& work) {
-        NameSet names;
-        NameSet* outer = collect_;
+        std::vector<std::string> names;
+        std::vector<std::string>* outer = collect_;
         collect_ = &names;
         work();
         collect_ = outer;
+        keep_each_once(names);
+        return names;
+    }
+    template <class Work>
+    std::vector<std::string> collect_many_drops(Work&& work) {
+        NameSet names;
+        std::vector<std::string>* outer = collect_;
+        NameSet* outer_set = collect_set_;
+        collect_ = nullptr;
+        collect_set_ = &names;
+        work();
+        collect_ = outer;
+        collect_set_ = outer_set;
         std::vector<std::string> out;
         out.reserve(names.size());
         while (!names.empty()) out.push_back(std::move(names.extract(names.begin()).value()));
@@ -1251,7 +1298,7 @@ void Folder::finish() {
     }
     // Poisoning only forgets: what it forgets is worked out once per way.
     std::optional<std::vector<std::string>>& forgotten = finish_forgets_[way];
-    if (!forgotten) forgotten = collect_drops([&] { poison_after_walk(way); });
+    if (!forgotten) forgotten = collect_many_drops([&] { poison_after_walk(way); });
     for (const std::string& q : *forgotten) state.env.erase(q);
 }
 
