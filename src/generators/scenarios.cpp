@@ -55,6 +55,7 @@ std::string_view branch_of(std::string_view arm_key) {
 
 Json ArmOutcome::to_dict() const {
     Json d = Json::object();
+    d.get_ref<Json::object_t&>().reserve(5);  // one record per arm: room for its members at once
     d["arm_key"] = arm_key;
     d["parent_proc"] = optional_text(parent_proc);
     d["status"] = status;
@@ -70,6 +71,7 @@ Json ScenarioCoverage::to_dict() const {
     d["merged"] = merged;
     d["missed"] = missed;
     Json list = Json::array();
+    list.get_ref<Json::array_t&>().reserve(details.size());
     for (const ArmOutcome& o : details) list.push_back(o.to_dict());
     d["details"] = std::move(list);
     return d;
