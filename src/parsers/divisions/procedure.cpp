@@ -152,6 +152,7 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
 std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements(parsers::framework::ITokenStream& stream) {
     std::vector<StatementEntry> entries;
     while (!stream.is_empty()) {
+        stream.release_consumed();
         st::skip_whitespace(stream);
         if (stream.is_empty()) break;
         const Token* token = stream.peek();
@@ -225,6 +226,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
     };
     st::skip_whitespace(stream);
     while (!stream.is_empty()) {
+        stream.release_consumed();
         st::skip_whitespace(stream);
         const Token* token = stream.peek();
         if (!token) break;
