@@ -387,23 +387,36 @@ void CobolLexer::begin_stream() {
 
 bool CobolLexer::lex_next(std::vector<Token>& out, std::size_t min_tokens) {
     if (stream_done_) return false;
+    // A batch ends at the first line that brings it to `min_tokens`: room
+    // for that and a long line, so that the list does not grow by copies.
+    if (tokens_.capacity() < min_tokens + 256) tokens_.reserve(min_tokens + 256);
     // A token is handed on once nothing can change it any more: an open
     // EXEC block still fills its text token from the lines after it.
     while (stream_line_ < lines_.size()) {
         lex_line(stream_line_++);
         if (tokens_.size() >= min_tokens && !exec_.open) {
-            out.insert(out.end(), std::make_move_iterator(tokens_.begin()), std::make_move_iterator(tokens_.end()));
-            tokens_.clear();
+            hand_on(out);
             return true;
         }
     }
     finish_run();
     tokens_.emplace_back(TokenType::EOF_, "",
                          SourceLocation(static_cast<std::int64_t>(lines_.size()) + 1, 1, 1));
-    out.insert(out.end(), std::make_move_iterator(tokens_.begin()), std::make_move_iterator(tokens_.end()));
+    hand_on(out);
     tokens_ = {};
     stream_done_ = true;
     return true;
+}
+
+// The tokens lexed so far go to `out`; an empty `out` trades its storage
+// for theirs, so no token is moved one by one.
+void CobolLexer::hand_on(std::vector<Token>& out) {
+    if (out.empty()) {
+        out.swap(tokens_);
+    } else {
+        out.insert(out.end(), std::make_move_iterator(tokens_.begin()), std::make_move_iterator(tokens_.end()));
+    }
+    tokens_.clear();
 }
 
 const std::vector<Token>& CobolLexer::get_tokens() {

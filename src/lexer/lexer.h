@@ -156,6 +156,7 @@ private:
     void lex_line(std::size_t i);
     // Closes what the last line left open.
     void finish_run();
+    void hand_on(std::vector<Token>& out);
 
     // Internal positions are byte offsets into the text, with the column
     // (1-based, in characters) kept beside them.

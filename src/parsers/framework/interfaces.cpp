@@ -1,5 +1,6 @@
 #include "parsers/framework/interfaces.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 
@@ -22,50 +23,53 @@ bool is_layout_kind(TokenType type) {
 
 }  // namespace
 
-ITokenStream::ITokenStream(std::vector<Token> tokens) {
-    for (const Token& t : tokens) {
-        if (end_program_) break;
-        note_end_program(t, after_end_word_, end_program_);
-    }
-    end_ = tokens.size();
-    if (!tokens.empty()) chunks_.push_back(std::move(tokens));
-}
+ITokenStream::ITokenStream(std::vector<Token> tokens) { add_chunk(std::move(tokens)); }
 
-ITokenStream::ITokenStream(TokenSource& source)
-    : source_(&source), shift_(kChunkShift), mask_(kChunkSize - 1) {}
+ITokenStream::ITokenStream(TokenSource& source) : source_(&source) {}
 
 void ITokenStream::set_position(std::size_t pos) {
     if (pos > end_) fill(pos);
     pos_ = pos < end_ ? (pos < base_ ? base_ : pos) : end_;
 }
 
+const Token& ITokenStream::at_other_chunk(std::size_t i) const noexcept {
+    // The chunk holding i: the last one starting at or before it.
+    const std::size_t c =
+        static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
+    cur_data_ = chunks_[c].data();
+    cur_start_ = starts_[c];
+    cur_size_ = chunks_[c].size();
+    return cur_data_[i - cur_start_];
+}
+
+void ITokenStream::add_chunk(std::vector<Token>&& tokens) const {
+    if (tokens.empty()) return;
+    if (!end_program_)
+        for (const Token& t : tokens) {
+            note_end_program(t, after_end_word_, end_program_);
+            if (end_program_) break;
+        }
+    starts_.push_back(end_);
+    end_ += tokens.size();
+    chunks_.push_back(std::move(tokens));
+    cur_data_ = chunks_.back().data();
+    cur_start_ = starts_.back();
+    cur_size_ = chunks_.back().size();
+}
+
 bool ITokenStream::fill(std::size_t i) const {
     while (i >= end_) {
         if (!source_) return false;
-        batch_.clear();
-        if (!source_->pull(batch_)) {
+        std::vector<Token> batch = std::move(spare_);
+        spare_ = {};
+        batch.clear();
+        if (!source_->pull(batch)) {
             source_ = nullptr;
             return false;
         }
-        append(batch_);
+        add_chunk(std::move(batch));
     }
     return true;
-}
-
-void ITokenStream::append(std::vector<Token>& batch) const {
-    for (Token& t : batch) {
-        if (!end_program_) note_end_program(t, after_end_word_, end_program_);
-        if (chunks_.empty() || chunks_.back().size() == kChunkSize) {
-            if (spare_.capacity() == kChunkSize) {
-                chunks_.push_back(std::move(spare_));
-                spare_ = {};
-            } else {
-                chunks_.emplace_back().reserve(kChunkSize);
-            }
-        }
-        chunks_.back().push_back(std::move(t));
-    }
-    end_ += batch.size();
 }
 
 bool ITokenStream::contains_end_program() const {
@@ -74,45 +78,52 @@ bool ITokenStream::contains_end_program() const {
 }
 
 void ITokenStream::drain() {
+    std::vector<Token> batch;
     while (source_) {
-        batch_.clear();
-        if (!source_->pull(batch_)) {
+        batch.clear();
+        if (!source_->pull(batch)) {
             source_ = nullptr;
             break;
         }
-        end_ += batch_.size();
-        for (const Token& t : batch_)
+        end_ += batch.size();
+        for (const Token& t : batch)
             if (!end_program_) note_end_program(t, after_end_word_, end_program_);
     }
     // Nothing past the cursor was kept: the cursor is at the end.
     chunks_.clear();
+    starts_.clear();
     spare_ = {};
+    cur_data_ = nullptr;
+    cur_start_ = cur_size_ = 0;
     base_ = end_;
     pos_ = end_;
     warned_header = nullptr;
 }
 
 void ITokenStream::release_consumed() {
-    if (shift_ != kChunkShift) return;
+    if (chunks_.size() < 2) return;
     // Keep the layout tokens just before the cursor and the token before them.
     std::size_t keep = pos_ < end_ ? pos_ : end_;
     while (keep > base_) {
         const TokenType type = at(--keep).type;
         if (type == TokenType::NEWLINE || !is_layout_kind(type)) break;
     }
-    std::size_t whole = (keep - base_) >> kChunkShift;
+    // Chunks that end at or before `keep`.
+    std::size_t whole = 0;
+    while (whole + 1 < chunks_.size() && starts_[whole + 1] <= keep) ++whole;
     if (whole == 0) return;
     for (std::size_t c = 0; c < whole; ++c) {
-        std::vector<Token>& chunk = chunks_[c];
+        const std::vector<Token>& chunk = chunks_[c];
         if (warned_header && std::less_equal<const Token*>()(chunk.data(), warned_header) &&
             std::less<const Token*>()(warned_header, chunk.data() + chunk.size()))
             warned_header = nullptr;
     }
-    std::vector<Token> reuse = std::move(chunks_[0]);
+    if (cur_start_ < starts_[whole]) cur_size_ = 0;
+    spare_ = std::move(chunks_[0]);
+    spare_.clear();
     chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(whole));
-    reuse.clear();
-    spare_ = std::move(reuse);
-    base_ += whole << kChunkShift;
+    starts_.erase(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(whole));
+    base_ = starts_.front();
 }
 
 const NameSet& ParseContext::known_data_names() const {

@@ -116,29 +116,30 @@ public:
     mutable const Token* warned_header = nullptr;
 
 private:
-    // Tokens live in chunks that never grow past their capacity, so an
-    // address stays put while the list grows. A whole list is one chunk.
-    static constexpr unsigned kChunkShift = 12;
-    static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;
-
+    // Tokens live in chunks, one per batch the source handed on (a whole
+    // list is one chunk); a chunk never grows once added, so an address
+    // stays put while the list grows. The chunk the cursor last read from
+    // is looked at first.
     const Token& at(std::size_t i) const noexcept {
-        const std::size_t r = i - base_;
-        return chunks_[r >> shift_][r & mask_];
+        const std::size_t r = i - cur_start_;
+        return r < cur_size_ ? cur_data_[r] : at_other_chunk(i);
     }
+    const Token& at_other_chunk(std::size_t i) const noexcept;
     // Reads from the source until position `i` is held; false when the list
     // ends first.
     bool fill(std::size_t i) const;
-    void append(std::vector<Token>& batch) const;
+    void add_chunk(std::vector<Token>&& tokens) const;
 
     mutable std::vector<std::vector<Token>> chunks_;
-    mutable std::vector<Token> spare_;  // a dropped chunk, kept for reuse
-    mutable std::vector<Token> batch_;
+    mutable std::vector<std::size_t> starts_;  // position of each chunk's first token
+    mutable std::vector<Token> spare_;         // a dropped chunk, its storage kept for the source
     mutable TokenSource* source_ = nullptr;
-    std::size_t base_ = 0;          // position of chunks_[0][0]
-    mutable std::size_t end_ = 0;   // positions before this are read
+    mutable const Token* cur_data_ = nullptr;
+    mutable std::size_t cur_start_ = 0;
+    mutable std::size_t cur_size_ = 0;
+    std::size_t base_ = 0;         // position of the first token held
+    mutable std::size_t end_ = 0;  // positions before this are read
     std::size_t pos_ = 0;
-    unsigned shift_ = 63;
-    std::size_t mask_ = ~std::size_t{0};
     mutable bool after_end_word_ = false;
     mutable bool end_program_ = false;
 };
