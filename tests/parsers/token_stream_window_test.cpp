@@ -96,6 +96,19 @@ TEST(TokenStreamWindow, ReadsLikeTheWholeListForEveryBatchSize) {
     }
 }
 
+TEST(TokenStreamWindow, ACopyReadsItsOwnTokens) {
+    ITokenStream copy;
+    {
+        ITokenStream s(numbered(10));
+        s.consume();
+        ASSERT_EQ(s.peek()->type, TokenType::NEWLINE);
+        copy = s;
+    }
+    ASSERT_NE(copy.peek(), nullptr);
+    EXPECT_EQ(copy.peek()->type, TokenType::NEWLINE);
+    EXPECT_EQ(copy.peek(1)->value, "W-1");
+}
+
 TEST(TokenStreamWindow, EndProgramAnywhereInTheList) {
     struct Case {
         std::vector<Token> tokens;

@@ -36,10 +36,10 @@ const Token& ITokenStream::at_other_chunk(std::size_t i) const noexcept {
     // The chunk holding i: the last one starting at or before it.
     const std::size_t c =
         static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
-    cur_data_ = chunks_[c].data();
-    cur_start_ = starts_[c];
-    cur_size_ = chunks_[c].size();
-    return cur_data_[i - cur_start_];
+    cache_.data = chunks_[c].data();
+    cache_.start = starts_[c];
+    cache_.size = chunks_[c].size();
+    return cache_.data[i - cache_.start];
 }
 
 void ITokenStream::add_chunk(std::vector<Token>&& tokens) const {
@@ -52,9 +52,9 @@ void ITokenStream::add_chunk(std::vector<Token>&& tokens) const {
     starts_.push_back(end_);
     end_ += tokens.size();
     chunks_.push_back(std::move(tokens));
-    cur_data_ = chunks_.back().data();
-    cur_start_ = starts_.back();
-    cur_size_ = chunks_.back().size();
+    cache_.data = chunks_.back().data();
+    cache_.start = starts_.back();
+    cache_.size = chunks_.back().size();
 }
 
 bool ITokenStream::fill(std::size_t i) const {
@@ -93,8 +93,7 @@ void ITokenStream::drain() {
     chunks_.clear();
     starts_.clear();
     spare_ = {};
-    cur_data_ = nullptr;
-    cur_start_ = cur_size_ = 0;
+    cache_ = ChunkCache();
     base_ = end_;
     pos_ = end_;
     warned_header = nullptr;
@@ -118,7 +117,7 @@ void ITokenStream::release_consumed() {
             std::less<const Token*>()(warned_header, chunk.data() + chunk.size()))
             warned_header = nullptr;
     }
-    if (cur_start_ < starts_[whole]) cur_size_ = 0;
+    if (cache_.start < starts_[whole]) cache_ = ChunkCache();
     spare_ = std::move(chunks_[0]);
     spare_.clear();
     chunks_.erase(chunks_.begin(), chunks_.begin() + static_cast<std::ptrdiff_t>(whole));

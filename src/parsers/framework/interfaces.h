@@ -121,8 +121,8 @@ private:
     // stays put while the list grows. The chunk the cursor last read from
     // is looked at first.
     const Token& at(std::size_t i) const noexcept {
-        const std::size_t r = i - cur_start_;
-        return r < cur_size_ ? cur_data_[r] : at_other_chunk(i);
+        const std::size_t r = i - cache_.start;
+        return r < cache_.size ? cache_.data[r] : at_other_chunk(i);
     }
     const Token& at_other_chunk(std::size_t i) const noexcept;
     // Reads from the source until position `i` is held; false when the list
@@ -134,9 +134,22 @@ private:
     mutable std::vector<std::size_t> starts_;  // position of each chunk's first token
     mutable std::vector<Token> spare_;         // a dropped chunk, its storage kept for the source
     mutable TokenSource* source_ = nullptr;
-    mutable const Token* cur_data_ = nullptr;
-    mutable std::size_t cur_start_ = 0;
-    mutable std::size_t cur_size_ = 0;
+    // The chunk last read from. A copy of the stream starts without it: its
+    // chunks are its own.
+    struct ChunkCache {
+        const Token* data = nullptr;
+        std::size_t start = 0;
+        std::size_t size = 0;
+        ChunkCache() = default;
+        ChunkCache(const ChunkCache&) noexcept {}
+        ChunkCache& operator=(const ChunkCache&) noexcept {
+            *this = ChunkCache();
+            return *this;
+        }
+        ChunkCache(ChunkCache&&) noexcept = default;
+        ChunkCache& operator=(ChunkCache&&) noexcept = default;
+    };
+    mutable ChunkCache cache_;
     std::size_t base_ = 0;         // position of the first token held
     mutable std::size_t end_ = 0;  // positions before this are read
     std::size_t pos_ = 0;
