@@ -138,10 +138,7 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
         models::NodePtr node = parser->parse(stream);
         // A parser that took nothing would make the loop repeat forever.
         if (stream.position() == before) stream.consume();
-        StatementEntry entry;
-        entry.node_type = node ? node->class_name() : std::string("None");
-        entry.statement = std::move(node);
-        entries.push_back(std::move(entry));
+        entries.push_back(StatementEntry{std::move(node)});
     } catch (const models::ParseError& error) {
         _handle_statement_error(error, token, stream);
     } catch (const std::exception& exc) {
