@@ -408,6 +408,12 @@ bool CobolLexer::lex_next(std::vector<Token>& out, std::size_t min_tokens) {
     return true;
 }
 
+void CobolLexer::release_text() {
+    std::vector<std::string_view>().swap(lines_);
+    std::string().swap(source_);
+    cursor_byte_ = 0;
+}
+
 // The tokens lexed so far go to `out`; an empty `out` trades its storage
 // for theirs, so no token is moved one by one.
 void CobolLexer::hand_on(std::vector<Token>& out) {

@@ -74,6 +74,11 @@ public:
     // on. Errors and warnings are complete after the last call.
     void begin_stream();
     bool lex_next(std::vector<Token>& out, std::size_t min_tokens);
+    // True once lex_next() has handed on EOF_.
+    bool stream_done() const { return stream_done_; }
+    // Lets go of the text and its lines once nothing more is to be lexed
+    // (source() and lines() are empty afterwards).
+    void release_text();
     // Hand the results over without copying; the lexer's lists are left empty.
     std::vector<Token> take_tokens() { return std::move(tokens_); }
     std::vector<LexerError> take_errors() { return std::move(errors_); }

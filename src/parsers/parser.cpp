@@ -178,6 +178,8 @@ public:
         TRELLAN_PROFILE_SCOPE("parser.lex");
         const std::size_t from = out.size();
         if (!lexer_.lex_next(out, kBatch)) return false;
+        // The last batch: the text is not needed for the rest of the parse.
+        if (lexer_.stream_done()) lexer_.release_text();
         std::size_t kept = from;
         for (std::size_t i = from; i < out.size(); ++i) {
             Token& t = out[i];
