@@ -526,6 +526,24 @@ TEST(FixtureChain, OrdsumIsABatchProgramThatParsesCleanly) {
     EXPECT_EQ(categories, (std::set<std::string>{"ACCEPT", "DISPLAY", "OPEN", "READ", "WRITE"}));
 }
 
+// The EVALUATE arm a scenario of ORDSUM's TALLY-ORDER targets, by the
+// counter that arm adds to; none for a scenario that targets none of them.
+std::optional<std::string> tally_counter(const Json& scenario) {
+    static const std::vector<std::pair<std::string, std::string>> arms = {
+        {"/WHEN_1", "WS-STANDARD"}, {"/WHEN_2", "WS-RUSH"}, {"/WHEN_OTHER", "WS-OTHER"}};
+    const std::string intent = scenario["intent"].get<std::string>();
+    for (const auto& [arm, counter] : arms)
+        if (intent.find("TALLY-ORDER@") != std::string::npos && intent.find(arm) != std::string::npos) return counter;
+    return std::nullopt;
+}
+
+// The records the scenario's READ fixture of ORDER-FILE delivers.
+std::size_t order_records(const Json& scenario) {
+    for (const Json& f : scenario["fixtures"])
+        if (f["ref"]["category"] == "READ" && f["ref"]["key"] == "ORDER-FILE") return f["sequence"].size();
+    return 0;
+}
+
 TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
     if (!cobc_available())
         GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed, so the scenarios were not run; "
@@ -551,6 +569,7 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
               files.count);
 
     Json results = {{"tests", Json::array()}};
+    std::map<std::string, int> tally_scenarios;
     for (std::size_t s = 0; s < scenarios.size(); ++s) {
         const Json& scenario = scenarios[s];
         const std::string name = scenario["name"].get<std::string>();
@@ -576,6 +595,19 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
         const RunResult run = run_program_in(run_dir.string(), binary.string(), {}, staged.input);
         const std::vector<std::string> verdict = judge(run, scenario, facts);
         wrong.insert(wrong.end(), verdict.begin(), verdict.end());
+        // A scenario that targets an arm of the EVALUATE takes that arm on
+        // every record, WHEN OTHER included, and no other arm.
+        if (const std::optional<std::string> counter = tally_counter(scenario)) {
+            ++tally_scenarios[*counter];
+            const std::map<std::string, std::string> shown = displayed(run.out);
+            for (const char* c : {"WS-STANDARD", "WS-RUSH", "WS-OTHER"}) {
+                const auto it = shown.find(c);
+                const std::size_t want = c == *counter ? order_records(scenario) : 0;
+                if (it == shown.end() || Decimal::parse(it->second) != Decimal::parse(std::to_string(want)))
+                    wrong.push_back(std::string(c) + "=" + (it == shown.end() ? "(none)" : it->second) +
+                                    ", expected " + std::to_string(want));
+            }
+        }
         std::string why;
         for (const std::string& w : wrong) why += "\n  " + w;
         EXPECT_TRUE(wrong.empty()) << "scenario " << name << ":" << why << "\nstandard output:\n" << run.out;
@@ -585,6 +617,9 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
                                     {"status", wrong.empty() ? "passed" : "failed"},
                                     {"variations", variation_ids(scenario, facts)}});
     }
+
+    // Each of the three arms has a scenario that reaches it.
+    EXPECT_EQ(tally_scenarios, (std::map<std::string, int>{{"WS-OTHER", 1}, {"WS-RUSH", 1}, {"WS-STANDARD", 1}}));
 
     if (!coverage_program_built()) GTEST_SKIP() << "trellan-coverage is not built, so the results were not fed to it";
     const Json artifact = coverage_chain(scratch.root(), "ordsum", results);
