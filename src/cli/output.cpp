@@ -120,6 +120,58 @@ void write_document(std::string text, const std::optional<std::string>& output_p
     write_stdout(text);
 }
 
+namespace {
+
+constexpr std::size_t kGatheredBytes = 64 << 10;
+
+}  // namespace
+
+DocumentOutput::DocumentOutput(const std::optional<std::string>& output_path) {
+    pending_.reserve(kGatheredBytes + 1);
+    if (!output_path || output_path->empty()) return;
+    path_ = *output_path;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) fail("Cannot write output file: " + os_error_text(errno, path_));
+}
+
+DocumentOutput::~DocumentOutput() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void DocumentOutput::put(std::string_view text) {
+    if (fd_ < 0) {
+        write_stdout(text);
+    } else if (error_ == 0) {
+        error_ = write_all(fd_, text);
+    }
+}
+
+void DocumentOutput::flush() {
+    put(pending_);
+    pending_.clear();
+}
+
+void DocumentOutput::write(std::string_view piece) {
+    if (pending_.size() + piece.size() <= kGatheredBytes) {
+        pending_.append(piece);
+        return;
+    }
+    flush();
+    if (piece.size() < kGatheredBytes) pending_.append(piece);
+    else put(piece);
+}
+
+void DocumentOutput::finish() {
+    pending_ += '\n';
+    flush();
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    int err = error_;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) fail("Cannot write output file: " + os_error_text(err, path_));
+}
+
 void text_out(std::string_view text, const std::optional<std::string>& output_path) {
     std::string t(text);
     if (output_path && !output_path->empty()) {

@@ -247,6 +247,35 @@ TEST_F(Writers, UnwritableFileFailsWithTheSystemReason) {
               "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
 }
 
+
+TEST_F(Writers, PiecewiseDocumentReadsAsTheWholeWrittenAtOnce) {
+    // Small pieces are gathered, large ones go out as they stand: the file
+    // holds them in order, then one line end, as write_document writes.
+    const std::vector<std::string> pieces{"[", std::string(100'000, 'a'), ", ", std::string(70'000, 'b'),
+                                          std::string(65'535, 'c'), "x", std::string(3, 'd'), "]"};
+    std::string whole;
+    for (const std::string& p : pieces) whole += p;
+    const std::string path = (dir_ / "doc.json").string();
+    write("doc.json", "old contents, longer than nothing");
+    {
+        DocumentOutput out(path);
+        for (const std::string& p : pieces) out.write(p);
+        out.finish();
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), whole + "\n");
+
+    const std::string missing = (dir_ / "missing" / "out.json").string();
+    EXPECT_EQ(message_of([&] { DocumentOutput out(missing); }),
+              "Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'");
+    EXPECT_EQ(message_of([&] {
+                  DocumentOutput out(std::string("/dev/full"));
+                  out.write(std::string(200'000, 'x'));
+                  out.write("tail");
+                  out.finish();
+              }),
+              "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
+}
 TEST(Identification, HeaderKeys) {
     ArgumentParser p("x");
     p.add_positional("file");
