@@ -71,6 +71,32 @@ TEST(TopLevelParser, HelpNamesProgramAndDescription) {
     EXPECT_EQ(v.out, "trellan 9.9\n");
 }
 
+// The parser built for one command line gives the outcome the full parser
+// gives: texts, status, the chosen command and whether it has a handler.
+class ParserForWords : public ::testing::TestWithParam<Words> {};
+
+TEST_P(ParserForWords, ParsesAsTheFullParser) {
+    const Words words = insert_default_subcommand(GetParam());
+    const ParseOutcome full = build_parser("9.9")->parse(words);
+    const ParseOutcome lean = build_parser_for("9.9", words)->parse(words);
+    EXPECT_EQ(lean.exit, full.exit);
+    EXPECT_EQ(lean.status, full.status);
+    EXPECT_EQ(lean.out, full.out);
+    EXPECT_EQ(lean.err, full.err);
+    EXPECT_EQ(lean.args.command(), full.args.command());
+    EXPECT_EQ(static_cast<bool>(lean.args.handler()), static_cast<bool>(full.args.handler()));
+    EXPECT_EQ(lean.args.fields().size(), full.args.fields().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParserForWords,
+    ::testing::Values(Words{"--version"}, Words{"--version", "--bogus", "x"}, Words{"--vers"}, Words{"-h"},
+                      Words{"--help"}, Words{}, Words{"prog.cbl", "--compact"}, Words{"parse", "--help"},
+                      Words{"parse", "prog.cbl", "--bogus"}, Words{"parse"}, Words{"dead-code", "-h"},
+                      Words{"batch", "--workers", "x"}, Words{"gen-fixtures", "x"}, Words{"--bogus", "health"},
+                      Words{"-o", "dead-code", "prog.cbl"}, Words{"health", "--comp", "p.cbl"},
+                      Words{"health", "p.cbl", "--version"}, Words{"program-flow", "p.cbl", "--format", "svg"}));
+
 // The option groups, added to an analysis subcommand with and without the
 // profiling group, give exactly these help pages.
 TEST(OptionGroups, AnalysisSubcommandHelpPages) {
