@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/json_sink.h"
 #include "platform/text.h"
 
 namespace trellan::cli {
@@ -197,11 +198,51 @@ platform::Json identification(const Args& args, std::string_view program_name) {
 
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling,
                  std::optional<std::string_view> program_name) {
-    platform::Json doc = program_name ? identification(args, *program_name) : identification(args);
-    if (data.is_object())
-        for (auto it = data.begin(); it != data.end(); ++it) doc[it.key()] = it.value();
-    if (profiling) doc["profiling"] = *profiling;
-    json_out(doc, args.flag("compact"), args.text("output"));
+    // Written straight from the report: the header first, each of its keys
+    // with the report's value where the report has one, then the report's
+    // other keys in order, "profiling" in its place or last.
+    const platform::Json* fields = data.is_object() ? &data : nullptr;
+    auto given = [&](const char* key) -> const platform::Json* {
+        if (!fields) return nullptr;
+        auto it = fields->find(key);
+        return it != fields->end() ? &*it : nullptr;
+    };
+    std::string text;
+    {
+        platform::JsonTextSink out(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        out.begin_object();
+        out.key("source_file");
+        if (const platform::Json* v = given("source_file")) out.value(*v);
+        else out.string(args.text("file").value_or(""));
+        if (program_name) {
+            out.key("program_id");
+            if (const platform::Json* v = given("program_id")) out.value(*v);
+            else if (program_name->empty()) out.null();
+            else out.string(*program_name);
+        }
+        bool profiling_written = false;
+        if (fields) {
+            for (auto it = fields->begin(); it != fields->end(); ++it) {
+                const std::string& k = it.key();
+                if (k == "source_file" || (program_name && k == "program_id")) continue;
+                out.key(k);
+                if (profiling && k == "profiling") {
+                    out.value(*profiling);
+                    profiling_written = true;
+                } else {
+                    out.value(it.value());
+                }
+            }
+        }
+        if (profiling && !profiling_written) {
+            out.key("profiling");
+            out.value(*profiling);
+        }
+        out.end_object();
+    }
+    DocumentOutput output(args.text("output"));
+    output.write(text);
+    output.finish();
 }
 
 platform::Json loc_form(const models::SourceLocation* loc) {

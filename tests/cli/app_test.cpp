@@ -338,6 +338,44 @@ TEST_F(Writers, ReportEnvelopeMergesOverTheHeader) {
               "{\"source_file\": \"prog.cbl\", \"program_id\": null}\n");
 }
 
+TEST_F(Writers, ReportEnvelopeReadsAsTheMergedValueWritten) {
+    // The envelope is written straight from the report; it must read as the
+    // header with the report merged over it, written as one value.
+    ArgumentParser p("x");
+    p.add_positional("file");
+    add_compact_arg(p);
+    add_output_arg(p);
+    const std::string path = (dir_ / "r.json").string();
+    const platform::Json prof = platform::Json::parse(R"({"wall_clock_s": 0.25, "top_functions": []})");
+    const std::vector<std::string> reports{
+        R"({})", R"([1, 2])", R"("text")", R"({"source_file": "other.cbl", "items": [{"a": null}]})",
+        R"({"program_id": null, "profiling": 1, "summary": {"n": 3, "nested": [[], {}]}})",
+        R"({"z": 1, "source_file": 2, "program_id": "P", "a": "\u00e9\n"})"};
+    for (bool compact : {true, false}) {
+        Words words{"prog.cbl", "-o", path};
+        if (compact) words.push_back("--compact");
+        const Args a = p.parse(words).args;
+        for (const std::string& r : reports) {
+            for (const platform::Json* profiling : {static_cast<const platform::Json*>(nullptr), &prof}) {
+                for (std::optional<std::string_view> name : {std::optional<std::string_view>(),
+                                                             std::optional<std::string_view>("PROG"),
+                                                             std::optional<std::string_view>("")}) {
+                    const platform::Json data = platform::Json::parse(r);
+                    platform::Json merged = name ? identification(a, *name) : identification(a);
+                    if (data.is_object())
+                        for (auto it = data.begin(); it != data.end(); ++it) merged[it.key()] = it.value();
+                    if (profiling) merged["profiling"] = *profiling;
+                    emit_report(data, a, profiling, name);
+                    std::ifstream in(path, std::ios::binary);
+                    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                              platform::write_json(merged, compact ? std::nullopt : std::optional<int>(2)) + "\n")
+                        << r << (profiling ? " with profile" : "") << (name ? " named" : "");
+                }
+            }
+        }
+    }
+}
+
 TEST(LocationForm, LineAndColumnOnly) {
     models::SourceLocation loc(7, 3, 12);
     EXPECT_EQ(platform::write_json(loc_form(&loc)), "{\"line\": 7, \"column\": 3}");
