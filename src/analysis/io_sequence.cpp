@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "analysis/program_flow/edge_collector.h"
+#include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/scanner.h"
 #include "analysis/tree_walk.h"
 #include "models/data_item.h"
@@ -19,6 +19,7 @@
 #include "models/statements/control.h"
 #include "models/statements/io.h"
 #include "models/statements/misc.h"
+#include "parsers/statements/exec_blocks.h"
 #include "platform/text.h"
 
 namespace trellan::analysis {
@@ -126,11 +127,13 @@ enum class Kind : std::uint8_t {
     Stop,
     Goback,
     Exit,
+    Cics,
 };
 
 struct KindTag {};
 
 Kind classify(const models::ASTNode& node) {
+    if (dynamic_cast<const parsers::statements::ExecCicsStatement*>(&node)) return Kind::Cics;
     if (!dynamic_cast<const st::CobolStatement*>(&node)) return Kind::NotAStatement;
     if (dynamic_cast<const st::IOOpenStatement*>(&node)) return Kind::Open;
     if (dynamic_cast<const st::IOCloseStatement*>(&node)) return Kind::Close;
@@ -227,13 +230,16 @@ enum class OpKind : std::uint8_t {
     End,
     ExitParagraph,
     ExitSection,
-    ExitPerform
+    ExitPerform,
+    Cics
 };
 
 struct Op {
     OpKind kind = OpKind::Branch;
     bool loop = false;  // PERFORM other than SIMPLE
-    bool skip = false;  // Branch: the entry state joins; Go: falls through after its targets
+    // Branch: the entry state joins; Go: falls through after its targets;
+    // ExitSection: the section ends the division.
+    bool skip = false;
     std::uint32_t proc = 0;
     // PerformRange: a..b; Sort: input a..b, output c..d; ExitSection: a is
     // the section's last procedure.
@@ -255,9 +261,16 @@ class StateTable {
 public:
     std::uint32_t intern(const std::string& s) {
         auto [it, added] = index_.emplace(s, static_cast<std::uint32_t>(table_.size()));
-        if (added) table_.push_back(&it->first);
+        if (added) {
+            table_.push_back(&it->first);
+            if (any_.empty()) any_.assign(s.size(), 0);
+            for (std::size_t i = 0; i < s.size(); ++i) any_[i] = static_cast<char>(any_[i] | s[i]);
+        }
         return it->second;
     }
+    // Every mode each file has at some point of the walk: the union of
+    // every state (a join adds no mode of its own).
+    const std::string& any() const { return any_; }
     const std::string& get(std::uint32_t id) const { return *table_[id]; }
     std::uint32_t join(std::uint32_t a, std::uint32_t b) {
         if (a == kNone) return b;
@@ -272,6 +285,7 @@ private:
     std::unordered_map<std::string, std::uint32_t> index_;
     std::vector<const std::string*> table_;
     std::string scratch_;
+    std::string any_;
 };
 
 struct MemoKey {
@@ -328,9 +342,9 @@ private:
     std::unordered_set<std::string> external_files_;
     std::uint32_t tracked_count_ = 0;
 
-    std::vector<std::shared_ptr<pf::FlowNode>> nodes_;
-    std::unordered_map<std::string, std::uint32_t> position_;
-    std::vector<std::uint32_t> section_end_;
+    // The procedures, their order, entry points and ranges: the flow
+    // analyses' own model of the program.
+    pf::ControlFlowModel model_;
     std::vector<std::uint32_t> body_;  // block per position
     // Per position: the procedures an ALTER may send its `GO TO.` to.
     std::vector<std::vector<std::uint32_t>> altered_to_;
@@ -340,7 +354,6 @@ private:
     std::vector<IoRecord> io_;
     std::vector<EndRecord> ends_;
     std::uint32_t division_end_ = npos;
-    std::uint32_t entry_ = npos;
     std::int64_t statement_count_ = 0;
     std::int64_t io_statement_count_ = 0;
 
@@ -353,16 +366,26 @@ private:
     bool truncated_ = false;
     bool has_value_ = false;
     std::uint32_t value_ = kNone;
+    // The states before the reached I/O statements: per declared file of
+    // those naming it, and per open mode (INPUT, OUTPUT, I-O, EXTEND, by
+    // its bit's place) of those on a file open, or being opened, in it.
+    std::vector<std::string> io_by_file_;
+    std::vector<char> io_file_reached_;
+    std::array<std::string, 5> io_by_mode_;
+    std::array<char, 5> io_mode_reached_{};
+    // The states before the reached EXEC CICS commands.
+    bool cics_reached_ = false;
+    std::string at_cics_;
 
     void collect_files();
     void collect_records();
     // SORT, MERGE, RETURN and RELEASE: the files they name are used.
     void note_use(const st::CobolStatement& stmt, Kind kind);
     std::uint32_t file_of(const std::string& upper) const;
-    void collect_procedures(const models::CobolDivision& division);
     std::uint32_t position_of(const std::optional<std::string>& name) const;
-    std::uint32_t range_end(std::uint32_t first, const std::optional<std::string>& thru) const;
-    void compile(const models::CobolDivision& division);
+    bool range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t& a,
+                  std::uint32_t& b) const;
+    void compile();
     std::uint32_t new_block(std::vector<const models::ASTNode*> nodes,
                             std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>>& work);
     IoTarget make_target(const std::string& name, bool by_record) const;
@@ -371,8 +394,15 @@ private:
                    std::vector<std::uint32_t> arms);
     std::uint32_t new_end(std::string operation, std::uint32_t proc, std::optional<std::int64_t> line);
 
-    // The walk.
-    void walk(std::uint32_t entry);
+    // The walk: from every entry point until the states at the entries
+    // stop growing.
+    void walk();
+    // Walks from procedure `p` in sequence, entered in `state`.
+    void run_from(std::uint32_t p, std::uint32_t state);
+    // The state a declarative section is entered in: the union of the
+    // states at the statements that can pass control to it; none while no
+    // such statement was reached.
+    std::optional<std::string> declarative_entry(std::uint32_t p) const;
     void push(Frame f);
     // Pushes a frame of `kind` for the operation `op`, entered in the state
     // of the list frame `from` and inside its procedure and loop frames.
@@ -545,57 +575,9 @@ void Run::note_use(const st::CobolStatement& stmt, Kind kind) {
     }
 }
 
-void Run::collect_procedures(const models::CobolDivision& division) {
-    // The flow analysis's own procedure list: the same nodes, in the same
-    // order, as the flow report's "nodes".
-    pf::FlowNodeMap nodes;
-    std::vector<std::string> ordered;
-    std::vector<pf::FlowEdge> edges;
-    pf::NameSet exit_points;
-    std::vector<std::unique_ptr<pf::BranchNode>> branch_nodes;
-    std::vector<Json> external_calls;
-    std::vector<Json> cancellations;
-    pf::EdgeCollector collector(edges, ordered, external_calls, cancellations);
-    pf::ProcedureScanner scanner(nodes, ordered, edges, exit_points, branch_nodes, collector);
-    scanner.collect_procedures(division);
-    nodes_.reserve(ordered.size());
-    for (const std::string& name : ordered) {
-        position_.emplace(name, static_cast<std::uint32_t>(nodes_.size()));
-        nodes_.push_back(nodes.at(name));
-    }
-    const std::uint32_t n = static_cast<std::uint32_t>(nodes_.size());
-    section_end_.assign(n, n ? n - 1 : 0);
-    for (std::uint32_t i = n; i-- > 0;) {
-        if (i + 1 < n) section_end_[i] = nodes_[i + 1]->procedure_type == "SECTION" ? i : section_end_[i + 1];
-    }
-    std::uint32_t entry = npos;
-    for (std::uint32_t i = 0; i < n; ++i)
-        if (!scanner.declarative_procedures().count(nodes_[i]->name)) {
-            entry = i;
-            break;
-        }
-    entry_ = entry;
-}
-
 std::uint32_t Run::position_of(const std::optional<std::string>& name) const {
-    if (!non_empty(name)) return npos;
-    std::string upper = platform::upper(*name);
-    auto it = position_.find(upper);
-    if (it != position_.end()) return it->second;
-    // "P OF S", "P IN S": the paragraph's own name.
-    for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")}) {
-        const std::size_t at = upper.find(sep);
-        if (at == std::string::npos) continue;
-        it = position_.find(upper.substr(0, at));
-        if (it != position_.end()) return it->second;
-    }
-    return npos;
-}
-
-std::uint32_t Run::range_end(std::uint32_t first, const std::optional<std::string>& thru) const {
-    std::uint32_t last = first;
-    if (const std::uint32_t q = position_of(thru); q != npos && q >= first) last = q;
-    return nodes_[last]->procedure_type == "SECTION" ? section_end_[last] : last;
+    const std::optional<std::uint32_t> p = model_.resolve(name);
+    return p ? *p : npos;
 }
 
 std::uint32_t Run::new_end(std::string operation, std::uint32_t proc, std::optional<std::int64_t> line) {
@@ -646,43 +628,59 @@ constexpr std::array<st::Clause, 12> kPhrases = pf::_CLAUSE_BODY_ATTRS;
 std::vector<const models::ASTNode*> as_nodes(const st::StatementList& list) {
     return std::vector<const models::ASTNode*>(list.begin(), list.end());
 }
+std::vector<const models::ASTNode*> as_nodes(const models::NodeList& list) {
+    return std::vector<const models::ASTNode*>(list.begin(), list.end());
+}
 
-void Run::compile(const models::CobolDivision& division) {
-    const std::uint32_t n = static_cast<std::uint32_t>(nodes_.size());
-    // Every paragraph's statements under its flow node, in scan order.
+// The procedures a PERFORM (or SORT/MERGE procedure) runs, in `a`..`b`;
+// false when the first names no procedure. A THRU that names no procedure,
+// or one before the first, cannot run as written: the first procedure (a
+// section with its paragraphs) is taken to run alone and return.
+bool Run::range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t& a,
+                   std::uint32_t& b) const {
+    const pf::PerformRange range = model_.perform_range(first, thru);
+    if (range.first == pf::ControlProcedure::kNone) return false;
+    a = range.first;
+    b = range.last == pf::ControlProcedure::kNone ? model_.range_end(range.first) : range.last;
+    return true;
+}
+
+void Run::compile() {
+    const auto& procedures = model_.procedures;
+    const std::uint32_t n = static_cast<std::uint32_t>(procedures.size());
+    // Every procedure's statements, in text order.
     std::vector<std::vector<const models::ASTNode*>> bodies(n);
-    auto take = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
-        const std::optional<std::string> key = pf::ProcedureScanner::paragraph_key(para, section);
-        if (!key) return;
-        auto it = position_.find(*key);
-        if (it == position_.end()) return;
-        auto& body = bodies[it->second];
-        body.insert(body.end(), para.statements().begin(), para.statements().end());
-    };
-    for (const auto& [name, section] : division.section_map())
-        for (const models::CobolParagraph* para : section->paragraphs()) take(*para, section);
-    for (const models::CobolParagraph* para : division.paragraphs()) take(*para, nullptr);
+    for (std::uint32_t p = 0; p < n; ++p)
+        for (const models::CobolParagraph* para : procedures[p].bodies)
+            bodies[p].insert(bodies[p].end(), para->statements().begin(), para->statements().end());
 
     // Where a path runs off the end of the division: the last statement of
     // the last procedure (the procedure's own line when it has none).
     std::optional<std::int64_t> end_line;
     if (n > 0) {
-        if (nodes_[n - 1]->location) end_line = nodes_[n - 1]->location->line;
+        if (procedures[n - 1].node && procedures[n - 1].node->location)
+            end_line = procedures[n - 1].node->location->line;
         for (const models::ASTNode* stmt : bodies[n - 1])
             if (stmt->location) end_line = stmt->location->line;
     }
+    // The ALTERs of reachable procedures.
     altered_to_.assign(n, {});
-    tree_walk::preorder(static_cast<const models::ASTNode&>(division), [&](const models::ASTNode& node) {
-        const auto* alter = dynamic_cast<const st::AlterStatement*>(&node);
-        if (!alter) return;
-        for (const st::Alteration& a : alter->alterations) {
-            const std::uint32_t from = position_of(a.from_paragraph);
-            const std::uint32_t to = position_of(a.to_paragraph);
-            if (from == npos || to == npos) continue;
-            auto& targets = altered_to_[from];
-            if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+    for (std::uint32_t p = 0; p < n; ++p) {
+        if (!model_.reachable[p]) continue;
+        for (const models::ASTNode* stmt : bodies[p]) {
+            tree_walk::preorder(*stmt, [&](const models::ASTNode& node) {
+                const auto* alter = dynamic_cast<const st::AlterStatement*>(&node);
+                if (!alter) return;
+                for (const st::Alteration& a : alter->alterations) {
+                    const std::uint32_t from = position_of(a.from_paragraph);
+                    const std::uint32_t to = position_of(a.to_paragraph);
+                    if (from == npos || to == npos) continue;
+                    auto& targets = altered_to_[from];
+                    if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+                }
+            });
         }
-    });
+    }
     std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>> work;
     std::vector<std::uint32_t> work_proc;
     blocks_.reserve(n * 2 + 1);
@@ -715,16 +713,29 @@ void Run::compile(const models::CobolDivision& division) {
         for (const models::ASTNode* node : list) {
             const Kind kind = kind_of(*node);
             if (kind == Kind::NotAStatement) continue;
-            const auto* stmt = static_cast<const st::CobolStatement*>(node);
             ++blocks_[id].statements;
             ++statement_count_;
+            if (kind == Kind::Cics) {
+                Op command;
+                command.kind = OpKind::Cics;
+                push_op(command, {});
+                // EXEC CICS RETURN, XCTL and ABEND end the path.
+                if (!pf::ends_control(node)) continue;
+                const auto& cics = static_cast<const parsers::statements::ExecCicsStatement&>(*node);
+                Op op;
+                op.kind = OpKind::End;
+                op.record = new_end("EXEC CICS " + cics.cics_command, proc, line_of(*node));
+                push_op(op, {});
+                continue;
+            }
+            const auto* stmt = static_cast<const st::CobolStatement*>(node);
             auto phrase_arms = [&] {
                 std::vector<std::uint32_t> arms;
                 // The phrase bodies are children of the statement.
                 if (stmt->children().empty()) return arms;
                 for (st::Clause c : kPhrases) {
                     if (!stmt->has_clause(c)) continue;
-                    st::StatementList body = stmt->clause_statements(c);
+                    models::NodeList body = stmt->clause(c);
                     if (!body.empty()) arms.push_back(child(as_nodes(body)));
                 }
                 return arms;
@@ -734,10 +745,9 @@ void Run::compile(const models::CobolDivision& division) {
                 add_io_op(blocks_[id], *stmt, kind, proc, std::move(arms));
                 continue;
             }
-            // The flow analysis's terminator test, for the verbs that end a
+            // The flow model's terminator test, for the verbs that end a
             // path (its GO TO is walked below).
-            if ((kind == Kind::Stop || kind == Kind::Goback || kind == Kind::Exit) &&
-                pf::ProcedureScanner::_is_terminator(stmt)) {
+            if ((kind == Kind::Stop || kind == Kind::Goback || kind == Kind::Exit) && pf::ends_control(stmt)) {
                 const char* what = kind == Kind::Stop ? "STOP RUN" : kind == Kind::Goback ? "GOBACK" : "EXIT PROGRAM";
                 Op op;
                 op.kind = OpKind::End;
@@ -752,7 +762,8 @@ void Run::compile(const models::CobolDivision& division) {
                     const auto& s = static_cast<const st::IfStatement&>(*stmt);
                     Op op;
                     op.kind = OpKind::Branch;
-                    push_op(op, {child(as_nodes(s.then_statements())), child(as_nodes(s.else_statements()))});
+                    push_op(op, {child(as_nodes(s.clause(st::Clause::then_statements))),
+                                 child(as_nodes(s.clause(st::Clause::else_statements)))});
                     break;
                 }
                 case Kind::Evaluate: {
@@ -790,15 +801,12 @@ void Run::compile(const models::CobolDivision& division) {
                     Op op;
                     op.loop = s.perform_type != "SIMPLE";
                     if (non_empty(s.target_paragraph)) {
-                        const std::uint32_t first = position_of(s.target_paragraph);
-                        if (first == npos) break;
+                        if (!range_of(s.target_paragraph, s.thru_paragraph, op.a, op.b)) break;
                         op.kind = OpKind::PerformRange;
-                        op.a = first;
-                        op.b = range_end(first, s.thru_paragraph);
                         push_op(op, {});
                     } else {
                         op.kind = OpKind::PerformInline;
-                        push_op(op, {child(as_nodes(s.inline_statements()))});
+                        push_op(op, {child(as_nodes(s.clause(st::Clause::inline_statements)))});
                     }
                     break;
                 }
@@ -828,8 +836,8 @@ void Run::compile(const models::CobolDivision& division) {
                     }
                     Op op;
                     op.kind = OpKind::Sort;
-                    if (const std::uint32_t p = position_of(in); p != npos) op.a = p, op.b = range_end(p, in_thru);
-                    if (const std::uint32_t p = position_of(out); p != npos) op.c = p, op.d = range_end(p, out_thru);
+                    range_of(in, in_thru, op.a, op.b);
+                    range_of(out, out_thru, op.c, op.d);
                     if (op.a != npos || op.c != npos) push_op(op, {});
                     break;
                 }
@@ -841,10 +849,14 @@ void Run::compile(const models::CobolDivision& division) {
                         op.kind = OpKind::ExitParagraph;
                         push_op(op, {});
                     } else if (*s.exit_type == "SECTION") {
+                        const pf::ControlProcedure& here = procedures[proc];
+                        const std::uint32_t section = here.is_section ? proc : here.section;
+                        if (section == pf::ControlProcedure::kNone) break;
                         op.kind = OpKind::ExitSection;
-                        op.a = section_end_[proc];
+                        op.a = procedures[section].last;
+                        op.skip = op.a + 1 >= n;
                         std::vector<std::uint32_t> next;
-                        if (op.a + 1 < n) next.push_back(op.a + 1);
+                        if (model_.falls_into_next(op.a)) next.push_back(op.a + 1);
                         push_op(op, next);
                     } else if (s.exit_type->rfind("PERFORM", 0) == 0) {
                         op.kind = OpKind::ExitPerform;
@@ -922,6 +934,23 @@ void Run::record_end(std::uint32_t end, std::uint32_t state) {
 std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
     record.reached = true;
     std::string s = states_.get(state);
+    // The state before the statement, where an error or exception
+    // declarative may take over.
+    auto take = [&](std::string& into) {
+        for (std::size_t i = 0; i < s.size(); ++i) into[i] = static_cast<char>(into[i] | s[i]);
+    };
+    for (const IoTarget& t : record.targets) {
+        if (t.file == npos) continue;
+        io_file_reached_[t.file] = 1;
+        take(io_by_file_[t.file]);
+        if (t.tracked == npos) continue;
+        const std::uint8_t modes = record.verb == Verb::Open ? t.open_bit : s[t.tracked] & kOpenModes;
+        for (std::size_t m = 1; m < 5; ++m) {
+            if (!(modes & (1u << m))) continue;
+            io_mode_reached_[m] = 1;
+            take(io_by_mode_[m]);
+        }
+    }
     bool changed = false;
     for (IoTarget& t : record.targets) {
         if (t.tracked == npos) continue;
@@ -966,8 +995,10 @@ void Run::step_proc(std::size_t fi) {
         finish(f.acc);
         return;
     }
-    if (f.pos + 1 >= nodes_.size()) {
-        record_end(division_end_, s);
+    if (f.last == npos && !model_.falls_into_next(f.pos)) {
+        // The end of the division ends the path; the end of a declarative
+        // section goes back to the run time.
+        if (f.pos + 1 >= model_.procedures.size()) record_end(division_end_, s);
         memo_[f.memo] = MemoEntry{f.acc, true};
         finish(f.acc);
         return;
@@ -1057,12 +1088,22 @@ void Run::step_list(std::size_t fi) {
                     break;
                 }
                 if (op.refs_count == 0) {
-                    record_end(division_end_, f.state);
+                    // The end of the division, or of a declarative section
+                    // (back to the run time).
+                    if (op.skip) record_end(division_end_, f.state);
                     f.state = kNone;
                     break;
                 }
                 push_op_frame(FrameKind::Go, op_id, f);
                 return;
+            }
+            case OpKind::Cics: {
+                // Where a condition that a HANDLE passes on may be raised.
+                const std::string& state = states_.get(f.state);
+                cics_reached_ = true;
+                for (std::size_t i = 0; i < state.size(); ++i)
+                    at_cics_[i] = static_cast<char>(at_cics_[i] | state[i]);
+                break;
             }
             case OpKind::ExitPerform: {
                 if (f.loop_frame == npos) break;
@@ -1184,41 +1225,122 @@ void Run::step_go(std::size_t fi) {
     finish(op.kind == OpKind::Go && op.skip ? stack_[fi].state : kNone);
 }
 
-void Run::walk(std::uint32_t entry) {
+void Run::run_from(std::uint32_t p, std::uint32_t state) {
+    std::uint32_t out = kNone;
+    if (truncated_ || !call_range(p, npos, state, out)) return;
+    has_value_ = false;
+    while (!stack_.empty() && !truncated_) {
+        const std::size_t fi = stack_.size() - 1;
+        switch (stack_[fi].kind) {
+            case FrameKind::Proc: step_proc(fi); break;
+            case FrameKind::List: step_list(fi); break;
+            case FrameKind::Branch: step_branch(fi); break;
+            case FrameKind::Loop: step_loop(fi); break;
+            case FrameKind::Sort: step_sort(fi); break;
+            case FrameKind::Go: step_go(fi); break;
+        }
+    }
+    stack_.clear();
+}
+
+std::optional<std::string> Run::declarative_entry(std::uint32_t p) const {
+    // The USE at the head of the section says what passes control to it.
+    const st::UseStatement* use = nullptr;
+    for (const models::CobolParagraph* para : model_.procedures[p].bodies) {
+        for (const models::ASTNode* stmt : para->statements())
+            if ((use = dynamic_cast<const st::UseStatement*>(stmt))) break;
+        if (use) break;
+    }
+    // An error or exception procedure runs during an I/O statement on its
+    // files, or on a file open (or being opened) in its mode; any other
+    // (debugging, say), or one whose USE names something else, at any point
+    // of the run.
+    const bool on_io = use && use->use_type && (*use->use_type == "ERROR" || *use->use_type == "EXCEPTION") &&
+                       !use->file_names.empty();
+    if (!on_io) return states_.any();
+    std::string state(tracked_count_, 0);
+    bool reached = false;
+    for (const std::string& written : use->file_names) {
+        const std::string name = platform::upper(written);
+        const std::string* from = nullptr;
+        if (const std::uint32_t f = file_of(name); f != npos) {
+            if (io_file_reached_[f]) from = &io_by_file_[f];
+        } else if (const std::uint8_t bit = mode_bit(name)) {
+            std::size_t m = 0;
+            while (!(bit & (1u << m))) ++m;
+            if (io_mode_reached_[m]) from = &io_by_mode_[m];
+        } else {
+            return states_.any();
+        }
+        if (!from) continue;
+        reached = true;
+        for (std::size_t i = 0; i < state.size(); ++i) state[i] = static_cast<char>(state[i] | (*from)[i]);
+    }
+    if (!reached) return std::nullopt;
+    return state;
+}
+
+void Run::walk() {
     const std::int64_t per_statement = 100 * statement_count_;
     budget_ = budget_override_ > 0 ? budget_override_ : std::max<std::int64_t>(100000, per_statement);
-    // One run from the entry point with every file closed: the state at a
-    // procedure's entry is the union of the paths that reach it in that run,
-    // never the state a run ended in.
-    // A called subprogram is entered again in the states its returns left:
-    // its entry takes those in until nothing new comes.
+    io_by_file_.assign(files_.size(), std::string(tracked_count_, 0));
+    io_file_reached_.assign(files_.size(), 0);
+    io_by_mode_.fill(std::string(tracked_count_, 0));
+    at_cics_.assign(tracked_count_, 0);
+    const auto& kinds = model_.entry_kinds;
+    const std::uint32_t n = static_cast<std::uint32_t>(kinds.size());
+    // The program is entered with every file closed, at its first
+    // procedure or an ENTRY: the state at a procedure's entry is the union
+    // of the paths that reach it, never the state a run ended in. A called
+    // subprogram is entered again in the states its returns left.
+    // The run time passes control to a declarative section or a HANDLE
+    // label from inside the run: these are entered in the union of the
+    // states at the places they can be called from (a HANDLE CONDITION or
+    // AID label: the EXEC CICS commands; a HANDLE ABEND label: any point).
+    // Every entry takes in its states until nothing new comes.
     std::string initial(tracked_count_, static_cast<char>(kClosed));
     const bool again = returns_to_caller();
+    std::vector<std::optional<std::string>> entered(n);
+    constexpr std::uint8_t kFromInside = pf::kEntryDeclarative | pf::kEntryHandle | pf::kEntryAbend;
+    auto entry_state = [&](std::uint32_t p) -> std::optional<std::string> {
+        if (kinds[p] & pf::kEntryAbend) return states_.any();
+        std::optional<std::string> state;
+        if (kinds[p] & pf::kEntryDeclarative) state = declarative_entry(p);
+        if ((kinds[p] & pf::kEntryHandle) && cics_reached_) {
+            if (!state) state = at_cics_;
+            else
+                for (std::size_t i = 0; i < state->size(); ++i)
+                    (*state)[i] = static_cast<char>((*state)[i] | at_cics_[i]);
+        }
+        return state;
+    };
     for (;;) {
-        std::uint32_t out = kNone;
-        if (call_range(entry, npos, states_.intern(initial), out)) {
-            has_value_ = false;
-            while (!stack_.empty() && !truncated_) {
-                const std::size_t fi = stack_.size() - 1;
-                switch (stack_[fi].kind) {
-                    case FrameKind::Proc: step_proc(fi); break;
-                    case FrameKind::List: step_list(fi); break;
-                    case FrameKind::Branch: step_branch(fi); break;
-                    case FrameKind::Loop: step_loop(fi); break;
-                    case FrameKind::Sort: step_sort(fi); break;
-                    case FrameKind::Go: step_go(fi); break;
-                }
+        bool grew = false;
+        const std::uint32_t start = states_.intern(initial);
+        for (std::uint32_t p = 0; p < n; ++p)
+            if (kinds[p] & (pf::kEntryFirst | pf::kEntryStatement)) run_from(p, start);
+        for (std::uint32_t p = 0; p < n && !truncated_; ++p) {
+            if (!(kinds[p] & kFromInside)) continue;
+            const std::optional<std::string> state = entry_state(p);
+            if (!state || state == entered[p]) continue;
+            entered[p] = state;
+            grew = true;
+            run_from(p, states_.intern(*state));
+        }
+        if (truncated_) return;
+        if (again) {
+            std::string next = initial;
+            for (const EndRecord& e : ends_) {
+                if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
+                for (std::size_t i = 0; i < next.size(); ++i) next[i] = static_cast<char>(next[i] | e.seen[i]);
             }
-            stack_.clear();
+            if (next != initial) grew = true;
+            initial = std::move(next);
         }
-        if (!again || truncated_) return;
-        std::string next = initial;
-        for (const EndRecord& e : ends_) {
-            if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
-            for (std::size_t i = 0; i < next.size(); ++i) next[i] = static_cast<char>(next[i] | e.seen[i]);
-        }
-        if (next == initial) return;
-        initial = std::move(next);
+        // The runtime entries' states may have grown in their own walks.
+        for (std::uint32_t p = 0; p < n && !grew; ++p)
+            if ((kinds[p] & kFromInside) && entry_state(p) != entered[p]) grew = true;
+        if (!grew) return;
     }
 }
 
@@ -1237,10 +1359,10 @@ bool Run::returns_to_caller() const {
 IOSequenceReport Run::analyze() {
     collect_files();
     collect_records();
-    if (const models::CobolDivision* division = program_.procedure_division()) {
-        collect_procedures(*division);
-        compile(*division);
-        if (entry_ != npos) walk(entry_);
+    if (program_.procedure_division()) {
+        model_ = pf::build_control_flow_model(program_);
+        compile();
+        walk();
     }
     return build_report();
 }
@@ -1270,8 +1392,8 @@ IOSequenceReport Run::build_report() {
         }
     }
     auto procedure = [&](std::uint32_t proc) -> std::optional<std::string> {
-        if (proc >= nodes_.size()) return std::nullopt;
-        return nodes_[proc]->name;
+        if (proc >= model_.procedures.size()) return std::nullopt;
+        return model_.procedures[proc].key;
     };
     for (const IoRecord& r : io_) {
         if (!r.reached) continue;

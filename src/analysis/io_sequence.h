@@ -8,16 +8,25 @@
 // and GIVING, take no lifecycle checks.
 //
 // The state of a file is the set of modes it may be in: CLOSED, INPUT,
-// OUTPUT, I-O, EXTEND; every file starts CLOSED. The walk starts at the
-// first procedure after the declaratives (which are not walked) and follows
-// fall-through, PERFORM ranges (loops until the state stops growing, joined
-// with zero iterations), SORT and MERGE procedures, GO TO and the arms of
-// IF, EVALUATE, SEARCH and the conditional phrases, joining the states of
-// the paths that meet. A PERFORM range and a GO TO target are walked once
-// per entry state; a range entered again while it is being walked passes
-// the state on unchanged (a GO TO back into it adds nothing). The walk stops
-// after 100 statement visits per statement of the division (at least
-// 100,000), and the report then says "truncated".
+// OUTPUT, I-O, EXTEND; every file starts CLOSED. The walk follows control
+// as the flow analyses' model has it: from each entry point (the first
+// procedure after the declaratives and each procedure holding ENTRY, with
+// every file closed; each declarative section and EXEC CICS HANDLE label,
+// in the union of the states at the places the run time can pass control
+// to it from), through fall-through, PERFORM ranges (loops until the state
+// stops growing, joined with zero iterations), SORT and MERGE procedures,
+// GO TO and the arms of IF, EVALUATE, SEARCH and the conditional phrases,
+// joining the states of the paths that meet. The state at a procedure's
+// entry is the union of the states on the paths that reach it, never the
+// state a run ended in; only a called program (USING or a LINKAGE
+// SECTION) that returns is entered again, in the states its returns left.
+// A path ends at STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN, XCTL
+// and ABEND, and at the end of the division; the end of a declarative
+// section goes back to the run time. A PERFORM range and a GO TO target
+// are walked once per entry state; a range entered again while it is
+// being walked passes the state on unchanged (a GO TO back into it adds
+// nothing). The walk stops after 100 statement visits per statement of
+// the division (at least 100,000), and the report then says "truncated".
 //
 // A rule is an error when every state reaching the statement breaks it and
 // a warning when some do; the states of a finding are the union over every
@@ -64,8 +73,9 @@ struct IOSequenceFinding {
     std::string severity;
     std::string file;
     // The verb ("READ"), the statement that ended the path ("STOP RUN",
-    // "GOBACK", "EXIT PROGRAM", "END" for the end of the division), or
-    // "SELECT" for an unused file.
+    // "GOBACK", "EXIT PROGRAM", "EXEC CICS RETURN", "EXEC CICS XCTL",
+    // "EXEC CICS ABEND", "END" for the end of the division), or "SELECT"
+    // for an unused file.
     std::string operation;
     // The procedure holding the statement; none for an unused file.
     std::optional<std::string> paragraph;

@@ -210,6 +210,12 @@ const Row kRows[] = {
       "IF W = 0 GO TO P-EXIT END-IF", "MOVE 1 TO W.", "P-EXIT.", "EXIT.", "P-AFTER.", "OPEN INPUT A-FILE",
       "STOP RUN."},
      {}},
+    // The second paragraph of a name keeps its own place: the PERFORM runs
+    // the first one only.
+    {"a_repeated_paragraph_name_is_two_procedures",
+     {"P-MAIN.", "PERFORM P-DUP", "CLOSE A-FILE", "STOP RUN.", "P-DUP.", "OPEN INPUT A-FILE.", "P-OTHER.",
+      "STOP RUN.", "P-DUP.", "CLOSE A-FILE."},
+     {}},
     {"unreached_statements_give_no_finding",
      {"P-MAIN.", "STOP RUN.", "P-NEVER.", "READ A-FILE", "CLOSE B-FILE."},
      {}},
@@ -369,16 +375,127 @@ TEST(IOSequence, ExternalFilesAndSortFilesTakeNoLifecycleChecks) {
     EXPECT_THAT(IOSequenceAnalyzer().analyze(*program).findings, IsEmpty());
 }
 
-TEST(IOSequence, DeclarativesAreNotWalkedAndTheWalkStartsAfterThem) {
+// The entry points of the flow model: declarative sections, HANDLE labels
+// and ENTRY procedures are walked too, each in the states the run can be
+// in where control enters it; EXEC CICS RETURN, XCTL and ABEND end a path.
+struct EntryRow {
+    const char* name;
+    std::vector<std::string> procedure;
+    std::vector<std::string> expected;
+    std::int64_t unreached;
+};
+
+class IOSequenceEntries : public ::testing::TestWithParam<EntryRow> {};
+
+TEST_P(IOSequenceEntries, WalksFromEveryEntryPoint) {
+    const EntryRow& row = GetParam();
+    const IOSequenceReport report = run(row.procedure);
+    EXPECT_THAT(findings(report), ElementsAreArray(row.expected)) << row.name;
+    EXPECT_EQ(report.unreached_io_statements, row.unreached) << row.name;
+}
+
+const std::vector<std::string> kMainLine = {
+    "P-MAIN SECTION.", "P-FIRST.", "OPEN INPUT A-FILE", "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE",
+    "STOP RUN."};
+
+std::vector<std::string> with_declaratives(std::vector<std::string> declaratives) {
+    declaratives.insert(declaratives.begin(), "DECLARATIVES.");
+    declaratives.push_back("END DECLARATIVES.");
+    declaratives.insert(declaratives.end(), kMainLine.begin(), kMainLine.end());
+    return declaratives;
+}
+
+const EntryRow kEntryRows[] = {
+    // Entered during an I/O statement on A-FILE: the failed OPEN finds it
+    // closed, the READ and the CLOSE open.
+    {"error_declarative_takes_the_states_at_its_files_statements",
+     with_declaratives({"P-ERR SECTION.", "USE AFTER STANDARD ERROR PROCEDURE ON A-FILE.", "P-ERR-1.",
+                        "CLOSE A-FILE."}),
+     {"CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-ERR-1 CLOSED,INPUT"}, 0},
+    // B-FILE opened there is left open where that path stops the run; the
+    // end of the section goes back to the run time and ends no path.
+    {"declarative_opens_a_file_and_stops_the_run",
+     with_declaratives({"P-ERR SECTION.", "USE AFTER ERROR PROCEDURE ON A-FILE.", "P-ERR-1.", "OPEN OUTPUT B-FILE",
+                        "WRITE B-REC", "IF W = 0 STOP RUN END-IF."}),
+     {"LEFT_OPEN warning A-FILE STOP RUN P-ERR-1 CLOSED,INPUT", "LEFT_OPEN warning B-FILE STOP RUN P-ERR-1 OUTPUT"},
+     0},
+    // An open-mode USE: only statements on a file open (or being opened)
+    // INPUT call it, and B-FILE is never open then.
+    {"open_mode_declarative_takes_the_states_of_that_mode",
+     with_declaratives({"P-ERR SECTION.", "USE AFTER ERROR PROCEDURE ON INPUT.", "P-ERR-1.", "CLOSE B-FILE."}),
+     {"CLOSE_WHILE_CLOSED error B-FILE CLOSE P-ERR-1 CLOSED"}, 0},
+    // No statement on X-FILE is reached: its declarative never runs.
+    {"declarative_of_a_file_no_statement_reaches_is_not_entered",
+     with_declaratives({"P-ERR SECTION.", "USE AFTER ERROR PROCEDURE ON X-FILE.", "P-ERR-1.", "CLOSE X-FILE."}),
+     {}, 1},
+    // A HANDLE CONDITION label is entered in the states at the EXEC CICS
+    // commands: B-FILE is closed at each.
+    {"handle_label_path_opens_a_file",
+     {"P-MAIN.", "EXEC CICS HANDLE CONDITION NOTFND(P-ERR) END-EXEC", "EXEC CICS READ FILE('F') INTO(W) END-EXEC",
+      "EXEC CICS RETURN END-EXEC.", "P-NEVER.", "GOBACK.", "P-ERR.", "OPEN OUTPUT B-FILE", "WRITE B-REC",
+      "GOBACK."},
+     {"LEFT_OPEN warning B-FILE GOBACK P-ERR OUTPUT"}, 0},
+    {"handle_label_takes_the_states_at_the_cics_commands",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "EXEC CICS HANDLE AID PF3(P-END) END-EXEC",
+      "EXEC CICS RECEIVE INTO(W) END-EXEC", "CLOSE A-FILE", "GOBACK.", "P-END.", "OPEN INPUT A-FILE",
+      "CLOSE A-FILE", "GOBACK."},
+     {"OPEN_WHILE_OPEN error A-FILE OPEN P-END INPUT"}, 0},
+    // A HANDLE ABEND label may take over at any point of the run.
+    {"handle_abend_label_is_entered",
+     {"P-MAIN.", "EXEC CICS HANDLE ABEND LABEL(P-ABEND) END-EXEC", "OPEN INPUT A-FILE", "CLOSE A-FILE",
+      "EXEC CICS RETURN END-EXEC.", "P-ABEND.", "CLOSE A-FILE", "EXEC CICS ABEND ABCODE('X') END-EXEC."},
+     {"CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-ABEND CLOSED,INPUT"}, 0},
+    // The CLOSE after the RETURN is on no path: the file is left open at
+    // the RETURN, and the paragraph after it is not reached.
+    {"cics_return_ends_the_path",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "EXEC CICS RETURN END-EXEC", "CLOSE A-FILE.", "P-NEXT.", "CLOSE A-FILE",
+      "GOBACK."},
+     {"LEFT_OPEN warning A-FILE EXEC CICS RETURN P-MAIN INPUT"}, 2},
+    {"cics_xctl_in_one_arm_ends_that_path",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 0 EXEC CICS XCTL PROGRAM('NEXT') END-EXEC END-IF", "CLOSE A-FILE",
+      "CLOSE A-FILE", "GOBACK."},
+     {"LEFT_OPEN warning A-FILE EXEC CICS XCTL P-MAIN INPUT",
+      "CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED"}, 0},
+    {"cics_abend_ends_the_path",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "EXEC CICS ABEND ABCODE('E1') END-EXEC.", "P-NEXT.", "CLOSE A-FILE",
+      "GOBACK."},
+     {"LEFT_OPEN warning A-FILE EXEC CICS ABEND P-MAIN INPUT"}, 1},
+    // LINK returns: the CLOSE after it is on the path.
+    {"cics_link_goes_on",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "EXEC CICS LINK PROGRAM('SUB') END-EXEC", "CLOSE A-FILE", "GOBACK."},
+     {}, 0},
+    // An ENTRY procedure is entered as the program is, with every file
+    // closed, never in the state the main line ended in.
+    {"entry_procedure_is_walked_from_closed_files",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "GOBACK.",
+      "P-ALT.", "ENTRY \"ALTENT\"", "READ A-FILE AT END MOVE 1 TO W END-READ", "GOBACK."},
+     {"READ_NOT_OPEN_INPUT error A-FILE READ P-ALT CLOSED"}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, IOSequenceEntries, ::testing::ValuesIn(kEntryRows),
+                         [](const ::testing::TestParamInfo<EntryRow>& info) { return std::string(info.param.name); });
+
+TEST(IOSequence, AnEntryOfACalledProgramTakesTheStatesItsReturnsLeft) {
+    // Called through its program name it opens A-FILE and returns; called
+    // through ALTENT it reads and closes it.
+    std::vector<std::string> storage = {"01  W PIC 9.", "LINKAGE SECTION.", "01  L PIC 9."};
     auto program = parse_clean(fixed_program(
-        "DECL", {"01  W PIC 9."},
-        {"DECLARATIVES.", "P-ERR SECTION.", "USE AFTER STANDARD ERROR PROCEDURE ON A-FILE.", "P-ERR-1.",
-         "CLOSE A-FILE.", "END DECLARATIVES.", "P-MAIN SECTION.", "P-FIRST.", "OPEN INPUT A-FILE",
-         "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "STOP RUN."},
+        "SUBPROG", storage,
+        {"P-MAIN.", "OPEN INPUT A-FILE", "GOBACK.", "P-ALT.", "ENTRY \"ALTENT\"",
+         "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "GOBACK."},
         kFiles));
     const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
-    EXPECT_THAT(findings(report), IsEmpty());
-    EXPECT_EQ(report.unreached_io_statements, 1);
+    EXPECT_THAT(findings(report),
+                ElementsAre("OPEN_WHILE_OPEN warning A-FILE OPEN P-MAIN CLOSED,INPUT",
+                            "LEFT_OPEN warning A-FILE GOBACK P-MAIN INPUT",
+                            "READ_NOT_OPEN_INPUT warning A-FILE READ P-ALT CLOSED,INPUT",
+                            "CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-ALT CLOSED,INPUT"));
+}
+
+TEST(IOSequence, ADebuggingDeclarativeTakesEveryStateOfTheRun) {
+    const IOSequenceReport report =
+        run(with_declaratives({"P-DBG SECTION.", "USE FOR DEBUGGING ON P-FIRST.", "P-DBG-1.", "CLOSE A-FILE."}));
+    EXPECT_THAT(findings(report), ElementsAre("CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-DBG-1 CLOSED,INPUT"));
 }
 
 TEST(IOSequence, BadInputGivesAWholeReport) {

@@ -128,7 +128,7 @@ struct Transfer {
     Kind kind;
     FlowEdgeType type;
     std::uint32_t a;  // perform: first; go/handle: target; alter: the altered procedure; exit_section: last
-    std::uint32_t b;  // perform: last (kNone: in sequence); alter: the new target
+    std::uint32_t b;  // perform: last (kNone: in sequence); alter: the new target; handle: the EntryKind
 };
 
 class Builder {
@@ -149,8 +149,6 @@ private:
     std::vector<std::uint32_t> first_transfer_;  // per procedure, then one past the last
     std::vector<char> holds_goto_;
     std::vector<char> holds_entry_;
-    // The later procedures of a repeated name.
-    std::unordered_map<std::string, std::vector<std::uint32_t>> repeats_;
 
     // The walk's state.
     bool sequence_only_ = false;
@@ -168,10 +166,7 @@ private:
     void add_procedure(std::string key, bool is_section, const models::CobolProcedure* node, std::uint32_t section,
                        bool declarative);
     void warn(std::string text) { m_.warnings.push_back(std::move(text)); }
-    std::optional<std::uint32_t> resolve(const std::optional<std::string>& name) const;
-    std::uint32_t range_end(std::uint32_t p) const {
-        return m_.procedures[p].is_section ? m_.procedures[p].last : p;
-    }
+    std::optional<std::uint32_t> resolve(const std::optional<std::string>& name) const { return m_.resolve(name); }
     void add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type, const std::optional<std::string>& first,
                    const std::optional<std::string>& last, std::string_view verb);
     void walk_procedure(std::uint32_t p);
@@ -180,7 +175,7 @@ private:
     void reach(std::uint32_t p, std::uint32_t ctx, std::uint32_t from, FlowEdgeType type);
     void go_to(std::uint32_t from, std::uint32_t target, FlowEdgeType type);
     void fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type);
-    void enter(std::uint32_t p);
+    void enter(std::uint32_t p, EntryKind kind);
     void process(std::uint32_t s);
 };
 
@@ -194,7 +189,7 @@ void Builder::add_procedure(std::string key, bool is_section, const models::Cobo
     const auto position = static_cast<std::uint32_t>(m_.procedures.size());
     proc.last = position;
     proc.repeated = !m_.index.emplace(key, position).second;
-    if (proc.repeated) repeats_[key].push_back(position);
+    if (proc.repeated) m_.repeats[key].push_back(position);
     proc.key = std::move(key);
     m_.procedures.push_back(std::move(proc));
 }
@@ -243,32 +238,6 @@ void Builder::inventory(const models::CobolDivision& division) {
     for (const models::CobolSection* s : others) add_section(*s);
 }
 
-std::optional<std::uint32_t> Builder::resolve(const std::optional<std::string>& name) const {
-    if (!has_text(name)) return std::nullopt;
-    std::string key = platform::upper(*name);
-    // A paragraph qualified by its section: "P OF S" or "P IN S".
-    std::string qualifier;
-    for (std::string_view word : {" OF ", " IN "}) {
-        if (const std::size_t at = key.find(word); at != std::string::npos) {
-            qualifier = std::string(platform::strip(std::string_view(key).substr(at + word.size())));
-            key = std::string(platform::strip(std::string_view(key).substr(0, at)));
-            break;
-        }
-    }
-    auto it = m_.index.find(key);
-    if (it == m_.index.end()) return std::nullopt;
-    if (qualifier.empty()) return it->second;
-    auto in_section = [&](std::uint32_t p) {
-        const std::uint32_t section = m_.procedures[p].section;
-        return section != kNone && m_.procedures[section].key == qualifier;
-    };
-    if (in_section(it->second)) return it->second;
-    if (auto more = repeats_.find(key); more != repeats_.end())
-        for (std::uint32_t p : more->second)
-            if (in_section(p)) return p;
-    return it->second;
-}
-
 void Builder::add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type,
                         const std::optional<std::string>& first, const std::optional<std::string>& last,
                         std::string_view verb) {
@@ -279,30 +248,23 @@ void Builder::add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_ty
         return;
     }
     const std::string& where = m_.procedures[p].key;
-    const std::optional<std::uint32_t> start = resolve(first);
-    if (!start) {
-        warn(std::string(verb) + " target '" + *first + "' in '" + where + "' names no procedure");
-        return;
+    const PerformRange range = m_.perform_range(first, last);
+    switch (range.fault) {
+        case PerformRange::Fault::no_first:
+            warn(std::string(verb) + " target '" + *first + "' in '" + where + "' names no procedure");
+            return;
+        case PerformRange::Fault::no_last:
+            warn(std::string(verb) + " THRU end '" + *last + "' in '" + where +
+                 "' names no procedure; '" + platform::upper(*first) + "' is taken to run on in sequence");
+            break;
+        case PerformRange::Fault::backwards:
+            warn(std::string(verb) + " range '" + platform::upper(*first) + "' THRU '" + platform::upper(*last) +
+                 "' in '" + where + "' ends before it starts; '" + platform::upper(*first) +
+                 "' is taken to run on in sequence");
+            break;
+        case PerformRange::Fault::none: break;
     }
-    if (!has_text(last)) {
-        transfers_.push_back({Transfer::Kind::perform, type, *start, range_end(*start)});
-        return;
-    }
-    const std::optional<std::uint32_t> end = resolve(last);
-    if (!end) {
-        warn(std::string(verb) + " THRU end '" + *last + "' in '" + where +
-             "' names no procedure; '" + platform::upper(*first) + "' is taken to run on in sequence");
-        transfers_.push_back({Transfer::Kind::perform, thru_type, *start, kNone});
-        return;
-    }
-    const std::uint32_t stop = range_end(*end);
-    if (stop < *start) {
-        warn(std::string(verb) + " range '" + platform::upper(*first) + "' THRU '" + platform::upper(*last) + "' in '" +
-             where + "' ends before it starts; '" + platform::upper(*first) + "' is taken to run on in sequence");
-        transfers_.push_back({Transfer::Kind::perform, thru_type, *start, kNone});
-        return;
-    }
-    transfers_.push_back({Transfer::Kind::perform, thru_type, *start, stop});
+    transfers_.push_back({Transfer::Kind::perform, has_text(last) ? thru_type : type, range.first, range.last});
 }
 
 void Builder::walk_procedure(std::uint32_t p) {
@@ -396,9 +358,11 @@ void Builder::walk_procedure(std::uint32_t p) {
                         }
                         break;
                     }
+                    const std::uint32_t entry_kind =
+                        cics.options.empty() || cics.options.front().first != "ABEND" ? kEntryHandle : kEntryAbend;
                     for (const std::string& label : handle_labels(cics)) {
                         if (const auto t = resolve(label))
-                            transfers_.push_back({Transfer::Kind::handle, FlowEdgeType::GOTO, *t, 0});
+                            transfers_.push_back({Transfer::Kind::handle, FlowEdgeType::GOTO, *t, entry_kind});
                         else
                             warn("HANDLE label '" + label + "' in '" + proc.key + "' names no procedure");
                     }
@@ -470,18 +434,13 @@ void Builder::go_to(std::uint32_t from, std::uint32_t target, FlowEdgeType type)
 
 void Builder::fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type) {
     std::uint32_t ctx = m_.states[from].second;
-    const std::size_t n = m_.procedures.size();
     // EXIT SECTION can leave the range for the end of its section.
     if (ctx != 0 && (p < m_.ranges[ctx - 1].first || p > m_.ranges[ctx - 1].second)) ctx = 0;
     if (ctx != 0) {
         // Out of the range's last procedure the PERFORM returns.
         if (p == m_.ranges[ctx - 1].second) return;
-    } else {
-        if (p + 1 >= n) return;
-        // A declarative section returns to the run time at its end.
-        const ControlProcedure& proc = m_.procedures[p];
-        if (proc.declarative && !m_.procedures[p + 1].declarative) return;
-        if (proc.declarative && m_.procedures[p + 1].is_section) return;
+    } else if (!m_.falls_into_next(p)) {
+        return;
     }
     if (type == FlowEdgeType::FALL_THROUGH) {
         m_.falls_through[p] = 1;
@@ -490,7 +449,8 @@ void Builder::fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type) {
     reach(p + 1, ctx, from, type);
 }
 
-void Builder::enter(std::uint32_t p) {
+void Builder::enter(std::uint32_t p, EntryKind kind) {
+    m_.entry_kinds[p] |= kind;
     if (entry_listed_.insert(m_.procedures[p].key).second) m_.entry_points.push_back(m_.procedures[p].key);
     reach(p, 0, kNone, FlowEdgeType::GOTO);
 }
@@ -508,7 +468,7 @@ void Builder::process(std::uint32_t s) {
             case Transfer::Kind::go: go_to(s, t.a, t.type); break;
             case Transfer::Kind::exit_section: fall_off(s, t.a, t.type); break;
             case Transfer::Kind::handle:
-                if (first_visit) enter(t.a);
+                if (first_visit) enter(t.a, static_cast<EntryKind>(t.b));
                 break;
             case Transfer::Kind::alter:
                 if (!first_visit) break;
@@ -551,19 +511,20 @@ bool Builder::follow(bool in_sequence_only, std::size_t bound) {
     altered_to_.assign(n, {});
     processed_.assign(n, 0);
     entry_listed_.clear();
+    m_.entry_kinds.assign(n, 0);
     if (n == 0) return true;
 
     // The first procedure after the declaratives, the ENTRY procedures, the
     // declarative sections.
     for (std::uint32_t p = 0; p < n; ++p) {
         if (m_.procedures[p].declarative) continue;
-        enter(p);
+        enter(p, kEntryFirst);
         break;
     }
     for (std::uint32_t p = 0; p < n; ++p)
-        if (holds_entry_[p]) enter(p);
+        if (holds_entry_[p]) enter(p, kEntryStatement);
     for (std::uint32_t p = 0; p < n; ++p)
-        if (m_.procedures[p].declarative && m_.procedures[p].is_section) enter(p);
+        if (m_.procedures[p].declarative && m_.procedures[p].is_section) enter(p, kEntryDeclarative);
 
     for (std::size_t head = 0; head < queue_.size() && !over_bound_; ++head) process(queue_[head]);
     return !over_bound_;
@@ -690,6 +651,67 @@ std::optional<std::uint32_t> ControlFlowModel::find(std::string_view key) const 
 bool ControlFlowModel::is_reachable(std::string_view key) const {
     const std::optional<std::uint32_t> first = find(key);
     return first && name_reachable[*first];
+}
+
+std::optional<std::uint32_t> ControlFlowModel::resolve(const std::optional<std::string>& name) const {
+    if (!has_text(name)) return std::nullopt;
+    std::string key = platform::upper(*name);
+    // A paragraph qualified by its section: "P OF S" or "P IN S".
+    std::string qualifier;
+    for (std::string_view word : {" OF ", " IN "}) {
+        if (const std::size_t at = key.find(word); at != std::string::npos) {
+            qualifier = std::string(platform::strip(std::string_view(key).substr(at + word.size())));
+            key = std::string(platform::strip(std::string_view(key).substr(0, at)));
+            break;
+        }
+    }
+    auto it = index.find(key);
+    if (it == index.end()) return std::nullopt;
+    if (qualifier.empty()) return it->second;
+    auto in_section = [&](std::uint32_t p) {
+        const std::uint32_t section = procedures[p].section;
+        return section != kNone && procedures[section].key == qualifier;
+    };
+    if (in_section(it->second)) return it->second;
+    if (auto more = repeats.find(key); more != repeats.end())
+        for (std::uint32_t p : more->second)
+            if (in_section(p)) return p;
+    return it->second;
+}
+
+PerformRange ControlFlowModel::perform_range(const std::optional<std::string>& first,
+                                             const std::optional<std::string>& thru) const {
+    PerformRange range;
+    const std::optional<std::uint32_t> start = resolve(first);
+    if (!start) {
+        range.fault = PerformRange::Fault::no_first;
+        return range;
+    }
+    range.first = *start;
+    if (!has_text(thru)) {
+        range.last = range_end(*start);
+        return range;
+    }
+    const std::optional<std::uint32_t> end = resolve(thru);
+    if (!end) {
+        range.fault = PerformRange::Fault::no_last;
+        return range;
+    }
+    if (range_end(*end) < *start) {
+        range.fault = PerformRange::Fault::backwards;
+        return range;
+    }
+    range.last = range_end(*end);
+    return range;
+}
+
+bool ControlFlowModel::falls_into_next(std::uint32_t p) const {
+    if (p + 1 >= procedures.size()) return false;
+    // A declarative section returns to the run time at its end.
+    const ControlProcedure& proc = procedures[p];
+    if (proc.declarative && !procedures[p + 1].declarative) return false;
+    if (proc.declarative && procedures[p + 1].is_section) return false;
+    return true;
 }
 
 ControlFlowModel build_control_flow_model(const models::CobolProgram& program, std::size_t states_per_procedure) {

@@ -86,6 +86,30 @@ struct ControlProcedure {
     static constexpr std::uint32_t kNone = static_cast<std::uint32_t>(-1);
 };
 
+// The ways control enters a procedure from outside, as bits.
+enum EntryKind : std::uint8_t {
+    kEntryFirst = 1,        // the first procedure after the declaratives
+    kEntryStatement = 2,    // holds an ENTRY statement
+    kEntryDeclarative = 4,  // a declarative section: the run time calls it
+    kEntryHandle = 8,       // an EXEC CICS HANDLE CONDITION/AID label
+    kEntryAbend = 16,       // an EXEC CICS HANDLE ABEND label
+};
+
+// The procedures a PERFORM p [THRU q] runs, by position.
+struct PerformRange {
+    enum class Fault : std::uint8_t {
+        none,
+        no_first,   // p names no procedure: nothing runs
+        no_last,    // q names no procedure: p runs on in sequence
+        backwards,  // q comes before p: p runs on in sequence
+    };
+    std::uint32_t first = ControlProcedure::kNone;
+    // The last procedure of the range (a section's last paragraph); kNone
+    // when `first` runs on in sequence.
+    std::uint32_t last = ControlProcedure::kNone;
+    Fault fault = Fault::none;
+};
+
 // One step between two states.
 struct ControlStep {
     std::uint32_t from;
@@ -116,6 +140,9 @@ struct ControlFlowModel {
     // Procedure names: the first procedure, the ENTRY procedures, the
     // declarative sections, the HANDLE labels, each once.
     std::vector<std::string> entry_points;
+    // Per procedure: the EntryKind bits of the ways it is entered from
+    // outside; 0 for none.
+    std::vector<std::uint8_t> entry_kinds;
     // The reached states: (procedure, context), context 0 being "in
     // sequence"; and the steps between them (a PERFORM's step goes to the
     // first state of its range; no step stands for a return).
@@ -136,8 +163,24 @@ struct ControlFlowModel {
     std::optional<std::uint32_t> find(std::string_view key) const;
     // Whether some procedure of that name is reachable.
     bool is_reachable(std::string_view key) const;
+    // The procedure a name as written refers to: "P", or "P OF S" / "P IN
+    // S" for the paragraph P of section S; the first of the name when the
+    // qualifier picks none. None for no name or a name no procedure bears.
+    std::optional<std::uint32_t> resolve(const std::optional<std::string>& written) const;
+    // The range of a PERFORM (or SORT/MERGE procedure) `first` THRU `thru`
+    // (no THRU: `first` alone, a section being its paragraphs).
+    PerformRange perform_range(const std::optional<std::string>& first, const std::optional<std::string>& thru) const;
+    // A section's last paragraph, any other procedure itself.
+    std::uint32_t range_end(std::uint32_t p) const { return procedures[p].is_section ? procedures[p].last : p; }
+    // Whether control that falls off the end of `p` while it runs in
+    // sequence goes on into the next procedure: not at the end of the
+    // division, nor out of a declarative section (it returns to the run
+    // time).
+    bool falls_into_next(std::uint32_t p) const;
 
     std::unordered_map<std::string, std::uint32_t> index;
+    // The later procedures of a repeated name.
+    std::unordered_map<std::string, std::vector<std::uint32_t>> repeats;
 };
 
 // Whether control never goes on after the statement `node` (a GO TO without
