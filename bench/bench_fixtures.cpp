@@ -3,11 +3,17 @@
 // the timing; and reports of 100 and 1,000 READ boundaries of one record of
 // 20 fields at 100 rows (the time per cell should stay flat, and near the
 // value factory's own cost per cell).
+//
+// Scenario-driven generation (generate_with_scenarios): the corpus in modes
+// "branches" and "all" at one row per file (below the parse of the corpus);
+// and programs of 100 and 1,000 IFs on the fields of one READ record (the
+// time per scenario x boundary should stay flat).
 #include <benchmark/benchmark.h>
 
 #include "bench_corpus.h"
 #include "bench_records.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,5 +99,90 @@ void BM_FixturesReads(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) * 100 * 20);
 }
 BENCHMARK(BM_FixturesReads)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The rows and cells of a bundle's fixtures.
+std::int64_t cells_of(const FixtureBundle& bundle) {
+    std::int64_t cells = 0;
+    for (const trellan::generators::Scenario& scenario : bundle.scenarios)
+        for (const trellan::generators::BoundaryFixture& fixture : scenario.fixtures)
+            for (const trellan::generators::FixtureRow& row : fixture.sequence) cells += static_cast<std::int64_t>(row.size());
+    return cells;
+}
+
+// Modes by benchmark argument.
+const char* const kModes[] = {"branches", "all"};
+
+void BM_FixtureScenariosCorpus(benchmark::State& state) {
+    const auto& corpus = trellan_bench::parsed_corpus();
+    if (corpus.programs.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    const char* mode = kModes[state.range(0)];
+    state.SetLabel(mode);
+    const Inventoried& inv = corpus_inventories();
+    trellan::records::DataGeneratorOptions opts;
+    opts.rows = 1;
+    const ProgramFixtureGenerator gen(opts);
+    std::int64_t scenarios = 0;
+    std::int64_t cells = 0;
+    for (auto _ : state) {
+        scenarios = 0;
+        cells = 0;
+        for (std::size_t i = 0; i < corpus.programs.size(); ++i) {
+            FixtureBundle bundle = gen.generate_with_scenarios(*corpus.programs[i], *inv.indexes[i], inv.reports[i], mode, 42);
+            scenarios += static_cast<std::int64_t>(bundle.scenarios.size());
+            cells += cells_of(bundle);
+            benchmark::DoNotOptimize(bundle.scenarios.data());
+        }
+    }
+    state.counters["scenarios"] = static_cast<double>(scenarios);
+    state.counters["cells"] = static_cast<double>(cells);
+    state.SetBytesProcessed(static_cast<std::int64_t>(corpus.bytes * state.iterations()));
+}
+BENCHMARK(BM_FixtureScenariosCorpus)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A program that reads one record of 20 fields and tests them in `ifs` IFs,
+// IF i on field i mod 20 against its own value: the arms of one field cannot
+// share a scenario, those of different fields can.
+std::string if_program(std::int64_t ifs) {
+    std::string text =
+        "IDENTIFICATION DIVISION.\nPROGRAM-ID. IFS.\nENVIRONMENT DIVISION.\nINPUT-OUTPUT SECTION.\n"
+        "FILE-CONTROL.\n    SELECT IN-FILE ASSIGN TO 'IN' FILE STATUS IS WS-FS.\nDATA DIVISION.\nFILE SECTION.\n"
+        "FD IN-FILE.\n01 IN-REC.\n";
+    for (int f = 0; f < 20; ++f) text += "   05 IN-F" + std::to_string(f) + (f % 2 ? " PIC 9(6).\n" : " PIC X(6).\n");
+    text += "WORKING-STORAGE SECTION.\n01 WS-FS PIC XX.\n01 WS-HITS PIC 9(6) VALUE 0.\n"
+            "PROCEDURE DIVISION.\nMAIN-PARA.\n    OPEN INPUT IN-FILE.\n    READ IN-FILE.\n";
+    for (std::int64_t i = 0; i < ifs; ++i) {
+        const std::int64_t f = i % 20;
+        const std::string value = f % 2 ? std::to_string(i) : "'V" + std::to_string(i) + "'";
+        text += "    IF IN-F" + std::to_string(f) + " = " + value + " ADD 1 TO WS-HITS END-IF.\n";
+    }
+    text += "    DISPLAY WS-HITS.\n    CLOSE IN-FILE.\n    STOP RUN.\n";
+    return text;
+}
+
+void BM_FixtureScenariosIfs(benchmark::State& state) {
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(if_program(state.range(0)), {.free_form = true});
+    if (!parsed.ast || !parsed.errors.empty()) {
+        state.SkipWithError("the IF program did not parse");
+        return;
+    }
+    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
+    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    const ProgramFixtureGenerator gen;
+    std::int64_t scenarios = 0;
+    for (auto _ : state) {
+        FixtureBundle bundle = gen.generate_with_scenarios(*parsed.ast, index, report, "branches", 42);
+        scenarios = static_cast<std::int64_t>(bundle.scenarios.size());
+        benchmark::DoNotOptimize(bundle.scenarios.data());
+    }
+    const auto boundaries = static_cast<std::int64_t>(report.boundaries.size());
+    state.counters["scenarios"] = static_cast<double>(scenarios);
+    state.counters["boundaries"] = static_cast<double>(boundaries);
+    // Items: scenario x boundary pairs.
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * scenarios * boundaries);
+}
+BENCHMARK(BM_FixtureScenariosIfs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

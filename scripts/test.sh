@@ -80,7 +80,7 @@ if [ "${SANITIZE:-1}" != 0 ]; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
   fi
   # Run without the --free-form variant (gen-data has no such option).
-  data_commands=("gen-data --list-records" "gen-data --describe --rows 3")
+  data_commands=("gen-data --list-records" "gen-data --describe --rows 3" "gen-fixtures --scenarios all --compact")
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then

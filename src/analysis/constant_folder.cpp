@@ -655,6 +655,9 @@ public:
     }
 
     WalkState state;
+    // Whether the folder folds again: it then keeps what the poisoning after
+    // the walk forgets.
+    bool keep_poisons = false;
 
     const Paragraphs& paragraphs() const { return paras_; }
 
@@ -715,9 +718,10 @@ private:
             targets.clear();
             write_targets(node, kind, index_, receiving_, targets);
             std::vector<std::string> names;
+            std::vector<std::string>* outer = collect_;
             collect_ = &names;
             for (const Target& t : targets) kill(t);
-            collect_ = nullptr;
+            collect_ = outer;
             std::sort(names.begin(), names.end());
             names.erase(std::unique(names.begin(), names.end()), names.end());
             it->second = std::move(names);
@@ -891,6 +895,14 @@ private:
     std::vector<Cursor> frames_;
     std::vector<NodeList> owned_;
     std::vector<NodeList> nested_;
+    // The qualified names of the fields that some statement of the program
+    // delivers from outside, once worked out.
+    std::optional<std::unordered_set<std::string>> delivered_;
+    // What the poisoning after the walk forgets, by the way the walk ended
+    // (kept only with keep_poisons).
+    std::optional<std::vector<std::string>> finish_forgets_[3];
+    void poison_after_walk(std::size_t way);
+    const std::unordered_set<std::string>& delivered_fields();
 };
 
 void Folder::deliver(const Target& t, bool keep_seeds) {
@@ -935,19 +947,8 @@ void Folder::deliver_all(const ASTNode& node) {
     for (const Target& t : status) kill(t);
 }
 
-void Folder::seed(const ConstantFolder::Seeds& seeds) {
-    Env all;
-    for (const auto& [name, raw] : seeds) {
-        const ResolvedField* rf = resolve_name(name);
-        if (!rf) continue;
-        std::optional<KnownValue> v = _seed_value(raw, rf->description());
-        if (!v) continue;
-        all.insert_or_assign(rf->description().qualified_name(), std::move(*v));
-    }
-    state.seeds = all;
-    if (all.empty() || !paras_.entry) return;
-    // Fields some statement delivers start unknown; so do fields whose
-    // storage is shared (their seeds may disagree).
+const std::unordered_set<std::string>& Folder::delivered_fields() {
+    if (delivered_) return *delivered_;
     std::unordered_set<std::string> delivered;
     std::vector<NodeList> stack;
     for (const CobolParagraph* p : paras_.all) stack.push_back(p->statements());
@@ -979,6 +980,24 @@ void Folder::seed(const ConstantFolder::Seeds& seeds) {
             for (NodeList& n : nested) stack.push_back(std::move(n));
         }
     }
+    delivered_ = std::move(delivered);
+    return *delivered_;
+}
+
+void Folder::seed(const ConstantFolder::Seeds& seeds) {
+    Env all;
+    for (const auto& [name, raw] : seeds) {
+        const ResolvedField* rf = resolve_name(name);
+        if (!rf) continue;
+        std::optional<KnownValue> v = _seed_value(raw, rf->description());
+        if (!v) continue;
+        all.insert_or_assign(rf->description().qualified_name(), std::move(*v));
+    }
+    state.seeds = all;
+    if (all.empty() || !paras_.entry) return;
+    // Fields some statement delivers start unknown; so do fields whose
+    // storage is shared (their seeds may disagree).
+    const std::unordered_set<std::string>& delivered = delivered_fields();
     for (auto& [q, v] : all) {
         if (delivered.count(q)) continue;
         const ResolvedField* rf = resolve_name(q);
@@ -1035,7 +1054,7 @@ bool Folder::poison(const NodeList& list, std::unordered_set<std::string>& follo
                 follow(p.target_paragraph, p.thru_paragraph);
             continue;
         }
-        for (const std::string& q : kill_list(*node, kind)) state.env.erase(q);
+        for (const std::string& q : kill_list(*node, kind)) drop(q);
         if (kind & (kSort | kMerge)) {
             SortParts sp;
             if (sort_parts(*node, kind, sp))
@@ -1198,17 +1217,44 @@ void Folder::walk() {
     }
 }
 
-void Folder::finish() {
-    if (!paras_.entry) return;
+void Folder::poison_after_walk(std::size_t way) {
     std::unordered_set<std::string> followed;
-    if (state.end == WalkEnd::ran_out && !paras_.has_jump) {
+    if (way == 0) {
         for (std::size_t i = paras_.entry_pos + 1; i < paras_.all.size(); ++i)
             poison(paras_.all[i]->statements(), followed, false);
-    } else if (state.end != WalkEnd::stopped) {
+    } else if (way == 1) {
         for (const CobolParagraph* p : paras_.all) poison(p->statements(), followed, false);
     }
     for (std::size_t i = 0; i < paras_.all.size(); ++i)
         if (paras_.declarative[i]) poison(paras_.all[i]->statements(), followed, false);
+}
+
+void Folder::finish() {
+    if (!paras_.entry) return;
+    // Which paragraphs are poisoned depends only on how the walk ended:
+    // after the walk, from the paragraph after the entry on; after a jump
+    // or a walk with GO TO in the program, all of them; after STOP RUN,
+    // none; and the declaratives always.
+    const std::size_t way = state.end == WalkEnd::ran_out && !paras_.has_jump ? 0
+                            : state.end != WalkEnd::stopped                    ? 1
+                                                                               : 2;
+    if (!keep_poisons) {
+        poison_after_walk(way);
+        return;
+    }
+    // Poisoning only forgets: what it forgets is worked out once per way.
+    std::optional<std::vector<std::string>>& forgotten = finish_forgets_[way];
+    if (!forgotten) {
+        std::vector<std::string> names;
+        std::vector<std::string>* outer = collect_;
+        collect_ = &names;
+        poison_after_walk(way);
+        collect_ = outer;
+        std::sort(names.begin(), names.end());
+        names.erase(std::unique(names.begin(), names.end()), names.end());
+        forgotten = std::move(names);
+    }
+    for (const std::string& q : *forgotten) state.env.erase(q);
 }
 
 ConstantFoldResult Folder::result() {
@@ -1509,14 +1555,40 @@ void Folder::fold_compute(const st::ComputeStatement& c) {
 
 }  // namespace folding
 
-ConstantFoldResult ConstantFolder::fold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index,
-                                        const Seeds& seed_values) const {
-    folding::Folder folder(ast, index);
+namespace {
+
+// One fold by `folder`, whose walk state starts afresh.
+ConstantFoldResult fold_with(folding::Folder& folder, const ConstantFolder::Seeds& seed_values) {
     if (!folder.paragraphs().entry) return {};
+    folder.state = folding::WalkState{};
     folder.seed(seed_values);
     folder.walk();
     folder.finish();
     return folder.result();
+}
+
+}  // namespace
+
+ConstantFoldResult ConstantFolder::fold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index,
+                                        const Seeds& seed_values) const {
+    folding::Folder folder(ast, index);
+    return fold_with(folder, seed_values);
+}
+
+// Everything of a Folder but its walk state depends on the program alone.
+struct PreparedFold::Folds {
+    folding::Folder folder;
+};
+
+PreparedFold::PreparedFold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index)
+    : folds_(std::make_unique<Folds>(Folds{folding::Folder(ast, index)})) {
+    folds_->folder.keep_poisons = true;
+}
+
+PreparedFold::~PreparedFold() = default;
+
+ConstantFoldResult PreparedFold::fold(const ConstantFolder::Seeds& seed_values) {
+    return fold_with(folds_->folder, seed_values);
 }
 
 }  // namespace trellan::analysis

@@ -49,6 +49,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,26 @@ public:
     // order; a later seed of the same field wins.
     ConstantFoldResult fold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index,
                             const Seeds& seed_values = {}) const;
+};
+
+// The folds of one program for many sets of seeds. What a fold works out
+// from the program alone (the paragraph order, the storage that records
+// share, the name resolutions, what each statement forgets) is worked out
+// once, on the first fold that needs it; each fold gives what
+// ConstantFolder::fold gives for the same seeds. `ast` and `index` must
+// outlive it.
+class PreparedFold {
+public:
+    PreparedFold(const models::CobolProgram& ast, records::ProgramLayoutIndex& index);
+    PreparedFold(const PreparedFold&) = delete;
+    PreparedFold& operator=(const PreparedFold&) = delete;
+    ~PreparedFold();
+
+    ConstantFoldResult fold(const ConstantFolder::Seeds& seed_values = {});
+
+private:
+    struct Folds;
+    std::unique_ptr<Folds> folds_;
 };
 
 // The pieces of the fold, for the tests.

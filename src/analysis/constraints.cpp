@@ -291,7 +291,7 @@ bool holds_logical_word(std::string_view s) {
 
 std::optional<FieldConstraint> _parse_relational_text(std::string_view text, ProgramLayoutIndex& index,
                                                       const FedNames& fed_names, const std::string& origin,
-                                                      std::vector<std::string>& unsupported) {
+                                                      std::vector<std::string>& unsupported, bool negate) {
     const std::string_view trimmed = platform::strip(text);
     if (trimmed.empty()) {
         add_reason(unsupported, origin, ": SEARCH WHEN has no condition text");
@@ -313,7 +313,9 @@ std::optional<FieldConstraint> _parse_relational_text(std::string_view text, Pro
                     ++i;
                 }
                 const std::string_view op = relational_text_op(token).value_or("eq");
-                return _build_relational_constraint(left, op, right, index, fed_names, origin, unsupported);
+                // Negation comes before the sides are swapped, as for a condition tree.
+                return _build_relational_constraint(left, negate ? negated_relational(op) : op, right, index,
+                                                    fed_names, origin, unsupported);
             }
             add_reason(unsupported, origin, ": SEARCH WHEN condition text not structurally parseable in v1: ",
                        platform::repr(trimmed));
@@ -321,7 +323,7 @@ std::optional<FieldConstraint> _parse_relational_text(std::string_view text, Pro
         }
     }
     if (_is_bare_identifier(trimmed))
-        return _extract_condition_name_value(trimmed, false, index, fed_names, origin, unsupported);
+        return _extract_condition_name_value(trimmed, negate, index, fed_names, origin, unsupported);
     add_reason(unsupported, origin, ": SEARCH WHEN condition text not structurally parseable in v1: ",
                platform::repr(trimmed));
     return std::nullopt;
@@ -747,7 +749,7 @@ namespace {
 std::string quoted_type(const st::WhenSelector& s) { return s.type ? platform::repr(*s.type) : std::string("None"); }
 
 // The constraint of one Literal value or Range bound: none with a reason for
-// a data name; a figurative constant only with eq.
+// a data name; a figurative constant only with eq, or ne for a negated value.
 std::optional<FieldConstraint> selector_value(const ResolvedField& field, std::string_view op, const std::string& value,
                                               st::WhenSelector::ValueKind kind, const std::string& origin,
                                               std::vector<std::string>& unsupported) {
@@ -757,46 +759,42 @@ std::optional<FieldConstraint> selector_value(const ResolvedField& field, std::s
         return std::nullopt;
     }
     if (kind == Kind::figurative) {
-        if (op != "eq") {
+        if (op != "eq" && op != "ne") {
             add_reason(unsupported, origin, ": unsupported relational comparison against figurative constant");
             return std::nullopt;
         }
-        return FieldConstraint(field, "figurative", {platform::upper(platform::strip(value))}, origin, false);
+        return FieldConstraint(field, "figurative", {platform::upper(platform::strip(value))}, origin, op == "ne");
     }
     return FieldConstraint(field, std::string(op), {_signed_number(value).value_or(value)}, origin, false);
 }
 
-}  // namespace
+// One constraint as the only alternative; none stays none.
+std::optional<Variants> sole(std::optional<FieldConstraint> c) {
+    if (!c) return std::nullopt;
+    Variants v(1);
+    v.front().push_back(std::move(*c));
+    return v;
+}
 
-std::optional<ConstraintList> _extract_evaluate_selector(const std::vector<st::WhenSelector>& selectors,
-                                                         const st::EvaluateSubject& subject, bool is_true_form,
-                                                         ProgramLayoutIndex& index, const FedNames& fed_names,
-                                                         const std::string& origin,
-                                                         std::vector<std::string>& unsupported) {
+// The first selector of one WHEN clause as alternatives, each a conjunction:
+// as written, exactly one (empty for ANY); with `negate`, the negation's
+// (one per conjunct, none for ANY). None with one reason appended.
+std::optional<Variants> selector_alternatives(const std::vector<st::WhenSelector>& selectors,
+                                              const st::EvaluateSubject& subject, bool is_true_form, bool negate,
+                                              ProgramLayoutIndex& index, const FedNames& fed_names,
+                                              const std::string& origin, std::vector<std::string>& unsupported) {
     if (selectors.empty()) {
         add_reason(unsupported, origin, ": WHEN clause has no selectors");
         return std::nullopt;
     }
     const st::WhenSelector& sel = selectors.front();
     const std::string type = sel.get("type");
-    if (type == "Any") return ConstraintList{};
+    if (type == "Any") return negate ? Variants{} : Variants(1);
     if (is_true_form) {
-        if (type == "Literal") {
-            std::optional<FieldConstraint> c =
-                _extract_condition_name_value(sel.get("value"), false, index, fed_names, origin, unsupported);
-            if (!c) return std::nullopt;
-            ConstraintList l;
-            l.push_back(std::move(*c));
-            return l;
-        }
-        if (type == "Condition" && !sel.has("operator")) {
-            std::optional<FieldConstraint> c =
-                _parse_relational_text(sel.get("text"), index, fed_names, origin, unsupported);
-            if (!c) return std::nullopt;
-            ConstraintList l;
-            l.push_back(std::move(*c));
-            return l;
-        }
+        if (type == "Literal")
+            return sole(_extract_condition_name_value(sel.get("value"), negate, index, fed_names, origin, unsupported));
+        if (type == "Condition" && !sel.has("operator"))
+            return sole(_parse_relational_text(sel.get("text"), index, fed_names, origin, unsupported, negate));
         add_reason(unsupported, origin, ": EVALUATE TRUE selector type ", quoted_type(sel) + " not supported in v1");
         return std::nullopt;
     }
@@ -819,28 +817,69 @@ std::optional<ConstraintList> _extract_evaluate_selector(const std::vector<st::W
         add_reason(unsupported, origin, ": WHEN NOT selector not supported in v1");
         return std::nullopt;
     }
-    if (type == "Literal") {
-        std::optional<FieldConstraint> c = selector_value(*field, "eq", sel.get("value"), sel.value_kind, origin, unsupported);
-        if (!c) return std::nullopt;
-        ConstraintList l;
-        l.push_back(std::move(*c));
-        return l;
-    }
+    const auto op = [negate](std::string_view written) { return negate ? negated_relational(written) : written; };
+    if (type == "Literal")
+        return sole(selector_value(*field, op("eq"), sel.get("value"), sel.value_kind, origin, unsupported));
     if (type == "Range") {
-        std::optional<FieldConstraint> lo = selector_value(*field, "ge", sel.get("start"), sel.start_kind, origin, unsupported);
+        std::optional<FieldConstraint> lo =
+            selector_value(*field, op("ge"), sel.get("start"), sel.start_kind, origin, unsupported);
         if (!lo) return std::nullopt;
-        std::optional<FieldConstraint> hi = selector_value(*field, "le", sel.get("end"), sel.end_kind, origin, unsupported);
+        std::optional<FieldConstraint> hi =
+            selector_value(*field, op("le"), sel.get("end"), sel.end_kind, origin, unsupported);
         if (!hi) return std::nullopt;
-        ConstraintList l;
-        l.push_back(std::move(*lo));
-        l.push_back(std::move(*hi));
-        return l;
+        // Both bounds hold together; outside the range one of them fails.
+        Variants v(negate ? 2 : 1);
+        v.front().push_back(std::move(*lo));
+        v.back().push_back(std::move(*hi));
+        return v;
     }
     add_reason(unsupported, origin, ": unrecognized selector type: ", quoted_type(sel));
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<ConstraintList> _extract_evaluate_selector(const std::vector<st::WhenSelector>& selectors,
+                                                         const st::EvaluateSubject& subject, bool is_true_form,
+                                                         ProgramLayoutIndex& index, const FedNames& fed_names,
+                                                         const std::string& origin,
+                                                         std::vector<std::string>& unsupported) {
+    std::optional<Variants> v =
+        selector_alternatives(selectors, subject, is_true_form, false, index, fed_names, origin, unsupported);
+    if (!v) return std::nullopt;
+    return std::move(v->front());
+}
+
+std::optional<Variants> _negated_evaluate_selector(const std::vector<st::WhenSelector>& selectors,
+                                                   const st::EvaluateSubject& subject, bool is_true_form,
+                                                   ProgramLayoutIndex& index, const FedNames& fed_names,
+                                                   const std::string& origin, std::vector<std::string>& unsupported) {
+    return selector_alternatives(selectors, subject, is_true_form, true, index, fed_names, origin, unsupported);
+}
+
 namespace {
+
+constexpr const char* kOtherAfterUnsupported = "WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported";
+
+// The alternatives of a conjunction of `sides` (each a list of
+// alternatives), left-major like an AND of ORs. At least one side.
+Variants all_hold(std::vector<Variants> sides) {
+    VariantPool pool;
+    std::optional<VariantPool::List> all;
+    for (Variants& alternatives : sides) {
+        VariantPool::List either;
+        for (ConstraintList& conjunction : alternatives) {
+            std::optional<VariantPool::List> each;
+            for (FieldConstraint& c : conjunction) {
+                VariantPool::List leaf = pool.leaf(std::move(c));
+                each = each ? pool.product(std::move(*each), leaf) : std::move(leaf);
+            }
+            if (each) either = VariantPool::join(std::move(either), *each);
+        }
+        all = all ? pool.product(std::move(*all), either) : std::move(either);
+    }
+    return all ? pool.write_out(*all) : Variants{};
+}
 
 BranchConstraints new_branch(const st::CobolStatement& statement, const std::string& paragraph_name) {
     std::optional<std::int64_t> line, column;
@@ -882,7 +921,13 @@ void ConstraintExtractor::_extract_evaluate(const st::EvaluateStatement& stateme
     const std::string* subject_text = std::get_if<std::string>(&subject);
     const bool is_true_form = subject_text && platform::upper(platform::strip(*subject_text)) == "TRUE";
     const std::string prefix = "EVALUATE@" + line_text(statement.location) + "/WHEN#";
+    const bool has_other = statement.default_when() != nullptr;
+    const std::string other_origin = "EVALUATE@" + line_text(statement.location) + "/WHEN OTHER";
     bool any_when_unsupported = false;
+    // What WHEN OTHER requires: for every WHEN clause, the alternatives of
+    // its negation; or why that is not modeled.
+    std::vector<Variants> not_matched;
+    const char* other_not_modeled = nullptr;
     std::size_t n = 0;
     for (const st::WhenClause* when : statement.when_clauses()) {
         ++n;
@@ -891,11 +936,41 @@ void ConstraintExtractor::_extract_evaluate(const st::EvaluateStatement& stateme
             when->selectors, subject, is_true_form, index, fed_names, prefix + number, branch.unsupported);
         if (arm) branch.arms.set("WHEN_" + number, std::move(*arm));
         else any_when_unsupported = true;
+        if (!has_other || any_when_unsupported || other_not_modeled) continue;
+        if (when->selectors.size() > 1) {
+            other_not_modeled = "WHEN OTHER: not modeled because a prior WHEN clause has more than one selector";
+            continue;
+        }
+        // The clause was modelled as written, so its negation is too; its
+        // reasons would only repeat those of the clause.
+        std::vector<std::string> repeated;
+        std::optional<Variants> negation = _negated_evaluate_selector(when->selectors, subject, is_true_form, index,
+                                                                      fed_names, other_origin, repeated);
+        if (!negation)
+            other_not_modeled = kOtherAfterUnsupported;
+        else if (negation->empty())
+            other_not_modeled = "WHEN OTHER: not modeled because a prior WHEN ANY arm matches every value";
+        else
+            not_matched.push_back(std::move(*negation));
     }
-    if (statement.default_when()) {
+    if (has_other) {
+        std::size_t count = 1;
+        for (const Variants& v : not_matched) {
+            count *= v.size();
+            if (count > kMaxWhenOtherVariants) break;
+        }
         if (any_when_unsupported)
-            branch.unsupported.emplace_back("WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported");
-        branch.arms.set("WHEN_OTHER", {});
+            branch.unsupported.emplace_back(kOtherAfterUnsupported);
+        else if (other_not_modeled)
+            branch.unsupported.emplace_back(other_not_modeled);
+        else if (count > kMaxWhenOtherVariants)
+            branch.unsupported.push_back("WHEN OTHER: not modeled because its negated WHEN arms yield more than " +
+                                         std::to_string(kMaxWhenOtherVariants) + " alternatives");
+        if (any_when_unsupported || other_not_modeled || count > kMaxWhenOtherVariants || not_matched.empty()) {
+            branch.arms.set("WHEN_OTHER", {});
+        } else {
+            _register_variants(branch.arms, "WHEN_OTHER", all_hold(std::move(not_matched)));
+        }
     }
     keep_branch(std::move(branch), report);
 }

@@ -18,9 +18,9 @@
 //    path named there); a condition on an internal field leaves the reason
 //    "ORIGIN: field not boundary-fed: QUALIFIED-NAME".
 //  - Origins: "IF@line", "IF@line/ELSE", "EVALUATE@line/WHEN#n",
-//    "SEARCH@line/WHEN#n", "PERFORM-UNTIL@line" ("None" without a location).
-//    A reason is the origin, ": " and the problem; two EVALUATE reasons have
-//    no origin.
+//    "EVALUATE@line/WHEN OTHER", "SEARCH@line/WHEN#n", "PERFORM-UNTIL@line"
+//    ("None" without a location). A reason is the origin, ": " and the
+//    problem; the EVALUATE reasons about ALSO and WHEN OTHER have no origin.
 //  - Arm ids: THEN, ELSE, WHEN_n, WHEN_OTHER, AT_END; an arm whose condition
 //    yields k > 1 alternatives is registered as id#1 .. id#k.
 //  - A condition yields at most 256 alternatives per side: the first 256 in
@@ -31,6 +31,12 @@
 //    constraint; a data name, or a selector after NOT, gives a reason; a
 //    value of a sign, blanks and an unsigned number ("- 5") reads as the
 //    signed number ("-5"), in a condition too.
+//  - WHEN OTHER requires that no WHEN clause matched: the conjunction of the
+//    negated first selectors of all WHEN clauses, split into alternatives
+//    like an ELSE. It keeps an empty list (and, but for an EVALUATE without
+//    WHEN clauses, a reason without origin) when a WHEN clause is not
+//    modelled, has more than one selector or is WHEN ANY, and when the
+//    negation yields more than kMaxWhenOtherVariants alternatives.
 //  - A condition held as text (SEARCH WHEN, EVALUATE TRUE WHEN) gives at
 //    most one comparison: a text whose value side holds AND or OR as a word
 //    outside quotes is not parseable.
@@ -169,6 +175,9 @@ inline constexpr std::array<models::statements::Clause, 15> kNestedStatementAttr
 
 // The most alternatives one side of one condition yields.
 inline constexpr std::size_t kMaxConditionVariants = 256;
+// The most alternatives a WHEN OTHER is given; above it, it keeps an empty
+// list. Each alternative becomes a scenario of its own, so this stays small.
+inline constexpr std::size_t kMaxWhenOtherVariants = 16;
 
 // --- tables ------------------------------------------------------------------------
 
@@ -210,11 +219,11 @@ bool _is_bare_identifier(std::string_view text);
 using FedNames = std::unordered_set<std::string>;
 using Variants = std::vector<ConstraintList>;
 
-// At most one constraint from a condition held as text, or none with one
-// reason appended.
+// At most one constraint from a condition held as text (of its negation
+// with `negate`), or none with one reason appended.
 std::optional<FieldConstraint> _parse_relational_text(std::string_view text, records::ProgramLayoutIndex& index,
                                                       const FedNames& fed_names, const std::string& origin,
-                                                      std::vector<std::string>& unsupported);
+                                                      std::vector<std::string>& unsupported, bool negate = false);
 
 // --- boundary-fed fields and end-of-file flags --------------------------------
 
@@ -281,6 +290,15 @@ std::optional<ConstraintList> _extract_evaluate_selector(const std::vector<model
                                                          bool is_true_form, records::ProgramLayoutIndex& index,
                                                          const FedNames& fed_names, const std::string& origin,
                                                          std::vector<std::string>& unsupported);
+// What the selector's negation requires (the clause does not match): one
+// alternative per conjunct of the selector, negated; none at all for ANY,
+// which matches every value. None with one reason appended when the selector
+// cannot be modelled.
+std::optional<Variants> _negated_evaluate_selector(const std::vector<models::statements::WhenSelector>& selectors,
+                                                   const models::statements::EvaluateSubject& subject,
+                                                   bool is_true_form, records::ProgramLayoutIndex& index,
+                                                   const FedNames& fed_names, const std::string& origin,
+                                                   std::vector<std::string>& unsupported);
 
 // --- the walk ----------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "cli/cmd_dead_code.h"
 #include "cli/cmd_expand.h"
 #include "cli/cmd_gen_data.h"
+#include "cli/cmd_gen_fixtures.h"
 #include "cli/cmd_health.h"
 #include "cli/cmd_ims_dli.h"
 #include "cli/cmd_io_sequence.h"
@@ -45,7 +46,7 @@ const Subcommand kSubcommands[] = {
     {"preprocess", build_preprocess_parser},
     {"expand", build_expand_parser},
     {"gen-data", build_gen_data_parser},
-    {"gen-fixtures", nullptr},
+    {"gen-fixtures", build_gen_fixtures_parser},
     {"analyze", build_analyze_parser},
     {"dead-code", build_dead_code_parser},
     {"unused-variables", build_unused_variables_parser},

@@ -119,6 +119,19 @@ struct FixtureBundle {
     // Writes the whole bundle object.
     void describe(platform::JsonSink& sink) const;
     platform::Json to_dict() const;
+
+    // Writes one CSV file per fixture layout into `directory` (created with
+    // its parents when missing), scenario after scenario, fixture after
+    // fixture: "NN_SCENARIO_CATEGORY_KEY.csv", NN the scenario's position
+    // from 1 in at least two digits, with "_LAYOUT" before ".csv" for each
+    // record of a fixture of several; each part has every character outside
+    // [A-Za-z0-9._-] made "_" and is cut to 64 characters, and a name used
+    // before in the run gets "-2", "-3", ... before ".csv". The header is the
+    // layout's columns, then one line per row of that layout (RFC 4180, CR
+    // LF). A file of the same name is replaced; a symbolic link under that
+    // name is never followed. Throws platform::IOError naming the path when
+    // the directory cannot be made or a file cannot be written.
+    void write_csv_dir(const std::string& directory) const;
 };
 
 }  // namespace trellan::generators

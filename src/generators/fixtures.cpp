@@ -1,7 +1,11 @@
 #include "generators/fixtures.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 #include <span>
+#include <stdexcept>
+#include <system_error>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -9,9 +13,16 @@
 #include <zlib.h>
 
 #include "analysis/constant_folder.h"
+#include "analysis/constraints.h"
+#include "analysis/program_flow/analyzer.h"
 #include "models/division.h"
+#include "models/statements/call.h"
 #include "models/section.h"
+#include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/random.h"
+#include "platform/text.h"
+#include "records/errors.h"
 
 namespace trellan::generators {
 
@@ -100,26 +111,67 @@ Expectation _call_count_expectation(const BoundaryRef& ref, std::int64_t times) 
 
 // --- generate ------------------------------------------------------------------------
 
-FixtureBundle ProgramFixtureGenerator::generate(const models::CobolProgram& ast, ProgramLayoutIndex& index,
-                                                const BoundaryReport& report, std::optional<std::int64_t> seed) const {
-    const std::int64_t bundle_seed = seed ? *seed : platform::fresh_seed();
-    FixtureBundle bundle{.program_name = ast.program_name, .seed = bundle_seed};
-    Scenario scenario{.name = std::string(kHappyPathScenario),
-                      .intent = std::string(kHappyPathIntent),
-                      .entry = _entry_paragraph(ast)};
-    bundle.unresolved = report.unresolved;
+namespace {
+
+// The report's boundaries counted: unresolved are those the inventory left
+// texts on, whatever the builders said of them.
+CoverageSummary coverage_of(const BoundaryReport& report) {
     std::int64_t unresolved_count = 0;
+    for (const Boundary& boundary : report.boundaries)
+        if (!boundary.unresolved.empty()) ++unresolved_count;
+    const auto total = static_cast<std::int64_t>(report.boundaries.size());
+    return CoverageSummary{total, total - unresolved_count, unresolved_count};
+}
+
+}  // namespace
+
+Scenario ProgramFixtureGenerator::build_scenario(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                                 const BoundaryReport& report, FixtureBundle& bundle,
+                                                 std::string name, std::string intent,
+                                                 const PlannedScenario* override_, FoldCache* folds) const {
+    Scenario scenario{.name = std::move(name), .intent = std::move(intent), .entry = _entry_paragraph(ast)};
     for (const Boundary& boundary : report.boundaries) {
-        BuildResult built = _build_fixture(boundary, index, bundle_seed, bundle.layouts, kHappyPathScenario);
+        BuildResult built = _build_fixture(boundary, index, bundle.seed, bundle.layouts, scenario.name, override_);
         if (built.fixture) scenario.fixtures.push_back(std::move(*built.fixture));
         for (Expectation& e : built.expectations) scenario.expectations.push_back(std::move(e));
         for (std::string& u : built.unresolved) bundle.unresolved.push_back(std::move(u));
-        if (!boundary.unresolved.empty()) ++unresolved_count;
     }
-    for (Expectation& e : _tier2_expectations(ast, index, scenario)) scenario.expectations.push_back(std::move(e));
-    const auto total = static_cast<std::int64_t>(report.boundaries.size());
-    bundle.coverage = CoverageSummary{total, total - unresolved_count, unresolved_count};
-    bundle.scenarios.push_back(std::move(scenario));
+    for (Expectation& e : folds ? folds->expectations(ast, index, scenario) : _tier2_expectations(ast, index, scenario))
+        scenario.expectations.push_back(std::move(e));
+    return scenario;
+}
+
+FixtureBundle ProgramFixtureGenerator::generate(const models::CobolProgram& ast, ProgramLayoutIndex& index,
+                                                const BoundaryReport& report, std::optional<std::int64_t> seed) const {
+    FixtureBundle bundle{.program_name = ast.program_name, .seed = seed ? *seed : platform::fresh_seed()};
+    bundle.unresolved = report.unresolved;
+    bundle.scenarios.push_back(build_scenario(ast, index, report, bundle, std::string(kHappyPathScenario),
+                                              std::string(kHappyPathIntent), nullptr));
+    bundle.coverage = coverage_of(report);
+    return bundle;
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_with_scenarios(const models::CobolProgram& ast,
+                                                               ProgramLayoutIndex& index, const BoundaryReport& report,
+                                                               std::string_view mode,
+                                                               std::optional<std::int64_t> seed) const {
+    if (std::find(kScenarioModes.begin(), kScenarioModes.end(), mode) == kScenarioModes.end())
+        throw platform::ValueError("unknown scenario mode: '" + std::string(mode) +
+                                   "' (expected one of ('happy', 'branches', 'all'))");
+    if (mode == kScenarioModes[0]) return generate(ast, index, report, seed);
+
+    FixtureBundle bundle{.program_name = ast.program_name, .seed = seed ? *seed : platform::fresh_seed()};
+    const analysis::ConstraintReport constraints = analysis::ConstraintExtractor().extract(ast, index, report);
+    const analysis::program_flow::ProgramFlowReport flow = analysis::program_flow::ProgramFlowAnalyzer().analyze(ast);
+    const ScenarioPlan plan = ScenarioPlanner().plan(constraints, flow, report, mode);
+    bundle.unresolved = report.unresolved;
+    bundle.scenarios.reserve(plan.scenarios.size());
+    FoldCache folds;
+    for (const PlannedScenario& planned : plan.scenarios)
+        bundle.scenarios.push_back(
+            build_scenario(ast, index, report, bundle, planned.name, planned.intent, &planned, &folds));
+    bundle.coverage = coverage_of(report);
+    bundle.scenario_coverage = plan.coverage.to_dict();
     return bundle;
 }
 
@@ -173,9 +225,11 @@ BuildResult ProgramFixtureGenerator::_build_fixture(const Boundary& boundary, Pr
     const std::optional<std::string> status_field = _resolve_status_field(boundary, index);
     const std::string* imposed = imposed_status(ref, override_);
     // A status that reports no data: the one invocation that reports it.
+    // After a failed OPEN there is no invocation at all, so no end of file.
     const bool failed = status_field && imposed && *imposed != success_status(ref);
-    const bool has_terminal = !failed && std::find(boundary.handlers.begin(), boundary.handlers.end(), "AT_END") !=
-                                             boundary.handlers.end();
+    const bool has_terminal = !failed && !no_call_count &&
+                              std::find(boundary.handlers.begin(), boundary.handlers.end(), "AT_END") !=
+                                  boundary.handlers.end();
 
     BoundaryFixture fixture{.ref = ref, .direction = boundary.direction};
     std::size_t field_count = 0;
@@ -325,9 +379,10 @@ StatusMap ProgramFixtureGenerator::_status_dict(const Boundary& boundary, const 
 
 // --- folded expectations -------------------------------------------------------------
 
-std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const models::CobolProgram& ast,
-                                                                      ProgramLayoutIndex& index,
-                                                                      const Scenario& scenario) {
+namespace {
+
+// The fold's seeds: the cells of the scenario's one-row fixtures.
+analysis::ConstantFolder::Seeds fold_seeds(const Scenario& scenario) {
     analysis::ConstantFolder::Seeds seeds;
     for (const BoundaryFixture& fixture : scenario.fixtures) {
         if (fixture.sequence.size() != 1) continue;
@@ -336,12 +391,40 @@ std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const mode
         for (std::size_t c = 0; c < fields.size(); ++c)
             seeds.emplace_back(fields[c].qualified_name(), c < row.size() ? row[c] : std::string());
     }
-    const analysis::ConstantFoldResult folded = analysis::ConstantFolder().fold(ast, index, seeds);
+    return seeds;
+}
+
+std::vector<Expectation> expectations_of(const analysis::ConstantFoldResult& folded) {
     std::vector<Expectation> out;
     out.reserve(folded.known.size());
     for (const auto& [name, value] : folded.known)
         out.push_back(Expectation{.kind = "field_equals", .ref = name, .value = value, .note = std::string(kFoldedNote)});
     return out;
+}
+
+}  // namespace
+
+std::vector<Expectation> ProgramFixtureGenerator::_tier2_expectations(const models::CobolProgram& ast,
+                                                                      ProgramLayoutIndex& index,
+                                                                      const Scenario& scenario) {
+    return expectations_of(analysis::ConstantFolder().fold(ast, index, fold_seeds(scenario)));
+}
+
+std::vector<Expectation> ProgramFixtureGenerator::FoldCache::expectations(const models::CobolProgram& ast,
+                                                                          ProgramLayoutIndex& index,
+                                                                          const Scenario& scenario) {
+    const analysis::ConstantFolder::Seeds seeds = fold_seeds(scenario);
+    std::string key;
+    for (const auto& [name, value] : seeds) {
+        key.append(std::to_string(name.size())).append(":").append(name);
+        key.append(std::to_string(value.size())).append(":").append(value);
+    }
+    auto [it, added] = folds_.try_emplace(std::move(key));
+    if (added) {
+        if (!prepared_) prepared_ = std::make_unique<analysis::PreparedFold>(ast, index);
+        it->second = expectations_of(prepared_->fold(seeds));
+    }
+    return it->second;
 }
 
 // --- the entry -----------------------------------------------------------------------------
@@ -358,6 +441,139 @@ std::optional<std::string> ProgramFixtureGenerator::_entry_paragraph(const model
         if ((flag.is_boolean() && flag.get<bool>()) || section->paragraphs().empty()) continue;
         const std::string& name = section->paragraphs().front()->paragraph_name;
         return name.empty() ? section->procedure_name() : name;
+    }
+    return std::nullopt;
+}
+
+}  // namespace trellan::generators
+
+namespace trellan::generators {
+
+// --- loading -------------------------------------------------------------------------------
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A CALL target that may be joined onto a directory: not empty, not
+// absolute, without a path separator, "..", or NUL.
+bool plain_file_name(std::string_view name) {
+    return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
+}
+
+// Whether `path` is `dir` or lies below it; both canonical.
+bool lies_inside(const fs::path& path, const fs::path& dir) {
+    auto p = path.begin();
+    for (auto d = dir.begin(); d != dir.end(); ++d, ++p) {
+        if (d->empty()) continue;  // the empty last element of a path ending in "/"
+        if (p == path.end() || *p != *d) return false;
+    }
+    return true;
+}
+
+// The target a static CALL names, upper-cased, its quotes stripped.
+std::string call_target_name(const std::string& called_program) {
+    std::string name = platform::upper(called_program);
+    const std::size_t begin = name.find_first_not_of("\"'");
+    if (begin == std::string::npos) return {};
+    const std::size_t end = name.find_last_not_of("\"'");
+    return name.substr(begin, end - begin + 1);
+}
+
+}  // namespace
+
+analysis::BoundaryInventoryAnalyzer::CalleeIndexes CalleePrograms::index_pointers() const {
+    analysis::BoundaryInventoryAnalyzer::CalleeIndexes out;
+    for (const auto& [name, index] : indexes) out.emplace(name, index.get());
+    return out;
+}
+
+ProgramAnalysis ProgramFixtureGenerator::analyze_from_file(const std::string& path,
+                                                           const std::vector<std::string>& copybook_paths,
+                                                           const std::vector<std::string>& callee_paths) const {
+    ProgramAnalysis out{.index = ProgramLayoutIndex::from_file(path, records::FromFileOptions{.copybook_paths = copybook_paths,
+                                                                                         .strict_copybooks = true}),
+                        .report = {}};
+    if (!out.index.ast()) throw std::logic_error(path + ": the layout index holds no program");
+    const models::CobolProgram& program = *out.index.ast();
+    const CalleePrograms callees = _resolve_callees(program, callee_paths);
+    out.report = analysis::BoundaryInventoryAnalyzer().analyze(program, out.index, callees.index_pointers(), callees.asts);
+    if (!out.index.parse_errors.empty())
+        out.report.unresolved.push_back("PROGRAM " + program.program_name + ": parsed with " +
+                                        std::to_string(out.index.parse_errors.size()) +
+                                        " error(s); boundaries may be missing");
+    return out;
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_from_file(const std::string& path,
+                                                          const std::vector<std::string>& copybook_paths,
+                                                          const std::vector<std::string>& callee_paths,
+                                                          std::optional<std::int64_t> seed) const {
+    ProgramAnalysis loaded = analyze_from_file(path, copybook_paths, callee_paths);
+    return generate(loaded.program(), loaded.index, loaded.report, seed);
+}
+
+FixtureBundle ProgramFixtureGenerator::generate_with_scenarios_from_file(const std::string& path,
+                                                                         const std::vector<std::string>& copybook_paths,
+                                                                         const std::vector<std::string>& callee_paths,
+                                                                         std::string_view mode,
+                                                                         std::optional<std::int64_t> seed) const {
+    ProgramAnalysis loaded = analyze_from_file(path, copybook_paths, callee_paths);
+    return generate_with_scenarios(loaded.program(), loaded.index, loaded.report, mode, seed);
+}
+
+CalleePrograms ProgramFixtureGenerator::_resolve_callees(const models::CobolProgram& ast,
+                                                         const std::vector<std::string>& callee_paths) const {
+    CalleePrograms out;
+    for (const models::CobolProgram* contained : ast.contained_programs()) {
+        std::string name = platform::upper(contained->program_name);
+        if (name.empty()) continue;
+        out.indexes[name] = std::make_unique<ProgramLayoutIndex>(ProgramLayoutIndex::build(*contained));
+        out.asts[name] = contained;
+    }
+    if (callee_paths.empty()) return out;
+
+    std::set<std::string> targets;
+    for (const models::statements::CobolStatement* statement : *ast.get_all_statements()) {
+        const auto* call = dynamic_cast<const models::statements::CallStatement*>(statement);
+        if (!call || call->is_dynamic || !call->called_program || call->called_program->empty()) continue;
+        targets.insert(call_target_name(*call->called_program));
+    }
+    for (const std::string& name : targets) {
+        if (name.empty() || out.asts.contains(name)) continue;
+        const std::optional<std::string> file = _find_callee_file(name, callee_paths);
+        if (!file) continue;
+        try {
+            auto index = std::make_unique<ProgramLayoutIndex>(ProgramLayoutIndex::from_file(*file));
+            out.asts[name] = index->ast();
+            out.indexes[name] = std::move(index);
+        } catch (const records::ProgramLayoutError&) {
+            // Not a program: the inventory sees an unknown callee.
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> ProgramFixtureGenerator::_find_callee_file(std::string_view name,
+                                                                      const std::vector<std::string>& callee_paths) {
+    if (!plain_file_name(name)) return std::nullopt;
+    const std::string as_passed(name);
+    const std::string lower = platform::lower(name);
+    const std::string_view candidates[] = {as_passed, lower};
+    for (const std::string& directory : callee_paths) {
+        std::error_code ec;
+        const fs::path real_directory = fs::canonical(directory, ec);
+        if (ec) continue;  // a directory that does not exist holds nothing
+        for (std::string_view candidate : candidates) {
+            for (std::string_view ending : kCalleeExtensions) {
+                std::string path = (fs::path(directory) / (std::string(candidate) + std::string(ending))).string();
+                if (!platform::is_regular_file(path)) continue;
+                const fs::path real_path = fs::canonical(path, ec);
+                if (ec || !lies_inside(real_path, real_directory)) continue;
+                return path;
+            }
+        }
     }
     return std::nullopt;
 }

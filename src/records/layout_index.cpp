@@ -686,6 +686,7 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
             std::throw_with_nested(
                 ProgramLayoutError(path + " did not produce a program AST: " + no_tree_reason(result, source)));
         ProgramLayoutIndex index = build_owned(std::move(result.ast));
+        index.parse_errors = std::move(result.errors);
         index.unresolved.push_back(std::string("copybooks not expanded: ") + exc.what());
         return index;
     };
@@ -704,7 +705,9 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
     }
     if (!result.ast)
         throw ProgramLayoutError(path + " did not produce a program AST: " + no_tree_reason(result, source));
-    return build_owned(std::move(result.ast));
+    ProgramLayoutIndex index = build_owned(std::move(result.ast));
+    index.parse_errors = std::move(result.errors);
+    return index;
 }
 
 }  // namespace trellan::records

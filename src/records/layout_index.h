@@ -34,6 +34,7 @@
 
 #include "records/layout.h"
 #include "models/data_item.h"
+#include "models/parse_error.h"
 #include "models/program.h"
 #include "platform/json.h"
 #include "platform/regex.h"
@@ -255,6 +256,10 @@ public:
     AmbiguityMap ambiguities;
     // One message per problem met while building, in the order met.
     std::vector<std::string> unresolved;
+    // The errors of the parse that from_file ran, in the order the parser
+    // reported them; empty for an index made by build, which parses nothing.
+    // A program parsed with errors may lack the statements they cost.
+    std::vector<models::ParseError> parse_errors;
 
     // --- building steps (called by build only) ----------------------------------
 

@@ -1,7 +1,7 @@
 // The constant folder over every program of the real-world corpus that
 // parses to a tree, seeded with every field's VALUE: no exception, every
 // known value fits its field, and a second fold gives the same values in
-// the same order.
+// the same order, also from one prepared fold between other seeds.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -47,6 +47,11 @@ TEST(ConstantFolderCorpusTest, EveryProgramOfTheCorpus) {
         ASSERT_NO_THROW(first = ConstantFolder().fold(*result.ast, *index, seeds)) << file;
         ASSERT_NO_THROW(second = ConstantFolder().fold(*result.ast, *index, seeds)) << file;
         EXPECT_EQ(first.known, second.known) << file;
+        // One prepared fold for several sets of seeds agrees with a fold each.
+        PreparedFold prepared(*result.ast, *index);
+        EXPECT_EQ(prepared.fold(seeds).known, first.known) << file;
+        EXPECT_EQ(prepared.fold({}).known, ConstantFolder().fold(*result.ast, *index, {}).known) << file;
+        EXPECT_EQ(prepared.fold(seeds).known, first.known) << file;
         for (const auto& [name, value] : first.known) {
             const records::ResolvedField* rf = index->resolve(name);
             ASSERT_TRUE(rf) << file << ": " << name;

@@ -384,6 +384,20 @@ TEST_P(FoldTable, KnownValues) {
     if (row.oracle) check_with_cobc(row, text, known);
 }
 
+// One prepared fold of the row's program, through other seeds in between,
+// gives what a fold of its own gives for each set of seeds.
+TEST_P(FoldTable, PreparedFoldsAgree) {
+    const Row& row = GetParam();
+    auto ast = parse_clean(program_text(row));
+    ASSERT_TRUE(ast);
+    ProgramLayoutIndex index = ProgramLayoutIndex::build(*ast);
+    PreparedFold prepared(*ast, index);
+    ConstantFolder::Seeds other;
+    for (const auto& [name, value] : row.seeds) other.emplace_back(name, value + "9");
+    for (const ConstantFolder::Seeds& seeds : {row.seeds, ConstantFolder::Seeds{}, other, row.seeds})
+        EXPECT_EQ(prepared.fold(seeds).known, ConstantFolder().fold(*ast, index, seeds).known);
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, FoldTable, ::testing::ValuesIn(rows()),
                          [](const ::testing::TestParamInfo<Row>& info) { return std::string(info.param.name); });
 

@@ -486,7 +486,7 @@ TEST(ConstraintArmsTest, Evaluate) {
         {{"EVALUATE IN-CODE", "WHEN 'A' CONTINUE", "WHEN 1 THRU 5 CONTINUE", "WHEN ANY CONTINUE",
           "WHEN OTHER CONTINUE END-EVALUATE."},
          "WHEN_1=[IN-REC.IN-CODE eq A] WHEN_2=[IN-REC.IN-CODE ge 1; IN-REC.IN-CODE le 5] WHEN_3=[] WHEN_OTHER=[]",
-         {}},
+         {"WHEN OTHER: not modeled because a prior WHEN ANY arm matches every value"}},
         {{"EVALUATE IN-A ALSO IN-B WHEN 1 ALSO 2 CONTINUE END-EVALUATE."},
          "",
          {"multi-subject EVALUATE (ALSO) not supported in v1"}},
@@ -517,6 +517,142 @@ TEST(ConstraintArmsTest, Evaluate) {
          "",
          {"EVALUATE@25/WHEN#1: unresolvable EVALUATE subject: IN-A + 1"}},
     });
+}
+
+// WHEN OTHER takes what no WHEN clause matching requires: every clause's
+// first selector negated, the alternatives of the clauses crossed.
+TEST(ConstraintArmsTest, WhenOther) {
+    check_arms({
+        {{"EVALUATE IN-CODE WHEN 'A' CONTINUE", "WHEN 'B' CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-CODE eq A] WHEN_2=[IN-REC.IN-CODE eq B] "
+         "WHEN_OTHER=[IN-REC.IN-CODE ne A; IN-REC.IN-CODE ne B]",
+         {}},
+        // Stacked WHENs are clauses of their own, the last one sharing
+        // the body of WHEN OTHER.
+        {{"EVALUATE IN-CODE WHEN 'A' WHEN 'B' WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-CODE eq A] WHEN_2=[IN-REC.IN-CODE eq B] "
+         "WHEN_OTHER=[IN-REC.IN-CODE ne A; IN-REC.IN-CODE ne B]",
+         {}},
+        {{"EVALUATE IN-A WHEN 1 THRU 5 CONTINUE WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-A ge 1; IN-REC.IN-A le 5] WHEN_OTHER#1=[IN-REC.IN-A lt 1] WHEN_OTHER#2=[IN-REC.IN-A gt 5]",
+         {}},
+        // Left-major: the alternatives of the last clause vary first.
+        {{"EVALUATE IN-A WHEN 1 THRU 2 CONTINUE", "WHEN 4 CONTINUE", "WHEN 6 THRU 7 CONTINUE",
+          "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-A ge 1; IN-REC.IN-A le 2] WHEN_2=[IN-REC.IN-A eq 4] "
+         "WHEN_3=[IN-REC.IN-A ge 6; IN-REC.IN-A le 7] "
+         "WHEN_OTHER#1=[IN-REC.IN-A lt 1; IN-REC.IN-A ne 4; IN-REC.IN-A lt 6] "
+         "WHEN_OTHER#2=[IN-REC.IN-A lt 1; IN-REC.IN-A ne 4; IN-REC.IN-A gt 7] "
+         "WHEN_OTHER#3=[IN-REC.IN-A gt 2; IN-REC.IN-A ne 4; IN-REC.IN-A lt 6] "
+         "WHEN_OTHER#4=[IN-REC.IN-A gt 2; IN-REC.IN-A ne 4; IN-REC.IN-A gt 7]",
+         {}},
+        {{"EVALUATE IN-CODE WHEN SPACES CONTINUE", "WHEN -5 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-CODE figurative SPACES] WHEN_2=[IN-REC.IN-CODE eq -5] "
+         "WHEN_OTHER=[IN-REC.IN-CODE figurative SPACES !; IN-REC.IN-CODE ne -5]",
+         {}},
+        // EVALUATE TRUE: a condition name, a comparison, one with the field
+        // on the right (negated before the sides are swapped), a figurative.
+        {{"EVALUATE TRUE WHEN IN-YES CONTINUE", "WHEN IN-A = 3 CONTINUE", "WHEN 5 < IN-B CONTINUE",
+          "WHEN IN-NAME = SPACES CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-FLAG in_set Y] WHEN_2=[IN-REC.IN-A eq 3] WHEN_3=[IN-REC.IN-B gt 5] "
+         "WHEN_4=[IN-REC.IN-NAME figurative SPACES] "
+         "WHEN_OTHER=[IN-REC.IN-FLAG not_in_set Y; IN-REC.IN-A ne 3; IN-REC.IN-B le 5; "
+         "IN-REC.IN-NAME figurative SPACES !]",
+         {}},
+        // A WHEN with two selectors under one subject.
+        {{"EVALUATE IN-A WHEN 1 ALSO 2 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-A eq 1] WHEN_OTHER=[]",
+         {"WHEN OTHER: not modeled because a prior WHEN clause has more than one selector"}},
+        // A clause that is not modelled, even the last one, leaves WHEN
+        // OTHER empty.
+        {{"EVALUATE IN-A WHEN 1 CONTINUE", "WHEN NOT 2 THRU 3 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[IN-REC.IN-A eq 1] WHEN_OTHER=[]",
+         {"EVALUATE@25/WHEN#2: WHEN NOT selector not supported in v1",
+          "WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported"}},
+        {{"EVALUATE IN-A WHEN WS-LO CONTINUE", "WHEN 3 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_2=[IN-REC.IN-A eq 3] WHEN_OTHER=[]",
+         {"EVALUATE@25/WHEN#1: EVALUATE selector value is a data name: WS-LO",
+          "WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported"}},
+        {{"EVALUATE IN-A WHEN ANY CONTINUE", "WHEN 3 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_1=[] WHEN_2=[IN-REC.IN-A eq 3] WHEN_OTHER=[]",
+         {"WHEN OTHER: not modeled because a prior WHEN ANY arm matches every value"}},
+        // A subject no boundary feeds: nothing to negate.
+        {{"EVALUATE WS-I WHEN 1 CONTINUE", "WHEN OTHER CONTINUE END-EVALUATE."},
+         "WHEN_OTHER=[]",
+         {"EVALUATE@25/WHEN#1: field not boundary-fed: WS-REC.WS-I",
+          "WHEN OTHER: not modeled because a prior WHEN arm was itself unsupported"}},
+    });
+    // The constraints of WHEN OTHER carry an origin of their own.
+    auto r = run({"P-MAIN.", "EVALUATE IN-CODE WHEN 'A' CONTINUE WHEN OTHER CONTINUE END-EVALUATE."});
+    const ConstraintList* other = only_branch(*r).arms.find("WHEN_OTHER");
+    ASSERT_TRUE(other && other->size() == 1u);
+    EXPECT_EQ(other->front().origin, "EVALUATE@25/WHEN OTHER");
+}
+
+// Ranges double the alternatives of WHEN OTHER; above the cap it keeps an
+// empty list.
+TEST(ConstraintArmsTest, WhenOtherCap) {
+    for (std::size_t ranges : {4u, 5u}) {
+        std::vector<std::string> proc = {"P-MAIN.", "EVALUATE IN-AMT"};
+        for (std::size_t i = 0; i < ranges; ++i)
+            proc.push_back("WHEN " + std::to_string(10 * i) + " THRU " + std::to_string(10 * i + 5) + " CONTINUE");
+        proc.push_back("WHEN OTHER CONTINUE END-EVALUATE.");
+        auto r = run(proc);
+        const BranchConstraints& b = only_branch(*r);
+        const std::size_t alternatives = std::size_t{1} << ranges;
+        SCOPED_TRACE(ranges);
+        if (alternatives <= kMaxWhenOtherVariants) {
+            EXPECT_EQ(b.arms.size(), ranges + alternatives);
+            ASSERT_TRUE(b.arms.contains("WHEN_OTHER#16"));
+            EXPECT_EQ(b.arms.find("WHEN_OTHER#16")->size(), ranges);
+            EXPECT_TRUE(b.unsupported.empty());
+        } else {
+            EXPECT_EQ(b.arms.size(), ranges + 1);
+            EXPECT_TRUE(b.arms.find("WHEN_OTHER")->empty());
+            EXPECT_EQ(b.unsupported, (std::vector<std::string>{
+                                         "WHEN OTHER: not modeled because its negated WHEN arms yield more than 16 "
+                                         "alternatives"}));
+        }
+    }
+}
+
+// The negation of one selector, as the table of WHEN OTHER uses it.
+TEST(ConstraintArmsTest, NegatedSelectors) {
+    auto r = run({"P-MAIN.", "CONTINUE."});
+    const FedNames fed = {"IN-REC"};
+    struct Case {
+        st::WhenSelector selector;
+        bool true_form;
+        std::optional<std::string> alternatives;  // none: not modelled
+    };
+    st::WhenSelector figurative = st::WhenSelector::literal("ZEROS");
+    figurative.value_kind = st::WhenSelector::ValueKind::figurative;
+    st::WhenSelector not_one = st::WhenSelector::literal("1");
+    not_one.negated = true;
+    const std::vector<Case> cases = {
+        {st::WhenSelector::literal("7"), false, "[IN-REC.IN-A ne 7]"},
+        {st::WhenSelector::range("2", "4"), false, "[IN-REC.IN-A lt 2] | [IN-REC.IN-A gt 4]"},
+        {figurative, false, "[IN-REC.IN-A figurative ZEROS !]"},
+        {st::WhenSelector::any(), false, ""},
+        {not_one, false, std::nullopt},
+        {st::WhenSelector::literal("IN-NO"), true, "[IN-REC.IN-FLAG not_in_set N]"},
+        {st::WhenSelector::condition("IN-A >= 3"), true, "[IN-REC.IN-A lt 3]"},
+        {st::WhenSelector::condition("IN-A NOT = 3"), true, "[IN-REC.IN-A eq 3]"},
+        {st::WhenSelector::condition("IN-YES"), true, "[IN-REC.IN-FLAG not_in_set Y]"},
+        {st::WhenSelector::range("2", "4"), true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> reasons;
+        const std::optional<Variants> got = _negated_evaluate_selector(
+            {c.selector}, std::string(c.true_form ? "TRUE" : "IN-A"), c.true_form, *r->index, fed, "O", reasons);
+        const std::string label = platform::write_json(c.selector.to_dict());
+        ASSERT_EQ(got.has_value(), c.alternatives.has_value()) << label;
+        EXPECT_EQ(reasons.size(), got ? 0u : 1u) << label;
+        if (!got) continue;
+        std::vector<std::string> parts;
+        for (const ConstraintList& l : *got) parts.push_back(show(l));
+        EXPECT_EQ(platform::join(parts, " | "), *c.alternatives) << label;
+    }
 }
 
 TEST(ConstraintArmsTest, Search) {
@@ -857,6 +993,21 @@ TEST(ConstraintBadInputTest, DeepIfAndWideEvaluate) {
     const BranchConstraints& b = only_branch(*w);
     EXPECT_EQ(b.arms.size(), 10000u);
     EXPECT_TRUE(b.arms.contains("WHEN_10000"));
+}
+
+// Ten thousand literals give WHEN OTHER one conjunction of ten thousand
+// constraints, at the cost of the clauses.
+TEST(ConstraintBadInputTest, WideEvaluateWithOther) {
+    std::string wide = "EVALUATE IN-NAME";
+    for (int i = 0; i < 10000; ++i) wide += " WHEN '" + std::to_string(i) + "' CONTINUE";
+    const auto start = std::chrono::steady_clock::now();
+    auto w = run_long(wide + " WHEN OTHER CONTINUE END-EVALUATE.");
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    const BranchConstraints& b = only_branch(*w);
+    EXPECT_EQ(b.arms.size(), 10001u);
+    ASSERT_TRUE(b.arms.contains("WHEN_OTHER"));
+    EXPECT_EQ(b.arms.find("WHEN_OTHER")->size(), 10000u);
+    EXPECT_EQ(show(b.arms.find("WHEN_OTHER")->back()), "IN-REC.IN-NAME ne 9999");
 }
 
 TEST(ConstraintBadInputTest, LongSearchTexts) {

@@ -43,7 +43,7 @@ RunResult run_program(const std::string& bin, const std::vector<std::string>& ar
         std::vector<std::string> copy = args;
         for (auto& a : copy) argv.push_back(a.data());
         argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
+        execvp(program.c_str(), argv.data());
         _exit(127);
     }
     close(in_pipe[0]);
@@ -100,6 +100,11 @@ RunResult run_trellan(const std::vector<std::string>& args, const std::string& i
 RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::string>& args,
                                const std::string& stdout_path) {
     return run_program(TRELLAN_COVERAGE_BIN, args, "", cwd, stdout_path);
+}
+
+RunResult run_program_in(const std::string& cwd, const std::string& path, const std::vector<std::string>& args,
+                         const std::string& input) {
+    return run_program(path, args, input, cwd, "");
 }
 
 }  // namespace trellan_test

@@ -21,4 +21,10 @@ RunResult run_trellan(const std::vector<std::string>& args, const std::string& i
 RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::string>& args,
                                const std::string& stdout_path = "");
 
+// Runs the program at `path` (or, without a slash, the one of that name on
+// PATH) with `args` in the working directory `cwd`; `input` is fed to
+// standard input.
+RunResult run_program_in(const std::string& cwd, const std::string& path, const std::vector<std::string>& args,
+                         const std::string& input = "");
+
 }  // namespace trellan_test

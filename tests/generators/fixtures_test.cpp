@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/boundary_inventory.h"
+#include "fixed_format.h"
 #include "generators/fixtures.h"
 #include "parsers/parser.h"
 #include "platform/json.h"
@@ -22,12 +23,7 @@ namespace {
 using analysis::CallArg;
 using analysis::SequenceConstraint;
 
-// Fixed format: each line is indented by 7 blanks here.
-std::string fixed(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += "       " + l + "\n";
-    return out;
-}
+using trellan_test::fixed;
 
 const std::string kProgram = fixed({
     "IDENTIFICATION DIVISION.",
@@ -338,6 +334,15 @@ TEST_F(FixtureTest, ErrorStatusesGiveNoRows) {
             EXPECT_TRUE(r.expectations.empty()) << c.what;
         }
     }
+    // After a failed OPEN of a file that reports statuses there is no
+    // end-of-file invocation either: no terminal row.
+    PlannedScenario closed;
+    closed.status_overrides.set("OPEN:CUSTFILE", "35");
+    BuildResult unread = build(boundary("READ", "CUSTFILE", "IN", {"CUST-REC"}, {"AT_END"}), &closed);
+    ASSERT_TRUE(unread.fixture);
+    EXPECT_TRUE(unread.fixture->sequence.empty());
+    EXPECT_FALSE(unread.fixture->terminal);
+    EXPECT_TRUE(unread.expectations.empty());
     // The success status is no failure.
     PlannedScenario ok;
     ok.status_overrides.set("SQL:EMP", "0");

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "records/errors.h"
+#include "temp_dir.h"
 #include "records/layout_index.h"
 #include "parsers/parser.h"
 #include "platform/json.h"
@@ -29,35 +30,7 @@ using namespace trellan::records;
 using trellan::platform::Json;
 using Strings = std::vector<std::string>;
 
-// A fresh directory, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("trellan-layout-index-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name, const std::string& content) const {
-        const fs::path p = path_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
-        return p.string();
-    }
-    std::string dir(const std::string& name) const {
-        fs::create_directories(path_ / name);
-        return (path_ / name).string();
-    }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using trellan_test::TempDir;
 
 // A fixed-format program whose WORKING-STORAGE holds `entries` (each line
 // already indented to area A or B).
@@ -130,6 +103,32 @@ TEST(LayoutIndexFromFile, WithoutCopy) {
         EXPECT_TRUE(ix.ambiguities.empty());
         EXPECT_EQ(ix.section_of("WS-OWN-A"), "working_storage");
     }
+}
+
+TEST(LayoutIndexFromFile, KeepsTheErrorsOfItsParse) {
+    TempDir tmp;
+    const std::string broken = "       IDENTIFICATION DIVISION.\n"
+                               "       PROGRAM-ID. T.\n"
+                               "       DATA DIVISION.\n"
+                               "       WORKING-STORAGE SECTION.\n"
+                               "       01  WS-A PIC X.\n"
+                               "       PROCEDURE DIVISION.\n"
+                               "           MOVE 'A' TO .\n"
+                               "           COPY NOWHERE.\n"
+                               "           STOP RUN.\n";
+    const std::string path = tmp.file("broken.cbl", broken);
+    // Unexpanded, and parsed again unexpanded after a missing copybook.
+    for (const FromFileOptions& options :
+         {FromFileOptions{}, FromFileOptions{.copybook_paths = {tmp.dir("copy")}, .strict_copybooks = false}}) {
+        const ProgramLayoutIndex ix = ProgramLayoutIndex::from_file(path, options);
+        ASSERT_EQ(ix.parse_errors.size(), 1u);
+        EXPECT_NE(std::string(ix.parse_errors[0].what()).find("MOVE"), std::string::npos);
+        EXPECT_EQ(ix.parse_errors[0].line_number(), 7);
+        // The tree the errors came with is indexed all the same.
+        EXPECT_NE(ProgramLayoutIndex::build(*ix.ast()).section_of("WS-A"), std::nullopt);
+        EXPECT_TRUE(ProgramLayoutIndex::build(*ix.ast()).parse_errors.empty());
+    }
+    EXPECT_TRUE(ProgramLayoutIndex::from_file(tmp.file("ok.cbl", fixed_program(""))).parse_errors.empty());
 }
 
 TEST(LayoutIndexFromFile, AllMembersFound) {

@@ -1,0 +1,210 @@
+#include "cli/cmd_gen_fixtures.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cli/options.h"
+#include "cli/output.h"
+#include "generators/bundle.h"
+#include "generators/fixtures.h"
+#include "platform/errors.h"
+#include "platform/json.h"
+#include "platform/json_sink.h"
+#include "records/errors.h"
+#include "records/options.h"
+
+namespace trellan::cli {
+
+void build_gen_fixtures_parser(SubparserGroup& subparsers) {
+    ArgumentParser& p = subparsers.add_parser(
+        "gen-fixtures", "Generate program-scoped test fixtures (boundary mocks/asserts) for a COBOL program");
+    p.add_positional("file").help("Path to the COBOL source file");
+    add_copybook_args(p);
+    p.add_repeatable({"--callee-path"})
+        .metavar("DIR")
+        .help("Directory to search for a CALLed program's source, to resolve CALL argument direction (repeatable)");
+    p.add_option({"--rows", "-n"})
+        .type(ArgType::Int)
+        .default_value(std::int64_t{10})
+        .metavar("N")
+        .help("Rows to generate per IN file/SQL boundary (default: 10)");
+    p.add_option({"--seed"})
+        .type(ArgType::Int)
+        .metavar("N")
+        .help("RNG seed for reproducible output (default: random, reported in the bundle)");
+    p.add_option({"--max-occurs"})
+        .type(ArgType::Int)
+        .metavar("N")
+        .help("Cap the occurrences expanded per OCCURS table");
+    p.add_option({"--scenarios"})
+        .choices({"happy", "branches", "all"})
+        .default_value(std::string("happy"))
+        .help("Scenario strategy: happy (one unconstrained scenario, default), branches (one scenario per "
+              "reachable/satisfiable branch arm, merged where possible), all (branches + fixed "
+              "empty-input/error-status/boundary-values families)");
+    p.add_option({"--format"})
+        .choices({"json", "csv-dir"})
+        .default_value(std::string("json"))
+        .help("Output format: one JSON bundle, or one CSV per file boundary under --output DIR (default: json)");
+    p.add_flag({"--list-boundaries"})
+        .help("List every boundary (category/key/paragraph/line/direction) and exit");
+    p.add_flag({"--strict"}).help("Exit 2 if the bundle has any unresolved boundary/argument");
+    add_compact_arg(p);
+    add_output_arg(p);
+    p.set_handler(cmd_gen_fixtures);
+}
+
+namespace {
+
+using generators::FixtureBundle;
+using generators::ProgramAnalysis;
+using generators::ProgramFixtureGenerator;
+
+// Passes every event on to another sink except the opening and closing of
+// the outermost object, so that a document that writes a whole object can
+// supply the members of an object opened by its caller.
+class MembersOnlySink final : public platform::JsonSink {
+public:
+    explicit MembersOnlySink(platform::JsonSink& target) : target_(target) {}
+
+    void begin_object() override {
+        if (depth_++ != 0) target_.begin_object();
+    }
+    void end_object() override {
+        if (--depth_ != 0) target_.end_object();
+    }
+    void begin_array() override {
+        ++depth_;
+        target_.begin_array();
+    }
+    void end_array() override {
+        --depth_;
+        target_.end_array();
+    }
+    void key(std::string_view name) override { target_.key(name); }
+    void null() override { target_.null(); }
+    void boolean(bool v) override { target_.boolean(v); }
+    void integer(std::int64_t v) override { target_.integer(v); }
+    void number(double v) override { target_.number(v); }
+    void string(std::string_view v) override { target_.string(v); }
+    void value(const platform::Json& v) override { target_.value(v); }
+    void value(platform::Json&& v) override { target_.value(std::move(v)); }
+
+protected:
+    void big_unsigned(std::uint64_t v) override { target_.unsigned_integer(v); }
+
+private:
+    platform::JsonSink& target_;
+    std::size_t depth_ = 0;
+};
+
+// Loads, indexes and inventories the program; a layout fault (a missing
+// file or copybook, a parse without a program, a record past the layout's
+// cap) ends the command. A program that parsed with errors is analysed as
+// parsed, after one warning line.
+ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const std::string& file,
+                             const std::vector<std::string>& copybook_paths,
+                             const std::vector<std::string>& callee_paths) {
+    std::optional<ProgramAnalysis> loaded;
+    try {
+        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths));
+    } catch (const records::LayoutError& e) {
+        fail(e.what());
+    }
+    if (const std::size_t n = loaded->index.parse_errors.size(); n != 0)
+        write_stderr_line("warning: " + file + " parsed with " + std::to_string(n) +
+                          " error(s); analysis may be incomplete");
+    return std::move(*loaded);
+}
+
+int list_boundaries(const Args& args, const std::string& file, const std::vector<std::string>& copybook_paths,
+                    const std::vector<std::string>& callee_paths) {
+    const ProgramFixtureGenerator generator;
+    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    platform::Json boundaries = platform::Json::array();
+    for (const auto& boundary : loaded.report.boundaries) {
+        platform::Json entry = platform::Json::object();
+        entry["category"] = boundary.ref.category;
+        entry["key"] = boundary.ref.key;
+        entry["paragraph"] = boundary.ref.paragraph;
+        entry["line"] = boundary.ref.line;
+        entry["direction"] = boundary.direction;
+        boundaries.push_back(std::move(entry));
+    }
+    platform::Json doc = platform::Json::object();
+    doc["source_file"] = file;
+    doc["boundaries"] = std::move(boundaries);
+    json_out(doc, args.flag("compact"), args.text("output"));
+    release_at_exit(std::move(loaded));
+    return 0;
+}
+
+}  // namespace
+
+int cmd_gen_fixtures(const Args& args) {
+    const std::string file = args.text("file").value_or("");
+    const std::vector<std::string> copybook_paths = args.list("copybook_path");
+    const std::vector<std::string> callee_paths = args.list("callee_path");
+    if (args.flag("list_boundaries")) return list_boundaries(args, file, copybook_paths, callee_paths);
+
+    std::optional<records::DataGeneratorOptions> options;
+    try {
+        options.emplace(records::DataGeneratorOptionValues{
+            .rows = args.integer("rows").value_or(10),
+            .max_occurs = args.integer("max_occurs"),
+        });
+    } catch (const platform::ValueError& e) {
+        fail(e.what());
+    }
+    const ProgramFixtureGenerator generator(std::move(*options));
+
+    // What generate_with_scenarios_from_file does, in two steps so that the
+    // parse's errors can be told.
+    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    std::optional<FixtureBundle> generated;
+    try {
+        generated.emplace(generator.generate_with_scenarios(loaded.program(), loaded.index, loaded.report,
+                                                            args.text("scenarios").value_or("happy"),
+                                                            args.integer("seed")));
+    } catch (const records::LayoutError& e) {
+        fail(e.what());
+    }
+    release_at_exit(std::move(loaded));
+    const FixtureBundle& bundle = *generated;
+
+    if (args.flag("strict") && !bundle.unresolved.empty()) {
+        write_stderr_line("error: " + std::to_string(bundle.unresolved.size()) +
+                          " unresolved item(s) in strict mode:");
+        for (const std::string& item : bundle.unresolved) write_stderr_line("  " + item);
+        return 2;
+    }
+
+    const std::optional<std::string> output = args.text("output");
+    if (args.text("format").value_or("json") == "csv-dir") {
+        if (!output || output->empty()) fail("--format csv-dir requires --output DIR");
+        try {
+            bundle.write_csv_dir(*output);
+        } catch (const platform::IOError& e) {
+            fail(std::string("Cannot write output directory: ") + e.what());
+        }
+        return 0;
+    }
+
+    const bool compact = args.flag("compact");
+    std::string text;
+    {
+        platform::JsonTextSink sink(text, compact ? std::nullopt : std::optional<int>(2));
+        sink.begin_object();
+        sink.member("source_file", file);
+        MembersOnlySink members(sink);
+        bundle.describe(members);
+        sink.end_object();
+    }
+    write_document(std::move(text), output);
+    return 0;
+}
+
+}  // namespace trellan::cli
