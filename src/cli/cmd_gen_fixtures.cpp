@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
 #include "generators/bundle.h"
@@ -114,9 +115,7 @@ ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const std
     } catch (const records::LayoutError& e) {
         fail(e.what());
     }
-    if (const std::size_t n = loaded->index.parse_errors.size(); n != 0)
-        write_stderr_line("warning: " + file + " parsed with " + std::to_string(n) +
-                          " error(s); analysis may be incomplete");
+    if (const std::size_t n = loaded->index.parse_errors.size(); n != 0) warn_parsed_with_errors(file, n);
     return std::move(*loaded);
 }
 

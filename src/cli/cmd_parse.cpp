@@ -123,10 +123,13 @@ ParseRun parse_or_fail(const Args& args) {
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
     if (!run.result.ast) fail_without_tree(file, run);
-    if (n_errors != 0)
-        write_stderr_line("warning: " + file + " parsed with " + count_text(n_errors) +
-                          " error(s); analysis may be incomplete");
+    if (n_errors != 0) warn_parsed_with_errors(file, n_errors);
     return run;
+}
+
+void warn_parsed_with_errors(const std::string& file, std::size_t n_errors) {
+    write_stderr_line("warning: " + file + " parsed with " + count_text(n_errors) +
+                      " error(s); analysis may be incomplete");
 }
 
 parsers::ParseResult parse_without_copybook_expansion(const Args& args) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <cstddef>
 #include <string>
 
 #include "cli/args/arg_parser.h"
@@ -46,6 +47,9 @@ ParseRun do_parse(const Args& args);
 // command with "Parse failed for <file>" and the error texts; parse errors
 // give one warning line. The returned result always holds a tree.
 ParseRun parse_or_fail(const Args& args);
+
+// The warning line of a parse that kept a tree but had errors.
+void warn_parsed_with_errors(const std::string& file, std::size_t n_errors);
 
 // A second parse of the `file` argument that never expands COPY statements
 // (each is blanked, as without --copybook-path, whatever directories are

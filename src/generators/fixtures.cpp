@@ -548,8 +548,9 @@ CalleePrograms ProgramFixtureGenerator::_resolve_callees(const models::CobolProg
             auto index = std::make_unique<ProgramLayoutIndex>(ProgramLayoutIndex::from_file(*file));
             out.asts[name] = index->ast();
             out.indexes[name] = std::move(index);
-        } catch (const records::ProgramLayoutError&) {
-            // Not a program: the inventory sees an unknown callee.
+        } catch (const records::LayoutError&) {
+            // Not a program, or one whose records cannot be laid out (past
+            // the field cap): the inventory sees an unknown callee.
         }
     }
     return out;

@@ -34,8 +34,8 @@
 // it is a plain name: never one that is absolute or holds a path separator,
 // "..", or NUL; and a file found is used only when its real path lies inside
 // the real path of the directory it was found in (a symbolic link leading
-// out of the directory is ignored). A callee file that yields no program is
-// left out without a word.
+// out of the directory is ignored). A callee file that yields no program,
+// or one whose records cannot be laid out, is left out without a word.
 #pragma once
 
 #include <array>

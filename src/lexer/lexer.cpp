@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <unicode/uchar.h>
 
 #include "lexer/word_set.h"
@@ -326,43 +327,102 @@ const std::vector<Token>& CobolLexer::tokenize() {
     return tokens_;
 }
 
-void CobolLexer::run(std::vector<Token>* comments) {
-    std::size_t next_comment = 0;
-    const std::size_t comment_count = comments ? comments->size() : 0;
+void CobolLexer::reset_run() {
     tokens_ = {};
     errors_ = {};
     warnings_ = {};
     reset_open_literal();
     exec_ = ExecBlock{};
+}
+
+void CobolLexer::lex_line(std::size_t i) {
+    const std::string_view line = lines_[i];
+    const auto line_num = static_cast<std::int64_t>(i);
+    const std::size_t before = tokens_.size();
+    if (free_form_) {
+        std::string_view text = line;
+        while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        if (!exec_.open || !exec_block_line(text, line_num, 1, false, code_column_ - 1, tokens_))
+            scan_text(text, line_num, 1, tokens_);
+        if (tokens_.size() == before) return;
+    } else {
+        handle_line(line, line_num, tokens_);
+        if (tokens_.size() == before || tokens_[before].type == TokenType::COMMENT) return;
+    }
+    push_token(tokens_, TokenType::NEWLINE, "\n", SourceLocation(line_num + 1, chars_in(line) + 1, 1));
+}
+
+void CobolLexer::finish_run() {
+    close_exec_block(false);
+    close_open_literal_at_end();
+}
+
+void CobolLexer::run(std::vector<Token>* comments) {
+    std::size_t next_comment = 0;
+    const std::size_t comment_count = comments ? comments->size() : 0;
+    reset_run();
     // Program text averages well over five bytes a token. Reserving up front
     // saves the copies of a growing list; pages never written stay untouched.
     // Very large texts grow the list as usual.
     constexpr std::size_t kMaxReserve = std::size_t{1} << 22;
     tokens_.reserve(std::min(source_.size() / 5, kMaxReserve) + 16);
     for (std::size_t i = 0; i < lines_.size(); ++i) {
-        const std::string_view line = lines_[i];
-        const auto line_num = static_cast<std::int64_t>(i);
         // Comments of earlier lines go before this line's tokens.
-        while (next_comment < comment_count && (*comments)[next_comment].location.line <= line_num)
+        while (next_comment < comment_count &&
+               (*comments)[next_comment].location.line <= static_cast<std::int64_t>(i))
             tokens_.push_back(std::move((*comments)[next_comment++]));
-        const std::size_t before = tokens_.size();
-        if (free_form_) {
-            std::string_view text = line;
-            while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-            if (!exec_.open || !exec_block_line(text, line_num, 1, false, code_column_ - 1, tokens_))
-                scan_text(text, line_num, 1, tokens_);
-            if (tokens_.size() == before) continue;
-        } else {
-            handle_line(line, line_num, tokens_);
-            if (tokens_.size() == before || tokens_[before].type == TokenType::COMMENT) continue;
-        }
-        push_token(tokens_, TokenType::NEWLINE, "\n", SourceLocation(line_num + 1, chars_in(line) + 1, 1));
+        lex_line(i);
     }
-    close_exec_block(false);
-    close_open_literal_at_end();
+    finish_run();
     while (next_comment < comment_count) tokens_.push_back(std::move((*comments)[next_comment++]));
     tokens_.emplace_back(TokenType::EOF_, "",
                          SourceLocation(static_cast<std::int64_t>(lines_.size()) + 1, 1, 1));
+}
+
+void CobolLexer::begin_stream() {
+    reset_run();
+    stream_line_ = 0;
+    stream_done_ = false;
+}
+
+bool CobolLexer::lex_next(std::vector<Token>& out, std::size_t min_tokens) {
+    if (stream_done_) return false;
+    // A batch ends at the first line that brings it to `min_tokens`: room
+    // for that and a long line, so that the list does not grow by copies.
+    if (tokens_.capacity() < min_tokens + 256) tokens_.reserve(min_tokens + 256);
+    // A token is handed on once nothing can change it any more: an open
+    // EXEC block still fills its text token from the lines after it.
+    while (stream_line_ < lines_.size()) {
+        lex_line(stream_line_++);
+        if (tokens_.size() >= min_tokens && !exec_.open) {
+            hand_on(out);
+            return true;
+        }
+    }
+    finish_run();
+    tokens_.emplace_back(TokenType::EOF_, "",
+                         SourceLocation(static_cast<std::int64_t>(lines_.size()) + 1, 1, 1));
+    hand_on(out);
+    tokens_ = {};
+    stream_done_ = true;
+    return true;
+}
+
+void CobolLexer::release_text() {
+    std::vector<std::string_view>().swap(lines_);
+    std::string().swap(source_);
+    cursor_byte_ = 0;
+}
+
+// The tokens lexed so far go to `out`; an empty `out` trades its storage
+// for theirs, so no token is moved one by one.
+void CobolLexer::hand_on(std::vector<Token>& out) {
+    if (out.empty()) {
+        out.swap(tokens_);
+    } else {
+        out.insert(out.end(), std::make_move_iterator(tokens_.begin()), std::make_move_iterator(tokens_.end()));
+    }
+    tokens_.clear();
 }
 
 const std::vector<Token>& CobolLexer::get_tokens() {

@@ -66,6 +66,19 @@ public:
     bool has_errors() const { return !errors_.empty(); }
     const std::vector<std::string>& get_warnings() const { return warnings_; }
     bool has_warnings() const { return !warnings_.empty(); }
+    // Streaming: the same tokens as tokenize(), a few lines at a time, so
+    // that a reader need not hold the whole list. begin_stream() starts
+    // afresh as tokenize() does; each lex_next() appends to `out` the tokens
+    // of the next lines, at least `min_tokens` of them unless the input ends
+    // first, and returns false once everything (EOF_ last) has been handed
+    // on. Errors and warnings are complete after the last call.
+    void begin_stream();
+    bool lex_next(std::vector<Token>& out, std::size_t min_tokens);
+    // True once lex_next() has handed on EOF_.
+    bool stream_done() const { return stream_done_; }
+    // Lets go of the text and its lines once nothing more is to be lexed
+    // (source() and lines() are empty afterwards).
+    void release_text();
     // Hand the results over without copying; the lexer's lists are left empty.
     std::vector<Token> take_tokens() { return std::move(tokens_); }
     std::vector<LexerError> take_errors() { return std::move(errors_); }
@@ -143,6 +156,12 @@ private:
     // The driver; `comments` (ordered by line, may be null) are placed
     // before the first token of a later line, as _merge_comment_tokens does.
     void run(std::vector<Token>* comments);
+    void reset_run();
+    // Appends the tokens of line `i` (and its NEWLINE) to tokens_.
+    void lex_line(std::size_t i);
+    // Closes what the last line left open.
+    void finish_run();
+    void hand_on(std::vector<Token>& out);
 
     // Internal positions are byte offsets into the text, with the column
     // (1-based, in characters) kept beside them.
@@ -214,6 +233,9 @@ private:
     std::int64_t current_pos_ = 0;
     std::size_t cursor_byte_ = 0;
     std::vector<Token> tokens_;
+    // Streaming: the next line to lex, and whether EOF_ was handed on.
+    std::size_t stream_line_ = 0;
+    bool stream_done_ = false;
     std::vector<LexerError> errors_;
     std::vector<std::string> warnings_;
     bool free_form_ = false;

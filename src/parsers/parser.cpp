@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "lexer/lexer.h"
@@ -159,16 +160,46 @@ void consume_division_header(ITokenStream& stream, DivisionKind kind, std::vecto
     if (const Token* t = stream.peek(0); t && t->value == ".") stream.consume();
 }
 
-bool source_has_end_program(const std::vector<Token>& tokens) {
-    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (lexer::equals_upper(tokens[i].value, "END")) {
-            std::size_t j = i + 1;
-            while (j < tokens.size() && tokens[j].type == TokenType::NEWLINE) ++j;
-            if (j < tokens.size() && lexer::equals_upper(tokens[j].value, "PROGRAM")) return true;
-        }
+// The lexer as a token source for the division parsers: the tokens of a
+// few lines at a time, without COMMENT and CONTINUATION tokens, traced
+// through the line map of an expanded text as they are read.
+class LexedTokens final : public framework::TokenSource {
+public:
+    LexedTokens(std::string text, const ParserOptions& options, bool free_form, bool normalized_fixed)
+        : decimal_comma_(lexer::declares_decimal_point_comma(text)),
+          lexer_(std::move(text), options.filename, options.dialect, free_form) {
+        lexer_.set_decimal_point_comma(decimal_comma_);
+        if (normalized_fixed) lexer_.set_code_column(8);
+        if (options.line_map) cursor_.emplace(*options.line_map);
+        lexer_.begin_stream();
     }
-    return false;
-}
+
+    bool pull(std::vector<Token>& out) override {
+        TRELLAN_PROFILE_SCOPE("parser.lex");
+        const std::size_t from = out.size();
+        if (!lexer_.lex_next(out, kBatch)) return false;
+        // The last batch: the text is not needed for the rest of the parse.
+        if (lexer_.stream_done()) lexer_.release_text();
+        std::size_t kept = from;
+        for (std::size_t i = from; i < out.size(); ++i) {
+            Token& t = out[i];
+            if (t.type == TokenType::COMMENT || t.type == TokenType::CONTINUATION) continue;
+            if (cursor_) cursor_->relocate(t.location);
+            if (kept != i) out[kept] = std::move(t);
+            ++kept;
+        }
+        out.resize(kept);
+        return true;
+    }
+
+    lexer::CobolLexer& lexer() { return lexer_; }
+
+private:
+    static constexpr std::size_t kBatch = 1024;
+    bool decimal_comma_;
+    lexer::CobolLexer lexer_;
+    std::optional<preprocess::LineMap::Cursor> cursor_;
+};
 
 double peak_memory_mb() {
     if (profiling::tracing_is_on()) return static_cast<double>(profiling::traced_peak_bytes()) / (1024.0 * 1024.0);
@@ -277,7 +308,6 @@ std::vector<Token> Trellan::lex(std::string text, bool free_form) {
 
 std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
     TRELLAN_PROFILE_SCOPE("parser.parse_programs");
-    const bool nesting_by_end_markers = source_has_end_program(stream.tokens());
     // Programs are attached to their container when they are closed, so a
     // deep nesting never walks a long chain of ancestors.
     std::unique_ptr<CobolProgram> root;
@@ -362,7 +392,9 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         consume_division_header(stream, *kind, using_items, returning);
 
         if (*kind == DivisionKind::IDENTIFICATION) {
-            if (!nesting_by_end_markers)
+            // Without any END PROGRAM, each IDENTIFICATION DIVISION starts a
+            // consecutive program.
+            if (!open.empty() && !stream.contains_end_program())
                 while (!open.empty()) close_innermost();
             if (open.empty()) currency_symbols_.clear();
         } else if (open.empty()) {
@@ -448,6 +480,43 @@ void Trellan::restore_comment_entries(CobolProgram& root) const {
     }
 }
 
+std::unique_ptr<CobolProgram> Trellan::parse_streamed(std::string text, bool free_form, std::int64_t& token_count) {
+    // The division parsers read the tokens as the lexer makes them, and the
+    // stream drops what they are done with. The messages keep the order of
+    // the passes: the text passes', the lexer's, then the parsers'.
+    LexedTokens lexed(std::move(text), options_, free_form, normalized_fixed_);
+    std::vector<models::ParseError> pass_errors = std::exchange(errors_, {});
+    std::vector<std::string> pass_warnings = std::exchange(warnings_, {});
+    ITokenStream stream(lexed);
+    stream.host = this;
+    // Reads what is left once the parsers stop, then puts the messages in
+    // order.
+    auto finish_lexing = [&] {
+        stream.drain();
+        token_count = static_cast<std::int64_t>(stream.token_count());
+        std::vector<models::ParseError> parser_errors = std::exchange(errors_, std::move(pass_errors));
+        std::vector<std::string> parser_warnings = std::exchange(warnings_, std::move(pass_warnings));
+        for (auto& e : lexed.lexer().take_errors())
+            errors_.push_back(models::ParseError(e.message(), e.line_number(), e.column()));
+        for (auto& w : lexed.lexer().take_warnings()) warnings_.push_back(std::move(w));
+        if (options_.line_map) {
+            relocate_errors(errors_, *options_.line_map);
+            relocate_warnings(warnings_, *options_.line_map);
+        }
+        for (auto& e : parser_errors) errors_.push_back(std::move(e));
+        for (auto& w : parser_warnings) warnings_.push_back(std::move(w));
+    };
+    std::unique_ptr<CobolProgram> root;
+    try {
+        root = parse_programs(stream);
+    } catch (const models::ParseError&) {
+        finish_lexing();
+        throw;
+    }
+    finish_lexing();
+    return root;
+}
+
 ParseResult Trellan::parse(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.parse_cobol");
     const auto started = std::chrono::steady_clock::now();
@@ -455,10 +524,16 @@ ParseResult Trellan::parse(std::string_view source) {
     std::int64_t token_count = 0;
     try {
         auto [text, free_form] = run_text_passes(source);
-        ITokenStream stream(lex(std::move(text), free_form));
-        stream.host = this;
-        token_count = static_cast<std::int64_t>(stream.tokens().size());
-        result.ast = parse_programs(stream);
+        if (profiling::profile_is_being_taken()) {
+            // A profiled parse lexes the whole text first, so that the
+            // profile shows the lexer as one call of its own.
+            ITokenStream stream(lex(std::move(text), free_form));
+            stream.host = this;
+            token_count = static_cast<std::int64_t>(stream.token_count());
+            result.ast = parse_programs(stream);
+        } else {
+            result.ast = parse_streamed(std::move(text), free_form, token_count);
+        }
         if (result.ast && !comment_entries_.empty()) restore_comment_entries(*result.ast);
     } catch (const models::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.

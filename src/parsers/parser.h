@@ -122,6 +122,10 @@ public:
     std::unique_ptr<models::CobolProgram> parse_programs(parsers::framework::ITokenStream& stream);
 
 private:
+    // Lexes the passed text while the division parsers read it, holding only
+    // the tokens they still need; the lexer's messages go before the
+    // parsers'. Sets the count of tokens read.
+    std::unique_ptr<models::CobolProgram> parse_streamed(std::string text, bool free_form, std::int64_t& token_count);
     // Puts the comment-entries found by the text passes into the
     // IDENTIFICATION DIVISION metadata of the programs of `root`.
     void restore_comment_entries(models::CobolProgram& root) const;

@@ -27,6 +27,9 @@ void enter_scope(Recorder* r, const ScopeSite* site) noexcept;
 void leave_scope(Recorder* r) noexcept;
 }  // namespace detail
 
+// True while a profile is being taken on this thread.
+inline bool profile_is_being_taken() noexcept { return detail::active_recorder != nullptr; }
+
 class Scope {
 public:
     explicit Scope(const ScopeSite* site) noexcept : recorder_(detail::active_recorder) {

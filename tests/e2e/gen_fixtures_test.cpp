@@ -507,9 +507,14 @@ TEST(GenFixturesFailures, AParseWithErrorsIsWarnedAndStrictFails) {
     const Json doc = Json::parse(r.out);
     EXPECT_THAT(doc["unresolved"], testing::Contains("PROGRAM ERRS: parsed with " + count +
                                                      " error(s); boundaries may be missing"));
-    const RunResult listing = run_trellan({"gen-fixtures", file, "--list-boundaries"});
-    EXPECT_EQ(listing.status, 0);
-    EXPECT_THAT(listing.err, StartsWith("warning: " + file + " parsed with " + count + " error(s)"));
+    // The listing writes no bundle, so --strict has nothing to judge there.
+    for (const char* strict : {"--compact", "--strict"}) {
+        const RunResult listing = run_trellan({"gen-fixtures", file, "--list-boundaries", strict});
+        EXPECT_EQ(listing.status, 0) << strict;
+        EXPECT_EQ(listing.err, "warning: " + file + " parsed with " + count + " error(s); analysis may be incomplete\n")
+            << strict;
+        EXPECT_TRUE(Json::parse(listing.out).contains("boundaries")) << strict;
+    }
     const RunResult strict = run_trellan({"gen-fixtures", file, "--strict"});
     EXPECT_EQ(strict.status, 2);
     EXPECT_EQ(strict.out, "");
@@ -584,6 +589,82 @@ TEST_F(GenFixturesDir, CalleeFilesStayInsideTheirDirectory) {
                                                 "--callee-path", (dir_ / "callees").string()})
                                        .out);
     EXPECT_EQ(found["boundaries"][2]["direction"], "IN");
+}
+
+// A target holding a NUL byte is never looked up: joined on, it would name
+// the file of the text before the NUL. Nor does the byte reach a CSV name.
+TEST_F(GenFixturesDir, ATargetHoldingNulIsNeverSearched) {
+    fs::create_directory(dir_ / "callees");
+    std::ofstream(dir_ / "callees" / "A", std::ios::binary) << "       IDENTIFICATION DIVISION.\n"
+                                                              "       PROGRAM-ID. A.\n"
+                                                              "       DATA DIVISION.\n"
+                                                              "       LINKAGE SECTION.\n"
+                                                              "       01 LK-N PIC 9(4).\n"
+                                                              "       PROCEDURE DIVISION USING LK-N.\n"
+                                                              "           MOVE 1 TO LK-N.\n"
+                                                              "           GOBACK.\n";
+    const std::string nul(1, '\0');
+    const fs::path program = write("NULCALL.cbl",
+                                   "       IDENTIFICATION DIVISION.\n"
+                                   "       PROGRAM-ID. NULCALL.\n"
+                                   "       DATA DIVISION.\n"
+                                   "       WORKING-STORAGE SECTION.\n"
+                                   "       01 WS-N PIC 9(4).\n"
+                                   "       PROCEDURE DIVISION.\n"
+                                   "           CALL 'A" + nul + "B' USING WS-N.\n"
+                                   "           CALL 'A' USING WS-N.\n"
+                                   "           STOP RUN.\n");
+    const std::string callees = (dir_ / "callees").string();
+    const RunResult r = run_trellan({"gen-fixtures", program.string(), "--list-boundaries", "--callee-path", callees});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    ASSERT_EQ(doc["boundaries"].size(), 2u) << r.out;
+    EXPECT_EQ(doc["boundaries"][0]["key"], "A" + nul + "B");
+    EXPECT_EQ(doc["boundaries"][0]["direction"], "BIDIRECTIONAL");
+    EXPECT_EQ(doc["boundaries"][1]["key"], "A");
+    EXPECT_EQ(doc["boundaries"][1]["direction"], "IN");
+
+    const fs::path out = dir_ / "out";
+    const RunResult csv = run_trellan({"gen-fixtures", program.string(), "--seed", "1", "--callee-path", callees,
+                                       "--format", "csv-dir", "-o", out.string()});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(names_in(out), (std::set<std::string>{"01_happy_path_CALL_A_B.csv", "01_happy_path_CALL_A.csv"}));
+}
+
+// A record past the field cap of a layout ends the run with the layout's
+// message, on the listing road as on the generation road.
+TEST_F(GenFixturesDir, ARecordPastTheFieldCapIsALayoutMessage) {
+    const fs::path program = write("CAP.cbl",
+                                   "       IDENTIFICATION DIVISION.\n"
+                                   "       PROGRAM-ID. CAP.\n"
+                                   "       ENVIRONMENT DIVISION.\n"
+                                   "       INPUT-OUTPUT SECTION.\n"
+                                   "       FILE-CONTROL.\n"
+                                   "           SELECT IN-FILE ASSIGN TO 'IN'.\n"
+                                   "       DATA DIVISION.\n"
+                                   "       FILE SECTION.\n"
+                                   "       FD IN-FILE.\n"
+                                   "       01 IN-REC.\n"
+                                   "          05 A OCCURS 1000 TIMES.\n"
+                                   "             10 B OCCURS 1000 TIMES PIC X.\n"
+                                   "       PROCEDURE DIVISION.\n"
+                                   "       MAIN-PARA.\n"
+                                   "           OPEN INPUT IN-FILE.\n"
+                                   "           READ IN-FILE.\n"
+                                   "           CLOSE IN-FILE.\n"
+                                   "           STOP RUN.\n");
+    for (const std::vector<std::string>& tail :
+         {std::vector<std::string>{"--list-boundaries"}, std::vector<std::string>{"--scenarios", "all"},
+          std::vector<std::string>{"--format", "csv-dir", "-o", (dir_ / "out").string()}}) {
+        std::vector<std::string> words = {"gen-fixtures", program.string()};
+        words.insert(words.end(), tail.begin(), tail.end());
+        const RunResult r = run_trellan(words);
+        EXPECT_EQ(r.status, 1) << tail[0];
+        EXPECT_EQ(r.out, "") << tail[0];
+        EXPECT_EQ(r.err, "error: IN-REC: the record yields more than 100000 fields, the most one record may have\n")
+            << tail[0];
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out"));
 }
 
 // ---- the corpus -------------------------------------------------------------------

@@ -227,6 +227,29 @@ TEST(CalleeResolution, UnloadableCalleesAreLeftOut) {
     EXPECT_EQ(keys_of(ProgramFixtureGenerator()._resolve_callees(*index.ast(), {dir})), Strings{"SUBA"});
 }
 
+TEST(CalleeResolution, ACalleePastTheLayoutCapIsLeftOut) {
+    // A callee whose record yields more fields than a layout may hold
+    // cannot be laid out: it is missing, as one that yields no program,
+    // and the caller's own analysis goes on.
+    TempDir tmp;
+    const std::string dir = tmp.dir("callees");
+    tmp.file("callees/BIGSUB.cbl", fixed({"IDENTIFICATION DIVISION.", "PROGRAM-ID. BIGSUB.", "DATA DIVISION.",
+                                          "WORKING-STORAGE SECTION.", "01 BIG-REC.", "   05 A OCCURS 1000 TIMES.",
+                                          "      10 B OCCURS 1000 TIMES PIC X.", "LINKAGE SECTION.",
+                                          "01 LK-ARG PIC X(4).", "PROCEDURE DIVISION USING LK-ARG.", "MAIN-PARA.",
+                                          "    MOVE 'DONE' TO LK-ARG.", "    GOBACK."}));
+    tmp.file("callees/SUBA.cbl", callee("SUBA"));
+    const std::string path =
+        tmp.file("main.cbl", program("MAINP", {"CALL 'BIGSUB' USING WS-X.", "CALL 'SUBA' USING WS-X."}));
+    ProgramLayoutIndex index = ProgramLayoutIndex::from_file(path);
+    EXPECT_EQ(keys_of(ProgramFixtureGenerator()._resolve_callees(*index.ast(), {dir})), Strings{"SUBA"});
+    const ProgramAnalysis loaded = ProgramFixtureGenerator().analyze_from_file(path, {}, {dir});
+    const analysis::Boundary* big = boundary(loaded.report, "CALL", "BIGSUB");
+    ASSERT_NE(big, nullptr);
+    ASSERT_EQ(big->call_args.size(), 1u);
+    EXPECT_EQ(big->call_args[0].direction, "BIDIRECTIONAL");
+}
+
 TEST(CalleeResolution, CalleeCopyStatementsAreNeverExpanded) {
     TempDir tmp;
     const std::string dir = tmp.dir("callees");

@@ -209,6 +209,7 @@ DataSection DataDivisionParser::_parse_section(ITokenStream& s, const std::strin
     };
 
     while (!s.is_empty()) {
+        s.release_consumed();
         const Token* t = s.peek();
         if (!t) break;
         const TokenType type = t->type;

@@ -138,10 +138,7 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
         models::NodePtr node = parser->parse(stream);
         // A parser that took nothing would make the loop repeat forever.
         if (stream.position() == before) stream.consume();
-        StatementEntry entry;
-        entry.node_type = node ? node->class_name() : std::string("None");
-        entry.statement = std::move(node);
-        entries.push_back(std::move(entry));
+        entries.push_back(StatementEntry{std::move(node)});
     } catch (const models::ParseError& error) {
         _handle_statement_error(error, token, stream);
     } catch (const std::exception& exc) {
@@ -152,6 +149,7 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
 std::vector<StatementEntry> ProcedureDivisionParser::_parse_paragraph_statements(parsers::framework::ITokenStream& stream) {
     std::vector<StatementEntry> entries;
     while (!stream.is_empty()) {
+        stream.release_consumed();
         st::skip_whitespace(stream);
         if (stream.is_empty()) break;
         const Token* token = stream.peek();
@@ -225,6 +223,7 @@ DivisionContent ProcedureDivisionParser::parse_division(parsers::framework::ITok
     };
     st::skip_whitespace(stream);
     while (!stream.is_empty()) {
+        stream.release_consumed();
         st::skip_whitespace(stream);
         const Token* token = stream.peek();
         if (!token) break;

@@ -31,15 +31,12 @@
 
 namespace trellan::parsers::divisions {
 
-// One statement of a paragraph: the class name of its node and the node.
+// One statement of a paragraph.
 struct StatementEntry {
-    std::string type = "statement";
-    std::string node_type;      // "SetStatement", "IfStatement", ...
     models::NodePtr statement;  // null when a parser gave no node
 };
 
 struct ParagraphEntry {
-    std::string type = "paragraph";
     std::string name;  // upper-cased; "" for an implicit paragraph
     models::SourceLocation location;
     std::vector<StatementEntry> statements;
@@ -47,7 +44,6 @@ struct ParagraphEntry {
 };
 
 struct SectionEntry {
-    std::string type = "section";
     std::string name;  // upper-cased
     models::SourceLocation location;
     std::vector<ParagraphEntry> paragraphs;

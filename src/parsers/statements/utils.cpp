@@ -221,11 +221,12 @@ namespace {
 // stands before it, or the significant token before it lies on an earlier
 // line. Tokens without a line count as first.
 bool first_on_its_line(const ITokenStream& stream) {
-    const std::vector<Token>& tokens = stream.tokens();
     const std::size_t pos = stream.position();
-    const Token& t = tokens[pos];
+    const Token& t = *stream.peek();
     for (std::size_t i = pos; i-- > 0;) {
-        const Token& prev = tokens[i];
+        const Token* held = stream.behind(i);
+        if (!held) break;
+        const Token& prev = *held;
         if (prev.type == TokenType::NEWLINE) return true;
         if (is_layout_token(prev)) continue;
         return prev.location.line == 0 || t.location.line == 0 || prev.location.line < t.location.line;
