@@ -89,21 +89,52 @@ std::vector<std::string> insert_default_subcommand(std::vector<std::string> word
     return words;
 }
 
-std::unique_ptr<ArgumentParser> build_parser(const std::string& version) {
+namespace {
+
+// The top-level parser; `full` says which subcommands get their options and
+// handler (the others are listed by name alone).
+template <class Full>
+std::unique_ptr<ArgumentParser> make_parser(const std::string& version, const Full& full) {
     auto parser = std::make_unique<ArgumentParser>("trellan");
     parser->description("Parse, tokenize, preprocess, and analyze COBOL source files.");
     parser->add_version("trellan " + version);
     SubparserGroup& subparsers = parser->add_subparsers("command");
-    for (const Subcommand& s : kSubcommands)
-        if (s.build) s.build(subparsers);
+    for (const Subcommand& s : kSubcommands) {
+        if (!s.build) continue;
+        if (full(s)) s.build(subparsers);
+        else subparsers.add_parser(s.name, std::string());
+    }
     return parser;
+}
+
+}  // namespace
+
+std::unique_ptr<ArgumentParser> build_parser(const std::string& version) {
+    return make_parser(version, [](const Subcommand&) { return true; });
+}
+
+std::unique_ptr<ArgumentParser> build_parser_for(const std::string& version, const std::vector<std::string>& words) {
+    // The top-level parser reads its words in order and stops at the first
+    // subcommand name or at --version; what decides the outcome before then
+    // is its own options and the subcommands' names, never their options.
+    // Only its help page shows what the subcommands are for, and only a
+    // top-level word can ask for it.
+    if (!words.empty() && words.front() == "--version")
+        return make_parser(version, [](const Subcommand&) { return false; });
+    if (!words.empty())
+        for (const Subcommand& s : kSubcommands)
+            if (s.build && words.front() == s.name)
+                return make_parser(version, [&](const Subcommand& c) { return &c == &s; });
+    return build_parser(version);
 }
 
 int run_trellan(const std::vector<std::string>& words, const std::string& version) {
     int status = 0;
+    std::unique_ptr<ArgumentParser> parser;
     try {
-        std::unique_ptr<ArgumentParser> parser = build_parser(version);
-        ParseOutcome outcome = parser->parse(insert_default_subcommand(words));
+        const std::vector<std::string> command_line = insert_default_subcommand(words);
+        parser = build_parser_for(version, command_line);
+        ParseOutcome outcome = parser->parse(command_line);
         if (outcome.exit) {
             write_stdout(outcome.out);
             if (!outcome.err.empty()) std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
@@ -124,6 +155,9 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
         write_stderr_line("error: unexpected failure");
         status = 1;
     }
+    // The parser is a few hundred small blocks: left to the end of the
+    // process like the command's own results.
+    if (parser) release_at_exit(std::move(parser));
     if (!process_ends_after_run()) destroy_released_objects();
     if (auto reason = finish_stdout()) {
         write_stderr_line("error: Cannot write output: " + *reason);

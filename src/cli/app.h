@@ -22,6 +22,11 @@ std::vector<std::string> insert_default_subcommand(std::vector<std::string> word
 
 // A new top-level parser with every available subcommand.
 std::unique_ptr<ArgumentParser> build_parser(const std::string& version);
+// A top-level parser that parses `words` (a command line with its default
+// subcommand in place) exactly as build_parser's does, with only the
+// subcommand the words name built in full (or none, for --version): the
+// others are listed by name.
+std::unique_ptr<ArgumentParser> build_parser_for(const std::string& version, const std::vector<std::string>& words);
 
 // Runs one command line (the words after the program name) and returns the
 // exit status: 0 done, 1 fatal error ("error: " on standard error), 2 done

@@ -47,15 +47,14 @@ std::string meta_message(const std::string& read_error, const BatchParse* parse,
     return platform::write_json_compact(meta);
 }
 
-// The message of one file: u64 length of the JSON part, the JSON part, then
-// the rendered program document.
-std::string frame_message(const std::string& meta, const std::string& ast_text) {
-    std::string out;
-    out.reserve(8 + meta.size() + ast_text.size());
+// The message of one file: the rendered program document, the JSON part,
+// then the JSON part's length as u64; `ast_text` becomes the message.
+std::string frame_message(const std::string& meta, std::string ast_text) {
+    std::string out = std::move(ast_text);
+    out.reserve(out.size() + meta.size() + 8);
+    out += meta;
     const std::uint64_t n = meta.size();
     out.append(reinterpret_cast<const char*>(&n), 8);
-    out += meta;
-    out += ast_text;
     return out;
 }
 
@@ -92,6 +91,9 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         if (result.ast) {
             parse.has_ast = true;
             parse.program_name = result.ast->program_name;
+            // Room for the usual document of a program this size, so that
+            // the text is not copied as it grows (see cmd_parse).
+            ast_text.reserve(text.size() * (options.ast_indent ? 16 : 6) + 4096);
             platform::JsonTextSink sink(ast_text, options.ast_indent);
             result.ast->write_dict(sink);
             if (options.ast_indent) ast_text = indent_nested(ast_text, *options.ast_indent, options.ast_depth);
@@ -101,7 +103,7 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         parse.errors.push_back(e.what());
         ast_text.clear();
     }
-    return frame_message(meta_message(std::string(), &parse, profiling), ast_text);
+    return frame_message(meta_message(std::string(), &parse, profiling), std::move(ast_text));
 }
 
 // Dump file names under the profile directory: the file's own name and the
@@ -143,21 +145,22 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
         workers = std::max(1u, std::thread::hardware_concurrency());
     }
 
-    std::vector<WorkOutcome> outcomes = run_in_workers(files.size(), workers, [&](std::size_t i) {
+    WorkResults outcomes = run_in_workers(files.size(), workers, [&](std::size_t i) {
         return parse_one(FileJob{files[i], dumps[i]}, options);
     });
 
     for (std::size_t i = 0; i < files.size(); ++i) {
         BatchResult& r = results[i];
         r.path = files[i];
-        WorkOutcome& o = outcomes[i];
+        const WorkOutcome& o = outcomes[i];
         bool decoded = false;
         if (o.done && o.payload.size() >= 8) {
             std::uint64_t n;
-            std::memcpy(&n, o.payload.data(), 8);
+            std::memcpy(&n, o.payload.data() + o.payload.size() - 8, 8);
             if (o.payload.size() - 8 >= n) {
+                const std::size_t ast_size = o.payload.size() - 8 - static_cast<std::size_t>(n);
                 try {
-                    platform::Json meta = platform::read_json(std::string_view(o.payload).substr(8, n));
+                    platform::Json meta = platform::read_json(o.payload.substr(ast_size, n));
                     r.read_error = meta.at("read_error").get<std::string>();
                     const platform::Json& res = meta.at("result");
                     if (!res.is_null()) {
@@ -168,10 +171,7 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
                         p.errors = res.at("errors").get<std::vector<std::string>>();
                         p.warnings = res.at("warnings").get<std::vector<std::string>>();
                         if (!res.at("statistics").is_null()) p.statistics = res.at("statistics");
-                        if (p.has_ast) {
-                            o.payload.erase(0, 8 + n);
-                            p.ast_text = std::move(o.payload);
-                        }
+                        if (p.has_ast) p.ast_text = SharedText(o.payload.substr(0, ast_size), outcomes.storage());
                         r.result = std::move(p);
                     }
                     if (!meta.at("profiling").is_null()) r.profiling = meta.at("profiling");
@@ -180,8 +180,6 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
                     decoded = false;
                 }
             }
-            o.payload.clear();
-            o.payload.shrink_to_fit();
         }
         if (!decoded) {
             // The worker gave no usable message: a failed parse with the

@@ -2,16 +2,16 @@
 //
 // parse_files() runs a pool of forked workers (batch_pool.h; one per
 // processor unless told otherwise). A worker reads its file, parses it and
-// sends back one payload for it:
+// hands back one payload for it:
 //
-//     u64 n | n bytes of JSON | the rest: the rendered program document
+//     the rendered program document | n bytes of JSON | u64 n
 //
 // The JSON (one line) holds {"read_error": text, "result": null or
 // {"success", "has_ast", "program_name", "errors", "warnings",
 // "statistics"}, "profiling": null or the profiling document}. The program
 // text is the program document already rendered in the layout the caller
 // asked for, so the parent splices it into its output without parsing it
-// again. A worker that dies before its message is complete gives its file a
+// again, nor copying it: the results hold it where the worker left it. A worker that dies before its message is complete gives its file a
 // failed parse result whose one error says how the worker ended; a new
 // worker takes over the remaining files.
 //
@@ -23,8 +23,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/batch_pool.h"
@@ -33,12 +35,35 @@
 
 namespace trellan::cli {
 
+// A text of its own, or one that lives in storage shared with other texts
+// (the workers' output), which it keeps alive.
+class SharedText {
+public:
+    SharedText() = default;
+    SharedText(std::string text) : own_(std::move(text)) {}
+    SharedText(std::string_view text, std::shared_ptr<const void> storage)
+        : view_(text), storage_(std::move(storage)) {}
+    SharedText& operator=(std::string text) {
+        own_ = std::move(text);
+        view_ = {};
+        storage_.reset();
+        return *this;
+    }
+    std::string_view view() const { return storage_ ? view_ : std::string_view(own_); }
+    std::size_t size() const { return view().size(); }
+
+private:
+    std::string own_;
+    std::string_view view_;
+    std::shared_ptr<const void> storage_;
+};
+
 // The parent's view of one file's parse result.
 struct BatchParse {
     bool success = false;
     bool has_ast = false;
     std::string program_name;  // of the program tree (when has_ast)
-    std::string ast_text;      // the program document, rendered (see BatchOptions)
+    SharedText ast_text;       // the program document, rendered (see BatchOptions)
     std::vector<std::string> errors;  // text forms of the error records
     std::vector<std::string> warnings;
     std::optional<platform::Json> statistics;  // lines_processed, tokens_processed, parse_time_seconds, memory_peak_mb

@@ -27,10 +27,12 @@ void append_value(std::string& out, const platform::Json& v, bool compact) {
     out += indent_nested(platform::write_json(v, 2), 2, kMemberDepth);
 }
 
-// Writes the members of one entry, each as `"key": value`.
+// Writes the members of one entry, each as `"key": value`, into `out`; a
+// spliced text goes to `emit` as it stands, after what `out` holds.
 class EntryWriter {
 public:
-    EntryWriter(std::string& out, bool compact) : out_(out), compact_(compact) {
+    EntryWriter(std::string& out, bool compact, const DocumentPieces& emit)
+        : out_(out), compact_(compact), emit_(emit) {
         out_ += compact_ ? "{" : "{\n    ";
     }
     void key(std::string_view k) {
@@ -46,13 +48,16 @@ public:
     }
     void raw(std::string_view k, std::string_view text) {
         key(k);
-        out_ += text;
+        emit_(out_);
+        out_.clear();
+        emit_(text);
     }
     void close() { out_ += compact_ ? "}" : "\n  }"; }
 
 private:
     std::string& out_;
     bool compact_;
+    const DocumentPieces& emit_;
     bool first_ = true;
 };
 
@@ -64,19 +69,20 @@ bool batch_result_failed(const BatchResult& r) {
     return true;
 }
 
-std::string batch_document(const std::vector<BatchResult>& results, const BatchDocumentOptions& options) {
+void write_batch_document(const std::vector<BatchResult>& results, const BatchDocumentOptions& options,
+                          const DocumentPieces& emit) {
     const bool compact = options.compact;
-    if (results.empty()) return "[]";
-    std::size_t size = 16;
-    for (const BatchResult& r : results) size += r.path.size() + 64 + (r.result ? r.result->ast_text.size() : 0);
+    if (results.empty()) {
+        emit("[]");
+        return;
+    }
     std::string out;
-    out.reserve(size);
     out += compact ? "[" : "[\n  ";
     bool first = true;
     for (const BatchResult& r : results) {
         if (!first) out += compact ? ", " : ",\n  ";
         first = false;
-        EntryWriter e(out, compact);
+        EntryWriter e(out, compact, emit);
         e.member("path", r.path);
         if (!r.read_error.empty()) {
             e.member("read_error", r.read_error);
@@ -85,7 +91,7 @@ std::string batch_document(const std::vector<BatchResult>& results, const BatchD
             e.member("success", p.success);
             if (p.has_ast) {
                 e.member("program_id", p.program_name.empty() ? platform::Json(nullptr) : platform::Json(p.program_name));
-                e.raw("ast", p.ast_text);
+                e.raw("ast", p.ast_text.view());
             }
             if (options.errors) {
                 e.member("errors", p.errors);
@@ -97,6 +103,15 @@ std::string batch_document(const std::vector<BatchResult>& results, const BatchD
         e.close();
     }
     out += compact ? "]" : "\n]";
+    emit(out);
+}
+
+std::string batch_document(const std::vector<BatchResult>& results, const BatchDocumentOptions& options) {
+    std::size_t size = 16;
+    for (const BatchResult& r : results) size += r.path.size() + 64 + (r.result ? r.result->ast_text.size() : 0);
+    std::string out;
+    out.reserve(size);
+    write_batch_document(results, options, [&](std::string_view piece) { out += piece; });
     return out;
 }
 
@@ -160,7 +175,13 @@ int cmd_batch(const Args& args) {
     std::size_t failed = 0;
     for (const BatchResult& r : results)
         if (batch_result_failed(r)) ++failed;
-    write_document(batch_document(results, doc), args.text("output"));
+    {
+        // Written piece by piece: the program documents go out from where the
+        // workers left them.
+        DocumentOutput out(args.text("output"));
+        write_batch_document(results, doc, [&](std::string_view piece) { out.write(piece); });
+        out.finish();
+    }
     results.clear();
 
     if (failed != 0) {

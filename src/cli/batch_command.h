@@ -2,7 +2,9 @@
 // array with an entry per file, exit status 2 when any file failed.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/args/arg_parser.h"
@@ -20,6 +22,13 @@ struct BatchDocumentOptions {
     bool stats = false;    // "statistics"
     bool profile = false;  // "profiling"
 };
+
+// Receives a document piece by piece, in order.
+using DocumentPieces = std::function<void(std::string_view)>;
+
+// Writes the batch result document to `emit`, as batch_document renders it.
+void write_batch_document(const std::vector<BatchResult>& results, const BatchDocumentOptions& options,
+                          const DocumentPieces& emit);
 
 // The batch result document, rendered as the JSON writer renders it
 // (indent 2, or one line when compact); the program documents of the

@@ -4,6 +4,7 @@
 #include <iconv.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <stdexcept>
 #include <unordered_map>
 #include <vector>
@@ -53,9 +55,27 @@ bool read_exact(int fd, char* p, std::size_t n) {
     return true;
 }
 
-constexpr std::size_t kFrameHeader = 4 + 8;  // u32 index, u64 payload length
+// Writes all n bytes at the offset; false on an error.
+bool pwrite_all(int fd, const char* p, std::size_t n, std::uint64_t offset) {
+    while (n > 0) {
+        ssize_t w = ::pwrite(fd, p, n, static_cast<off_t>(offset));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<std::size_t>(w);
+        offset += static_cast<std::uint64_t>(w);
+    }
+    return true;
+}
 
-[[noreturn]] void worker_main(int fd, const std::function<std::string(std::size_t)>& work) {
+constexpr std::size_t kFrameSize = 4 + 8 + 8;  // u32 index, u64 offset, u64 length
+
+// `fd` is the worker's socket, `out` its shared memory file, empty at the
+// start; the payloads follow one another in it.
+[[noreturn]] void worker_main(int fd, int out, const std::function<std::string(std::size_t)>& work) {
+    std::uint64_t end = 0;
     for (;;) {
         std::uint32_t index = 0;
         if (!read_exact(fd, reinterpret_cast<char*>(&index), sizeof index)) ::_exit(0);
@@ -65,13 +85,59 @@ constexpr std::size_t kFrameHeader = 4 + 8;  // u32 index, u64 payload length
         } catch (...) {
             ::_exit(70);
         }
-        char header[kFrameHeader];
+        if (!pwrite_all(out, payload.data(), payload.size(), end)) ::_exit(71);
+        char frame[kFrameSize];
         const std::uint64_t len = payload.size();
-        std::memcpy(header, &index, 4);
-        std::memcpy(header + 4, &len, 8);
-        if (!write_all(fd, header, sizeof header) || !write_all(fd, payload.data(), payload.size())) ::_exit(71);
+        std::memcpy(frame, &index, 4);
+        std::memcpy(frame + 4, &end, 8);
+        std::memcpy(frame + 12, &len, 8);
+        end += len;
+        if (!write_all(fd, frame, sizeof frame)) ::_exit(71);
     }
 }
+
+// The workers' shared memory files, mapped (or read, where a mapping cannot
+// be made) once every worker is done.
+struct SharedOutputs {
+    std::vector<std::pair<void*, std::size_t>> mappings;
+    std::deque<std::string> copies;  // elements never move: views into them stay valid
+    SharedOutputs() = default;
+    SharedOutputs(const SharedOutputs&) = delete;
+    SharedOutputs& operator=(const SharedOutputs&) = delete;
+    ~SharedOutputs() {
+        for (auto [base, size] : mappings) ::munmap(base, size);
+    }
+
+    // The contents of the file (empty when it cannot be read); closes it.
+    std::string_view take(int fd) {
+        struct stat st;
+        std::string_view out;
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            const auto size = static_cast<std::size_t>(st.st_size);
+            // Populated at once: one call maps every page, where touching
+            // them one by one would take a fault each.
+            void* base = ::mmap(nullptr, size, PROT_READ, MAP_SHARED | MAP_POPULATE, fd, 0);
+            if (base != MAP_FAILED) {
+                mappings.emplace_back(base, size);
+                out = std::string_view(static_cast<const char*>(base), size);
+            } else {
+                std::string copy(size, '\0');
+                std::size_t got = 0;
+                while (got < size) {
+                    ssize_t n = ::pread(fd, copy.data() + got, size - got, static_cast<off_t>(got));
+                    if (n < 0 && errno == EINTR) continue;
+                    if (n <= 0) break;
+                    got += static_cast<std::size_t>(n);
+                }
+                copy.resize(got);
+                copies.push_back(std::move(copy));
+                out = copies.back();
+            }
+        }
+        ::close(fd);
+        return out;
+    }
+};
 
 std::string describe_end(int status) {
     if (WIFSIGNALED(status)) {
@@ -89,6 +155,7 @@ std::string describe_end(int status) {
 struct Worker {
     pid_t pid = -1;
     int fd = -1;
+    std::size_t output = 0;  // index of its shared memory file
     std::int64_t task = -1;  // index being worked on, or -1
     std::string buf;
 };
@@ -236,25 +303,42 @@ bool read_text_file(const std::string& path, const std::string& encoding, std::s
     return true;
 }
 
-std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
-                                        const std::function<std::string(std::size_t)>& work) {
-    std::vector<WorkOutcome> results(count);
-    if (count == 0) return results;
+WorkResults run_in_workers(std::size_t count, std::size_t workers,
+                           const std::function<std::string(std::size_t)>& work) {
+    WorkResults out;
+    std::vector<WorkOutcome>& results = out.outcomes_;
+    results.resize(count);
+    if (count == 0) return out;
     workers = std::max<std::size_t>(1, std::min(workers, count));
 
     std::vector<Worker> pool;
     pool.reserve(workers);
     std::size_t next = 0;
+    // One shared memory file per worker process started (a worker that took
+    // over from a dead one has a file of its own), and where in which file
+    // each payload lies.
+    std::vector<int> outputs;
+    struct Place {
+        std::size_t output = 0;
+        std::uint64_t offset = 0, length = 0;
+    };
+    std::vector<Place> places(count);
 
     auto spawn = [&](Worker& w) -> bool {
+        const int mem = ::memfd_create("trellan-batch", MFD_CLOEXEC);
+        if (mem < 0) return false;
         int sv[2];
-        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) return false;
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sv) != 0) {
+            ::close(mem);
+            return false;
+        }
         std::fflush(stdout);
         std::fflush(stderr);
         pid_t pid = ::fork();
         if (pid < 0) {
             ::close(sv[0]);
             ::close(sv[1]);
+            ::close(mem);
             return false;
         }
         if (pid == 0) {
@@ -262,14 +346,17 @@ std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
             // another worker's socket would hide that worker's death.
             for (const Worker& other : pool)
                 if (other.fd >= 0) ::close(other.fd);
+            for (int f : outputs) ::close(f);
             ::close(sv[0]);
-            worker_main(sv[1], work);
+            worker_main(sv[1], mem, work);
         }
         ::close(sv[1]);
         w.pid = pid;
         w.fd = sv[0];
         w.task = -1;
         w.buf.clear();
+        w.output = outputs.size();
+        outputs.push_back(mem);
         return true;
     };
     auto retire = [&](Worker& w) {
@@ -307,7 +394,7 @@ std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
 
     std::vector<pollfd> fds;
     std::vector<std::size_t> owner;
-    std::vector<char> readbuf(1 << 20);
+    std::vector<char> readbuf(1 << 16);
     for (;;) {
         fds.clear();
         owner.clear();
@@ -341,33 +428,47 @@ std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
                 continue;
             }
             w.buf.append(readbuf.data(), static_cast<std::size_t>(got));
-            while (w.buf.size() >= kFrameHeader) {
-                std::uint32_t index;
-                std::uint64_t len;
-                std::memcpy(&index, w.buf.data(), 4);
-                std::memcpy(&len, w.buf.data() + 4, 8);
-                if (w.buf.size() - kFrameHeader < len) break;
-                if (index < count && static_cast<std::int64_t>(index) == w.task) {
-                    results[index].done = true;
-                    if (w.buf.size() == kFrameHeader + len) {
-                        w.buf.erase(0, kFrameHeader);
-                        results[index].payload = std::move(w.buf);
-                    } else {
-                        results[index].payload.assign(w.buf, kFrameHeader, len);
-                    }
-                }
-                w.buf.clear();
-                w.task = -1;
-                assign(w);
-                break;
+            if (w.buf.size() < kFrameSize) continue;
+            std::uint32_t index;
+            Place place;
+            std::memcpy(&index, w.buf.data(), 4);
+            std::memcpy(&place.offset, w.buf.data() + 4, 8);
+            std::memcpy(&place.length, w.buf.data() + 12, 8);
+            place.output = w.output;
+            if (index < count && static_cast<std::int64_t>(index) == w.task) {
+                results[index].done = true;
+                places[index] = place;
             }
+            // A worker sends one frame for each index it is given.
+            w.buf.clear();
+            w.task = -1;
+            assign(w);
         }
     }
     // A file that no worker could take (the pool could not be restarted).
     for (WorkOutcome& r : results)
         if (!r.done && r.failure.empty()) r.failure = "no worker process could parse this file";
     for (Worker& w : pool) retire(w);
-    return results;
+
+    // Every worker has ended: what their files hold is final.
+    auto shared = std::make_shared<SharedOutputs>();
+    std::vector<std::string_view> contents;
+    contents.reserve(outputs.size());
+    for (int f : outputs) contents.push_back(shared->take(f));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!results[i].done) continue;
+        const Place& p = places[i];
+        const std::string_view file = contents[p.output];
+        if (p.offset > file.size() || p.length > file.size() - p.offset) {
+            // The file is shorter than the worker said (it could not be read back).
+            results[i].done = false;
+            results[i].failure = "worker process sent an unreadable result for this file";
+            continue;
+        }
+        results[i].payload = file.substr(static_cast<std::size_t>(p.offset), static_cast<std::size_t>(p.length));
+    }
+    out.storage_ = std::move(shared);
+    return out;
 }
 
 }  // namespace trellan::cli

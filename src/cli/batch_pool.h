@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,19 +13,40 @@ namespace trellan::cli {
 
 // Runs work(i) for every i in [0, count) in min(workers, count) forked
 // processes and returns the outcomes in index order. The parent hands out
-// indices one at a time over a socket pair per worker (u32 index); the
-// worker answers with one frame (u32 index, u64 length, payload). A worker
-// that dies before its frame is complete (or whose work throws) gives that
-// index no payload and `failure` the reason; a fresh worker takes over the
-// remaining indices. Standard output and error are flushed before each fork;
-// workers end with _exit and run no exit handlers.
+// indices one at a time over a socket pair per worker (u32 index). A worker
+// appends each payload to a shared memory file of its own and answers with
+// one frame on its socket (u32 index, u64 offset, u64 length): the payloads
+// never pass through the socket, and the parent maps the files once the work
+// is done. A worker that dies before its frame is complete (or whose work
+// throws) gives that index no payload and `failure` the reason; a fresh
+// worker takes over the remaining indices. Standard output and error are
+// flushed before each fork; workers end with _exit and run no exit handlers.
 struct WorkOutcome {
     bool done = false;
-    std::string payload;
+    // The payload; it lives as long as the WorkResults it came in (or the
+    // storage() taken from them).
+    std::string_view payload;
     std::string failure;
 };
-std::vector<WorkOutcome> run_in_workers(std::size_t count, std::size_t workers,
-                                        const std::function<std::string(std::size_t)>& work);
+
+// The outcomes of run_in_workers, with the storage their payloads live in.
+class WorkResults {
+public:
+    std::size_t size() const { return outcomes_.size(); }
+    bool empty() const { return outcomes_.empty(); }
+    WorkOutcome& operator[](std::size_t i) { return outcomes_[i]; }
+    const WorkOutcome& operator[](std::size_t i) const { return outcomes_[i]; }
+    // Keeps the payloads alive for as long as the holder keeps it.
+    const std::shared_ptr<const void>& storage() const { return storage_; }
+
+private:
+    friend WorkResults run_in_workers(std::size_t, std::size_t, const std::function<std::string(std::size_t)>&);
+    std::vector<WorkOutcome> outcomes_;
+    std::shared_ptr<const void> storage_;
+};
+
+WorkResults run_in_workers(std::size_t count, std::size_t workers,
+                           const std::function<std::string(std::size_t)>& work);
 
 // Reads a file and decodes it with the named encoding (line ends made LF).
 // Returns false and sets `error` to the reason when the file cannot be read

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/json_sink.h"
 #include "platform/text.h"
 
 namespace trellan::cli {
@@ -120,6 +121,58 @@ void write_document(std::string text, const std::optional<std::string>& output_p
     write_stdout(text);
 }
 
+namespace {
+
+constexpr std::size_t kGatheredBytes = 64 << 10;
+
+}  // namespace
+
+DocumentOutput::DocumentOutput(const std::optional<std::string>& output_path) {
+    pending_.reserve(kGatheredBytes + 1);
+    if (!output_path || output_path->empty()) return;
+    path_ = *output_path;
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) fail("Cannot write output file: " + os_error_text(errno, path_));
+}
+
+DocumentOutput::~DocumentOutput() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void DocumentOutput::put(std::string_view text) {
+    if (fd_ < 0) {
+        write_stdout(text);
+    } else if (error_ == 0) {
+        error_ = write_all(fd_, text);
+    }
+}
+
+void DocumentOutput::flush() {
+    put(pending_);
+    pending_.clear();
+}
+
+void DocumentOutput::write(std::string_view piece) {
+    if (pending_.size() + piece.size() <= kGatheredBytes) {
+        pending_.append(piece);
+        return;
+    }
+    flush();
+    if (piece.size() < kGatheredBytes) pending_.append(piece);
+    else put(piece);
+}
+
+void DocumentOutput::finish() {
+    pending_ += '\n';
+    flush();
+    if (fd_ < 0) return;
+    const int fd = fd_;
+    fd_ = -1;
+    int err = error_;
+    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+    if (err != 0) fail("Cannot write output file: " + os_error_text(err, path_));
+}
+
 void text_out(std::string_view text, const std::optional<std::string>& output_path) {
     std::string t(text);
     if (output_path && !output_path->empty()) {
@@ -145,11 +198,51 @@ platform::Json identification(const Args& args, std::string_view program_name) {
 
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling,
                  std::optional<std::string_view> program_name) {
-    platform::Json doc = program_name ? identification(args, *program_name) : identification(args);
-    if (data.is_object())
-        for (auto it = data.begin(); it != data.end(); ++it) doc[it.key()] = it.value();
-    if (profiling) doc["profiling"] = *profiling;
-    json_out(doc, args.flag("compact"), args.text("output"));
+    // Written straight from the report: the header first, each of its keys
+    // with the report's value where the report has one, then the report's
+    // other keys in order, "profiling" in its place or last.
+    const platform::Json* fields = data.is_object() ? &data : nullptr;
+    auto given = [&](const char* key) -> const platform::Json* {
+        if (!fields) return nullptr;
+        auto it = fields->find(key);
+        return it != fields->end() ? &*it : nullptr;
+    };
+    std::string text;
+    {
+        platform::JsonTextSink out(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        out.begin_object();
+        out.key("source_file");
+        if (const platform::Json* v = given("source_file")) out.value(*v);
+        else out.string(args.text("file").value_or(""));
+        if (program_name) {
+            out.key("program_id");
+            if (const platform::Json* v = given("program_id")) out.value(*v);
+            else if (program_name->empty()) out.null();
+            else out.string(*program_name);
+        }
+        bool profiling_written = false;
+        if (fields) {
+            for (auto it = fields->begin(); it != fields->end(); ++it) {
+                const std::string& k = it.key();
+                if (k == "source_file" || (program_name && k == "program_id")) continue;
+                out.key(k);
+                if (profiling && k == "profiling") {
+                    out.value(*profiling);
+                    profiling_written = true;
+                } else {
+                    out.value(it.value());
+                }
+            }
+        }
+        if (profiling && !profiling_written) {
+            out.key("profiling");
+            out.value(*profiling);
+        }
+        out.end_object();
+    }
+    DocumentOutput output(args.text("output"));
+    output.write(text);
+    output.finish();
 }
 
 platform::Json loc_form(const models::SourceLocation* loc) {

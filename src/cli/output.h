@@ -65,6 +65,32 @@ void json_out(const platform::Json& data, bool compact,
 // Writes an already rendered JSON text and one line end, as json_out does.
 void write_document(std::string text, const std::optional<std::string>& output_path);
 
+// A document written piece by piece, to the same place and with the same
+// failures as write_document: the file `output_path` (opened, and created or
+// emptied, at construction) when it is a non-empty text, otherwise standard
+// output. Small pieces are gathered; a large one is written as it stands,
+// without a copy. finish() adds the line end and closes the file; a failed
+// write of the file ends the command there.
+class DocumentOutput {
+public:
+    explicit DocumentOutput(const std::optional<std::string>& output_path);
+    ~DocumentOutput();
+    DocumentOutput(const DocumentOutput&) = delete;
+    DocumentOutput& operator=(const DocumentOutput&) = delete;
+
+    void write(std::string_view piece);
+    void finish();
+
+private:
+    void flush();
+    void put(std::string_view text);
+
+    std::string path_;
+    int fd_ = -1;  // the file; -1 for standard output
+    int error_ = 0;
+    std::string pending_;
+};
+
 // Writes a plain text: to the file (adding one line end only when the text
 // lacks one) or to standard output (always adding one line end).
 void text_out(std::string_view text, const std::optional<std::string>& output_path = std::nullopt);

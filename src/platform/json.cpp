@@ -276,6 +276,11 @@ private:
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view s) { write_string(out, s); }
+bool is_plain_json_text(std::string_view s) {
+    for (unsigned char c : s)
+        if (!kPlain.t[c]) return false;
+    return true;
+}
 void append_json_float(std::string& out, double v) { write_float(out, v); }
 
 void write_json_to(std::string& out, const Json& value, std::optional<int> indent) {

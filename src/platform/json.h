@@ -32,6 +32,9 @@ void write_json_to(std::string& out, const Json& value, std::optional<int> inden
 
 // One string or float as write_json writes it (appended).
 void append_json_string(std::string& out, std::string_view s);
+// Whether a string is written as it stands between its quotes (printable
+// ASCII without '"' and '\\').
+bool is_plain_json_text(std::string_view s);
 void append_json_float(std::string& out, double v);
 
 // Parses a JSON text; throws JsonParseError on bad syntax or nesting deeper

@@ -1,6 +1,7 @@
 #include "platform/json_sink.h"
 
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -46,6 +47,48 @@ void JsonTextSink::before_value() {
     }
 }
 
+void JsonTextSink::quoted(std::string_view text, std::string_view suffix) {
+    // Most keys and texts are short and plain: the separator, the line break
+    // and indentation, the quoted text and the suffix go out in one append.
+    constexpr std::size_t kQuick = 256;
+    const bool separated = !after_key_ && !has_element_.empty();
+    std::size_t before = 0;
+    if (separated) {
+        if (has_element_.back()) before += item_sep_.size();
+        if (newlines_) before += 1 + indent_ * has_element_.size();
+    }
+    if (before + text.size() + 2 + suffix.size() > kQuick || !is_plain_json_text(text)) {
+        before_value();
+        append_json_string(out_, text);
+        out_.append(suffix);
+        return;
+    }
+    char buf[kQuick];
+    char* p = buf;
+    if (after_key_) {
+        after_key_ = false;
+    } else if (separated) {
+        if (has_element_.back()) {
+            std::memcpy(p, item_sep_.data(), item_sep_.size());
+            p += item_sep_.size();
+        }
+        has_element_.back() = true;
+        if (newlines_) {
+            *p++ = '\n';
+            const std::size_t spaces = indent_ * has_element_.size();
+            std::memset(p, ' ', spaces);
+            p += spaces;
+        }
+    }
+    *p++ = '"';
+    std::memcpy(p, text.data(), text.size());
+    p += text.size();
+    *p++ = '"';
+    std::memcpy(p, suffix.data(), suffix.size());
+    p += suffix.size();
+    out_.append(buf, static_cast<std::size_t>(p - buf));
+}
+
 void JsonTextSink::open(char c) {
     before_value();
     out_.push_back(c);
@@ -68,9 +111,7 @@ void JsonTextSink::begin_array() { open('['); }
 void JsonTextSink::end_array() { close(']'); }
 
 void JsonTextSink::key(std::string_view name) {
-    before_value();
-    append_json_string(out_, name);
-    out_.append(key_sep_);
+    quoted(name, key_sep_);
     after_key_ = true;
 }
 
@@ -103,10 +144,7 @@ void JsonTextSink::number(double v) {
     append_json_float(out_, v);
 }
 
-void JsonTextSink::string(std::string_view v) {
-    before_value();
-    append_json_string(out_, v);
-}
+void JsonTextSink::string(std::string_view v) { quoted(v, {}); }
 
 void JsonTextSink::value(const Json& v) { emit_json(*this, v); }
 

@@ -100,6 +100,8 @@ protected:
 private:
     JsonTextSink(std::string& out, const char* item_sep, const char* key_sep, bool newlines, std::size_t indent);
     void before_value();
+    // before_value(), then `text` quoted, then `suffix`.
+    void quoted(std::string_view text, std::string_view suffix);
     void open(char c);
     void close(char c);
 
@@ -109,7 +111,7 @@ private:
     bool newlines_;
     std::size_t indent_;
     // Per open container: whether it has an element yet.
-    std::vector<bool> has_element_;
+    std::vector<unsigned char> has_element_;
     bool after_key_ = false;
 };
 

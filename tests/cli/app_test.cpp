@@ -71,6 +71,32 @@ TEST(TopLevelParser, HelpNamesProgramAndDescription) {
     EXPECT_EQ(v.out, "trellan 9.9\n");
 }
 
+// The parser built for one command line gives the outcome the full parser
+// gives: texts, status, the chosen command and whether it has a handler.
+class ParserForWords : public ::testing::TestWithParam<Words> {};
+
+TEST_P(ParserForWords, ParsesAsTheFullParser) {
+    const Words words = insert_default_subcommand(GetParam());
+    const ParseOutcome full = build_parser("9.9")->parse(words);
+    const ParseOutcome lean = build_parser_for("9.9", words)->parse(words);
+    EXPECT_EQ(lean.exit, full.exit);
+    EXPECT_EQ(lean.status, full.status);
+    EXPECT_EQ(lean.out, full.out);
+    EXPECT_EQ(lean.err, full.err);
+    EXPECT_EQ(lean.args.command(), full.args.command());
+    EXPECT_EQ(static_cast<bool>(lean.args.handler()), static_cast<bool>(full.args.handler()));
+    EXPECT_EQ(lean.args.fields().size(), full.args.fields().size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParserForWords,
+    ::testing::Values(Words{"--version"}, Words{"--version", "--bogus", "x"}, Words{"--vers"}, Words{"-h"},
+                      Words{"--help"}, Words{}, Words{"prog.cbl", "--compact"}, Words{"parse", "--help"},
+                      Words{"parse", "prog.cbl", "--bogus"}, Words{"parse"}, Words{"dead-code", "-h"},
+                      Words{"batch", "--workers", "x"}, Words{"gen-fixtures", "x"}, Words{"--bogus", "health"},
+                      Words{"-o", "dead-code", "prog.cbl"}, Words{"health", "--comp", "p.cbl"},
+                      Words{"health", "p.cbl", "--version"}, Words{"program-flow", "p.cbl", "--format", "svg"}));
+
 // The option groups, added to an analysis subcommand with and without the
 // profiling group, give exactly these help pages.
 TEST(OptionGroups, AnalysisSubcommandHelpPages) {
@@ -247,6 +273,35 @@ TEST_F(Writers, UnwritableFileFailsWithTheSystemReason) {
               "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
 }
 
+
+TEST_F(Writers, PiecewiseDocumentReadsAsTheWholeWrittenAtOnce) {
+    // Small pieces are gathered, large ones go out as they stand: the file
+    // holds them in order, then one line end, as write_document writes.
+    const std::vector<std::string> pieces{"[", std::string(100'000, 'a'), ", ", std::string(70'000, 'b'),
+                                          std::string(65'535, 'c'), "x", std::string(3, 'd'), "]"};
+    std::string whole;
+    for (const std::string& p : pieces) whole += p;
+    const std::string path = (dir_ / "doc.json").string();
+    write("doc.json", "old contents, longer than nothing");
+    {
+        DocumentOutput out(path);
+        for (const std::string& p : pieces) out.write(p);
+        out.finish();
+    }
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), whole + "\n");
+
+    const std::string missing = (dir_ / "missing" / "out.json").string();
+    EXPECT_EQ(message_of([&] { DocumentOutput out(missing); }),
+              "Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'");
+    EXPECT_EQ(message_of([&] {
+                  DocumentOutput out(std::string("/dev/full"));
+                  out.write(std::string(200'000, 'x'));
+                  out.write("tail");
+                  out.finish();
+              }),
+              "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
+}
 TEST(Identification, HeaderKeys) {
     ArgumentParser p("x");
     p.add_positional("file");
@@ -281,6 +336,44 @@ TEST_F(Writers, ReportEnvelopeMergesOverTheHeader) {
     std::ifstream in2(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in2)), std::istreambuf_iterator<char>()),
               "{\"source_file\": \"prog.cbl\", \"program_id\": null}\n");
+}
+
+TEST_F(Writers, ReportEnvelopeReadsAsTheMergedValueWritten) {
+    // The envelope is written straight from the report; it must read as the
+    // header with the report merged over it, written as one value.
+    ArgumentParser p("x");
+    p.add_positional("file");
+    add_compact_arg(p);
+    add_output_arg(p);
+    const std::string path = (dir_ / "r.json").string();
+    const platform::Json prof = platform::Json::parse(R"({"wall_clock_s": 0.25, "top_functions": []})");
+    const std::vector<std::string> reports{
+        R"({})", R"([1, 2])", R"("text")", R"({"source_file": "other.cbl", "items": [{"a": null}]})",
+        R"({"program_id": null, "profiling": 1, "summary": {"n": 3, "nested": [[], {}]}})",
+        R"({"z": 1, "source_file": 2, "program_id": "P", "a": "\u00e9\n"})"};
+    for (bool compact : {true, false}) {
+        Words words{"prog.cbl", "-o", path};
+        if (compact) words.push_back("--compact");
+        const Args a = p.parse(words).args;
+        for (const std::string& r : reports) {
+            for (const platform::Json* profiling : {static_cast<const platform::Json*>(nullptr), &prof}) {
+                for (std::optional<std::string_view> name : {std::optional<std::string_view>(),
+                                                             std::optional<std::string_view>("PROG"),
+                                                             std::optional<std::string_view>("")}) {
+                    const platform::Json data = platform::Json::parse(r);
+                    platform::Json merged = name ? identification(a, *name) : identification(a);
+                    if (data.is_object())
+                        for (auto it = data.begin(); it != data.end(); ++it) merged[it.key()] = it.value();
+                    if (profiling) merged["profiling"] = *profiling;
+                    emit_report(data, a, profiling, name);
+                    std::ifstream in(path, std::ios::binary);
+                    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                              platform::write_json(merged, compact ? std::nullopt : std::optional<int>(2)) + "\n")
+                        << r << (profiling ? " with profile" : "") << (name ? " named" : "");
+                }
+            }
+        }
+    }
 }
 
 TEST(LocationForm, LineAndColumnOnly) {

@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 #include <unistd.h>
 
 #include "cli/batch_glob.h"
@@ -57,6 +60,30 @@ TEST(BatchPool, ADyingWorkerFailsOnlyItsOwnItemAndTheRestGoOn) {
         }
         EXPECT_NE(out[3].failure.find("signal " + std::to_string(SIGABRT)), std::string::npos) << out[3].failure;
         EXPECT_NE(out[6].failure.find("exit status 9"), std::string::npos) << out[6].failure;
+    }
+}
+
+TEST(BatchPool, PayloadsOfWorkersStartedAfterADeathStayApartAndOutliveTheirResults) {
+    // Each worker process keeps its payloads in a file of its own: the
+    // payloads of the worker that took over from a dead one must not be
+    // mixed with those its predecessor left, and every payload stays
+    // readable through the storage after the results are gone.
+    std::shared_ptr<const void> storage;
+    std::vector<std::string_view> views;
+    {
+        auto out = run_in_workers(12, 2, [](std::size_t i) -> std::string {
+            if (i == 4 || i == 9) std::abort();
+            return std::string(100'000 + i, static_cast<char>('a' + i));
+        });
+        storage = out.storage();
+        for (std::size_t i = 0; i < out.size(); ++i) views.push_back(out[i].payload);
+    }
+    for (std::size_t i = 0; i < views.size(); ++i) {
+        if (i == 4 || i == 9) {
+            EXPECT_TRUE(views[i].empty()) << i;
+            continue;
+        }
+        EXPECT_EQ(views[i], std::string(100'000 + i, static_cast<char>('a' + i))) << i;
     }
 }
 

@@ -18,7 +18,21 @@ std::vector<Json> sample_values() {
         (*at)["k"] = Json::array();
         at = &(*at)["k"];
     }
+    // Keys and texts around the length a sink writes in one piece, plain and
+    // not, at depths whose indentation takes most of that length.
+    Json edges = Json::array();
+    for (int depth : {0, 1, 60, 126, 127, 128}) {
+        Json level = Json::object();
+        for (std::size_t n : {0u, 1u, 120u, 250u, 251u, 252u, 253u, 254u, 255u, 256u, 300u}) {
+            level["k" + std::string(n, 'a')] = std::string(n, 'b');
+            level["q\"" + std::to_string(n)] = std::string(n, 'c') + "\t";
+        }
+        level["list"] = Json::array({"x", std::string(250, 'y'), "caf\xC3\xA9", ""});
+        for (int i = 0; i < depth; ++i) level = Json::array({level});
+        edges.push_back(level);
+    }
     return {
+        edges,
         Json(nullptr),
         Json(true),
         Json(-42),
