@@ -47,6 +47,18 @@ void JsonTextSink::before_value() {
     }
 }
 
+namespace {
+
+// Copies `text` to `p` and returns the end; an empty view may have no data,
+// which memcpy must not be given.
+char* copy_into(char* p, std::string_view text) {
+    if (text.empty()) return p;
+    std::memcpy(p, text.data(), text.size());
+    return p + text.size();
+}
+
+}  // namespace
+
 void JsonTextSink::quoted(std::string_view text, std::string_view suffix) {
     // Most keys and texts are short and plain: the separator, the line break
     // and indentation, the quoted text and the suffix go out in one append.
@@ -69,8 +81,7 @@ void JsonTextSink::quoted(std::string_view text, std::string_view suffix) {
         after_key_ = false;
     } else if (separated) {
         if (has_element_.back()) {
-            std::memcpy(p, item_sep_.data(), item_sep_.size());
-            p += item_sep_.size();
+            p = copy_into(p, item_sep_);
         }
         has_element_.back() = true;
         if (newlines_) {
@@ -81,11 +92,9 @@ void JsonTextSink::quoted(std::string_view text, std::string_view suffix) {
         }
     }
     *p++ = '"';
-    std::memcpy(p, text.data(), text.size());
-    p += text.size();
+    p = copy_into(p, text);
     *p++ = '"';
-    std::memcpy(p, suffix.data(), suffix.size());
-    p += suffix.size();
+    p = copy_into(p, suffix);
     out_.append(buf, static_cast<std::size_t>(p - buf));
 }
 
