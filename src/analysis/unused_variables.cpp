@@ -738,7 +738,7 @@ std::pair<std::size_t, std::size_t> dli_operator(std::string_view condition) {
 
 // The names of one argument of an EXEC DLI block, KEYWORD(value) as the
 // parser keeps it. SEGMENT(name) names a segment of the database and
-// PSB(name) a program specification block, but SEGMENT((area)) and
+// PSB(name) the program's IMS PSB, but SEGMENT((area)) and
 // PSB((area)) a data item that holds the name; WHERE(field op x AND
 // ...) compares database fields with data items, so only the right side of
 // each comparison counts. Every other argument with a value (PCB, INTO,
