@@ -852,6 +852,13 @@ private:
     void kill_all(const std::vector<std::string>& names) {
         for (const std::string& n : names) kill_name(n);
     }
+    // A result that is known is written, one that is not forgets the name.
+    void write_or_kill(std::string_view name, const std::optional<Decimal>& value) {
+        if (value)
+            write_numeric(name, *value);
+        else
+            kill_name(name);
+    }
     void write_numeric(std::string_view name, const Decimal& value) {
         if (name.find('(') == std::string_view::npos)
             if (const ResolvedField* rf = resolve_name(name)) {
@@ -1398,12 +1405,7 @@ void Folder::fold_add_subtract(const st::AddSubtractBase& s, bool add) {
         }
         ctx.clear_flags();
         std::optional<Decimal> result = exact_result(ctx, add ? ctx.add(base, *total) : ctx.subtract(base, *total));
-        for (const std::string& g : s.givings) {
-            if (result)
-                write_numeric(g, *result);
-            else
-                kill_name(g);
-        }
+        for (const std::string& g : s.givings) write_or_kill(g, result);
         return;
     }
     std::vector<std::string> addends;
@@ -1421,10 +1423,7 @@ void Folder::fold_add_subtract(const st::AddSubtractBase& s, bool add) {
             ctx.clear_flags();
             result = exact_result(ctx, add ? ctx.add(*current, *total) : ctx.subtract(*current, *total));
         }
-        if (result)
-            write_numeric(target, *result);
-        else
-            kill_name(target);
+        write_or_kill(target, result);
     }
 }
 
@@ -1477,12 +1476,7 @@ void Folder::fold_divide(const st::DivideStatement& d) {
             const std::optional<Decimal> second = resolve_operand(operands[1]);
             if (first && second) quotient = by ? _exact_divide(*first, *second) : _exact_divide(*second, *first);
         }
-        for (const std::string& g : d.givings) {
-            if (quotient)
-                write_numeric(g, *quotient);
-            else
-                kill_name(g);
-        }
+        for (const std::string& g : d.givings) write_or_kill(g, quotient);
         return;
     }
     if (!into) return kill_all(d.targets);
@@ -1495,10 +1489,7 @@ void Folder::fold_divide(const st::DivideStatement& d) {
     for (const std::string& target : d.targets) {
         const std::optional<Decimal> current = resolve_operand(target);
         const std::optional<Decimal> quotient = current ? _exact_divide(*current, *divisor) : std::nullopt;
-        if (quotient)
-            write_numeric(target, *quotient);
-        else
-            kill_name(target);
+        write_or_kill(target, quotient);
     }
 }
 
