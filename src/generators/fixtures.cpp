@@ -475,13 +475,10 @@ bool lies_inside(const fs::path& path, const fs::path& dir) {
     return true;
 }
 
-// The target a static CALL names, upper-cased, its quotes stripped.
+// The target a static CALL names, upper-cased, its quotes stripped: the key
+// the boundary inventory looks callees up by.
 std::string call_target_name(const std::string& called_program) {
-    std::string name = platform::upper(called_program);
-    const std::size_t begin = name.find_first_not_of("\"'");
-    if (begin == std::string::npos) return {};
-    const std::size_t end = name.find_last_not_of("\"'");
-    return name.substr(begin, end - begin + 1);
+    return platform::upper(platform::strip_literal_quotes(called_program));
 }
 
 }  // namespace
