@@ -64,44 +64,6 @@ using generators::FixtureBundle;
 using generators::ProgramAnalysis;
 using generators::ProgramFixtureGenerator;
 
-// Passes every event on to another sink except the opening and closing of
-// the outermost object, so that a document that writes a whole object can
-// supply the members of an object opened by its caller.
-class MembersOnlySink final : public platform::JsonSink {
-public:
-    explicit MembersOnlySink(platform::JsonSink& target) : target_(target) {}
-
-    void begin_object() override {
-        if (depth_++ != 0) target_.begin_object();
-    }
-    void end_object() override {
-        if (--depth_ != 0) target_.end_object();
-    }
-    void begin_array() override {
-        ++depth_;
-        target_.begin_array();
-    }
-    void end_array() override {
-        --depth_;
-        target_.end_array();
-    }
-    void key(std::string_view name) override { target_.key(name); }
-    void null() override { target_.null(); }
-    void boolean(bool v) override { target_.boolean(v); }
-    void integer(std::int64_t v) override { target_.integer(v); }
-    void number(double v) override { target_.number(v); }
-    void string(std::string_view v) override { target_.string(v); }
-    void value(const platform::Json& v) override { target_.value(v); }
-    void value(platform::Json&& v) override { target_.value(std::move(v)); }
-
-protected:
-    void big_unsigned(std::uint64_t v) override { target_.unsigned_integer(v); }
-
-private:
-    platform::JsonSink& target_;
-    std::size_t depth_ = 0;
-};
-
 // Loads, indexes and inventories the program; a layout fault (a missing
 // file or copybook, a parse without a program, a record past the layout's
 // cap) ends the command. A program that parsed with errors is analysed as
@@ -198,8 +160,7 @@ int cmd_gen_fixtures(const Args& args) {
         platform::JsonTextSink sink(text, compact ? std::nullopt : std::optional<int>(2));
         sink.begin_object();
         sink.member("source_file", file);
-        MembersOnlySink members(sink);
-        bundle.describe(members);
+        bundle.describe_members(sink);
         sink.end_object();
     }
     write_document(std::move(text), output);

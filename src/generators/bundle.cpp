@@ -112,6 +112,11 @@ Json CoverageSummary::to_dict() const { return built(*this); }
 
 void FixtureBundle::describe(JsonSink& sink) const {
     sink.begin_object();
+    describe_members(sink);
+    sink.end_object();
+}
+
+void FixtureBundle::describe_members(JsonSink& sink) const {
     sink.member("program_name", program_name);
     sink.member("seed", static_cast<long long>(seed));
     sink.key("scenarios");
@@ -132,7 +137,6 @@ void FixtureBundle::describe(JsonSink& sink) const {
     sink.member("unresolved", unresolved);
     sink.key("scenario_coverage");
     if (scenario_coverage) sink.value(*scenario_coverage); else sink.null();
-    sink.end_object();
 }
 
 Json FixtureBundle::to_dict() const { return built(*this); }

@@ -118,6 +118,8 @@ struct FixtureBundle {
 
     // Writes the whole bundle object.
     void describe(platform::JsonSink& sink) const;
+    // Writes the bundle's members into an object the caller has opened.
+    void describe_members(platform::JsonSink& sink) const;
     platform::Json to_dict() const;
 
     // Writes one CSV file per fixture layout into `directory` (created with
