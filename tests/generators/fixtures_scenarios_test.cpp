@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -332,37 +331,28 @@ std::string many_arms(int arms) {
     return fixed(lines);
 }
 
-TEST(ScenarioGenerationPlan, FiveHundredScenariosInLinearTime) {
-    // The time of generating and writing the document of n scenarios, the
-    // best of three runs.
-    auto seconds = [](Loaded& p, std::size_t& scenarios, std::size_t& bytes) {
-        double best = 1e9;
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            const FixtureBundle bundle =
-                ProgramFixtureGenerator().generate_with_scenarios(*p.ast, *p.index, p.report, "branches", 1);
-            std::string text;
-            platform::JsonTextSink sink(text, 2);
-            bundle.describe(sink);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            scenarios = bundle.scenarios.size();
-            bytes = text.size();
-        }
-        return best;
+TEST(ScenarioGenerationPlan, FiveHundredScenariosGiveALinearDocument) {
+    // How the time grows with the scenarios is measured by the scenario
+    // benchmarks (bench_fixtures.cpp); here, that 500 planned scenarios are
+    // all generated and that their document grows with them, not faster.
+    auto generated = [](Loaded& p, std::size_t& scenarios, std::size_t& bytes) {
+        const FixtureBundle bundle =
+            ProgramFixtureGenerator().generate_with_scenarios(*p.ast, *p.index, p.report, "branches", 1);
+        std::string text;
+        platform::JsonTextSink sink(text, 2);
+        bundle.describe(sink);
+        scenarios = bundle.scenarios.size();
+        bytes = text.size();
     };
     Loaded small = load(many_arms(125));
     Loaded large = load(many_arms(500));
     ASSERT_TRUE(small.ast && large.ast);
     std::size_t small_scenarios = 0, large_scenarios = 0, small_bytes = 0, large_bytes = 0;
-    const double t_small = seconds(small, small_scenarios, small_bytes);
-    const double t_large = seconds(large, large_scenarios, large_bytes);
+    generated(small, small_scenarios, small_bytes);
+    generated(large, large_scenarios, large_bytes);
     EXPECT_GE(small_scenarios, 125u);
     EXPECT_GE(large_scenarios, 500u);
     EXPECT_LT(large_bytes, small_bytes * 5);
-    // Four times the scenarios: linear work takes about four times as long,
-    // quadratic work sixteen times.
-    EXPECT_LT(t_large, 8 * t_small + 0.05) << t_small << "s for " << small_scenarios << ", " << t_large << "s for "
-                                          << large_scenarios;
 }
 
 }  // namespace
