@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/boundary_inventory.h"
+#include "fixtures/boundary_inventory.h"
 #include "models/program.h"
 #include "parsers/parser.h"
 #include "records/layout_index.h"
 
 namespace {
 
-using trellan::analysis::BoundaryInventoryAnalyzer;
-using trellan::analysis::BoundaryReport;
+using trellan::fixtures::BoundaryInventoryAnalyzer;
+using trellan::fixtures::BoundaryReport;
 using trellan::records::ProgramLayoutIndex;
 
 // The index of every parsed corpus program, built once.

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
-#include "analysis/constant_folder.h"
+#include "fixtures/constant_folder.h"
 #include "models/program.h"
 #include "parsers/parser.h"
 #include "records/layout_index.h"
 
 namespace {
 
-using trellan::analysis::ConstantFolder;
-using trellan::analysis::ConstantFoldResult;
+using trellan::fixtures::ConstantFolder;
+using trellan::fixtures::ConstantFoldResult;
 using trellan::records::ProgramLayoutIndex;
 
 struct Seeded {

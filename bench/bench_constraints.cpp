@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "analysis/boundary_inventory.h"
-#include "analysis/constraints.h"
+#include "fixtures/boundary_inventory.h"
+#include "fixtures/constraints.h"
 #include "models/program.h"
 #include "records/layout_index.h"
 
 namespace {
 
-using trellan::analysis::BoundaryInventoryAnalyzer;
-using trellan::analysis::BoundaryReport;
-using trellan::analysis::ConstraintExtractor;
-using trellan::analysis::ConstraintReport;
+using trellan::fixtures::BoundaryInventoryAnalyzer;
+using trellan::fixtures::BoundaryReport;
+using trellan::fixtures::ConstraintExtractor;
+using trellan::fixtures::ConstraintReport;
 using trellan::records::ProgramLayoutIndex;
 
 struct Prepared {

@@ -18,19 +18,19 @@
 #include <string>
 #include <vector>
 
-#include "analysis/boundary_inventory.h"
-#include "generators/fixtures.h"
+#include "fixtures/boundary_inventory.h"
+#include "fixtures/fixtures.h"
 #include "models/program.h"
 #include "parsers/parser.h"
 #include "records/layout_index.h"
 
 namespace {
 
-using trellan::analysis::Boundary;
-using trellan::analysis::BoundaryInventoryAnalyzer;
-using trellan::analysis::BoundaryReport;
-using trellan::generators::FixtureBundle;
-using trellan::generators::ProgramFixtureGenerator;
+using trellan::fixtures::Boundary;
+using trellan::fixtures::BoundaryInventoryAnalyzer;
+using trellan::fixtures::BoundaryReport;
+using trellan::fixtures::FixtureBundle;
+using trellan::fixtures::ProgramFixtureGenerator;
 using trellan::records::ProgramLayoutIndex;
 
 struct Inventoried {
@@ -103,9 +103,9 @@ BENCHMARK(BM_FixturesReads)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 // The rows and cells of a bundle's fixtures.
 std::int64_t cells_of(const FixtureBundle& bundle) {
     std::int64_t cells = 0;
-    for (const trellan::generators::Scenario& scenario : bundle.scenarios)
-        for (const trellan::generators::BoundaryFixture& fixture : scenario.fixtures)
-            for (const trellan::generators::FixtureRow& row : fixture.sequence) cells += static_cast<std::int64_t>(row.size());
+    for (const trellan::fixtures::Scenario& scenario : bundle.scenarios)
+        for (const trellan::fixtures::BoundaryFixture& fixture : scenario.fixtures)
+            for (const trellan::fixtures::FixtureRow& row : fixture.sequence) cells += static_cast<std::int64_t>(row.size());
     return cells;
 }
 

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "analysis/program_flow/program_flow.h"
-#include "generators/flowchart_dot.h"
-#include "generators/flowchart_mermaid.h"
+#include "charts/flowchart_dot.h"
+#include "charts/flowchart_mermaid.h"
 #include "models/division.h"
 #include "models/program.h"
 #include "models/section.h"
@@ -188,8 +188,8 @@ void BM_FlowchartCorpus(benchmark::State& state) {
     }
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes = state.range(0) == 0 ? draw_all<generators::MermaidFlowchartGenerator>(reports)
-                                    : draw_all<generators::DotFlowchartGenerator>(reports);
+        bytes = state.range(0) == 0 ? draw_all<charts::MermaidFlowchartGenerator>(reports)
+                                    : draw_all<charts::DotFlowchartGenerator>(reports);
     state.SetLabel(state.range(0) == 0 ? "mermaid" : "dot");
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
 }
@@ -205,8 +205,8 @@ void BM_FlowchartGenerated(benchmark::State& state) {
     }();
     std::size_t bytes = 0;
     for (auto _ : state)
-        bytes = state.range(0) == 0 ? draw_all<generators::MermaidFlowchartGenerator>(report)
-                                    : draw_all<generators::DotFlowchartGenerator>(report);
+        bytes = state.range(0) == 0 ? draw_all<charts::MermaidFlowchartGenerator>(report)
+                                    : draw_all<charts::DotFlowchartGenerator>(report);
     state.SetLabel(state.range(0) == 0 ? "mermaid" : "dot");
     state.counters["nodes"] = static_cast<double>(report[0].nodes.size());
     state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());

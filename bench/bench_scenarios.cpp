@@ -12,26 +12,26 @@
 #include <string>
 #include <vector>
 
-#include "analysis/boundary_inventory.h"
-#include "analysis/constraints.h"
-#include "analysis/domain_solver.h"
+#include "fixtures/boundary_inventory.h"
+#include "fixtures/constraints.h"
+#include "fixtures/domain_solver.h"
 #include "analysis/program_flow/analyzer.h"
-#include "generators/scenarios.h"
+#include "fixtures/scenarios.h"
 #include "models/data_item.h"
 #include "records/layout_index.h"
 
 namespace {
 
-using trellan::analysis::BoundaryInventoryAnalyzer;
-using trellan::analysis::BoundaryReport;
-using trellan::analysis::BranchConstraints;
-using trellan::analysis::ConstraintExtractor;
-using trellan::analysis::ConstraintReport;
-using trellan::analysis::FieldConstraint;
+using trellan::fixtures::BoundaryInventoryAnalyzer;
+using trellan::fixtures::BoundaryReport;
+using trellan::fixtures::BranchConstraints;
+using trellan::fixtures::ConstraintExtractor;
+using trellan::fixtures::ConstraintReport;
+using trellan::fixtures::FieldConstraint;
 using trellan::analysis::program_flow::ProgramFlowAnalyzer;
 using trellan::analysis::program_flow::ProgramFlowReport;
-using trellan::generators::ScenarioPlan;
-using trellan::generators::ScenarioPlanner;
+using trellan::fixtures::ScenarioPlan;
+using trellan::fixtures::ScenarioPlanner;
 using trellan::records::FieldCategory;
 using trellan::records::FieldSpec;
 using trellan::records::ProgramLayoutIndex;
@@ -138,7 +138,7 @@ void BM_SolveTenThousandExclusions(benchmark::State& state) {
     std::vector<SolverTerm> terms;
     for (int i = 0; i < 10000; ++i) terms.push_back({"ne", {std::to_string(49999 + i)}});
     for (auto _ : state) {
-        auto r = trellan::analysis::solve(f, terms);
+        auto r = trellan::fixtures::solve(f, terms);
         benchmark::DoNotOptimize(&r);
     }
     state.SetItemsProcessed(10000 * state.iterations());

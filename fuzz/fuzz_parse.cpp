@@ -36,8 +36,8 @@
 #include "fuzz/fuzz_check.h"
 #include "records/errors.h"
 #include "records/layout.h"
-#include "generators/flowchart_dot.h"
-#include "generators/flowchart_mermaid.h"
+#include "charts/flowchart_dot.h"
+#include "charts/flowchart_mermaid.h"
 #include "lexer/token.h"
 #include "models/data_item.h"
 #include "models/division.h"
@@ -221,9 +221,9 @@ void check_program_flow(const models::CobolProgram& program) {
     }
     FUZZ_CHECK(report.cycles.size() == report.cycle_details.size(), "a cycle without its record");
     FUZZ_CHECK(!platform::write_json(report.to_dict()).empty(), "empty flow document");
-    const std::string mermaid = generators::MermaidFlowchartGenerator().generate(report);
+    const std::string mermaid = charts::MermaidFlowchartGenerator().generate(report);
     FUZZ_CHECK(mermaid.starts_with("%% Program: ") && mermaid.back() != '\n', "Mermaid text out of shape");
-    const std::string dot = generators::DotFlowchartGenerator().generate(report);
+    const std::string dot = charts::DotFlowchartGenerator().generate(report);
     FUZZ_CHECK(dot.starts_with("digraph \"") && dot.ends_with("\n}"), "DOT text out of shape");
 }
 

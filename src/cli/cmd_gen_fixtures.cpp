@@ -9,8 +9,8 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "generators/bundle.h"
-#include "generators/fixtures.h"
+#include "fixtures/bundle.h"
+#include "fixtures/fixtures.h"
 #include "platform/errors.h"
 #include "platform/json.h"
 #include "platform/json_sink.h"
@@ -60,9 +60,9 @@ void build_gen_fixtures_parser(SubparserGroup& subparsers) {
 
 namespace {
 
-using generators::FixtureBundle;
-using generators::ProgramAnalysis;
-using generators::ProgramFixtureGenerator;
+using fixtures::FixtureBundle;
+using fixtures::ProgramAnalysis;
+using fixtures::ProgramFixtureGenerator;
 
 // Loads, indexes and inventories the program; a layout fault (a missing
 // file or copybook, a parse without a program, a record past the layout's

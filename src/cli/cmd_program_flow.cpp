@@ -7,8 +7,8 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
-#include "generators/flowchart_dot.h"
-#include "generators/flowchart_mermaid.h"
+#include "charts/flowchart_dot.h"
+#include "charts/flowchart_mermaid.h"
 
 namespace trellan::cli {
 
@@ -38,9 +38,9 @@ int cmd_program_flow(const Args& args) {
         write_stderr_line("warning: --profile metrics are only included in --format json output; ignoring for --format " +
                           format);
     if (format == "mermaid") {
-        text_out(generators::MermaidFlowchartGenerator().generate(report, generators::FlowchartOptions{}), output_path);
+        text_out(charts::MermaidFlowchartGenerator().generate(report, charts::FlowchartOptions{}), output_path);
     } else if (format == "dot") {
-        text_out(generators::DotFlowchartGenerator().generate(report, generators::FlowchartOptions{}), output_path);
+        text_out(charts::DotFlowchartGenerator().generate(report, charts::FlowchartOptions{}), output_path);
     } else {
         const platform::Json profiling = run.profile ? run.profile->to_dict() : platform::Json();
         emit_report(report.to_dict(), args, run.profile ? &profiling : nullptr, ast.program_name);

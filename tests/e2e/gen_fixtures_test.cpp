@@ -188,7 +188,7 @@ TEST(GenFixturesBundle, EachModeWritesItsGoldenDocumentTheSameTwice) {
         if (mode == "happy") {
             Json bundle = doc;
             bundle.erase("source_file");
-            EXPECT_EQ(bundle, Json::parse(slurp(std::string(TRELLAN_TEST_DATA_DIR) + "/generators/orders_bundle.json")));
+            EXPECT_EQ(bundle, Json::parse(slurp(std::string(TRELLAN_TEST_DATA_DIR) + "/fixtures/orders_bundle.json")));
         } else {
             EXPECT_EQ(as_golden(doc), Json::parse(slurp(kData + "orders_" + mode + ".json"))) << mode;
         }

@@ -1,5 +1,5 @@
 // The flowchart writers read nothing but the flow report: their sources in
-// src/generators/ include, of the project's own headers, only the flow
+// src/charts/ include, of the project's own headers, only the flow
 // model, platform headers and each other.
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 bool allowed_include(const std::string& target) {
     return target == "analysis/program_flow/models.h" || target == "analysis/program_flow/edges.h" ||
            target.starts_with("platform/") ||
-           (target.starts_with("generators/flowchart") && target.find('/', 11) == std::string::npos);
+           (target.starts_with("charts/flowchart") && target.find('/', 7) == std::string::npos);
 }
 
 // One line per project include that a flowchart source may not have.
@@ -38,7 +38,7 @@ std::vector<std::string> include_faults(const std::string& path, const std::stri
 }
 
 TEST(FlowchartIncludes, OnlyTheFlowModelAndPlatform) {
-    const fs::path dir = fs::path(TRELLAN_SOURCE_DIR) / "src" / "generators";
+    const fs::path dir = fs::path(TRELLAN_SOURCE_DIR) / "src" / "charts";
     std::vector<std::string> faults;
     int sources = 0;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -48,7 +48,7 @@ TEST(FlowchartIncludes, OnlyTheFlowModelAndPlatform) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        for (std::string& f : include_faults("generators/" + name, text.str())) faults.push_back(std::move(f));
+        for (std::string& f : include_faults("charts/" + name, text.str())) faults.push_back(std::move(f));
     }
     EXPECT_GE(sources, 2);
     std::string all;
@@ -59,7 +59,7 @@ TEST(FlowchartIncludes, OnlyTheFlowModelAndPlatform) {
 TEST(FlowchartIncludes, PlantedIncludesAreCaught) {
     const std::pair<const char*, std::size_t> cases[] = {
         {"#include \"analysis/program_flow/models.h\"\n#include \"platform/text.h\"\n", 0},
-        {"#include \"generators/flowchart.h\"\n#include <vector>\n", 0},
+        {"#include \"charts/flowchart.h\"\n#include <vector>\n", 0},
         {"#include \"analysis/program_flow/analyzer.h\"\n", 1},
         {"#include \"models/source_location.h\"\n", 1},
         {"  #  include \"cli/output.h\"\n", 1},

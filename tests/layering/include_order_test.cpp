@@ -34,11 +34,12 @@ const std::vector<LayerFolder>& layer_folders() {
         {"parsers", 6},          {"parsers/framework", 6}, {"parsers/divisions", 6}, {"parsers/statements", 6},
         {"records", 7},
         {"analysis", 8},         {"analysis/program_flow", 8},
-        {"generators", 9},
-        {"cli/args", 10},
-        {"cli/coverage", 11},
-        {"cli", 12},
-        {"cli/main", 13},
+        {"charts", 9},
+        {"fixtures", 10},
+        {"cli/args", 11},
+        {"cli/coverage", 12},
+        {"cli", 13},
+        {"cli/main", 14},
     };
     return table;
 }
@@ -125,7 +126,7 @@ TEST(IncludeOrder, PlantedIncludesAreCaught) {
         {{"preprocess/expansion.cpp", "#include \"parsers/parse_with_expansion.h\"\n"}, 1},
         {{"records/layout.cpp", "#include \"analysis/program_flow/model.h\"\n"}, 1},
         {{"analysis/dead_code.cpp", "#include \"records/layout_index.h\"\n"}, 0},
-        {{"records/layout.cpp", "#include \"generators/flowchart.h\"\n"}, 1},
+        {{"records/layout.cpp", "#include \"charts/flowchart.h\"\n"}, 1},
         {{"core/plugins.h", "#include \"models/ast_node.h\"\n"}, 1},
         {{"generators/data/layout.cpp", "#include \"parsers/parser.h\"\n"}, 1},
         {{"cli/args/arg_parser.cpp", "#include \"cli/app.h\"\n"}, 1},
