@@ -152,6 +152,9 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
     const SourceLocation location = head->location;
     token_stream.consume();
 
+    // The entry's name is the word after its level number, on whichever
+    // line it stands.
+    _skip_newlines(token_stream);
     std::string name;
     const Token* name_token = token_stream.peek();
     if (name_token && name_token->type == TokenType::IDENTIFIER) {
