@@ -94,14 +94,9 @@ bool take_object_reference(ITokenStream& s) {
     return true;
 }
 
-// A string literal as a VALUE text: quoted, with its X prefix kept for a
-// hexadecimal literal, so that its readers know the digits stand for bytes.
-std::string value_literal(const Token& t) {
-    if (t.raw_value && t.raw_value->size() > 1 && (t.raw_value->front() == 'X' || t.raw_value->front() == 'x') &&
-        ((*t.raw_value)[1] == '\'' || (*t.raw_value)[1] == '"'))
-        return "X" + quoted(t.value);
-    return quoted(t.value);
-}
+// A string literal as a VALUE text: quoted, with its prefix kept (X, N,
+// NX, G, Z ...), so that its readers know what the characters stand for.
+std::string value_literal(const Token& t) { return lexer::literal_prefix(t) + quoted(t.value); }
 
 }  // namespace
 
