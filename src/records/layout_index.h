@@ -151,6 +151,9 @@ private:
 struct FromFileOptions {
     std::vector<std::string> copybook_paths{};
     bool strict_copybooks = true;
+    // The program's text when the caller has read and decoded it already;
+    // none reads the file.
+    std::optional<std::string> text{};
 };
 
 // --- the index ---------------------------------------------------------------------

@@ -67,7 +67,8 @@ TEST_P(BatchFixtureSet, EveryFileGetsItsEntryAndTheFailuresAreCounted) {
     const std::string good = kSet + "/good.cbl", errors = kSet + "/errors.cbl", crash = kSet + "/crash.cbl",
                       latin = kSet + "/latin1.cbl", missing = kSet + "/missing.cbl";
     ScopedEnv hook("TRELLAN_BATCH_TEST_CRASH_FILE", crash);
-    auto r = run_trellan({"batch", good, errors, crash, latin, missing, "--errors", "--workers", GetParam()});
+    auto r = trellan_test::run_program_in(".", TRELLAN_HOOKED_BIN,
+                                          {"batch", good, errors, crash, latin, missing, "--errors", "--workers", GetParam()});
     ASSERT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "warning: 4 of 5 file(s) failed to parse cleanly (see JSON output for details)\n");
     Json doc = parse_doc(r.out);
