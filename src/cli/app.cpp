@@ -120,25 +120,27 @@ std::size_t edit_distance(const std::string& a, const std::string& b) {
 }  // namespace
 
 std::optional<std::string> unknown_subcommand_message(const std::vector<std::string>& words) {
-    for (const std::string& w : words) {
-        if (w.empty() || w[0] == '-') continue;
-        // A word that could be a file is one: the parse subcommand reads it.
-        if (is_subcommand_name(w) || w.find_first_of("./\\") != std::string::npos || platform::path_exists(w))
-            return std::nullopt;
-        std::string message = "unknown subcommand '" + w + "'";
-        const std::string typed = letters_of(w);
-        std::size_t best = 3;
-        const char* guess = nullptr;
-        for (const Subcommand& s : kSubcommands) {
-            const std::size_t d = edit_distance(typed, letters_of(s.name));
-            if (d < best) best = d, guess = s.name;
-        }
-        if (guess) message += std::string("; did you mean '") + guess + "'?";
-        message += "\nsubcommands:";
-        for (const Subcommand& s : kSubcommands) message += std::string(s.name == kSubcommands[0].name ? " " : ", ") + s.name;
-        return message;
+    // Only the first word: a later one may be an option's value. A word that
+    // could be a file is one, and the parse subcommand reads it: one with a
+    // "." or a "/", one in capitals (as member names are), or one that names
+    // a file.
+    if (words.empty()) return std::nullopt;
+    const std::string& w = words.front();
+    if (w.empty() || w[0] == '-' || is_subcommand_name(w) || w.find_first_of("./\\") != std::string::npos ||
+        std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) || platform::path_exists(w))
+        return std::nullopt;
+    std::string message = "unknown subcommand '" + w + "'";
+    const std::string typed = letters_of(w);
+    std::size_t best = 3;
+    const char* guess = nullptr;
+    for (const Subcommand& s : kSubcommands) {
+        const std::size_t d = edit_distance(typed, letters_of(s.name));
+        if (d < best) best = d, guess = s.name;
     }
-    return std::nullopt;
+    if (guess) message += std::string("; did you mean '") + guess + "'?";
+    message += "\nsubcommands:";
+    for (const Subcommand& s : kSubcommands) message += std::string(&s == &kSubcommands[0] ? " " : ", ") + s.name;
+    return message;
 }
 
 namespace {

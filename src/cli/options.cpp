@@ -43,7 +43,7 @@ void add_output_arg(ArgumentParser& p) {
 void add_encoding_arg(ArgumentParser& p) {
     p.add_option({"--encoding"})
         .default_value(std::string("utf-8"))
-        .help("File encoding (default: utf-8; e.g. latin-1, cp1252, cp037, cp1047, utf-16)");
+        .help("File encoding (default: utf-8)");
 }
 
 void add_profiling_args(ArgumentParser& p) {

@@ -326,8 +326,8 @@ TEST_F(Messages, MistypedSubcommand) {
     };
     const std::vector<Case> cases = {
         {{"deadcode", "x.cbl"}, "error: unknown subcommand 'deadcode'; did you mean 'dead-code'?\n"},
-        {{"Parse", "x.cbl"}, "error: unknown subcommand 'Parse'; did you mean 'parse'?\n"},
-        {{"--compact", "unused_variables", "x.cbl"},
+        {{"pasre", "x.cbl"}, "error: unknown subcommand 'pasre'; did you mean 'parse'?\n"},
+        {{"unused_variables", "x.cbl"},
          "error: unknown subcommand 'unused_variables'; did you mean 'unused-variables'?\n"},
         {{"frobnicate"}, "error: unknown subcommand 'frobnicate'\n"},
     };
@@ -338,6 +338,7 @@ TEST_F(Messages, MistypedSubcommand) {
     }
     // A word that can be a file is read as one.
     EXPECT_EQ(run_trellan({"missing.cbl"}).err, "error: File not found: missing.cbl\n");
+    EXPECT_EQ(run_trellan({"MISSING"}).err, "error: File not found: MISSING\n");
     const std::string source = write("deadcode", kProgram);
     const RunResult r = run_program_in(dir_.string(), TRELLAN_BIN, {"deadcode"});
     EXPECT_EQ(r.status, 0) << r.err;
