@@ -453,3 +453,37 @@ TEST(FindType, AnUnknownNameListsTheKnownOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+using OutOfMemory = Workspace;
+
+// A memory limit the parse of a large program cannot live within: the
+// message names the file instead of the allocator's exception.
+TEST_F(OutOfMemory, NamesTheFileBeingParsed) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer runtime needs more address space than the limit allows";
+    std::string text = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BIG.\n       DATA DIVISION.\n"
+                       "       WORKING-STORAGE SECTION.\n";
+    for (int i = 0; i < 60000; ++i) text += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
+    text += "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+    const std::string source = write("huge.cbl", text);
+    const RunResult r = run_program_in(dir_.string(), "/bin/sh",
+                                       {"-c", "ulimit -v 150000; exec \"$0\" parse \"$1\"", TRELLAN_BIN, source});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "error: out of memory while parsing " + source + "\n");
+}
+
+}  // namespace
