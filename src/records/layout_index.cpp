@@ -670,9 +670,10 @@ std::string no_tree_reason(const parsers::ParseResult& result, std::string_view 
 
 }  // namespace
 
-ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const FromFileOptions& options) {
-    if (!platform::is_regular_file(path)) throw ProgramLayoutError(path + ": no such file");
-    const std::string source = parsers::read_cobol_source(path);
+ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const FromFileOptions& options,
+                                                 const std::optional<std::string>& text) {
+    if (!text && !platform::is_regular_file(path)) throw ProgramLayoutError(path + ": no such file");
+    const std::string source = text ? *text : parsers::read_cobol_source(path);
     parsers::ParserOptions parser_options;
     parser_options.filename = path;
 

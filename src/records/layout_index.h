@@ -189,8 +189,11 @@ public:
     // last two is nested. In non-strict mode a missing or circular copybook
     // makes the program be parsed without expansion, and the index's last
     // `unresolved` entry says so. Every other expansion failure (a rejected
-    // copybook path, nesting too deep) propagates unchanged.
-    static ProgramLayoutIndex from_file(const std::string& path, const FromFileOptions& options = {});
+    // copybook path, nesting too deep) propagates unchanged. `text`, when
+    // given, is the program's text already read and decoded by the caller:
+    // the file is not read then.
+    static ProgramLayoutIndex from_file(const std::string& path, const FromFileOptions& options = {},
+                                        const std::optional<std::string>& text = std::nullopt);
 
     // --- lookups --------------------------------------------------------------
 

@@ -79,7 +79,8 @@ TEST(GenFixturesParser, OffersItsOptionsInOrder) {
                                   "                            [--rows N] [--seed N] [--max-occurs N]\n"
                                   "                            [--scenarios {happy,branches,all}]\n"
                                   "                            [--format {json,csv-dir}] [--list-boundaries]\n"
-                                  "                            [--strict] [--compact] [--output FILE]\n"
+                                  "                            [--strict] [--compact] [--encoding ENCODING]\n"
+                                  "                            [--output FILE]\n"
                                   "                            file\n"));
     EXPECT_THAT(r.out, HasSubstr("Rows to generate per IN file/SQL boundary (default:\n                        10)"));
     EXPECT_THAT(r.out, HasSubstr("--strict              Exit 2 if the bundle has any unresolved\n"));
@@ -109,15 +110,16 @@ TEST(GenFixturesParser, RejectsValuesOutsideItsChoicesAsUsageErrors) {
 
 TEST(GenFixturesOptions, RowsAndOccursOutOfRangeAreTheOptionsMessages) {
     const RunResult rows = run_trellan({"gen-fixtures", kOrders, "--rows", "-1"});
-    EXPECT_EQ(rows.status, 1);
+    EXPECT_EQ(rows.status, 2);
     EXPECT_EQ(rows.out, "");
     EXPECT_EQ(rows.err, "error: rows must be 0 or more, not -1\n");
     const RunResult occurs = run_trellan({"gen-fixtures", kOrders, "--max-occurs", "0"});
-    EXPECT_EQ(occurs.status, 1);
+    EXPECT_EQ(occurs.status, 2);
     EXPECT_EQ(occurs.err, "error: max occurs must be 1 or more, not 0\n");
-    // The listing builds no options record, so it never checks them.
+    // The listing refuses them too.
     const RunResult listing = run_trellan({"gen-fixtures", kOrders, "--list-boundaries", "--rows", "-1"});
-    EXPECT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.status, 2);
+    EXPECT_EQ(listing.err, "error: rows must be 0 or more, not -1\n");
 }
 
 // ---- the boundary listing ---------------------------------------------------------
@@ -501,7 +503,7 @@ TEST(GenFixturesFailures, AParseWithErrorsIsWarnedAndStrictFails) {
     const RunResult r = run_trellan({"gen-fixtures", file});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
-    EXPECT_THAT(r.err, HasSubstr(" error(s); analysis may be incomplete\n"));
+    EXPECT_THAT(r.err, HasSubstr(" error(s); analysis may be incomplete (first: "));
     const std::string count = r.err.substr(r.err.find(" parsed with ") + 13, r.err.find(" error(s)") -
                                                                                   r.err.find(" parsed with ") - 13);
     const Json doc = Json::parse(r.out);
@@ -511,7 +513,8 @@ TEST(GenFixturesFailures, AParseWithErrorsIsWarnedAndStrictFails) {
     for (const char* strict : {"--compact", "--strict"}) {
         const RunResult listing = run_trellan({"gen-fixtures", file, "--list-boundaries", strict});
         EXPECT_EQ(listing.status, 0) << strict;
-        EXPECT_EQ(listing.err, "warning: " + file + " parsed with " + count + " error(s); analysis may be incomplete\n")
+        EXPECT_THAT(listing.err, StartsWith("warning: " + file + " parsed with " + count +
+                                            " error(s); analysis may be incomplete (first: "))
             << strict;
         EXPECT_TRUE(Json::parse(listing.out).contains("boundaries")) << strict;
     }
