@@ -123,8 +123,6 @@ int cmd_gen_fixtures(const Args& args) {
         fail("unknown code page '" + code_page_name + "' (known: " + known + ")");
     }
     const std::optional<std::string> output = args.text("output");
-    if ((format == "csv-dir" || format == "files") && (!output || output->empty()))
-        fail("--format " + format + " requires --output DIR");
     const std::vector<std::string> copybook_paths = args.list("copybook_path");
     const std::vector<std::string> callee_paths = args.list("callee_path");
     if (args.flag("list_boundaries")) return list_boundaries(args, file, copybook_paths, callee_paths);
@@ -162,6 +160,7 @@ int cmd_gen_fixtures(const Args& args) {
     }
 
     if (format == "csv-dir" || format == "files") {
+        if (!output || output->empty()) fail("--format " + format + " requires --output DIR");
         try {
             if (format == "files") bundle.write_files(*output, file, *code_page);
             else bundle.write_csv_dir(*output, file);
