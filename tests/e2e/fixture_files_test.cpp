@@ -9,6 +9,7 @@
 // reads it back, and the program runs in the folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -304,6 +305,94 @@ TEST(FixtureFilesOptions, FolderOutputsNeverMixRuns) {
         EXPECT_EQ(read_file(out / "notes.txt"), "mine");
         EXPECT_EQ(Json::parse(read_file(out / "manifest.json")), after);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A RECORD VARYING file is written in the variable-record form cobc reads
+// (each record at its own length behind its length word): the program
+// reads every record whole. A RECORD KEY outside its record is a defect of
+// the program, told in "unresolved", and the run still succeeds.
+TEST(FixtureFilesShapes, VariableRecordsReadBackAndAKeyOutsideTheRecordIsTold) {
+    if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed";
+    TempDir scratch;
+    // cobc refuses the key outside its record, so it compiles the
+    // program without that file; trellan reads it with.
+    const auto program = [](bool with_key_file) {
+        const std::string key_select = with_key_file ? "           SELECT KEY-FILE ASSIGN TO 'KEYED.DAT'\n"
+                                                       "               ORGANIZATION IS INDEXED ACCESS MODE IS RANDOM\n"
+                                                       "               RECORD KEY IS WS-KEY.\n"
+                                                     : "";
+        const std::string key_fd = with_key_file ? "       FD KEY-FILE.\n       01 KEY-REC PIC X(10).\n" : "";
+        return std::string("       IDENTIFICATION DIVISION.\n"
+                             "       PROGRAM-ID. VARREAD.\n"
+                             "       ENVIRONMENT DIVISION.\n"
+                             "       INPUT-OUTPUT SECTION.\n"
+                             "       FILE-CONTROL.\n"
+                             "           SELECT VAR-FILE ASSIGN TO 'VAR.DAT'\n"
+                             "               FILE STATUS IS WS-FS.\n") +
+               key_select +
+               "       DATA DIVISION.\n"
+                             "       FILE SECTION.\n"
+                             "       FD VAR-FILE RECORD VARYING FROM 4 TO 9 DEPENDING ON WS-LEN.\n"
+                             "       01 SHORT-REC.\n"
+                             "          05 S-KIND PIC X.\n"
+                             "          05 S-QTY  PIC S9(3) COMP-3.\n"
+                             "          05 S-TAG  PIC X.\n"
+                             "       01 LONG-REC.\n"
+                             "          05 L-KIND PIC X.\n"
+                             "          05 L-TEXT PIC X(8).\n" +
+               key_fd +
+               "       WORKING-STORAGE SECTION.\n"
+                             "       01 WS-FS  PIC XX.\n"
+                             "       01 WS-LEN PIC 9(4) COMP.\n"
+                             "       01 WS-KEY PIC X(4).\n"
+                             "       01 WS-N   PIC 9(4) VALUE 0.\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "           OPEN INPUT VAR-FILE.\n"
+                             "           PERFORM UNTIL WS-FS NOT = '00'\n"
+                             "               READ VAR-FILE\n"
+                             "               IF WS-FS = '00'\n"
+                             "                   ADD 1 TO WS-N\n"
+                             "                   DISPLAY 'LEN=' WS-LEN\n"
+                             "               END-IF\n"
+                             "           END-PERFORM.\n"
+                             "           CLOSE VAR-FILE.\n"
+                             "           DISPLAY 'RECORDS=' WS-N.\n"
+                             "           STOP RUN.\n";
+    };
+    const fs::path source = scratch.root() / "VARREAD.cbl";
+    std::ofstream(source) << program(false);
+    const fs::path keyed = scratch.root() / "VARKEY.cbl";
+    std::ofstream(keyed) << program(true);
+    const fs::path binary = scratch.root() / "varread";
+    const RunResult compiled =
+        run_program_in(scratch.root().string(), "cobc", {"-x", "-std=ibm", "-o", binary.string(), source.string()});
+    ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+    const fs::path out = scratch.root() / "out";
+    const RunResult told = run_trellan({"gen-fixtures", keyed.string(), "--seed", "3", "--format", "files", "-o",
+                                        (scratch.root() / "keyed").string()});
+    ASSERT_EQ(told.status, 0) << told.err;
+    const Json keyed_manifest = Json::parse(read_file(scratch.root() / "keyed" / "manifest.json"));
+    EXPECT_NE(std::find(keyed_manifest["unresolved"].begin(), keyed_manifest["unresolved"].end(),
+                        Json("FILE KEY-FILE: RECORD KEY WS-KEY lies outside the file's record")),
+              keyed_manifest["unresolved"].end())
+        << keyed_manifest["unresolved"];
+    const RunResult r = run_trellan({"gen-fixtures", source.string(), "--seed", "3", "--rows", "6", "--format",
+                                     "files", "-o", out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json manifest = Json::parse(read_file(out / "manifest.json"));
+    const Json& scenario = manifest["scenarios"][0];
+    const Json* file = file_named(scenario, "VAR-FILE");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ((*file)["record_length"], 9);
+    // Rows alternate between the records: 4 and 9 bytes, each behind 4 bytes.
+    EXPECT_EQ(read_file(out / (*file)["path"].get<std::string>()).size(), 3u * (4 + 4) + 3u * (4 + 9));
+    const RunResult run = run_program_in((out / scenario["dir"].get<std::string>()).string(), binary.string(), {});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "LEN=00004\nLEN=00009\nLEN=00004\nLEN=00009\nLEN=00004\nLEN=00009\nRECORDS=0006\n");
 }
 
 }  // namespace
