@@ -1,5 +1,6 @@
 #include "records/record_bytes.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -218,6 +219,42 @@ std::string binary_bytes(const FieldSpec& field, const FieldStorage& storage, co
     return out;
 }
 
+// The digits of a plain number cell ([-+]digits[.digits]) right-aligned
+// over `length` zoned ASCII bytes, with cobc's trailing overpunch when
+// negative. False, with nothing written, for any other cell or one that
+// does not fit: the general path then says why.
+bool write_zoned_in_place(const FieldSpec& field, std::string_view cell, char* at, std::size_t length) {
+    bool negative = false;
+    if (!cell.empty() && (cell.front() == '-' || cell.front() == '+')) {
+        negative = cell.front() == '-';
+        cell.remove_prefix(1);
+    }
+    const std::size_t point = cell.find('.');
+    const std::string_view whole = cell.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view() : cell.substr(point + 1);
+    const auto places = static_cast<std::size_t>(std::max<std::int64_t>(field.decimal_digits, 0));
+    if ((whole.empty() && fraction.empty()) || fraction.size() > places || places > length) return false;
+    std::size_t first = 0;
+    while (first < whole.size() && whole[first] == '0') ++first;
+    const std::string_view significant = whole.substr(first);
+    if (significant.size() + places > length) return false;
+    for (const std::string_view part : {significant, fraction})
+        for (const char c : part)
+            if (c < '0' || c > '9') return false;
+    if (negative && !field.is_signed) return false;
+    char* const end = at + length;
+    char* p = end - places;
+    std::copy(fraction.begin(), fraction.end(), p);
+    std::fill(p + fraction.size(), end, '0');
+    char* const digits = p - significant.size();
+    std::copy(significant.begin(), significant.end(), digits);
+    std::fill(at, digits, '0');
+    bool zero = true;
+    for (const char* q = at; q != end; ++q) zero = zero && *q == '0';
+    if (negative && !zero) end[-1] = static_cast<char>(end[-1] - '0' + 0x70);
+    return true;
+}
+
 std::string float_bytes(std::string_view cell, Form form, CodePage page, std::string& problem) {
     if (page != CodePage::kAscii) {
         problem = "has no hexadecimal floating-point form here";
@@ -308,16 +345,31 @@ std::string blank_record(std::int64_t length, CodePage page) {
     return std::string(static_cast<std::size_t>(length > 0 ? length : 0), static_cast<char>(code_page_byte(' ', page)));
 }
 
-std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage page, std::string& record) {
+std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage page, std::span<char> record) {
     if (!field.storage) return field.qualified_name() + " has no place in its record";
     const FieldStorage& storage = *field.storage;
     if (storage.offset < 0 || storage.byte_length <= 0 ||
         storage.offset + storage.byte_length > static_cast<std::int64_t>(record.size()))
         return field.qualified_name() + " lies past the end of its record";
     const auto length = static_cast<std::size_t>(storage.byte_length);
+    char* const at = record.data() + storage.offset;
+    const Form form = form_of(field);
+    // Plain ASCII text, the common cell, is written in place.
+    if (form == Form::kText && page == CodePage::kAscii && !storage.justified_right) {
+        if (cell.size() > length)
+            return "cell '" + std::string(cell) + "' of " + field.qualified_name() + " is longer than its " +
+                   std::to_string(length) + " bytes";
+        std::copy(cell.begin(), cell.end(), at);
+        std::fill(at + cell.size(), at + length, ' ');
+        return {};
+    }
+    // An unsigned or trailing-overpunched zoned number in ASCII, the common
+    // numeric cell, is written in place too.
+    if (form == Form::kZoned && page == CodePage::kAscii && !storage.sign_separate && !storage.sign_leading) {
+        if (write_zoned_in_place(field, cell, at, length)) return {};
+    }
     std::string problem;
     std::string bytes;
-    const Form form = form_of(field);
     switch (form) {
         case Form::kText: bytes = text_bytes(cell, length, storage.justified_right, page, problem); break;
         case Form::kNational: bytes = national_bytes(cell, length, storage.justified_right, problem); break;
@@ -342,7 +394,7 @@ std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage 
     if (bytes.size() != length)
         return field.qualified_name() + ": " + std::to_string(bytes.size()) + " bytes made for a field of " +
                std::to_string(length);
-    record.replace(static_cast<std::size_t>(storage.offset), length, bytes);
+    std::copy(bytes.begin(), bytes.end(), at);
     return {};
 }
 

@@ -71,6 +71,6 @@ std::string blank_record(std::int64_t length, CodePage page);
 // its bytes in `record`. Returns what stops it (a cell that does not fit
 // the field, a field past the record, a form the code page has not), empty
 // when the bytes were written; on a problem `record` is left as it was.
-std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage page, std::string& record);
+std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage page, std::span<char> record);
 
 }  // namespace trellan::records
