@@ -17,6 +17,7 @@
 #include "platform/json_sink.h"
 #include "records/errors.h"
 #include "records/options.h"
+#include "records/record_bytes.h"
 
 namespace trellan::cli {
 
@@ -48,9 +49,15 @@ void build_gen_fixtures_parser(SubparserGroup& subparsers) {
               "reachable/satisfiable branch arm, merged where possible), all (branches + fixed "
               "empty-input/error-status/boundary-values families)");
     p.add_option({"--format"})
-        .choices({"json", "csv-dir"})
+        .choices({"json", "csv-dir", "files"})
         .default_value(std::string("json"))
-        .help("Output format: one JSON bundle, or one CSV per file boundary under --output DIR (default: json)");
+        .help("Output format: one JSON bundle, one CSV per file boundary under --output DIR, or the files a run "
+              "reads (input files, loaders, stdin.txt, manifest.json) under --output DIR (default: json)");
+    p.add_option({"--code-page"})
+        .metavar("NAME")
+        .default_value(std::string("ascii"))
+        .help("Code page of the bytes --format files writes: ascii (as cobc reads them, default) or cp037 "
+              "(EBCDIC, for the mainframe)");
     p.add_flag({"--list-boundaries"})
         .help("List every boundary (category/key/paragraph/line/direction) and exit");
     p.add_flag({"--strict"}).help("Exit 2 if the bundle has any unresolved boundary/argument");
@@ -114,6 +121,15 @@ int list_boundaries(const Args& args, const std::string& file, const std::vector
 
 int cmd_gen_fixtures(const Args& args) {
     const std::string file = args.text("file").value_or("");
+    const std::string format = args.text("format").value_or("json");
+    const std::string code_page_name = args.text("code_page").value_or("ascii");
+    const std::optional<records::CodePage> code_page = records::code_page_named(code_page_name);
+    if (!code_page) {
+        std::string known;
+        for (std::string_view name : records::kCodePageNames) known += (known.empty() ? "" : ", ") + std::string(name);
+        fail("unknown code page '" + code_page_name + "' (known: " + known + ")");
+    }
+    const std::optional<std::string> output = args.text("output");
     const std::vector<std::string> copybook_paths = args.list("copybook_path");
     const std::vector<std::string> callee_paths = args.list("callee_path");
     std::optional<records::DataGeneratorOptions> options;
@@ -149,11 +165,11 @@ int cmd_gen_fixtures(const Args& args) {
         return 2;
     }
 
-    const std::optional<std::string> output = args.text("output");
-    if (args.text("format").value_or("json") == "csv-dir") {
-        if (!output || output->empty()) fail("--format csv-dir requires --output DIR");
+    if (format == "csv-dir" || format == "files") {
+        if (!output || output->empty()) fail("--format " + format + " requires --output DIR");
         try {
-            bundle.write_csv_dir(*output);
+            if (format == "files") bundle.write_files(*output, file, *code_page);
+            else bundle.write_csv_dir(*output, file);
         } catch (const platform::IOError& e) {
             fail(std::string("Cannot write output directory: ") + e.what());
         }

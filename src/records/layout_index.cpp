@@ -439,6 +439,7 @@ void ProgramLayoutIndex::_collect_file_facts(const CobolProgram& ast) {
             facts.access_mode = select->access_mode;
             facts.record_key = select->record_key;
             facts.relative_key = select->relative_key;
+            facts.assign_to = select->assign_to;
             facts.is_optional = select->is_optional;
             facts.file_status_field = select->file_status;
             facts.alternate_keys.reserve(select->alternate_keys.size());

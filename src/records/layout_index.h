@@ -114,6 +114,7 @@ struct FileFacts {
     std::optional<std::string> recording_mode{};
     std::vector<std::string> record_names{};        // the file's records as written, in source order
     std::string record_type = "FD";                 // "FD" or "SD"
+    std::optional<std::string> assign_to{};         // the ASSIGN name or literal, as written
 
     bool operator==(const FileFacts&) const = default;
 };
