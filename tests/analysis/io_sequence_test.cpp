@@ -494,7 +494,9 @@ TEST_P(IOSequenceDispatch, OneCallTakesTheArmsOfOneValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, IOSequenceDispatch, ::testing::ValuesIn(kDispatchRows),
-                         [](const ::testing::TestParamInfo<DispatchRow>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DispatchRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(IOSequence, AMainProgramNeverTakesItsEndStateIntoAnEntryState) {
     // A-FILE is opened once on every path; B-FILE is left open at GOBACK.

@@ -615,7 +615,8 @@ TEST(MoveTypeChecker, DocumentKeys) {
     std::vector<std::string> summary_keys;
     for (auto it = doc["summary"].begin(); it != doc["summary"].end(); ++it) summary_keys.push_back(it.key());
     EXPECT_THAT(summary_keys, ElementsAre("move_statements", "move_pairs", "checked_pairs", "unresolved_pairs",
-                                          "unchecked", "corresponding_skipped", "error_count", "warning_count", "info_count"));
+                                          "unchecked", "corresponding_skipped", "error_count", "warning_count",
+                                          "info_count"));
     EXPECT_EQ(doc["summary"]["error_count"], 1);
     EXPECT_EQ(doc["summary"]["warning_count"], 2);
     EXPECT_EQ(doc["summary"]["info_count"], 1);
