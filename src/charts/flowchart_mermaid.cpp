@@ -296,12 +296,30 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
             link_styles.emplace_back(link_index, GOTO_LINK_STYLE);
         ++link_index;
     }
-    for (const auto& [index, style] : link_styles) {
-        out += "    linkStyle ";
-        detail::append_int(out, index);
-        out += ' ';
-        out += style;
-        end_line();
+    if (options.procedures_view) {
+        // One line per style, naming all its links: the view is meant to
+        // stay small.
+        for (const std::string_view style : {RECURSION_LINK_STYLE, GOTO_LINK_STYLE}) {
+            bool first = true;
+            for (const auto& [index, link_style] : link_styles) {
+                if (link_style != style) continue;
+                out += first ? "    linkStyle " : ",";
+                first = false;
+                detail::append_int(out, index);
+            }
+            if (first) continue;
+            out += ' ';
+            out += style;
+            end_line();
+        }
+    } else {
+        for (const auto& [index, style] : link_styles) {
+            out += "    linkStyle ";
+            detail::append_int(out, index);
+            out += ' ';
+            out += style;
+            end_line();
+        }
     }
 
     out.pop_back();  // no line end after the last line

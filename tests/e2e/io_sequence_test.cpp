@@ -64,7 +64,8 @@ TEST(IOSequenceCommand, EveryCorpusProgramGetsItsDocument) {
 
 TEST(IOSequenceCommand, ACalledProgramSeesTheFilesItsEarlierCallsLeft) {
     // IC115A opens its file on one call and reads it on a later one: each
-    // operation finds the file open on some path, so warnings and no error.
+    // operation finds the file open on some path, so warnings and no error;
+    // its OPENs find the file open only on a later call, infos on re-entry.
     const std::string path = std::string(TRELLAN_CORPUS_DIR) + "/IC115A.CBL";
     if (!std::ifstream(path)) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
     auto r = run_trellan({"io-sequence", "--compact", path});
@@ -72,6 +73,11 @@ TEST(IOSequenceCommand, ACalledProgramSeesTheFilesItsEarlierCallsLeft) {
     const Json doc = Json::parse(r.out);
     EXPECT_EQ(doc["summary"]["error_count"], 0) << r.out;
     EXPECT_GT(doc["summary"]["warning_count"].get<std::int64_t>(), 0) << r.out;
+    for (const Json& f : doc["findings"]) {
+        if (f["rule"] == "OPEN_WHILE_OPEN") {
+            EXPECT_EQ(f["on_reentry"], true) << f.dump();
+        }
+    }
 }
 
 // A subprogram that opens, reads or closes its file as its caller asks:

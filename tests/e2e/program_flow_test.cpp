@@ -194,6 +194,18 @@ TEST(ProgramFlow, CompactLeavesTheDotTextAlone) {
     EXPECT_EQ(compact.out, plain.out);
 }
 
+TEST(ProgramFlow, AViewWithTheJsonReportWarnsAndChangesNothing) {
+    auto plain = run_trellan({"program-flow", kFixture});
+    auto viewed = run_trellan({"program-flow", kFixture, "--view", "procedures"});
+    ASSERT_EQ(viewed.status, 0) << viewed.err;
+    EXPECT_EQ(viewed.out, plain.out);
+    EXPECT_EQ(viewed.err, "warning: --view only applies to --format mermaid or dot; ignoring for --format json\n");
+    // The default view is the chart as it was.
+    auto decisions = run_trellan({"program-flow", kFixture, "--format", "mermaid", "--view", "decisions"});
+    EXPECT_EQ(decisions.out, golden_mermaid() + "\n");
+    EXPECT_EQ(decisions.err, "");
+}
+
 TEST(ProgramFlow, UnknownFormatIsAUsageError) {
     auto r = run_trellan({"program-flow", kFixture, "--format", "csv-dir"});
     EXPECT_EQ(r.status, 2);
@@ -338,6 +350,12 @@ TEST_F(ProgramFlowFiles, TheProceduresViewOfThreeHundredParagraphsIsReadable) {
     EXPECT_THAT(mermaid.out, HasSubstr("    P_002 ==>|\"GO TO\"| P_002_EXIT\n"));
     EXPECT_THAT(mermaid.out, HasSubstr("    P_001 -->|\"[THRU 2]\"| P_002\n"));
     EXPECT_THAT(mermaid.out, HasSubstr("    P_001 -.-> P_001_EXIT\n"));
+    // The GO TO links share one style line.
+    const auto styles = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.starts_with("    linkStyle "); });
+    EXPECT_EQ(styles, 1);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_THAT(lines[lines.size() - 2], ::testing::MatchesRegex("    linkStyle [0-9]+(,[0-9]+){149} stroke:#d6336c.*"));
 
     auto dot = run_trellan({"program-flow", file, "--format", "dot", "--view", "procedures"});
     ASSERT_EQ(dot.status, 0) << dot.err;
