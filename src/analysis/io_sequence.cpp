@@ -13,9 +13,11 @@
 #include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/scanner.h"
 #include "analysis/tree_walk.h"
+#include "analysis/unused_variables.h"
 #include "models/data_item.h"
 #include "models/division.h"
 #include "models/section.h"
+#include "models/statements/call.h"
 #include "models/statements/control.h"
 #include "models/statements/io.h"
 #include "models/statements/misc.h"
@@ -201,6 +203,7 @@ struct IoTarget {
     bool record = false;            // an undeclared record (WRITE, REWRITE)
     std::uint8_t open_bit = 0;      // OPEN: the mode it sets
     std::uint8_t seen = 0;          // the union of the modes that reached it
+    std::uint8_t seen_once = 0;     // the same over the calls of one run
 };
 
 struct IoRecord {
@@ -208,6 +211,7 @@ struct IoRecord {
     const st::CobolStatement* stmt;
     std::uint32_t proc;
     bool reached = false;
+    bool reached_once = false;  // by one run
     std::vector<IoTarget> targets;
 };
 
@@ -217,7 +221,9 @@ struct EndRecord {
     std::uint32_t proc = npos;
     std::optional<std::int64_t> line;
     bool reached = false;
-    std::vector<std::uint8_t> seen;  // per tracked file
+    bool reached_once = false;            // by one run
+    std::vector<std::uint8_t> seen;       // per tracked file
+    std::vector<std::uint8_t> seen_once;  // the same over one run
 };
 
 enum class OpKind : std::uint8_t {
@@ -249,7 +255,23 @@ struct Op {
     std::uint32_t refs_begin = 0, refs_count = 0;
     // Io: the I/O record; End: the end record.
     std::uint32_t record = npos;
+    // Branch of an IF that tests one condition of the dispatch item: the
+    // condition's place among the item's; negated for `IF NOT`.
+    std::uint32_t test_condition = npos;
+    bool test_negated = false;
 };
+
+// A dispatch item: an elementary item whose level-88 conditions have
+// values no two of them share, and that no statement of the program sets
+// or names, other than an IF testing one of its conditions alone. Its value
+// is the caller's, the same all through one call, so after the arm of a
+// test the walk knows which conditions can hold. The state is then kept
+// apart per value of the item: one block of file modes per condition and
+// one for none of them, a block of zeros where the value cannot be on the
+// path; the union of two states, block by block, stays their join and
+// never mixes the files of one value with another's. One item at most (the
+// one tested most) is so followed.
+constexpr std::uint32_t kMaxConditions = 7;
 
 struct Block {
     std::vector<std::uint32_t> ops;
@@ -341,6 +363,13 @@ private:
     std::unordered_set<std::string> sd_files_;
     std::unordered_set<std::string> external_files_;
     std::uint32_t tracked_count_ = 0;
+    // Upper-cased condition name -> its place among the dispatch item's.
+    std::unordered_map<std::string, std::uint32_t> dispatch_tests_;
+    // The blocks of a state: the dispatch item's conditions and one more;
+    // 1 without a dispatch item.
+    std::uint32_t value_classes_ = 1;
+    // Whether the findings of one run were noted apart from a later call's.
+    bool one_run_noted_ = false;
 
     // The procedures, their order, entry points and ranges: the flow
     // analyses' own model of the program.
@@ -379,6 +408,23 @@ private:
 
     void collect_files();
     void collect_records();
+    void collect_dispatch_items();
+    // The condition name an IF tests alone ("M-OPEN", "NOT M-OPEN"),
+    // upper-cased; empty for any other condition.
+    static std::string tested_condition(const st::IfStatement& s, bool& negated);
+    // The bytes of a state: a block of the tracked files' modes per value
+    // class of the dispatch item.
+    std::size_t state_width() const { return static_cast<std::size_t>(tracked_count_) * value_classes_; }
+    // The modes file `tracked` may be in, over every value class.
+    std::uint8_t modes_of(const std::string& state, std::uint32_t tracked) const {
+        std::uint8_t m = 0;
+        for (std::size_t at = tracked; at < state.size(); at += tracked_count_)
+            m = static_cast<std::uint8_t>(m | state[at]);
+        return m;
+    }
+    // `state` on the arm of a dispatch test (THEN or ELSE); none when the
+    // arm cannot run.
+    std::uint32_t on_arm(std::uint32_t state, const Op& op, bool then_arm);
     // SORT, MERGE, RETURN and RELEASE: the files they name are used.
     void note_use(const st::CobolStatement& stmt, Kind kind);
     std::uint32_t file_of(const std::string& upper) const;
@@ -415,9 +461,13 @@ private:
     // procedure as `range_first`; a PERFORM starts its own range.
     bool call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out,
                     std::uint32_t range_first = npos);
-    // A called subprogram (USING or a LINKAGE SECTION) that returns with
-    // EXIT PROGRAM or GOBACK.
-    bool returns_to_caller() const;
+    // A program a caller can call again: see the definition.
+    bool called_again() const;
+    // Joins into `initial` the states the returns to a caller left; true
+    // when it grew.
+    bool take_returns(std::string& initial) const;
+    // What one run reached, kept apart from what later calls add.
+    void note_one_run();
     void step_proc(std::size_t fi);
     void step_list(std::size_t fi);
     void step_branch(std::size_t fi);
@@ -471,6 +521,177 @@ void Run::collect_records() {
         f.sd = sd_files_.count(f.name) > 0;
         if (!f.sd && !external_files_.count(f.name)) f.tracked = tracked_count_++;
     }
+}
+
+namespace {
+
+// The value of a level-88 VALUE entry for comparing with another's: a
+// quoted literal's text ("A:" first), a number's digits without leading
+// zeros or trailing decimal zeros ("N:" first); empty for anything else
+// (a figurative constant, a THRU range), whose overlap cannot be told.
+std::string condition_value_key(std::string_view written) {
+    const std::string_view v = platform::strip(written);
+    if (v.size() >= 2 && (v.front() == '\'' || v.front() == '"') && v.back() == v.front())
+        return "A:" + std::string(v.substr(1, v.size() - 2));
+    std::string_view digits = v;
+    std::string sign;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        if (digits.front() == '-') sign = "-";
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) return {};
+    std::size_t points = 0;
+    for (const char c : digits) {
+        if (c == '.') ++points;
+        else if (c < '0' || c > '9') return {};
+    }
+    if (points > 1) return {};
+    std::string n(digits);
+    if (points) {
+        while (n.back() == '0') n.pop_back();
+        if (n.back() == '.') n.pop_back();
+    }
+    const std::size_t lead = n.find_first_not_of('0');
+    n = lead == std::string::npos ? std::string("0") : n.substr(lead);
+    if (n.empty() || n.front() == '.') n.insert(0, "0");
+    if (n == "0") sign.clear();
+    return "N:" + sign + n;
+}
+
+}  // namespace
+
+void Run::collect_dispatch_items() {
+    const models::CobolDivision* data = program_.data_division();
+    if (tracked_count_ == 0 || !data) return;
+    struct Candidate {
+        std::vector<std::string> conditions;  // upper-cased, in order
+        bool usable = true;
+        std::uint32_t tests = 0;
+    };
+    std::vector<Candidate> candidates;
+    // Upper-cased name -> the candidates a statement naming it may change
+    // (the item, the groups above it, its conditions).
+    std::unordered_map<std::string, std::vector<std::uint32_t>> guarded;
+    std::unordered_map<std::string, std::uint32_t> declared;  // upper-cased name -> declarations
+    std::unordered_set<std::string> redefined;                // names a REDEFINES names
+    std::vector<std::pair<const models::CobolDataItem*, bool>> stack;
+    for (const auto& [key, section] : data->section_map()) {
+        // A record of the FILE SECTION changes with every READ of its file.
+        const std::string section_name = platform::upper(key);
+        const bool storage = section_name != "FILE";
+        for (const models::CobolDataItem* top : section->data_items()) stack.emplace_back(top, storage);
+        while (!stack.empty()) {
+            const auto [item, usable_section] = stack.back();
+            stack.pop_back();
+            const std::string name = platform::upper(item->name);
+            ++declared[name];
+            if (item->redefines) redefined.insert(platform::upper(*item->redefines));
+            std::vector<const models::ConditionNameItem*> conditions;
+            bool subordinate = false;
+            for (const models::NodePtr& child : item->children()) {
+                if (const auto* c = dynamic_cast<const models::ConditionNameItem*>(child.get())) {
+                    conditions.push_back(c);
+                    ++declared[platform::upper(c->name)];
+                } else if (const auto* d = dynamic_cast<const models::CobolDataItem*>(child.get())) {
+                    subordinate = true;
+                    stack.emplace_back(d, usable_section);
+                }
+            }
+            if (!usable_section || subordinate || conditions.size() < 2 || conditions.size() > kMaxConditions)
+                continue;
+            Candidate c;
+            // Values of one kind, none shared by two conditions.
+            std::unordered_map<std::string, std::size_t> value_of;
+            std::string kind;
+            for (const models::ConditionNameItem* cond : conditions) {
+                const std::size_t k = c.conditions.size();
+                c.conditions.push_back(platform::upper(cond->name));
+                if (cond->values.empty()) c.usable = false;
+                for (const std::string& v : cond->values) {
+                    const std::string value = condition_value_key(v);
+                    if (value.empty() || (!kind.empty() && value.compare(0, 2, kind) != 0)) c.usable = false;
+                    kind = value.substr(0, 2);
+                    const auto [at, added] = value_of.emplace(value, k);
+                    if (!added && at->second != k) c.usable = false;
+                }
+            }
+            if (!c.usable) continue;
+            const std::uint32_t id = static_cast<std::uint32_t>(candidates.size());
+            for (const models::ASTNode* n = item; n; n = n->parent()) {
+                const auto* above = dynamic_cast<const models::CobolDataItem*>(n);
+                if (!above) break;
+                guarded[platform::upper(above->name)].push_back(id);
+            }
+            for (const std::string& cond : c.conditions) guarded[cond].push_back(id);
+            candidates.push_back(std::move(c));
+        }
+    }
+    if (candidates.empty()) return;
+    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> condition_of;
+    for (std::uint32_t id = 0; id < candidates.size(); ++id)
+        for (std::uint32_t k = 0; k < candidates[id].conditions.size(); ++k)
+            condition_of.emplace(candidates[id].conditions[k], std::make_pair(id, k));
+    // A name declared twice may stand for the other declaration; one that
+    // a REDEFINES names shares its storage.
+    for (const auto& [name, ids] : guarded) {
+        if (declared[name] < 2 && !redefined.count(name)) continue;
+        for (const std::uint32_t id : ids) candidates[id].usable = false;
+    }
+    for_each_statement_references(program_, [&](const st::CobolStatement* stmt, const NameSet& names) {
+        if (const auto* test = dynamic_cast<const st::IfStatement*>(stmt)) {
+            bool negated = false;
+            const std::string cond = tested_condition(*test, negated);
+            if (auto it = condition_of.find(cond); it != condition_of.end()) {
+                ++candidates[it->second.first].tests;
+                return;
+            }
+        }
+        for (const std::string& name : names)
+            if (auto it = guarded.find(name); it != guarded.end())
+                for (const std::uint32_t id : it->second) candidates[id].usable = false;
+    });
+    const Candidate* chosen = nullptr;
+    for (const Candidate& c : candidates)
+        if (c.usable && c.tests > 0 && (!chosen || c.tests > chosen->tests)) chosen = &c;
+    if (!chosen) return;
+    value_classes_ = static_cast<std::uint32_t>(chosen->conditions.size()) + 1;
+    for (std::uint32_t k = 0; k < chosen->conditions.size(); ++k) dispatch_tests_.emplace(chosen->conditions[k], k);
+}
+
+std::string Run::tested_condition(const st::IfStatement& s, bool& negated) {
+    negated = false;
+    if (!s.condition) return {};
+    const Json raw = s.condition->get_metadata("raw_condition");
+    if (!raw.is_string()) return {};
+    std::string text = platform::upper(platform::strip(raw.get_ref<const std::string&>()));
+    std::string_view rest = text;
+    if (rest.size() > 4 && rest.substr(0, 4) == "NOT " ) {
+        negated = true;
+        rest = platform::strip(rest.substr(4));
+    }
+    for (const char c : rest)
+        if (c == ' ' || c == '(' || c == '\t') return {};
+    return std::string(rest);
+}
+
+std::uint32_t Run::on_arm(std::uint32_t state, const Op& op, bool then_arm) {
+    if (op.test_condition == npos || state == kNone) return state;
+    std::string s = states_.get(state);
+    // The arm runs for the tested value alone, or for every other one.
+    const bool holds = then_arm != op.test_negated;
+    bool changed = false, left = false;
+    for (std::uint32_t c = 0; c < value_classes_; ++c) {
+        const auto block = s.begin() + static_cast<std::ptrdiff_t>(c) * tracked_count_;
+        const bool possible = *block != 0;
+        if ((c == op.test_condition) == holds) {
+            left = left || possible;
+        } else if (possible) {
+            std::fill_n(block, tracked_count_, '\0');
+            changed = true;
+        }
+    }
+    if (!left) return kNone;
+    return changed ? states_.intern(s) : state;
 }
 
 std::uint32_t Run::file_of(const std::string& upper) const {
@@ -600,7 +821,7 @@ std::uint32_t Run::new_block(std::vector<const models::ASTNode*> nodes,
 
 void Run::add_io_op(Block& block, const st::CobolStatement& stmt, Kind kind, std::uint32_t proc,
                     std::vector<std::uint32_t> arms) {
-    IoRecord record{verb_of(kind), &stmt, proc, false, targets_of(stmt, kind)};
+    IoRecord record{verb_of(kind), &stmt, proc, false, false, targets_of(stmt, kind)};
     ++io_statement_count_;
     for (const IoTarget& t : record.targets) {
         if (t.file == npos) continue;
@@ -762,6 +983,10 @@ void Run::compile() {
                     const auto& s = static_cast<const st::IfStatement&>(*stmt);
                     Op op;
                     op.kind = OpKind::Branch;
+                    if (!dispatch_tests_.empty()) {
+                        const auto it = dispatch_tests_.find(tested_condition(s, op.test_negated));
+                        if (it != dispatch_tests_.end()) op.test_condition = it->second;
+                    }
                     push_op(op, {child(as_nodes(s.clause(st::Clause::then_statements))),
                                  child(as_nodes(s.clause(st::Clause::else_statements)))});
                     break;
@@ -928,7 +1153,7 @@ void Run::record_end(std::uint32_t end, std::uint32_t state) {
     EndRecord& e = ends_[end];
     e.reached = true;
     const std::string& s = states_.get(state);
-    for (std::size_t i = 0; i < e.seen.size(); ++i) e.seen[i] |= static_cast<std::uint8_t>(s[i]);
+    for (std::uint32_t i = 0; i < e.seen.size(); ++i) e.seen[i] |= modes_of(s, i);
 }
 
 std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
@@ -944,7 +1169,7 @@ std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
         io_file_reached_[t.file] = 1;
         take(io_by_file_[t.file]);
         if (t.tracked == npos) continue;
-        const std::uint8_t modes = record.verb == Verb::Open ? t.open_bit : s[t.tracked] & kOpenModes;
+        const std::uint8_t modes = record.verb == Verb::Open ? t.open_bit : modes_of(s, t.tracked) & kOpenModes;
         for (std::size_t m = 1; m < 5; ++m) {
             if (!(modes & (1u << m))) continue;
             io_mode_reached_[m] = 1;
@@ -954,14 +1179,13 @@ std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
     bool changed = false;
     for (IoTarget& t : record.targets) {
         if (t.tracked == npos) continue;
-        t.seen |= static_cast<std::uint8_t>(s[t.tracked]);
-        if (record.verb == Verb::Open) {
-            s[t.tracked] = static_cast<char>(t.open_bit);
-            changed = true;
-        } else if (record.verb == Verb::Close) {
-            s[t.tracked] = static_cast<char>(kClosed);
-            changed = true;
-        }
+        t.seen |= modes_of(s, t.tracked);
+        if (record.verb != Verb::Open && record.verb != Verb::Close) continue;
+        const char after = static_cast<char>(record.verb == Verb::Open ? t.open_bit : kClosed);
+        // In every value class the path may be in.
+        for (std::size_t at = t.tracked; at < s.size(); at += tracked_count_)
+            if (s[at]) s[at] = after;
+        changed = true;
     }
     return changed ? states_.intern(s) : state;
 }
@@ -1128,8 +1352,13 @@ void Run::step_branch(std::size_t fi) {
     }
     has_value_ = false;
     if (f.index < op.refs_count) {
+        const bool then_arm = f.index == 0;
         const std::uint32_t arm = refs_[op.refs_begin + f.index++];
-        push_list(arm, f.state, f.proc_frame, f.loop_frame);
+        const std::uint32_t state = on_arm(f.state, op, then_arm);
+        // An arm the dispatch item's known value rules out adds nothing.
+        if (state == kNone) return;
+        Frame& g = stack_[fi];
+        push_list(arm, state, g.proc_frame, g.loop_frame);
         return;
     }
     finish(f.acc);
@@ -1258,7 +1487,7 @@ std::optional<std::string> Run::declarative_entry(std::uint32_t p) const {
     const bool on_io = use && use->use_type && (*use->use_type == "ERROR" || *use->use_type == "EXCEPTION") &&
                        !use->file_names.empty();
     if (!on_io) return states_.any();
-    std::string state(tracked_count_, 0);
+    std::string state(state_width(), 0);
     bool reached = false;
     for (const std::string& written : use->file_names) {
         const std::string name = platform::upper(written);
@@ -1283,10 +1512,10 @@ std::optional<std::string> Run::declarative_entry(std::uint32_t p) const {
 void Run::walk() {
     const std::int64_t per_statement = 100 * statement_count_;
     budget_ = budget_override_ > 0 ? budget_override_ : std::max<std::int64_t>(100000, per_statement);
-    io_by_file_.assign(files_.size(), std::string(tracked_count_, 0));
+    io_by_file_.assign(files_.size(), std::string(state_width(), 0));
     io_file_reached_.assign(files_.size(), 0);
-    io_by_mode_.fill(std::string(tracked_count_, 0));
-    at_cics_.assign(tracked_count_, 0);
+    io_by_mode_.fill(std::string(state_width(), 0));
+    at_cics_.assign(state_width(), 0);
     const auto& kinds = model_.entry_kinds;
     const std::uint32_t n = static_cast<std::uint32_t>(kinds.size());
     // The program is entered with every file closed, at its first
@@ -1298,8 +1527,9 @@ void Run::walk() {
     // states at the places they can be called from (a HANDLE CONDITION or
     // AID label: the EXEC CICS commands; a HANDLE ABEND label: any point).
     // Every entry takes in its states until nothing new comes.
-    std::string initial(tracked_count_, static_cast<char>(kClosed));
-    const bool again = returns_to_caller();
+    // Every file closed; every dispatch item's value the caller's.
+    std::string initial(state_width(), static_cast<char>(kClosed));
+    bool reentering = false;
     std::vector<std::optional<std::string>> entered(n);
     constexpr std::uint8_t kFromInside = pf::kEntryDeclarative | pf::kEntryHandle | pf::kEntryAbend;
     auto entry_state = [&](std::uint32_t p) -> std::optional<std::string> {
@@ -1328,30 +1558,121 @@ void Run::walk() {
             run_from(p, states_.intern(*state));
         }
         if (truncated_) return;
-        if (again) {
-            std::string next = initial;
-            for (const EndRecord& e : ends_) {
-                if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
-                for (std::size_t i = 0; i < next.size(); ++i) next[i] = static_cast<char>(next[i] | e.seen[i]);
-            }
-            if (next != initial) grew = true;
-            initial = std::move(next);
-        }
+        if (reentering && take_returns(initial)) grew = true;
         // The runtime entries' states may have grown in their own walks.
         for (std::uint32_t p = 0; p < n && !grew; ++p)
             if ((kinds[p] & kFromInside) && entry_state(p) != entered[p]) grew = true;
-        if (!grew) return;
+        if (grew) continue;
+        if (reentering || !called_again()) return;
+        // One run is walked: what the later calls add is told apart.
+        note_one_run();
+        reentering = true;
+        if (!take_returns(initial)) return;
     }
 }
 
-bool Run::returns_to_caller() const {
+bool Run::take_returns(std::string& initial) const {
+    bool grew = false;
+    for (const EndRecord& e : ends_) {
+        if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
+        // A later call may come with any value of the dispatch item.
+        for (std::size_t at = 0; at < initial.size(); ++at) {
+            const char joined = static_cast<char>(initial[at] | e.seen[at % tracked_count_]);
+            if (joined != initial[at]) grew = true;
+            initial[at] = joined;
+        }
+    }
+    return grew;
+}
+
+void Run::note_one_run() {
+    one_run_noted_ = true;
+    for (IoRecord& r : io_) {
+        r.reached_once = r.reached;
+        for (IoTarget& t : r.targets) t.seen_once = t.seen;
+    }
+    for (EndRecord& e : ends_) {
+        e.reached_once = e.reached;
+        e.seen_once = e.seen;
+    }
+}
+
+namespace {
+
+constexpr std::string_view kDliInterfaces[] = {"CBLTDLI", "AIBTDLI", "CEETDLI", "PLITDLI"};
+
+// The level-01 item of the LINKAGE SECTION named `upper_name`.
+const models::CobolDataItem* linkage_record(const models::CobolProgram& program, const std::string& upper_name) {
+    const models::CobolDivision* data = program.data_division();
+    if (!data) return nullptr;
+    for (const auto& [key, section] : data->section_map()) {
+        if (platform::upper(key) != "LINKAGE") continue;
+        for (const models::CobolDataItem* item : section->data_items())
+            if (platform::upper(item->name) == upper_name) return item;
+    }
+    return nullptr;
+}
+
+// The parameter the system passes a batch main program from the JCL PARM:
+// a record whose first item is a binary halfword (the length of the text
+// that follows it).
+bool is_parm_record(const models::CobolDataItem* record) {
+    if (!record) return false;
+    const std::vector<models::CobolDataItem*> items = record->subordinate_items();
+    if (items.empty()) return false;
+    const models::CobolDataItem& length = *items.front();
+    if (length.has_subordinate_items() || !length.picture_clause) return false;
+    const std::string usage = platform::upper(length.usage_in_force());
+    const bool binary = usage == "BINARY" || usage == "COMP" || usage == "COMP-4" || usage == "COMP-5" ||
+                        usage == "COMPUTATIONAL" || usage == "COMPUTATIONAL-4" || usage == "COMPUTATIONAL-5";
+    const models::PictureClause& picture = *length.picture_clause;
+    return binary && picture.total_digits && *picture.total_digits <= 4 && picture.decimal_digits.value_or(0) == 0;
+}
+
+}  // namespace
+
+// A caller that gets control back may call the program again. The program
+// must take parameters (USING on its PROCEDURE DIVISION or on an ENTRY): a
+// LINKAGE SECTION alone only maps storage by address (a CICS COMMAREA, SET
+// ADDRESS OF), which no caller's second CALL implies. It must not be a main
+// program that the system starts once per run with parameters of its own:
+// one entered at ENTRY 'DLITCBL', or whose first parameter is the PCB of
+// one of its DL/I calls (an IMS main program), or whose one parameter is
+// the JCL PARM record. And a path must return (GOBACK or EXIT PROGRAM).
+bool Run::called_again() const {
     const models::CobolDivision* procedure = program_.procedure_division();
-    const models::CobolDivision* data = program_.data_division();
-    const bool called = (procedure && !procedure->using_parameters.empty()) || (data && data->has_section("LINKAGE"));
-    if (!called) return false;
+    if (!procedure) return false;
+    bool returns = false;
     for (const EndRecord& e : ends_)
-        if (e.operation == "GOBACK" || e.operation == "EXIT PROGRAM") return true;
-    return false;
+        if (e.reached && (e.operation == "GOBACK" || e.operation == "EXIT PROGRAM")) returns = true;
+    if (!returns) return false;
+    std::vector<std::string> parameters;
+    for (const models::UsingParameter& u : procedure->using_parameters) parameters.push_back(platform::upper(u.name));
+    bool entry_parameters = false;
+    bool ims_entry = false;
+    bool dli_block = false;
+    std::unordered_set<std::string> pcbs;  // the arguments after a DL/I call's function code
+    tree_walk::preorder(static_cast<const models::ASTNode&>(*procedure), [&](const models::ASTNode& node) {
+        if (node.node_type == "EXEC_IMS") dli_block = true;
+        if (const auto* entry = dynamic_cast<const st::EntryStatement*>(&node)) {
+            if (entry->entry_name && platform::upper(*entry->entry_name) == "DLITCBL") ims_entry = true;
+            if (!entry->using_parameters.empty()) entry_parameters = true;
+        } else if (const auto* call = dynamic_cast<const st::CallStatement*>(&node)) {
+            if (!call->called_program || call->using_parameters.size() < 2) return;
+            const std::string target = platform::upper(platform::strip_literal_quotes(*call->called_program));
+            if (std::find(std::begin(kDliInterfaces), std::end(kDliInterfaces), target) == std::end(kDliInterfaces))
+                return;
+            // After the function code, or after a count and the function code.
+            for (std::size_t i = 1; i < 3 && i < call->using_parameters.size(); ++i)
+                pcbs.insert(platform::upper(call->using_parameters[i].name));
+        }
+    });
+    if (ims_entry) return false;
+    if (parameters.empty()) return entry_parameters;
+    if (pcbs.count(parameters.front()) || dli_block) return false;
+    if (parameters.size() == 1 && !entry_parameters && is_parm_record(linkage_record(program_, parameters.front())))
+        return false;
+    return true;
 }
 
 // ---- the report --------------------------------------------------------------------------
@@ -1361,6 +1682,7 @@ IOSequenceReport Run::analyze() {
     collect_records();
     if (program_.procedure_division()) {
         model_ = pf::build_control_flow_model(program_);
+        collect_dispatch_items();
         compile();
         walk();
     }
@@ -1395,6 +1717,13 @@ IOSequenceReport Run::build_report() {
         if (proc >= model_.procedures.size()) return std::nullopt;
         return model_.procedures[proc].key;
     };
+    // A finding only a later call can produce: the call finds the files as
+    // the last call left them.
+    auto mark_reentry = [](IOSequenceFinding& f) {
+        f.on_reentry = true;
+        f.severity = "info";
+        f.message += " Only a later call can do this, with the files as the call before left them.";
+    };
     for (const IoRecord& r : io_) {
         if (!r.reached) continue;
         ++reached;
@@ -1410,6 +1739,7 @@ IOSequenceReport Run::build_report() {
                 f.severity = "error";
                 f.message = t.record ? std::string(verb) + " names record " + t.name + ", which belongs to no FD."
                                      : std::string(verb) + " names file " + t.name + ", which no SELECT declares.";
+                if (one_run_noted_ && !r.reached_once) mark_reentry(f);
                 report.findings.push_back(std::move(f));
                 continue;
             }
@@ -1464,6 +1794,7 @@ IOSequenceReport Run::build_report() {
             f.states = mode_names(t.seen);
             f.message = std::string(verb) + " of " + t.name + " while the file " + (every ? "is " : "may be ") +
                         describe_modes(bad) + "; " + need + ".";
+            if (one_run_noted_ && !(t.seen_once & static_cast<std::uint8_t>(~allowed))) mark_reentry(f);
             report.findings.push_back(std::move(f));
         }
     }
@@ -1485,6 +1816,7 @@ IOSequenceReport Run::build_report() {
                 e.operation == "END" ? std::string("the end of the PROCEDURE DIVISION") : e.operation;
             f.message = file.name + " may still be " + describe_modes(seen & kOpenModes) + " when the path ends at " +
                         where + ".";
+            if (one_run_noted_ && !(e.seen_once.empty() ? 0 : e.seen_once[file.tracked] & kOpenModes)) mark_reentry(f);
             report.findings.push_back(std::move(f));
         }
     }
@@ -1525,6 +1857,7 @@ Json IOSequenceFinding::to_dict() const {
     d["line"] = line ? Json(*line) : Json(nullptr);
     d["states"] = states;
     d["message"] = message;
+    if (on_reentry) d["on_reentry"] = true;
     return d;
 }
 

@@ -18,8 +18,14 @@
 // GO TO and the arms of IF, EVALUATE, SEARCH and the conditional phrases,
 // joining the states of the paths that meet. The state at a procedure's
 // entry is the union of the states on the paths that reach it, never the
-// state a run ended in; only a called program (USING or a LINKAGE
-// SECTION) that returns is entered again, in the states its returns left.
+// state a run ended in; only a program a caller can call again (it takes
+// parameters, is no batch or IMS main program, and returns) is entered
+// again, in the states its returns left, once one run is walked: what only
+// those later calls reach is reported apart, as "info" on re-entry. An IF
+// that tests one condition of a dispatch item (an item whose level-88
+// values are disjoint and that no statement sets) tells the walk which of
+// its conditions can hold after the arm, so the arms of one value are
+// never combined with another's in one call.
 // A path ends at STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN, XCTL
 // and ABEND, and at the end of the division; the end of a declarative
 // section goes back to the run time. A PERFORM range and a GO TO target
@@ -83,9 +89,12 @@ struct IOSequenceFinding {
     // Sorted.
     std::vector<std::string> states;
     std::string message;
+    // Only a later call of a program called again can produce it (severity
+    // "info"): one run never does.
+    bool on_reentry = false;
 
     // {"rule", "severity", "file", "operation", "paragraph", "line",
-    //  "states", "message"}
+    //  "states", "message"}, then "on_reentry": true for such a finding
     platform::Json to_dict() const;
 };
 

@@ -459,6 +459,15 @@ std::vector<MoveVerdict> judge_move(const MoveOperand& s, const MoveOperand& t) 
         out.push_back({"TRUNCATION", "warning",
                        "The " + from() + " (" + std::to_string(*s.length) + ") is longer than the " + to() + " (" +
                            std::to_string(*t.length) + ") and is truncated."});
+    // An integer item moves into an alphanumeric one as its digits do (an
+    // unsigned DISPLAY integer of its PICTURE, whatever its usage), left
+    // justified: the digits past the receiver's length are lost.
+    if (s.category == kNumericInteger && !s.is_literal && s.integer_digits &&
+        (t.category == kAlphanumeric || t.category == kAlphanumericEdited) && t.length &&
+        *s.integer_digits > *t.length)
+        out.push_back({"TRUNCATION", "warning",
+                       "The " + from() + " (" + std::to_string(*s.integer_digits) + " digits) is longer than the " +
+                           to() + " (" + std::to_string(*t.length) + ") and its last digits are truncated."});
     const bool numeric_pair = !group_move && digit_receiver(t) && s.integer_digits && s.decimal_digits &&
                               (numeric_sender(s) || s.category == kAlphanumericLiteral);
     if (numeric_pair && *s.integer_digits > *t.integer_digits)
@@ -513,6 +522,7 @@ Json MoveTypeReport::to_dict() const {
     summary["move_pairs"] = move_pairs;
     summary["checked_pairs"] = checked_pairs;
     summary["unresolved_pairs"] = unresolved_pairs;
+    summary["unchecked"] = unchecked;
     summary["corresponding_skipped"] = corresponding_skipped;
     summary["error_count"] = count("error");
     summary["warning_count"] = count("warning");
@@ -825,9 +835,13 @@ MoveTypeReport MoveTypeChecker::check(const models::CobolProgram& program) const
             // A literal or figurative constant cannot receive.
             if (!source.resolved || !target.resolved || target.is_literal || target.figurative != Figurative::NONE) {
                 ++report.unresolved_pairs;
+                ++report.unchecked;
                 continue;
             }
             ++report.checked_pairs;
+            if (alphanumeric_class_sender(source) && alphanumeric_class_receiver(target) &&
+                (!source.length || !target.length))
+                ++report.unchecked;
             for (MoveVerdict& v : judge_move(source, target)) {
                 const models::statements::MoveStatement& move = *moves[i].move;
                 MoveFinding f;

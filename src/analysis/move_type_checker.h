@@ -83,12 +83,17 @@ struct MoveTypeReport {
     std::int64_t move_pairs = 0;            // source-target pairs of the other MOVEs
     std::int64_t checked_pairs = 0;         // pairs with both operands resolved
     std::int64_t unresolved_pairs = 0;      // the rest
+    // The pairs no rule could judge: the unresolved ones, and the checked
+    // ones between alphanumeric-class operands of which one has no known
+    // length (a reference modification of no literal length, a group with
+    // no layout), so that a truncation goes unseen.
+    std::int64_t unchecked = 0;
     std::int64_t corresponding_skipped = 0; // MOVE CORRESPONDING statements
 
     std::int64_t count(std::string_view severity) const;
 
     // {"findings", "summary": {"move_statements", "move_pairs",
-    //  "checked_pairs", "unresolved_pairs", "corresponding_skipped",
+    //  "checked_pairs", "unresolved_pairs", "unchecked", "corresponding_skipped",
     //  "error_count", "warning_count", "info_count"}}
     platform::Json to_dict() const;
 };

@@ -11,6 +11,7 @@
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/program_flow/scanner.h"
 #include "analysis/tree_walk.h"
 #include "models/statements/base.h"
 #include "platform/json_sink.h"
@@ -451,6 +452,7 @@ struct Step {
         kWhenOther,   // an EVALUATE's WHEN OTHER: `node` is the WhenClause
         kSearchArm,   // arm `index` of the arms stored at `store`
         kUntil,       // the UNTIL text of the inline PERFORM `node`
+        kPhrase,      // the head of conditional phrase `index` of the leaf `node`
     };
     Kind kind;
     const char* literal = nullptr;
@@ -489,6 +491,22 @@ void push_clause_statements(std::vector<Step>& stack, const st::CobolStatement& 
     const models::NodeList nodes = owner.clause(clause);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
         if (kind_of(**it) != kLeafNode) stack.push_back(Step{Step::kStatement, nullptr, *it});
+}
+
+// The conditional phrases of a leaf statement (AT END, INVALID KEY, ON
+// SIZE ERROR, their NOT forms...), whose bodies belong to what the
+// statement does: each phrase with its statements, after the leaf.
+constexpr std::array<st::Clause, 12> kPhrases = program_flow::_CLAUSE_BODY_ATTRS;
+
+void push_phrases(std::vector<Step>& stack, const models::ASTNode& node, NodeKind kind) {
+    if (kind == kLeafNode || node.children().empty()) return;
+    const auto& stmt = static_cast<const st::CobolStatement&>(node);
+    for (std::size_t i = kPhrases.size(); i-- > 0;) {
+        if (!stmt.has_clause(kPhrases[i])) continue;
+        push_literal(stack, "))");
+        push_clause_statements(stack, stmt, kPhrases[i]);
+        stack.push_back(Step{Step::kPhrase, nullptr, &node, 0, i});
+    }
 }
 
 // The statement type, or for a node that is no statement its class name
@@ -662,6 +680,7 @@ void _Fingerprinter::append_walk(std::string& out, const std::vector<models::AST
                             copy_with_words(out, op, [&out](std::string_view) { out.push_back('\x03'); });
                         }
                     out.push_back('\x04');
+                    push_phrases(stack, node, kind);
                     break;
                 }
                 out.push_back('(');
@@ -670,9 +689,18 @@ void _Fingerprinter::append_walk(std::string& out, const std::vector<models::AST
                 if (kind != kLeafNode)
                     for (const std::string& op : static_cast<const st::CobolStatement&>(node).operands) _norm_to(out, op);
                 out.push_back(')');
-                LeafDocumentEncoder encoder(out, norm, this);
-                node.write_dict(encoder);
-                out.push_back(')');
+                {
+                    LeafDocumentEncoder encoder(out, norm, this);
+                    node.write_dict(encoder);
+                }
+                push_literal(stack, ")");
+                push_phrases(stack, node, kind);
+                break;
+            }
+            case Step::kPhrase: {
+                out.push_back('(');
+                fingerprint::append_text(out, st::clause_name(kPhrases[step.index]));
+                out.push_back('(');
                 break;
             }
         }

@@ -5,8 +5,10 @@
 // keeps the shape of the control flow (IF branches, EVALUATE and SEARCH arms,
 // inline PERFORM bodies) and, of every other statement (a leaf), its type,
 // its operand texts and the rest of its own document (a COMPUTE's
-// expression, a SET's value, an EXEC block's text, ...), its own nested
-// clause bodies, locations and metadata aside. Texts are compared verbatim
+// expression, a SET's value, an EXEC block's text, ...), locations and
+// metadata aside, followed by the statements of each of its conditional
+// phrases (AT END, INVALID KEY, ON SIZE ERROR, their NOT forms, ...), which
+// count among the paragraph's leaves. Texts are compared verbatim
 // for Type-1 clones; for Type-2 clones every name outside quoted literals
 // first becomes a placeholder ID1, ID2, ... numbered per paragraph in order
 // of first occurrence.

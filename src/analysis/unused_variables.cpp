@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <span>
 #include <typeinfo>
 #include <unordered_map>
@@ -844,7 +845,10 @@ void add_program_names(const CobolProgram& ast, NameTexts& out, bool interface) 
 // The texts of every statement of the program and of the entries named by
 // add_program_names; the CORRESPONDING statements are handed back, for
 // their subordinate items are known only from the DATA DIVISION.
-std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, NameTexts& out, bool interface) {
+// `done`, when given, is told after each statement's texts and once more,
+// with no statement, after the entries'.
+std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, NameTexts& out, bool interface,
+                                                    const std::function<void(const CobolStatement*)>& done = {}) {
     std::vector<CorrespondingGroups> corresponding;
     const models::StatementListPtr statements = ast.get_all_statements();
     if (statements) {
@@ -856,9 +860,11 @@ std::vector<CorrespondingGroups> collect_references(const CobolProgram& ast, Nam
             auto it = known.find(type);
             if (it == known.end()) it = known.emplace(type, rows_of(*s)).first;
             add_statement_names(*s, it->second, out, corresponding);
+            if (done) done(s);
         }
     }
     add_program_names(ast, out, interface);
+    if (done) done(nullptr);
     return corresponding;
 }
 
@@ -1024,6 +1030,16 @@ NameSet UnusedVariableAnalyzer::_collect_referenced_names(const CobolProgram& as
     const std::vector<CorrespondingGroups> corresponding = collect_references(ast, texts, /*interface=*/false);
     if (!corresponding.empty()) add_corresponding_names(walk_data_items(ast, /*details=*/true), corresponding, texts);
     return out;
+}
+
+void for_each_statement_references(const CobolProgram& ast,
+                                   const std::function<void(const CobolStatement*, const NameSet&)>& visit) {
+    NameSet names;
+    SetTexts texts(names);
+    collect_references(ast, texts, /*interface=*/false, [&](const CobolStatement* s) {
+        visit(s, names);
+        names.clear();
+    });
 }
 
 NameSet UnusedVariableAnalyzer::_collect_data_division_references(const CobolProgram& ast) const {

@@ -171,6 +171,15 @@ void perform_loop_texts(const models::statements::PerformStatement& p, Out& out,
     }
 }
 
+// The names the texts of each statement of the program refer to, as the
+// analyzer reads them, handed to `visit` statement by statement (in the
+// order of get_all_statements); then once more, with no statement, the
+// names of the EXEC CICS and EXEC DLI blocks and of the SELECT entries.
+// CORRESPONDING statements give only the names they write.
+void for_each_statement_references(
+    const models::CobolProgram& ast,
+    const std::function<void(const models::statements::CobolStatement*, const NameSet&)>& visit);
+
 // ---------------------------------------------------------------------------
 // Analyzer
 

@@ -148,6 +148,33 @@ RecursionPairs _recursion_pairs(const ProgramFlowReport& report) {
     return pairs;
 }
 
+std::vector<const FlowEdge*> _drawn_edges(const ProgramFlowReport& report, const FlowchartOptions& options) {
+    std::vector<const FlowEdge*> out;
+    out.reserve(report.edges.size());
+    if (!options.procedures_view) {
+        for (const FlowEdge& edge : report.edges) out.push_back(&edge);
+        return out;
+    }
+    TextSet decisions;
+    for (const auto& branch : report.branch_nodes) {
+        decisions.insert(branch->node_id);
+        for (const auto& arm : branch->arms) decisions.insert(arm->arm_id);
+    }
+    TextSet drawn;
+    std::string key;
+    for (const FlowEdge& edge : report.edges) {
+        if (decisions.contains(edge.source) || decisions.contains(edge.target)) continue;
+        key.clear();
+        key += edge.source;
+        key += '\0';
+        key += edge.target;
+        key += '\0';
+        key += analysis::program_flow::edge_type_value(edge.edge_type);
+        if (drawn.insert(key).second) out.push_back(&edge);
+    }
+    return out;
+}
+
 namespace detail {
 
 void append_int(std::string& out, std::int64_t n) {

@@ -49,6 +49,11 @@ struct FlowchartOptions {
     // One node per called program and the CALL and CALL_DYNAMIC edges into
     // them are drawn.
     bool show_external_calls = true;
+    // The procedures view: one box per procedure, its decisions folded into
+    // it (no decision or arm nodes), its fall-through edges always drawn,
+    // one arrow per source, target and edge type, and no condition texts
+    // on the arrows; a large program's chart so stays readable.
+    bool procedures_view = false;
 
     bool operator==(const FlowchartOptions&) const = default;
 };
@@ -172,6 +177,11 @@ namespace detail {
 void append_int(std::string& out, std::int64_t n);
 
 }  // namespace detail
+
+// The edges a chart draws, in report order: every edge; in the procedures
+// view only those between procedures (and to called programs), the first
+// of each source, target and edge type.
+std::vector<const FlowEdge*> _drawn_edges(const ProgramFlowReport& report, const FlowchartOptions& options);
 
 // Calls `emit(node_id, exit_id, label)` for every procedure of the report, in
 // node order, that ends in a terminal statement with a known location and is

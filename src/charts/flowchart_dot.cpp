@@ -139,7 +139,8 @@ DotAttrs DotFlowchartGenerator::_edge_attrs(std::string_view etype, const FlowEd
                                : std::string(_short_edge_label(etype));
         if (edge.is_loop) text += " (loop)";
         attrs.set("label", std::move(text));
-    } else if (options.show_edge_labels && etype == "PERFORM" && has_text(edge.condition)) {
+    } else if (options.show_edge_labels && !options.procedures_view && etype == "PERFORM" &&
+               has_text(edge.condition)) {
         std::string text(_short_edge_label(etype));
         text += " UNTIL ";
         text += *edge.condition;
@@ -239,6 +240,7 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
     TextSet skipped_arm_ids;
     std::string text;
     for (const auto& branch_ptr : report.branch_nodes) {
+        if (options.procedures_view) break;
         const BranchNode& branch = *branch_ptr;
         out += "    ";
         append_dot_node_id(out, branch.node_id);
@@ -276,9 +278,10 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
 
     const RecursionPairs recursion_pairs = _recursion_pairs(report);
     std::string target_id;
-    for (const FlowEdge& edge : report.edges) {
+    for (const FlowEdge* drawn : _drawn_edges(report, options)) {
+        const FlowEdge& edge = *drawn;
         const std::string_view etype = analysis::program_flow::edge_type_value(edge.edge_type);
-        if (etype == "FALL_THROUGH" && !options.show_fall_through) continue;
+        if (etype == "FALL_THROUGH" && !options.show_fall_through && !options.procedures_view) continue;
         if (etype.ends_with("_THRU")) continue;
         target_id.clear();
         if (etype == "CALL" || etype == "CALL_DYNAMIC") {

@@ -43,7 +43,8 @@ void edge_label_parts(std::vector<std::string>& parts, std::string_view etype, c
             parts.emplace_back(*edge.condition);
         else
             parts.emplace_back(_short_edge_label(etype));
-    } else if (options.show_edge_labels && etype == "PERFORM" && has_text(edge.condition)) {
+    } else if (options.show_edge_labels && !options.procedures_view && etype == "PERFORM" &&
+               has_text(edge.condition)) {
         std::string part(_short_edge_label(etype));
         part += " UNTIL ";
         part += *edge.condition;
@@ -204,6 +205,7 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
     // Decisions, each followed by its arms; empty IF arms are left out.
     TextSet skipped_arm_ids;
     for (const auto& branch_ptr : report.branch_nodes) {
+        if (options.procedures_view) break;
         const BranchNode& branch = *branch_ptr;
         id.clear();
         append_sanitized_id(id, branch.node_id);
@@ -252,9 +254,10 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
     std::vector<std::string> parts;
     std::string label;
     std::string target_id;
-    for (const FlowEdge& edge : report.edges) {
+    for (const FlowEdge* drawn : _drawn_edges(report, options)) {
+        const FlowEdge& edge = *drawn;
         const std::string_view etype = analysis::program_flow::edge_type_value(edge.edge_type);
-        if (etype == "FALL_THROUGH" && !options.show_fall_through) continue;
+        if (etype == "FALL_THROUGH" && !options.show_fall_through && !options.procedures_view) continue;
         if (ends_in_thru(etype)) continue;
         target_id.clear();
         if (etype == "CALL" || etype == "CALL_DYNAMIC") {
@@ -293,12 +296,30 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
             link_styles.emplace_back(link_index, GOTO_LINK_STYLE);
         ++link_index;
     }
-    for (const auto& [index, style] : link_styles) {
-        out += "    linkStyle ";
-        detail::append_int(out, index);
-        out += ' ';
-        out += style;
-        end_line();
+    if (options.procedures_view) {
+        // One line per style, naming all its links: the view is meant to
+        // stay small.
+        for (const std::string_view style : {RECURSION_LINK_STYLE, GOTO_LINK_STYLE}) {
+            bool first = true;
+            for (const auto& [index, link_style] : link_styles) {
+                if (link_style != style) continue;
+                out += first ? "    linkStyle " : ",";
+                first = false;
+                detail::append_int(out, index);
+            }
+            if (first) continue;
+            out += ' ';
+            out += style;
+            end_line();
+        }
+    } else {
+        for (const auto& [index, style] : link_styles) {
+            out += "    linkStyle ";
+            detail::append_int(out, index);
+            out += ' ';
+            out += style;
+            end_line();
+        }
     }
 
     out.pop_back();  // no line end after the last line

@@ -245,6 +245,27 @@ void emit_report(const platform::Json& data, const Args& args, const platform::J
     output.finish();
 }
 
+void emit_report(const std::function<void(platform::JsonSink&)>& members, const Args& args,
+                 const platform::Json* profiling, std::optional<std::string_view> program_name) {
+    std::string text;
+    {
+        platform::JsonTextSink out(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
+        out.begin_object();
+        out.member("source_file", args.text("file").value_or(""));
+        if (program_name) {
+            out.key("program_id");
+            if (program_name->empty()) out.null();
+            else out.string(*program_name);
+        }
+        members(out);
+        if (profiling) out.member("profiling", *profiling);
+        out.end_object();
+    }
+    DocumentOutput output(args.text("output"));
+    output.write(text);
+    output.finish();
+}
+
 platform::Json loc_form(const models::SourceLocation* loc) {
     if (!loc) return nullptr;
     platform::Json j = platform::Json::object();

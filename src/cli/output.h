@@ -3,6 +3,7 @@
 // "error: " lines with exit status 1.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -16,6 +17,7 @@
 #include "models/source_location.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/json_sink.h"
 
 namespace trellan::cli {
 
@@ -127,6 +129,12 @@ platform::Json identification(const Args& args, std::string_view program_name);
 // subcommand's --compact and --output.
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling = nullptr,
                  std::optional<std::string_view> program_name = std::nullopt);
+// The same envelope around a report that writes its own members (its keys
+// and values, in order, none of them a header key or "profiling"): the
+// text is written as the report describes it, and no value of the whole
+// report is ever built.
+void emit_report(const std::function<void(platform::JsonSink&)>& members, const Args& args,
+                 const platform::Json* profiling, std::optional<std::string_view> program_name);
 
 // A location as {"line", "column"} (never its length), then "file" for
 // copybook text; null without one.

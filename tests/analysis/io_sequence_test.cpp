@@ -1,10 +1,12 @@
 // The I/O sequence check: a row per rule, the joins of IF, EVALUATE and the
-// phrases, PERFORM loops, GO TO loops, SORT procedures, no re-entry after EXIT
-// PROGRAM, the budget, and the document.
+// phrases, PERFORM loops, GO TO loops, SORT procedures, which programs are
+// entered again after EXIT PROGRAM and what only those later calls find,
+// dispatch items, the budget, and the document.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/io_sequence.h"
@@ -19,6 +21,7 @@ using analysis_test::parse_clean;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
+using platform::Json;
 
 const std::string kFiles =
     "       ENVIRONMENT DIVISION.\n"
@@ -321,37 +324,179 @@ TEST(IOSequence, ACalledProgramIsNotEnteredAgainWithItsFilesAsLeft) {
                                                        "LEFT_OPEN warning"));
 }
 
-TEST(IOSequence, ACalledSubprogramIsEnteredAgainInTheStatesItsReturnsLeft) {
-    // The same shape as above, in a called program: one call opens, a later
-    // one reads or closes, so each finds the file open on some path only
-    // (and it may be left open at either return).
-    for (const char* head : {"LINKAGE", "USING"}) {
-        std::vector<std::string> storage = {"01  W PIC 9."};
-        std::vector<std::string> procedure = {"P-MAIN.", "GO TO P-OPEN P-READ P-CLOSE DEPENDING ON W.", "P-OPEN.",
-                                              "OPEN INPUT A-FILE", "GOBACK.", "P-READ.",
-                                              "READ A-FILE AT END MOVE 1 TO W END-READ", "EXIT PROGRAM.",
-                                              "P-CLOSE.", "CLOSE A-FILE", "GOBACK."};
-        std::string text;
-        if (std::string_view(head) == "LINKAGE") {
-            storage.insert(storage.end(), {"LINKAGE SECTION.", "01  L PIC 9."});
-            text = fixed_program("SUBPROG", storage, procedure, kFiles);
-        } else {
-            text = fixed_program("SUBPROG", storage, procedure, kFiles);
-            const std::size_t at = text.find("PROCEDURE DIVISION.");
-            ASSERT_NE(at, std::string::npos);
-            text.replace(at, 19, "PROCEDURE DIVISION USING W.");
-        }
-        auto program = parse_clean(text);
-        const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
-        std::vector<std::string> rules;
-        for (const IOSequenceFinding& f : report.findings)
-            if (f.rule != "UNUSED_FILE") rules.push_back(f.rule + " " + f.severity);
-        EXPECT_THAT(rules, ::testing::UnorderedElementsAre("OPEN_WHILE_OPEN warning", "READ_NOT_OPEN_INPUT warning",
-                                                           "CLOSE_WHILE_CLOSED warning", "LEFT_OPEN warning",
-                                                           "LEFT_OPEN warning"))
-            << head;
-    }
+// "RULE severity" per finding, UNUSED_FILE left out, "(reentry)" after
+// one that only a later call produces.
+std::vector<std::string> rules_of(const IOSequenceReport& report) {
+    std::vector<std::string> rules;
+    for (const IOSequenceFinding& f : report.findings)
+        if (f.rule != "UNUSED_FILE") rules.push_back(f.rule + " " + f.severity + (f.on_reentry ? " (reentry)" : ""));
+    return rules;
 }
+
+// `text` with its "PROCEDURE DIVISION." header replaced.
+std::string with_header(std::string text, const std::string& header) {
+    const std::size_t at = text.find("PROCEDURE DIVISION.");
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) text.replace(at, 19, header);
+    return text;
+}
+
+TEST(IOSequence, ACalledSubprogramIsEnteredAgainInTheStatesItsReturnsLeft) {
+    // The same shape as above, in a program called with parameters: one
+    // call opens, a later one reads or closes. What one run does (the read
+    // or close of a first call finds the file closed; the opening call
+    // leaves it open) stays a finding; what only a later call can do (open
+    // it again, return with it open after a read) is an info on re-entry.
+    const std::vector<std::string> procedure = {"P-MAIN.", "GO TO P-OPEN P-READ P-CLOSE DEPENDING ON W.", "P-OPEN.",
+                                                "OPEN INPUT A-FILE", "GOBACK.", "P-READ.",
+                                                "READ A-FILE AT END MOVE 1 TO W END-READ", "EXIT PROGRAM.",
+                                                "P-CLOSE.", "CLOSE A-FILE", "GOBACK."};
+    auto program = parse_clean(
+        with_header(fixed_program("SUBPROG", {"01  W PIC 9."}, procedure, kFiles), "PROCEDURE DIVISION USING W."));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    EXPECT_THAT(rules_of(report), ElementsAre("OPEN_WHILE_OPEN info (reentry)", "LEFT_OPEN warning",
+                                              "READ_NOT_OPEN_INPUT warning", "LEFT_OPEN info (reentry)",
+                                              "CLOSE_WHILE_CLOSED warning"));
+    // Past the UNUSED_FILE infos of the SELECT lines.
+    const Json doc = report.to_dict();
+    std::size_t first = 0;
+    while (first < doc["findings"].size() && doc["findings"][first]["rule"] == "UNUSED_FILE") ++first;
+    ASSERT_LT(first + 1, doc["findings"].size());
+    EXPECT_EQ(doc["findings"][first]["on_reentry"], true);
+    EXPECT_FALSE(doc["findings"][first + 1].contains("on_reentry"));
+    EXPECT_EQ(doc["findings"][first]["message"],
+              "OPEN of A-FILE while the file may be open INPUT; it must be closed first. Only a later call can do "
+              "this, with the files as the call before left them.");
+}
+
+// Programs no caller calls again: the system starts a batch main program
+// with the JCL PARM, and an IMS main program with its PCBs, once per run; a
+// LINKAGE SECTION that only maps storage by address implies no caller. Each
+// opens B-FILE on every path and leaves it open: that is the one finding,
+// never an OPEN of an open file.
+struct OnceRow {
+    const char* name;
+    std::vector<std::string> storage;
+    std::string header;
+    std::vector<std::string> procedure;
+    std::vector<std::string> expected;
+};
+
+const std::vector<std::string> kOpensOnce = {"P-MAIN.", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."};
+
+const OnceRow kOnceRows[] = {
+    {"JclParm",
+     {"01  W PIC 9.", "LINKAGE SECTION.", "01  PARM-AREA.", "    05 PARM-LEN PIC S9(4) COMP.",
+      "    05 PARM-TEXT PIC X(100)."},
+     "PROCEDURE DIVISION USING PARM-AREA.",
+     kOpensOnce,
+     {"LEFT_OPEN warning"}},
+    {"ImsMainByPcb",
+     {"01  W PIC 9.", "01  GU-FUNC PIC X(4) VALUE 'GU  '.", "01  IO-AREA PIC X(80).", "LINKAGE SECTION.",
+      "01  IO-PCB.", "    05 LTERM PIC X(8).", "    05 FILLER PIC X(2).", "    05 STATUS-CODE PIC X(2)."},
+     "PROCEDURE DIVISION USING IO-PCB.",
+     {"P-MAIN.", "CALL 'CBLTDLI' USING GU-FUNC IO-PCB IO-AREA", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."},
+     {"LEFT_OPEN warning"}},
+    {"ImsMainByDlitcbl",
+     {"01  W PIC 9.", "LINKAGE SECTION.", "01  DB-PCB PIC X(40)."},
+     "PROCEDURE DIVISION.",
+     {"P-MAIN.", "ENTRY 'DLITCBL' USING DB-PCB", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."},
+     {"LEFT_OPEN warning"}},
+    {"LinkageMappedByAddress",
+     {"01  W PIC 9.", "01  PTR USAGE POINTER.", "LINKAGE SECTION.", "01  L-AREA PIC X(80)."},
+     "PROCEDURE DIVISION.",
+     {"P-MAIN.", "SET ADDRESS OF L-AREA TO PTR", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."},
+     {"LEFT_OPEN warning"}},
+    // A subprogram with a parameter of its own is called again.
+    {"CalledWithParameters",
+     {"01  W PIC 9.", "LINKAGE SECTION.", "01  REQUEST.", "    05 REQ-CODE PIC X(4).", "    05 REQ-DATA PIC X(76)."},
+     "PROCEDURE DIVISION USING REQUEST.",
+     kOpensOnce,
+     {"OPEN_WHILE_OPEN info (reentry)", "LEFT_OPEN warning"}},
+    {"CalledThroughAnEntryWithParameters",
+     {"01  W PIC 9.", "LINKAGE SECTION.", "01  L PIC X(4)."},
+     "PROCEDURE DIVISION.",
+     {"P-MAIN.", "ENTRY 'ALTENT' USING L", "OPEN OUTPUT B-FILE", "WRITE B-REC", "GOBACK."},
+     {"OPEN_WHILE_OPEN info (reentry)", "LEFT_OPEN warning"}},
+};
+
+class IOSequenceCalledOnce : public ::testing::TestWithParam<OnceRow> {};
+
+TEST_P(IOSequenceCalledOnce, OnlyAProgramACallerCallsAgainIsEnteredAgain) {
+    const OnceRow& row = GetParam();
+    auto program = parse_clean(with_header(fixed_program("PROG", row.storage, row.procedure, kFiles), row.header));
+    ASSERT_TRUE(program);
+    EXPECT_THAT(rules_of(IOSequenceAnalyzer().analyze(*program)), ElementsAreArray(row.expected)) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, IOSequenceCalledOnce, ::testing::ValuesIn(kOnceRows),
+                         [](const ::testing::TestParamInfo<OnceRow>& info) { return std::string(info.param.name); });
+
+// A subprogram that dispatches on its request: the IFs test conditions of
+// one item that nothing sets, so one call takes one of the arms and never
+// opens A-FILE in one mode and then again in the other. Only a later call
+// finds it open. Once a statement sets the item, or its conditions share a
+// value, the walk combines the arms as before.
+struct DispatchRow {
+    const char* name;
+    std::vector<std::string> conditions;  // the level-88 entries under MODE-FLAG
+    std::vector<std::string> extra;       // more statements, in P-OTHER
+    std::vector<std::string> expected;
+};
+
+const DispatchRow kDispatchRows[] = {
+    {"DisjointConditions",
+     {"88 M-IN VALUE 'I'.", "88 M-OUT VALUE 'O'.", "88 M-END VALUE 'E'."},
+     {},
+     {"OPEN_WHILE_OPEN info (reentry)", "OPEN_WHILE_OPEN info (reentry)", "CLOSE_WHILE_CLOSED warning",
+      "LEFT_OPEN warning"}},
+    {"ItemSetByAStatement",
+     {"88 M-IN VALUE 'I'.", "88 M-OUT VALUE 'O'.", "88 M-END VALUE 'E'."},
+     {"SET M-END TO TRUE"},
+     {"OPEN_WHILE_OPEN info (reentry)", "OPEN_WHILE_OPEN warning", "CLOSE_WHILE_CLOSED warning",
+      "LEFT_OPEN warning"}},
+    {"ItemMovedTo",
+     {"88 M-IN VALUE 'I'.", "88 M-OUT VALUE 'O'.", "88 M-END VALUE 'E'."},
+     {"MOVE 'I' TO MODE-FLAG"},
+     {"OPEN_WHILE_OPEN info (reentry)", "OPEN_WHILE_OPEN warning", "CLOSE_WHILE_CLOSED warning",
+      "LEFT_OPEN warning"}},
+    {"ConditionsShareAValue",
+     {"88 M-IN VALUE 'I' 'B'.", "88 M-OUT VALUE 'O' 'B'.", "88 M-END VALUE 'E'."},
+     {},
+     {"OPEN_WHILE_OPEN info (reentry)", "OPEN_WHILE_OPEN warning", "CLOSE_WHILE_CLOSED warning",
+      "LEFT_OPEN warning"}},
+    {"NegatedTest",
+     {"88 M-IN VALUE 'I'.", "88 M-OUT VALUE 'O'.", "88 M-END VALUE 'E'."},
+     {},
+     {"OPEN_WHILE_OPEN info (reentry)", "OPEN_WHILE_OPEN info (reentry)", "CLOSE_WHILE_CLOSED warning",
+      "LEFT_OPEN warning"}},
+};
+
+class IOSequenceDispatch : public ::testing::TestWithParam<DispatchRow> {};
+
+TEST_P(IOSequenceDispatch, OneCallTakesTheArmsOfOneValue) {
+    const DispatchRow& row = GetParam();
+    std::vector<std::string> storage = {"01  W PIC 9.", "LINKAGE SECTION.", "01  MODE-FLAG PIC X."};
+    for (const std::string& c : row.conditions) storage.push_back("    " + c);
+    const bool negated = std::string_view(row.name) == "NegatedTest";
+    std::vector<std::string> procedure = {"P-MAIN.", "IF M-IN OPEN INPUT A-FILE END-IF"};
+    if (negated)
+        procedure.push_back("IF NOT M-OUT CONTINUE ELSE OPEN OUTPUT A-FILE END-IF");
+    else
+        procedure.push_back("IF M-OUT OPEN OUTPUT A-FILE END-IF");
+    procedure.insert(procedure.end(), {"IF M-END CLOSE A-FILE END-IF", "GOBACK.", "P-OTHER."});
+    procedure.insert(procedure.end(), row.extra.begin(), row.extra.end());
+    procedure.push_back("GOBACK.");
+    auto program = parse_clean(
+        with_header(fixed_program("DISPATCH", storage, procedure, kFiles), "PROCEDURE DIVISION USING MODE-FLAG."));
+    ASSERT_TRUE(program);
+    EXPECT_THAT(rules_of(IOSequenceAnalyzer().analyze(*program)), ElementsAreArray(row.expected)) << row.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, IOSequenceDispatch, ::testing::ValuesIn(kDispatchRows),
+                         [](const ::testing::TestParamInfo<DispatchRow>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(IOSequence, AMainProgramNeverTakesItsEndStateIntoAnEntryState) {
     // A-FILE is opened once on every path; B-FILE is left open at GOBACK.
@@ -477,19 +622,23 @@ INSTANTIATE_TEST_SUITE_P(Entries, IOSequenceEntries, ::testing::ValuesIn(kEntryR
 
 TEST(IOSequence, AnEntryOfACalledProgramTakesTheStatesItsReturnsLeft) {
     // Called through its program name it opens A-FILE and returns; called
-    // through ALTENT it reads and closes it.
+    // through ALTENT it reads and closes it. A first call through ALTENT
+    // finds the file closed; only a later call through the program name
+    // finds it open.
     std::vector<std::string> storage = {"01  W PIC 9.", "LINKAGE SECTION.", "01  L PIC 9."};
     auto program = parse_clean(fixed_program(
         "SUBPROG", storage,
-        {"P-MAIN.", "OPEN INPUT A-FILE", "GOBACK.", "P-ALT.", "ENTRY \"ALTENT\"",
+        {"P-MAIN.", "OPEN INPUT A-FILE", "GOBACK.", "P-ALT.", "ENTRY \"ALTENT\" USING L",
          "READ A-FILE AT END MOVE 1 TO W END-READ", "CLOSE A-FILE", "GOBACK."},
         kFiles));
     const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
     EXPECT_THAT(findings(report),
-                ElementsAre("OPEN_WHILE_OPEN warning A-FILE OPEN P-MAIN CLOSED,INPUT",
+                ElementsAre("OPEN_WHILE_OPEN info A-FILE OPEN P-MAIN CLOSED,INPUT",
                             "LEFT_OPEN warning A-FILE GOBACK P-MAIN INPUT",
                             "READ_NOT_OPEN_INPUT warning A-FILE READ P-ALT CLOSED,INPUT",
                             "CLOSE_WHILE_CLOSED warning A-FILE CLOSE P-ALT CLOSED,INPUT"));
+    for (const IOSequenceFinding& f : report.findings)
+        EXPECT_EQ(f.on_reentry, f.rule == "OPEN_WHILE_OPEN") << f.rule;
 }
 
 TEST(IOSequence, ADebuggingDeclarativeTakesEveryStateOfTheRun) {

@@ -427,8 +427,43 @@ TEST(MoveTypeChecker, UnresolvedOperandsAreCountedNotJudged) {
     EXPECT_EQ(report.move_pairs, 6);
     EXPECT_EQ(report.checked_pairs, 2);
     EXPECT_EQ(report.unresolved_pairs, 4);
+    EXPECT_EQ(report.unchecked, 4);
     ASSERT_EQ(report.findings.size(), 1u);
     EXPECT_EQ(report.findings[0].target, "ALPHA");
+}
+
+// An integer item moves into an alphanumeric one as its digits, left
+// justified, whatever its usage: the digits past the receiver are lost.
+TEST(MoveTypeChecker, AnIntegerItemLongerThanItsAlphanumericReceiverTruncates) {
+    const std::vector<std::string> storage = {"01 N5 PIC 9(5).",      "01 S5 PIC S9(5).", "01 B5 PIC 9(5) COMP.",
+                                              "01 N3 PIC 9(3).",      "01 X3 PIC X(3).",  "01 X5 PIC X(5).",
+                                              "01 E3 PIC XBX.",       "01 G3.",           "   05 G3-A PIC X(3)."};
+    EXPECT_THAT(verdicts_each(storage, {"MOVE N5 TO X3", "MOVE N5 TO X5", "MOVE N3 TO X3", "MOVE S5 TO X3",
+                                        "MOVE B5 TO X3", "MOVE N5 TO E3", "MOVE N3 TO X5"}),
+                ElementsAre("TRUNCATION", "-", "-", "TRUNCATION", "TRUNCATION", "TRUNCATION", "-"));
+    auto program = parse_clean(fixed_program("MOVET", storage, {"P-MAIN.", "MOVE N5 TO X3", "STOP RUN."}));
+    ASSERT_TRUE(program);
+    const MoveTypeReport report = MoveTypeChecker().check(*program);
+    ASSERT_EQ(report.findings.size(), 1u);
+    EXPECT_EQ(report.findings[0].severity, "warning");
+    EXPECT_EQ(report.findings[0].message,
+              "The numeric-integer N5 (5 digits) is longer than the alphanumeric X3 (3) and its last digits are "
+              "truncated.");
+}
+
+// A pair whose truncation cannot be judged for want of a length counts as
+// unchecked beside the unresolved ones.
+TEST(MoveTypeChecker, PairsWithoutALengthToJudgeAreUnchecked) {
+    auto program = parse_clean(fixed_program(
+        "MOVET", {"01 X5 PIC X(5).", "01 X3 PIC X(3).", "01 L PIC 9."},
+        {"P-MAIN.", "MOVE X5 (1 : L) TO X3", "MOVE X5 TO X3 (1 : L)", "MOVE X5 TO X3", "MOVE NOSUCH TO X3",
+         "STOP RUN."}));
+    ASSERT_TRUE(program);
+    const MoveTypeReport report = MoveTypeChecker().check(*program);
+    EXPECT_EQ(report.move_pairs, 4);
+    EXPECT_EQ(report.checked_pairs, 3);
+    EXPECT_EQ(report.unresolved_pairs, 1);
+    EXPECT_EQ(report.unchecked, 3);
 }
 
 // An entry without PICTURE (a COPY left unexpanded inside it, in the
@@ -580,7 +615,8 @@ TEST(MoveTypeChecker, DocumentKeys) {
     std::vector<std::string> summary_keys;
     for (auto it = doc["summary"].begin(); it != doc["summary"].end(); ++it) summary_keys.push_back(it.key());
     EXPECT_THAT(summary_keys, ElementsAre("move_statements", "move_pairs", "checked_pairs", "unresolved_pairs",
-                                          "corresponding_skipped", "error_count", "warning_count", "info_count"));
+                                          "unchecked", "corresponding_skipped", "error_count", "warning_count",
+                                          "info_count"));
     EXPECT_EQ(doc["summary"]["error_count"], 1);
     EXPECT_EQ(doc["summary"]["warning_count"], 2);
     EXPECT_EQ(doc["summary"]["info_count"], 1);

@@ -471,20 +471,54 @@ TEST(Fingerprint, SearchShapeIgnoresTheTable) {
                                               fp::tuple({goback_leaf})})}));
 }
 
-TEST(Fingerprint, ReadsThatDifferOnlyInTheirAtEndBodiesAreEqual) {
-    auto program = parse(program_text({
-        "P1.",
-        "    READ IN-FILE AT END MOVE 1 TO WS-A END-READ.",
-        "P2.",
-        "    READ IN-FILE AT END DISPLAY 'EOF' MOVE 2 TO WS-B END-READ.",
-    }));
+// The bodies of the conditional phrases are part of what a statement does:
+// two paragraphs whose READs differ only there are no clones.
+struct PhraseRow {
+    const char* name;
+    Names first, second;  // the statements of P1 and P2
+    bool equal;
+    std::int64_t leaves;  // of P1
+};
+
+const PhraseRow kPhraseRows[] = {
+    {"AtEndBodiesDiffer", {"READ IN-FILE AT END MOVE 1 TO WS-A END-READ."},
+     {"READ IN-FILE AT END DISPLAY 'EOF' MOVE 2 TO WS-B END-READ."}, false, 2},
+    {"AtEndBodiesEqual", {"READ IN-FILE AT END MOVE 1 TO WS-A END-READ."},
+     {"READ IN-FILE AT END MOVE 1 TO WS-A END-READ."}, true, 2},
+    {"AtEndAgainstNotAtEnd", {"READ IN-FILE AT END MOVE 1 TO WS-A END-READ."},
+     {"READ IN-FILE NOT AT END MOVE 1 TO WS-A END-READ."}, false, 2},
+    {"InvalidKeyBodiesDiffer",
+     {"READ IN-FILE INVALID KEY MOVE 1 TO WS-A MOVE 2 TO WS-B MOVE 3 TO WS-C END-READ."},
+     {"READ IN-FILE INVALID KEY MOVE 1 TO WS-A END-READ."}, false, 4},
+    {"SizeErrorBodiesDiffer", {"ADD 1 TO WS-A ON SIZE ERROR MOVE 0 TO WS-A END-ADD."},
+     {"ADD 1 TO WS-A ON SIZE ERROR MOVE 9 TO WS-A END-ADD."}, false, 2},
+    {"NestedPhraseInAPhrase",
+     {"READ IN-FILE AT END ADD 1 TO WS-A ON SIZE ERROR MOVE 0 TO WS-A END-ADD END-READ."},
+     {"READ IN-FILE AT END ADD 1 TO WS-A END-ADD END-READ."}, false, 3},
+};
+
+class FingerprintPhrases : public ::testing::TestWithParam<PhraseRow> {};
+
+TEST_P(FingerprintPhrases, ComparesTheBodiesOfConditionalPhrases) {
+    const PhraseRow& row = GetParam();
+    Names lines = {"P1."};
+    for (const std::string& l : row.first) lines.push_back("    " + l);
+    lines.push_back("P2.");
+    for (const std::string& l : row.second) lines.push_back("    " + l);
+    auto program = parse(program_text(lines));
     ASSERT_TRUE(program);
     auto paras = RedundancyAnalyzer::_collect_paragraphs(*program->procedure_division());
     ASSERT_EQ(paras.size(), 2u);
-    Print a = print(*paras[0]), b = print(*paras[1]);
-    EXPECT_EQ(a.value, b.value);
-    EXPECT_EQ(a.leaves, 1);
+    for (const bool type2 : {false, true}) {
+        const Print a = print(*paras[0], type2), b = print(*paras[1], type2);
+        EXPECT_EQ(a.value == b.value, row.equal) << row.name << (type2 ? " type 2" : " type 1");
+        EXPECT_EQ(a.leaves, row.leaves) << row.name;
+    }
+    EXPECT_EQ(groups_of(*program, 1).empty(), !row.equal) << row.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Phrases, FingerprintPhrases, ::testing::ValuesIn(kPhraseRows),
+                         [](const ::testing::TestParamInfo<PhraseRow>& info) { return std::string(info.param.name); });
 
 TEST(Fingerprint, Type2NumbersTheUntilFlagAfterTheBody) {
     auto program = parse(program_text({

@@ -14,6 +14,7 @@
 #include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -63,6 +64,38 @@ TEST(MoveTypeCheckCommand, NoErrorOverTheCorpus) {
         for (const Json& f : doc["findings"])
             EXPECT_NE(f["severity"], "error") << file << ": " << f.dump();
     }
+}
+
+// An integer item moved into a shorter alphanumeric one keeps its first
+// digits: cobc prints what is left, and the check reports the truncation.
+TEST(MoveTypeCheckCommand, AnIntegerIntoAShorterAlphanumericItemTruncates) {
+    trellan_test::TempDir dir;
+    const std::string program = dir.file("TRUNC.cbl",
+                                         "       IDENTIFICATION DIVISION.\n"
+                                         "       PROGRAM-ID. TRUNC.\n"
+                                         "       DATA DIVISION.\n"
+                                         "       WORKING-STORAGE SECTION.\n"
+                                         "       01  N5 PIC 9(5).\n"
+                                         "       01  X3 PIC X(3).\n"
+                                         "       PROCEDURE DIVISION.\n"
+                                         "       MAIN-P.\n"
+                                         "           MOVE 12345 TO N5\n"
+                                         "           MOVE N5 TO X3\n"
+                                         "           DISPLAY X3\n"
+                                         "           STOP RUN.\n");
+    auto r = run_trellan({"move-type-check", "--compact", program});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    ASSERT_EQ(doc["findings"].size(), 1u) << r.out;
+    EXPECT_EQ(doc["findings"][0]["rule"], "TRUNCATION");
+    EXPECT_EQ(doc["findings"][0]["line"], 10);
+    EXPECT_EQ(doc["summary"]["unchecked"], 0);
+
+    if (trellan_test::run_program_in(".", "cobc", {"--version"}).status != 0) GTEST_SKIP() << "cobc is not installed";
+    const auto built =
+        trellan_test::run_program_in(dir.root().string(), "cobc", {"-x", "-std=ibm", "-o", "trunc", program});
+    ASSERT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_EQ(trellan_test::run_program_in(dir.root().string(), dir.path("trunc"), {}).out, "123\n");
 }
 
 }  // namespace

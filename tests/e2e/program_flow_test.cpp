@@ -1,12 +1,14 @@
 // The program-flow subcommand on real COBOL text: the JSON report, the
 // Mermaid and DOT flowcharts (byte for byte against the golden texts of the
-// flow fixture), output files, profiling and the failures.
+// flow fixture), the procedures view of a large program, output files,
+// profiling and the failures.
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -192,6 +194,18 @@ TEST(ProgramFlow, CompactLeavesTheDotTextAlone) {
     EXPECT_EQ(compact.out, plain.out);
 }
 
+TEST(ProgramFlow, AViewWithTheJsonReportWarnsAndChangesNothing) {
+    auto plain = run_trellan({"program-flow", kFixture});
+    auto viewed = run_trellan({"program-flow", kFixture, "--view", "procedures"});
+    ASSERT_EQ(viewed.status, 0) << viewed.err;
+    EXPECT_EQ(viewed.out, plain.out);
+    EXPECT_EQ(viewed.err, "warning: --view only applies to --format mermaid or dot; ignoring for --format json\n");
+    // The default view is the chart as it was.
+    auto decisions = run_trellan({"program-flow", kFixture, "--format", "mermaid", "--view", "decisions"});
+    EXPECT_EQ(decisions.out, golden_mermaid() + "\n");
+    EXPECT_EQ(decisions.err, "");
+}
+
 TEST(ProgramFlow, UnknownFormatIsAUsageError) {
     auto r = run_trellan({"program-flow", kFixture, "--format", "csv-dir"});
     EXPECT_EQ(r.status, 2);
@@ -259,3 +273,100 @@ TEST(ProgramFlow, UnreadableFileFails) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program of 300 paragraphs as real batch code has them: a main
+// paragraph performing the first level, each paragraph deciding with an
+// IF and an EVALUATE which of two others it performs, GO TO to its exit
+// paragraph on an error.
+std::string three_hundred_paragraphs() {
+    std::string text =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. WIDEPROG.\n"
+        "       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  WS-A PIC 9(4) VALUE 0.\n"
+        "       01  WS-B PIC 9(4) VALUE 0.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       P-000.\n"
+        "           PERFORM P-001 THRU P-001-EXIT\n"
+        "           STOP RUN.\n";
+    // Paragraphs P-001 .. P-150, each with its exit paragraph.
+    auto name = [](int i) {
+        std::string n = std::to_string(i);
+        return "P-" + std::string(3 - n.size(), '0') + n;
+    };
+    for (int i = 1; i <= 150; ++i) {
+        const std::string p = name(i);
+        text += "       " + p + ".\n";
+        text += "           ADD 1 TO WS-A\n";
+        text += "           IF WS-A > 9000 GO TO " + p + "-EXIT END-IF\n";
+        if (2 * i <= 150) {
+            text += "           IF WS-A > " + std::to_string(i) + "\n";
+            text += "               PERFORM " + name(2 * i) + " THRU " + name(2 * i) + "-EXIT\n";
+            text += "           ELSE\n";
+            text += "               DISPLAY 'SKIP " + p + "'\n";
+            text += "           END-IF\n";
+        }
+        if (2 * i + 1 <= 150) {
+            text += "           EVALUATE WS-B\n";
+            text += "               WHEN 1 PERFORM " + name(2 * i + 1) + " THRU " + name(2 * i + 1) + "-EXIT\n";
+            text += "               WHEN OTHER MOVE 2 TO WS-B\n";
+            text += "           END-EVALUATE\n";
+        }
+        text += "           MOVE WS-A TO WS-B.\n";
+        text += "       " + p + "-EXIT.\n";
+        text += "           EXIT.\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST_F(ProgramFlowFiles, TheProceduresViewOfThreeHundredParagraphsIsReadable) {
+    const std::string file = path("WIDEPROG.cbl");
+    std::ofstream(file, std::ios::binary) << three_hundred_paragraphs();
+
+    // The default view draws every decision: past what Mermaid viewers
+    // take, and it says so, naming the other view, once.
+    auto full = run_trellan({"program-flow", file, "--format", "mermaid"});
+    ASSERT_EQ(full.status, 0) << full.err;
+    EXPECT_GT(full.out.size(), 50000u);
+    EXPECT_THAT(lines_of(full.err), ::testing::ElementsAre(HasSubstr("--view procedures"), ""));
+    EXPECT_THAT(full.err, StartsWith("warning: the Mermaid chart has "));
+
+    auto mermaid = run_trellan({"program-flow", file, "--format", "mermaid", "--view", "procedures"});
+    ASSERT_EQ(mermaid.status, 0) << mermaid.err;
+    EXPECT_EQ(mermaid.err, "");
+    EXPECT_LT(mermaid.out.size(), 50000u);
+    // One box per procedure and no decision or arm.
+    const std::vector<std::string> lines = lines_of(mermaid.out);
+    const auto boxes = std::count_if(lines.begin(), lines.end(),
+                                     [](const std::string& l) { return l.find("[\"P-") != std::string::npos; });
+    EXPECT_EQ(boxes, 301);
+    EXPECT_THAT(mermaid.out, ::testing::Not(HasSubstr("__IF_")));
+    EXPECT_THAT(mermaid.out, ::testing::Not(HasSubstr("class P_001__EVAL")));
+    EXPECT_THAT(mermaid.out, HasSubstr("    P_002 ==>|\"GO TO\"| P_002_EXIT\n"));
+    EXPECT_THAT(mermaid.out, HasSubstr("    P_001 -->|\"[THRU 2]\"| P_002\n"));
+    EXPECT_THAT(mermaid.out, HasSubstr("    P_001 -.-> P_001_EXIT\n"));
+    // The GO TO links share one style line.
+    const auto styles = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return l.starts_with("    linkStyle "); });
+    EXPECT_EQ(styles, 1);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_THAT(lines[lines.size() - 2], ::testing::MatchesRegex("    linkStyle [0-9]+(,[0-9]+){149} stroke:#d6336c.*"));
+
+    auto dot = run_trellan({"program-flow", file, "--format", "dot", "--view", "procedures"});
+    ASSERT_EQ(dot.status, 0) << dot.err;
+    EXPECT_EQ(dot.err, "");
+    // Graphviz lays it out and draws it without scaling it down to fit.
+    if (std::system("dot -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "dot is not installed";
+    const std::string chart = path("procedures.dot");
+    std::ofstream(chart, std::ios::binary) << dot.out;
+    const std::string png = path("procedures.png"), said = path("dot.err");
+    const std::string command = "dot -Tpng '" + chart + "' -o '" + png + "' 2>'" + said + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << slurp(said);
+    EXPECT_EQ(slurp(said), "");
+    EXPECT_GT(std::filesystem::file_size(png), 0u);
+}

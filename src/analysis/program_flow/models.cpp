@@ -246,6 +246,11 @@ Json CycleDetails::at(std::size_t i) const {
 
 void ProgramFlowReport::write_dict(JsonSink& out) const {
     out.begin_object();
+    write_members(out);
+    out.end_object();
+}
+
+void ProgramFlowReport::write_members(JsonSink& out) const {
     out.member("program_name", program_name);
     out.key("nodes");
     out.begin_array();
@@ -288,7 +293,6 @@ void ProgramFlowReport::write_dict(JsonSink& out) const {
     out.member("total_external_calls", external_calls.size());
     out.member("total_cycles", cycles.size());
     out.member("total_unreachable", unreachable_nodes.size());
-    out.end_object();
     out.end_object();
 }
 

@@ -388,6 +388,8 @@ struct ProgramFlowReport {
     // "unreachable_nodes", "branch_nodes", "summary" (the counts).
     Json to_dict() const;
     void write_dict(JsonSink& out) const;
+    // The same members, without the braces around them.
+    void write_members(JsonSink& out) const;
 };
 
 }  // namespace trellan::analysis::program_flow
