@@ -64,6 +64,31 @@ std::unique_ptr<Generated> generated(int arms, int fields) {
     return g;
 }
 
+// As generated(), with each run of four IFs nested: IF i+1 sits in the
+// THEN arm of IF i, so every arm carries the path of those around it.
+std::unique_ptr<Generated> nested(int arms, int fields) {
+    auto g = generated(arms, fields);
+    for (std::size_t i = 0; i < g->report.branches.size(); ++i) {
+        if (i % 4 == 0) continue;
+        const std::optional<std::size_t> outer = g->report.branches[i - 1].enclosing;
+        g->report.path_steps.push_back({outer, i - 1, "THEN", {}});
+        g->report.branches[i].enclosing = g->report.path_steps.size() - 1;
+    }
+    return g;
+}
+
+void BM_PlanNested(benchmark::State& state) {
+    const auto g = nested(static_cast<int>(state.range(0)), 500);
+    const ProgramFlowReport flow;
+    const BoundaryReport boundaries;
+    for (auto _ : state) {
+        ScenarioPlan plan = ScenarioPlanner().plan(g->report, flow, boundaries, "branches");
+        benchmark::DoNotOptimize(plan.scenarios.data());
+    }
+    state.SetItemsProcessed(state.range(0) * state.iterations());
+}
+BENCHMARK(BM_PlanNested)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 void BM_PlanGenerated(benchmark::State& state) {
     const auto g = generated(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const ProgramFlowReport flow;

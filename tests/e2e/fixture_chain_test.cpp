@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -390,6 +391,7 @@ Json gen_fixtures(const fs::path& source) {
 Json coverage_chain(const fs::path& dir, const std::string& golden, const Json& results) {
     const fs::path want = kGolden / golden;
     auto expect = [&](const std::string& name, const std::string& text) {
+        if (std::getenv("TRELLAN_UPDATE_GOLDEN")) write_file(want / name, text);
         EXPECT_EQ(text, read_file(want / name)) << golden << "/" << name;
     };
     const std::string results_text = trellan::platform::write_json(results, 2) + "\n";

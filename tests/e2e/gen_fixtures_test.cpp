@@ -5,6 +5,7 @@
 // program.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cctype>
@@ -192,6 +193,8 @@ TEST(GenFixturesBundle, EachModeWritesItsGoldenDocumentTheSameTwice) {
             bundle.erase("source_file");
             EXPECT_EQ(bundle, Json::parse(slurp(std::string(TRELLAN_TEST_DATA_DIR) + "/fixtures/orders_bundle.json")));
         } else {
+            if (std::getenv("TRELLAN_UPDATE_GOLDEN"))
+                std::ofstream(kData + "orders_" + mode + ".json", std::ios::binary) << as_golden(doc).dump(2) << "\n";
             EXPECT_EQ(as_golden(doc), Json::parse(slurp(kData + "orders_" + mode + ".json"))) << mode;
         }
     }

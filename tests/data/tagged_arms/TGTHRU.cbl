@@ -1,0 +1,29 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. TGTHRU.
+       ENVIRONMENT DIVISION.
+       INPUT-OUTPUT SECTION.
+       FILE-CONTROL.
+           SELECT INFILE ASSIGN TO 'IN.DAT'
+               ORGANIZATION IS LINE SEQUENTIAL.
+       DATA DIVISION.
+       FILE SECTION.
+       FD INFILE.
+       01 IN-REC.
+          05 IN-CODE PIC X.
+             88 CODE-LETTER VALUE 'A' THRU 'Z'.
+          05 IN-NUM PIC 9(8).
+             88 NUM-OK VALUE 1 THRU 99999999.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           OPEN INPUT INFILE
+           READ INFILE
+           IF CODE-LETTER DISPLAY '@20/THEN' ELSE DISPLAY '@20/ELSE'
+           END-IF
+           IF NUM-OK DISPLAY '@22/THEN' ELSE DISPLAY '@22/ELSE'
+           END-IF
+           IF IN-NUM > 50000 AND IN-CODE = 'Q'
+              DISPLAY '@24/THEN'
+           ELSE
+              DISPLAY '@24/ELSE'
+           END-IF
+           STOP RUN.
