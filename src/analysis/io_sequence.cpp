@@ -1,5 +1,6 @@
 #include "analysis/io_sequence.h"
 
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,6 +10,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "models/data_item.h"
+#include "models/section.h"
 
 #include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/scanner.h"
@@ -1344,10 +1348,25 @@ void Run::walk() {
     }
 }
 
+namespace {
+
+// A LINKAGE SECTION the program writes itself: one that only holds what the
+// CICS translator supplies makes no program a called one.
+bool own_linkage(const models::CobolDivision& data) {
+    const auto* linkage = dynamic_cast<const models::CobolSection*>(data.get_section_by_name("LINKAGE"));
+    if (!linkage) return false;
+    if (linkage->location) return true;
+    for (const models::CobolDataItem* item : linkage->data_items())
+        if (!item->supplied) return true;
+    return false;
+}
+
+}  // namespace
+
 bool Run::returns_to_caller() const {
     const models::CobolDivision* procedure = program_.procedure_division();
     const models::CobolDivision* data = program_.data_division();
-    const bool called = (procedure && !procedure->using_parameters.empty()) || (data && data->has_section("LINKAGE"));
+    const bool called = (procedure && !procedure->using_parameters.empty()) || (data && own_linkage(*data));
     if (!called) return false;
     for (const EndRecord& e : ends_)
         if (e.operation == "GOBACK" || e.operation == "EXIT PROGRAM") return true;

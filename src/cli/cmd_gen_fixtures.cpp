@@ -9,6 +9,7 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/source_reader.h"
 #include "fixtures/bundle.h"
 #include "fixtures/fixtures.h"
 #include "platform/errors.h"
@@ -24,6 +25,7 @@ void build_gen_fixtures_parser(SubparserGroup& subparsers) {
         "gen-fixtures", "Generate program-scoped test fixtures (boundary mocks/asserts) for a COBOL program");
     p.add_positional("file").help("Path to the COBOL source file");
     add_copybook_args(p);
+    add_tab_width_arg(p);
     p.add_repeatable({"--callee-path"})
         .metavar("DIR")
         .help("Directory to search for a CALLed program's source, to resolve CALL argument direction (repeatable)");
@@ -70,10 +72,11 @@ using fixtures::ProgramFixtureGenerator;
 // parsed, after one warning line.
 ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const std::string& file,
                              const std::vector<std::string>& copybook_paths,
-                             const std::vector<std::string>& callee_paths) {
+                             const std::vector<std::string>& callee_paths,
+                             const preprocess::SourceReading& reading) {
     std::optional<ProgramAnalysis> loaded;
     try {
-        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths));
+        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths, reading));
     } catch (const records::LayoutError& e) {
         fail(e.what());
     }
@@ -84,7 +87,7 @@ ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const std
 int list_boundaries(const Args& args, const std::string& file, const std::vector<std::string>& copybook_paths,
                     const std::vector<std::string>& callee_paths) {
     const ProgramFixtureGenerator generator;
-    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths, source_reading(args));
     platform::Json boundaries = platform::Json::array();
     for (const auto& boundary : loaded.report.boundaries) {
         platform::Json entry = platform::Json::object();
@@ -124,7 +127,7 @@ int cmd_gen_fixtures(const Args& args) {
 
     // What generate_with_scenarios_from_file does, in two steps so that the
     // parse's errors can be told.
-    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths, source_reading(args));
     std::optional<FixtureBundle> generated;
     try {
         generated.emplace(generator.generate_with_scenarios(loaded.program(), loaded.index, loaded.report,

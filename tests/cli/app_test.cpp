@@ -119,6 +119,11 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
         "  --error-recovery {fail-fast,collect-all}\n"
         "                        Error recovery mode (default: collect-all)\n"
         "  --copybook-path DIR   Directory to search for copybooks (repeatable)\n"
+        "  --copybook-extension EXT\n"
+        "                        Copybook file extension tried after the built-in ones\n"
+        "                        (repeatable)\n"
+        "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+        "                        (default: 8, or 4 for a file that only fits at 4)\n"
         "  --define SYMBOL[=VALUE]\n"
         "                        Define a conditional compilation symbol (repeatable)\n"
         "  --output FILE, -o FILE\n"
@@ -127,7 +132,8 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "usage: trellan complexity [-h] [--compact] [--free-form]\n"
               "                          [--dialect {ibm-enterprise}]\n"
               "                          [--error-recovery {fail-fast,collect-all}]\n"
-              "                          [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                          [--copybook-path DIR] [--copybook-extension EXT]\n"
+              "                          [--tab-width N] [--define SYMBOL[=VALUE]]\n"
               "                          [--output FILE] [--profile] [--profile-top-n N]\n"
               "                          [--profile-output PATH]\n"
               "                          file\n" +
@@ -143,7 +149,8 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "usage: trellan io-sequence [-h] [--compact] [--free-form]\n"
               "                           [--dialect {ibm-enterprise}]\n"
               "                           [--error-recovery {fail-fast,collect-all}]\n"
-              "                           [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                           [--copybook-path DIR] [--copybook-extension EXT]\n"
+              "                           [--tab-width N] [--define SYMBOL[=VALUE]]\n"
               "                           [--output FILE]\n"
               "                           file\n" +
                   common);

@@ -161,7 +161,8 @@ TEST(TextCommands, HelpPages) {
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.out,
               "usage: trellan tokenize [-h] [--compact] [--free-form]\n"
-              "                        [--dialect {ibm-enterprise}] [--output FILE]\n"
+              "                        [--dialect {ibm-enterprise}] [--tab-width N]\n"
+              "                        [--output FILE]\n"
               "                        file\n"
               "\n"
               "positional arguments:\n"
@@ -174,13 +175,15 @@ TEST(TextCommands, HelpPages) {
               "  --free-form           Treat source as free-form COBOL\n"
               "  --dialect {ibm-enterprise}\n"
               "                        COBOL dialect (default: ibm-enterprise)\n"
+              "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+              "                        (default: 8, or 4 for a file that only fits at 4)\n"
               "  --output FILE, -o FILE\n"
               "                        Write output to FILE instead of stdout\n");
     auto p = run_trellan({"preprocess", "--help"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out,
-              "usage: trellan preprocess [-h] [--free-form] [--define SYMBOL[=VALUE]]\n"
-              "                          [--strip-directives]\n"
+              "usage: trellan preprocess [-h] [--free-form] [--tab-width N]\n"
+              "                          [--define SYMBOL[=VALUE]] [--strip-directives]\n"
               "                          file\n"
               "\n"
               "positional arguments:\n"
@@ -189,6 +192,8 @@ TEST(TextCommands, HelpPages) {
               "options:\n"
               "  -h, --help            show this help message and exit\n"
               "  --free-form           Treat source as free-form COBOL\n"
+              "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+              "                        (default: 8, or 4 for a file that only fits at 4)\n"
               "  --define SYMBOL[=VALUE]\n"
               "                        Define a conditional compilation symbol (repeatable)\n"
               "  --strip-directives    Strip PROCESS/CBL compiler directives before\n"
