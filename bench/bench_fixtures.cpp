@@ -79,7 +79,8 @@ void BM_FixturesCorpus(benchmark::State& state) {
 BENCHMARK(BM_FixturesCorpus)->Unit(benchmark::kMillisecond);
 
 void BM_FixturesReads(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(trellan_bench::kTwentyFieldProgram, {.free_form = true});
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(trellan_bench::kTwentyFieldProgram,
+                                                                         {.free_form = true, .line_map = nullptr, .reading = {}});
     if (!parsed.ast) {
         state.SkipWithError("the record program did not parse");
         return;
@@ -168,7 +169,8 @@ std::string if_program(std::int64_t ifs) {
 }
 
 void BM_FixtureScenariosIfs(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(if_program(state.range(0)), {.free_form = true});
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(if_program(state.range(0)),
+                                                                         {.free_form = true, .line_map = nullptr, .reading = {}});
     if (!parsed.ast || !parsed.errors.empty()) {
         state.SkipWithError("the IF program did not parse");
         return;

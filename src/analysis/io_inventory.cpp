@@ -445,7 +445,12 @@ void collect_sql(const StatementList& statements, const Classes& classes, std::v
 
         std::vector<std::string> input_vars;
         {
-            const TextSet into_set(into_vars);
+            // The indicators of the INTO targets are written with them.
+            std::vector<std::string> written = into_vars;
+            const TextSet targets(into_vars);
+            for (const sql::SqlIndicatorPair& p : exec.indicator_variables)
+                if (targets.contains(p.host_variable)) written.push_back(p.indicator);
+            const TextSet into_set(written);
             for (const std::string& name : exec.host_variables)
                 if (!into_set.contains(name)) input_vars.push_back(name);
         }

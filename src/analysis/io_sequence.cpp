@@ -1,5 +1,6 @@
 #include "analysis/io_sequence.h"
 
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -9,6 +10,9 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+
+#include "models/data_item.h"
+#include "models/section.h"
 
 #include "analysis/program_flow/control_model.h"
 #include "analysis/program_flow/scanner.h"

@@ -567,7 +567,8 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
 }
 
 bool is_declared(const CobolDataItem& item) {
-    if (item.is_filler) return false;
+    // A record the precompiler or the translator supplies is no one's to use.
+    if (item.is_filler || item.supplied) return false;
     constexpr std::string_view kGenerated = "ANONYMOUS-";
     const std::string_view name = item.name;
     if (!platform::all_ascii(name)) return !platform::upper(name).starts_with(kGenerated);

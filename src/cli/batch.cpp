@@ -76,6 +76,7 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         popts.filename = job.path;
         popts.dialect = options.dialect;
         popts.error_recovery = options.error_recovery;
+        popts.reading = options.reading;
         ProfileSettings settings;
         settings.enabled = options.enable_profiling;
         settings.top_n = options.top_n;

@@ -83,6 +83,9 @@ struct BatchOptions {
     // the settings of the parse subcommand's road.
     std::vector<std::string> copybook_paths;
     parsers::ExpansionParseSettings expansion;
+    // --tab-width and --copybook-extension, for the program text as for
+    // its copybooks.
+    preprocess::SourceReading reading;
     // --define: the program text goes through conditional compilation first;
     // its warnings join the file's warnings.
     std::optional<preprocess::SymbolTable> symbols;

@@ -128,6 +128,7 @@ void build_batch_parser(SubparserGroup& subparsers) {
         .help("Number of worker processes (default: CPU count)");
     add_encoding_arg(p);
     add_copybook_args(p);
+    add_tab_width_arg(p);
     add_define_args(p);
     add_compact_arg(p);
     add_dialect_arg(p);
@@ -154,6 +155,7 @@ int cmd_batch(const Args& args) {
     options.copybook_paths = copybook_directories(args);
     warn_missing_copybook_directories(options.copybook_paths);
     options.expansion = copybook_expansion_settings(args, options.symbols);
+    options.reading = options.expansion.reading;
 
     const ProfileSettings profile = ProfileSettings::from_args(args);
     options.enable_profiling = profile.enabled;

@@ -16,6 +16,7 @@ void build_expand_parser(SubparserGroup& subparsers) {
     ArgumentParser& p = subparsers.add_parser("expand", "Expand COPY statements (copybooks)");
     p.add_positional("file").help("Path to the COBOL source file");
     add_copybook_args(p);
+    add_tab_width_arg(p);
     add_compact_arg(p);
     p.add_option({"--max-depth"})
         .type(ArgType::Int)
@@ -43,6 +44,7 @@ int cmd_expand(const Args& args) {
         fail_usage("--max-depth must be at least 0, not " + std::to_string(options.max_nesting_depth));
     options.process_conditionals = symbols.has_value();
     options.defined_symbols = symbols;
+    options.reading = source_reading(args);
     warn_missing_copybook_directories(args.list("copybook_path"));
     const preprocess::CopybookExpansion expansion =
         preprocess::expand_copybooks(text, args.list("copybook_path"), options);

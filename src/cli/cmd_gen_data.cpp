@@ -59,6 +59,7 @@ void build_gen_data_parser(SubparserGroup& subparsers) {
         .default_value(0.0)
         .metavar("RATE")
         .help("Fraction of cells (0.0-1.0) to leave blank (default: 0.0)");
+    add_tab_width_arg(p);
     add_compact_arg(p);
     add_encoding_arg(p);
     add_output_arg(p);
@@ -116,7 +117,7 @@ private:
 int list_records(const Args& args, const std::string& file, const std::string& source) {
     gd::CopybookRecords parsed;
     try {
-        parsed = gd::parse_copybook_records(source, file);
+        parsed = gd::parse_copybook_records(source, file, source_reading(args).tab_width);
     } catch (const gd::CopybookLayoutError& e) {
         fail(e.what());
     }
@@ -169,7 +170,7 @@ int cmd_gen_data(const Args& args) {
     gd::CopybookRecords parsed;
     gd::DatasetPlan plan;
     try {
-        parsed = gd::parse_copybook_records(source, file);
+        parsed = gd::parse_copybook_records(source, file, source_reading(args).tab_width);
         plan = generator.plan(gd::CopybookDataGenerator::_select_record(parsed.records, args.text("record"), file),
                               parsed.decimal_point_comma);
     } catch (const gd::LayoutError& e) {

@@ -26,6 +26,7 @@ void build_gen_fixtures_parser(SubparserGroup& subparsers) {
         "gen-fixtures", "Generate program-scoped test fixtures (boundary mocks/asserts) for a COBOL program");
     p.add_positional("file").help("Path to the COBOL source file");
     add_copybook_args(p);
+    add_tab_width_arg(p);
     p.add_repeatable({"--callee-path"})
         .metavar("DIR")
         .help("Directory to search for a CALLed program's source, to resolve CALL argument direction (repeatable)");
@@ -79,7 +80,8 @@ using fixtures::ProgramFixtureGenerator;
 // parsed, after one warning line.
 ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const Args& args, const std::string& file,
                              const std::vector<std::string>& copybook_paths,
-                             const std::vector<std::string>& callee_paths) {
+                             const std::vector<std::string>& callee_paths,
+                             const preprocess::SourceReading& reading) {
     if (const std::optional<std::string> what = not_a_file(file)) fail(file + ": " + *what);
     // Under the default UTF-8 the generator reads the file itself, and a
     // stray byte becomes U+FFFD; a named encoding decodes it here.
@@ -87,7 +89,7 @@ ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const Arg
     if (args.text("encoding").value_or("utf-8") != "utf-8") text = read_source(args);
     std::optional<ProgramAnalysis> loaded;
     try {
-        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths, std::move(text)));
+        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths, reading, std::move(text)));
     } catch (const records::LayoutError& e) {
         fail(e.what());
     }
@@ -98,7 +100,7 @@ ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const Arg
 int list_boundaries(const Args& args, const std::string& file, const std::vector<std::string>& copybook_paths,
                     const std::vector<std::string>& callee_paths) {
     const ProgramFixtureGenerator generator;
-    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths, source_reading(args));
     platform::Json boundaries = platform::Json::array();
     for (const auto& boundary : loaded.report.boundaries) {
         platform::Json entry = platform::Json::object();
@@ -146,7 +148,7 @@ int cmd_gen_fixtures(const Args& args) {
 
     // What generate_with_scenarios_from_file does, in two steps so that the
     // parse's errors can be told.
-    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths, source_reading(args));
     std::optional<FixtureBundle> generated;
     try {
         generated.emplace(generator.generate_with_scenarios(loaded.program(), loaded.index, loaded.report,

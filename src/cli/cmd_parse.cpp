@@ -84,6 +84,7 @@ parsers::ParserOptions parse_settings(const Args& args) {
     options.dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     options.error_recovery = get_error_recovery(args);
     options.free_form = args.flag("free_form");
+    options.reading = source_reading(args);
     return options;
 }
 

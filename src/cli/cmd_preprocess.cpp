@@ -17,6 +17,7 @@ void build_preprocess_parser(SubparserGroup& subparsers) {
     ArgumentParser& p = subparsers.add_parser("preprocess", "Preprocess fixed-format COBOL to free-form");
     p.add_positional("file").help("Path to the COBOL source file");
     add_free_form_arg(p);
+    add_tab_width_arg(p);
     add_define_args(p);
     add_encoding_arg(p);
     p.add_flag({"--strip-directives"}).help("Strip PROCESS/CBL compiler directives before normalizing");
@@ -24,7 +25,9 @@ void build_preprocess_parser(SubparserGroup& subparsers) {
 }
 
 int cmd_preprocess(const Args& args) {
+    const std::string file = args.text("file").value_or("");
     std::string text = read_source(args);
+    const std::optional<int> tab_width = source_reading(args).tab_width;
     if (args.flag("strip_directives")) text = preprocess::strip_compiler_directives(text);
     if (auto symbols = parse_defines(args.list("define"))) {
         std::vector<std::string> warnings;
@@ -33,6 +36,7 @@ int cmd_preprocess(const Args& args) {
     }
     if (!args.flag("free_form") && !preprocess::declares_free_format(text)) {
         std::vector<std::string> warnings;
+        if (text.find('\t') != std::string::npos) text = preprocess::expand_file_tabs(text, file, tab_width, warnings);
         std::string normalized = preprocess::normalize_fixed_format(platform::split_lines(text), warnings);
         text = std::move(normalized);
         for (const std::string& w : warnings) write_stderr_line("warning: " + w);

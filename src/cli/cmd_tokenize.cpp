@@ -81,6 +81,7 @@ void build_tokenize_parser(SubparserGroup& subparsers) {
     add_compact_arg(p);
     add_free_form_arg(p);
     add_dialect_arg(p);
+    add_tab_width_arg(p);
     add_encoding_arg(p);
     add_output_arg(p);
     p.set_handler(cmd_tokenize);
@@ -91,7 +92,8 @@ int cmd_tokenize(const Args& args) {
     const std::string source = read_source(args);
     const models::DialectType dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     // Lexical errors and warnings are not part of this document.
-    lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"));
+    lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"), true,
+                                                              source_reading(args).tab_width);
     write_document(token_document(file, result.tokens, args.flag("compact")), args.text("output"));
     return 0;
 }

@@ -20,6 +20,7 @@ parsers::ExpansionParseSettings copybook_expansion_settings(
     s.defined_symbols = symbols;
     s.free_form = args.flag("free_form");
     s.keep_missing_copybooks = get_error_recovery(args) == models::ErrorRecoveryMode::COLLECT_ALL;
+    s.reading = source_reading(args);
     return s;
 }
 

@@ -28,6 +28,16 @@ void add_error_recovery_arg(ArgumentParser& p) {
 
 void add_copybook_args(ArgumentParser& p) {
     p.add_repeatable({"--copybook-path"}).metavar("DIR").help("Directory to search for copybooks (repeatable)");
+    p.add_repeatable({"--copybook-extension"})
+        .metavar("EXT")
+        .help("Copybook file extension tried after the built-in ones (repeatable)");
+}
+
+void add_tab_width_arg(ArgumentParser& p) {
+    p.add_option({"--tab-width"})
+        .type(ArgType::Int)
+        .metavar("N")
+        .help("Tab stops every N columns (1-12) in every file (default: 8, or 4 for a file that only fits at 4)");
 }
 
 void add_define_args(ArgumentParser& p) {
@@ -64,6 +74,7 @@ void add_common_args(ArgumentParser& p) {
     add_dialect_arg(p);
     add_error_recovery_arg(p);
     add_copybook_args(p);
+    add_tab_width_arg(p);
     add_define_args(p);
     add_encoding_arg(p);
     add_output_arg(p);

@@ -13,14 +13,18 @@ void add_compact_arg(ArgumentParser& p);         // --compact
 void add_free_form_arg(ArgumentParser& p);       // --free-form
 void add_dialect_arg(ArgumentParser& p);         // --dialect {ibm-enterprise}
 void add_error_recovery_arg(ArgumentParser& p);  // --error-recovery {fail-fast,collect-all}
-void add_copybook_args(ArgumentParser& p);       // --copybook-path DIR (repeatable)
+// --copybook-path DIR and --copybook-extension EXT (both repeatable): every
+// subcommand that finds members finds them alike.
+void add_copybook_args(ArgumentParser& p);
+void add_tab_width_arg(ArgumentParser& p);       // --tab-width N
 void add_define_args(ArgumentParser& p);         // --define SYMBOL[=VALUE] (repeatable)
 void add_output_arg(ArgumentParser& p);          // --output FILE, -o FILE
 void add_encoding_arg(ArgumentParser& p);        // --encoding NAME (default utf-8)
 void add_profiling_args(ArgumentParser& p);      // --profile, --profile-top-n N, --profile-output PATH
 
 // The common option set: compact, free-form, dialect, error-recovery,
-// copybook-path, define, encoding, output, in this order.
+// copybook-path, copybook-extension, tab-width, define, encoding, output, in
+// this order.
 void add_common_args(ArgumentParser& p);
 
 // Registers an analysis subcommand: the positional source file, the common

@@ -231,6 +231,16 @@ models::ErrorRecoveryMode get_error_recovery(const Args& args) {
     return word == "fail-fast" ? models::ErrorRecoveryMode::FAIL_FAST : models::ErrorRecoveryMode::COLLECT_ALL;
 }
 
+preprocess::SourceReading source_reading(const Args& args) {
+    preprocess::SourceReading reading;
+    reading.copybook_extensions = args.list("copybook_extension");
+    if (const std::optional<std::int64_t> width = args.integer("tab_width")) {
+        if (*width < 1 || *width > 12) fail_usage("--tab-width must be between 1 and 12");
+        reading.tab_width = static_cast<int>(*width);
+    }
+    return reading;
+}
+
 models::DialectType dialect_of(const std::string&) {
     // "ibm-enterprise" is the option's only choice.
     return models::DialectType::IBM_ENTERPRISE;

@@ -9,6 +9,7 @@
 #include "cli/args/arg_parser.h"
 #include "models/parse_options.h"
 #include "preprocess/conditional_compilation.h"
+#include "preprocess/models.h"
 
 namespace trellan::cli {
 
@@ -53,6 +54,11 @@ std::optional<preprocess::SymbolTable> parse_defines(const std::vector<std::stri
 
 // The --error-recovery word ("fail-fast", "collect-all") as its mode.
 models::ErrorRecoveryMode get_error_recovery(const Args& args);
+
+// How the files are read: --copybook-extension and --tab-width (each absent
+// when the subcommand has no such option). A tab width outside 1 to 12 ends
+// the command.
+preprocess::SourceReading source_reading(const Args& args);
 
 // The --dialect word as its dialect ("ibm-enterprise" is IBM_ENTERPRISE).
 models::DialectType dialect_of(const std::string& option_word);

@@ -1221,17 +1221,19 @@ FixedFormatPasses FixedFormatPasses::standard() {
 
 TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::string_view source,
                                      std::string_view filename, models::DialectType dialect, bool free_form,
-                                     bool keep_comments) {
+                                     bool keep_comments, std::optional<int> tab_width) {
     TRELLAN_PROFILE_SCOPE("lexer._tokenize_source");
     TokenizeResult result;
     // A >>SOURCE FREE directive stands for free_form; fixed-format lines are
     // read with their tabs expanded, as the parser reads them.
     if (!free_form && preprocess::declares_free_format(source)) free_form = true;
-    // Detection and the normaliser read a line's tabs expanded themselves.
+    // The tabs are read once, with the width the file takes.
     std::string expanded;
+    std::vector<std::string> tab_warnings;
     const bool fixed = !free_form && passes.detect(source);
-    if (!fixed && !free_form && source.find('\t') != std::string_view::npos) {
-        expanded = preprocess::expand_tabs_in_lines(source);
+    if (!free_form && source.find('\t') != std::string_view::npos) {
+        expanded = fixed ? preprocess::expand_file_tabs(source, filename, tab_width, tab_warnings)
+                         : preprocess::expand_tabs_in_lines(source, tab_width ? static_cast<std::size_t>(*tab_width) : 8);
         source = expanded;
     }
     if (fixed) {
@@ -1262,7 +1264,8 @@ TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::strin
         }
         result.tokens = lexer.take_tokens();
         for (auto& e : lexer.take_errors()) result.errors.push_back(std::move(e));
-        result.warnings = std::move(normalize_warnings);
+        result.warnings = std::move(tab_warnings);
+        for (auto& w : normalize_warnings) result.warnings.push_back(std::move(w));
         for (auto& w : lexer.take_warnings()) result.warnings.push_back(std::move(w));
         return result;
     }
@@ -1308,9 +1311,9 @@ bool declares_decimal_point_comma(std::string_view text) {
 }
 
 TokenizeResult _tokenize_source(std::string_view source, std::string_view filename, models::DialectType dialect,
-                                bool free_form, bool keep_comments) {
+                                bool free_form, bool keep_comments, std::optional<int> tab_width) {
     static const FixedFormatPasses passes = FixedFormatPasses::standard();
-    return _tokenize_source_with(passes, source, filename, dialect, free_form, keep_comments);
+    return _tokenize_source_with(passes, source, filename, dialect, free_form, keep_comments, tab_width);
 }
 
 std::vector<Token> tokenize_cobol(std::string_view source, std::string_view filename, models::DialectType dialect,

@@ -152,7 +152,7 @@ public:
 
 private:
     friend TokenizeResult _tokenize_source_with(const FixedFormatPasses&, std::string_view, std::string_view,
-                                                models::DialectType, bool, bool);
+                                                models::DialectType, bool, bool, std::optional<int>);
     // The driver; `comments` (ordered by line, may be null) are placed
     // before the first token of a later line, as _merge_comment_tokens does.
     void run(std::vector<Token>* comments);
@@ -283,10 +283,12 @@ struct TokenizeResult {
 // fixed format is normalised to free form (columns kept) and lexed in free
 // form, with the comment lines rebuilt as COMMENT tokens when
 // `keep_comments`; other text is lexed as given (fixed column rules when
-// `free_form` is false). Never throws for lexical problems.
+// `free_form` is false). Unless `free_form`, tabs are read at `tab_width`
+// (none: the width the file takes, preprocess::file_tab_width). Never throws
+// for lexical problems.
 TokenizeResult _tokenize_source(std::string_view source, std::string_view filename = "<string>",
                                 models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false,
-                                bool keep_comments = true);
+                                bool keep_comments = true, std::optional<int> tab_width = std::nullopt);
 
 // True when the text holds the SPECIAL-NAMES clause DECIMAL-POINT [IS]
 // COMMA (in any letter case, outside a "*>" comment).
@@ -308,7 +310,7 @@ struct FixedFormatPasses {
 TokenizeResult _tokenize_source_with(const FixedFormatPasses& passes, std::string_view source,
                                      std::string_view filename = "<string>",
                                      models::DialectType dialect = models::DialectType::IBM_ENTERPRISE, bool free_form = false,
-                                     bool keep_comments = true);
+                                     bool keep_comments = true, std::optional<int> tab_width = std::nullopt);
 
 // Comment-line recovery for the normalisation path: COMMENT tokens for the
 // comment, page-eject and debug lines of `physical_lines`, each placed on

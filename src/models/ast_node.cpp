@@ -197,6 +197,19 @@ ASTNode* ASTNode::add_child(NodePtr&& child) {
     return raw;
 }
 
+ASTNode* ASTNode::insert_child(NodePtr&& child, const ASTNode* before) {
+    if (!child) throw platform::ValueError("cannot add a null child");
+    if (child->parent_) throw platform::ValueError("cannot insert a node that has a parent");
+    check_new_child(child.get());
+    ASTNode* raw = child.get();
+    std::size_t at = 0;
+    while (at < children_.size() && children_[at].get() != before) ++at;
+    child->parent_ = this;
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    _invalidate_type_cache();
+    return raw;
+}
+
 ASTNode* ASTNode::adopt(ASTNode* child) {
     if (!child) throw platform::ValueError("cannot add a null child");
     if (!child->parent_) throw platform::ValueError("cannot adopt a node that has no parent");

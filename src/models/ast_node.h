@@ -181,6 +181,9 @@ public:
         add_child(std::move(p));
         return raw;
     }
+    // add_child for a node without a parent, put before the child `before`
+    // (at the end when `before` is null or no child of this node).
+    ASTNode* insert_child(NodePtr&& child, const ASTNode* before);
     // Moves a node that another node (or this one) owns to the end of this
     // node's children. Throws platform::ValueError when `child` has no parent
     // (nobody to take it from) or would make a cycle.

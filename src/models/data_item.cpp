@@ -747,6 +747,7 @@ void CobolDataItem::write_head(platform::JsonSink& out, const ItemLayout* layout
     if (is_external) out.member("is_external", true);
     if (is_global) out.member("is_global", true);
     if (set_and_not_empty(redefines)) out.member("redefines", *redefines);
+    if (supplied) out.member("supplied", true);
 }
 
 namespace {

@@ -150,6 +150,9 @@ public:
     bool blank_when_zero = false;
     bool is_external = false;
     bool is_global = false;
+    // Put in by trellan as the DB2 precompiler or the CICS translator would
+    // (SQLCA, DFHEIBLK, DFHCOMMAREA): no source line holds it.
+    bool supplied = false;
 
     // --- setters -------------------------------------------------------------
     const std::optional<std::string>& initial_value() const { return value_clause; }
@@ -195,7 +198,7 @@ public:
     // "value_clause", "occurs_clause", "sign_clause", "synchronized",
     // "slack_bytes" (alignment bytes before the item, when there are any),
     // "justified", "blank_when_zero", "is_external", "is_global",
-    // "redefines", "children", "condition_names".
+    // "redefines", "supplied", "children", "condition_names".
     // Written without recursion over the subordinate items; a derived class
     // that extends to_dict is written through it.
     void write_dict(platform::JsonSink& out) const override;

@@ -66,8 +66,8 @@ std::unique_ptr<ExecSQLStatement> parse_exec_sql(std::string_view sql_text, Loca
             // Same effect as add_using_variable per name, without its linear
             // search on a long list.
             std::unordered_set<std::string> seen(node->using_variables.begin(), node->using_variables.end());
-            for (const auto& v : sql_host_var_re().find_all(*list)) {
-                std::string name = v.str(1);
+            for (const SqlHostReference& v : sql_host_references(*list)) {
+                std::string name(v.name);
                 if (seen.insert(name).second) node->using_variables.push_back(std::move(name));
             }
         }

@@ -149,24 +149,44 @@ void ExecSQLStatement::_parse_sql_statement() {
 }
 
 void ExecSQLStatement::_extract_host_variables(std::string_view sql) {
+    const std::vector<SqlHostReference> refs = sql_host_references(sql);
     std::unordered_set<std::string> seen = set_of(host_variables);
-    for (const auto& m : sql_host_var_re().find_all(sql)) {
-        std::string name = m.str(1);
+    auto add_host = [&](std::string_view name) {
         const std::string u = upper(name);
-        if (u == "NULL" || u == "INDICATOR") continue;
-        append_unique(host_variables, seen, name);
+        if (u != "NULL" && u != "INDICATOR") append_unique(host_variables, seen, std::string(name));
+    };
+    for (const SqlHostReference& r : refs) {
+        add_host(r.name);
+        // ": NAME" pairs with the variable before it but is no host variable.
+        if (!r.indicator.empty() && !r.indicator_spaced) add_host(r.indicator);
     }
+    // The indicators written directly after their variable come first, then
+    // those after the word INDICATOR.
     std::unordered_set<std::string> seen_ind = set_of(null_indicators);
-    for (const auto& m : sql_indicator_re().find_all(sql)) append_unique(null_indicators, seen_ind, m.str(2));
-    for (const auto& m : sql_indicator_kw_re().find_all(sql))
-        append_unique(null_indicators, seen_ind, m.str(1));
+    for (const bool keyword : {false, true})
+        for (const SqlHostReference& r : refs)
+            if (!r.indicator.empty() && r.indicator_keyword == keyword)
+                append_unique(null_indicators, seen_ind, std::string(r.indicator));
+    std::unordered_set<std::string> seen_pairs;
+    for (const SqlIndicatorPair& p : indicator_variables) seen_pairs.insert(p.host_variable + '\0' + p.indicator);
+    for (const SqlHostReference& r : refs) {
+        if (r.indicator.empty()) continue;
+        std::string key = std::string(r.name) + '\0' + std::string(r.indicator);
+        if (seen_pairs.insert(std::move(key)).second)
+            indicator_variables.push_back({std::string(r.name), std::string(r.indicator)});
+    }
 }
 
 void ExecSQLStatement::_extract_into_variables(std::string_view sql) {
-    auto list = sql_into_vars_search(sql);
-    if (!list) return;
+    std::optional<std::vector<SqlHostReference>> refs = sql_set_targets(sql);
+    if (!refs) {
+        const auto list = sql_into_vars_search(sql);
+        if (!list) return;
+        refs = sql_host_references(*list);
+    }
     std::vector<std::string> names;
-    for (const auto& v : sql_host_var_re().find_all(*list)) names.push_back(v.str(1));
+    names.reserve(refs->size());
+    for (const SqlHostReference& r : *refs) names.emplace_back(r.name);
     into_variables = std::move(names);
 }
 
@@ -267,6 +287,15 @@ void ExecSQLStatement::write_members(platform::JsonSink& out) const {
     out.member("cursor_name", cursor_name);
     out.member("prepared_statement_name", prepared_statement_name);
     out.member("into_variables", into_variables);
+    out.key("indicator_variables");
+    out.begin_array();
+    for (const SqlIndicatorPair& p : indicator_variables) {
+        out.begin_object();
+        out.member("host_variable", p.host_variable);
+        out.member("indicator", p.indicator);
+        out.end_object();
+    }
+    out.end_array();
     out.member("select_columns", select_columns);
     out.member("where_present", where_present);
     out.key("structured_output");

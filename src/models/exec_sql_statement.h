@@ -23,6 +23,14 @@ namespace trellan::models::sql {
 
 using statements::Location;
 
+// A host variable and the indicator variable written after it.
+struct SqlIndicatorPair {
+    std::string host_variable;
+    std::string indicator;
+
+    bool operator==(const SqlIndicatorPair&) const = default;
+};
+
 class ExecSQLStatement : public statements::CobolStatement {
 public:
     // statement_type "EXEC-SQL", every field at its initial value.
@@ -32,12 +40,18 @@ public:
 
     // --- fields -----------------------------------------------------------
     std::string sql_text;                          // trimmed statement text
-    std::vector<std::string> host_variables;       // without colon, first-met order, each once
+    // Without colon, first-met order, each once; a qualified name (HV.H-E)
+    // whole; an indicator variable also stands here, after its host variable.
+    std::vector<std::string> host_variables;
     std::vector<std::string> null_indicators;      // without colon, each once
     std::vector<std::string> tables;               // as written, each once
     std::optional<std::string> cursor_name;
     std::optional<std::string> prepared_statement_name;
-    std::vector<std::string> into_variables;       // INTO targets, repeats kept
+    // The host variables the statement assigns (its INTO list, or the
+    // targets of an SQL SET), without their indicators, repeats kept.
+    std::vector<std::string> into_variables;
+    // Each host variable written with an indicator, in text order, each pair once.
+    std::vector<SqlIndicatorPair> indicator_variables;
     std::vector<std::string> select_columns;       // SELECT-list items of a SELECT
     bool where_present = false;                    // a WHERE at depth 0
 
@@ -45,8 +59,8 @@ public:
     const std::string& sql_type() const { return _sql_type; }
 
     // Stores the text trimmed and analyses it. An empty (or all-blank) text
-    // changes nothing else. host_variables, null_indicators and tables keep
-    // what earlier texts put there; the type, SELECT list and WHERE flag are
+    // changes nothing else. host_variables, null_indicators,
+    // indicator_variables and tables keep what earlier texts put there; the type, SELECT list and WHERE flag are
     // replaced; INTO targets and names only when the new text yields them.
     // Invalid UTF-8 is stored with U+FFFD in place of each bad sequence.
     virtual void set_sql_text(std::string_view text);
@@ -59,7 +73,8 @@ public:
 
     // Base keys, then "sql_text", "sql_type", "host_variables",
     // "null_indicators", "tables", "cursor_name", "prepared_statement_name",
-    // "into_variables", "select_columns", "where_present", "structured_output"
+    // "into_variables", "indicator_variables" (objects {"host_variable",
+    // "indicator"}), "select_columns", "where_present", "structured_output"
     // (written by write_members).
 
     const std::vector<std::string>* get_host_variables() const override { return &host_variables; }

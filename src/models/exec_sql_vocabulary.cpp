@@ -97,16 +97,32 @@ std::size_t skip_ws(std::string_view s, std::size_t i) {
     return i;
 }
 
-// ":" and one or more name characters at `i`; the end, or npos.
-std::size_t colon_name(std::string_view s, std::size_t i) {
-    if (i >= s.size() || s[i] != ':') return std::string_view::npos;
-    std::size_t j = i + 1;
-    while (j < s.size()) {
-        Cp c = cp_at(s, j);
+// The end of the name characters from `i` (`i` itself when there are none).
+std::size_t name_end(std::string_view s, std::size_t i) {
+    while (i < s.size()) {
+        Cp c = cp_at(s, i);
         if (!is_name_char(c.cp)) break;
-        j += c.len;
+        i += c.len;
     }
-    return j > i + 1 ? j : std::string_view::npos;
+    return i;
+}
+
+// ":" and a name (from a letter) at `i`, the name qualified by dots
+// (HV.H-E) taken whole; the end, or npos.
+std::size_t colon_name(std::string_view s, std::size_t i) {
+    if (i + 1 >= s.size() || s[i] != ':') return std::string_view::npos;
+    // A name begins with a letter (of any script).
+    const unsigned char first = static_cast<unsigned char>(s[i + 1]);
+    if (first < 0x80 ? !platform::ascii_alpha(s[i + 1]) : !is_name_char(cp_at(s, i + 1).cp))
+        return std::string_view::npos;
+    std::size_t j = name_end(s, i + 1);
+    if (j == i + 1) return std::string_view::npos;
+    while (j + 1 < s.size() && s[j] == '.') {
+        const std::size_t k = name_end(s, j + 1);
+        if (k == j + 1) break;
+        j = k;
+    }
+    return j;
 }
 
 bool keyword_at(std::string_view s, std::size_t i, std::string_view upper_kw) {
@@ -116,19 +132,59 @@ bool keyword_at(std::string_view s, std::size_t i, std::string_view upper_kw) {
     return true;
 }
 
+// The host variable at `i` (a colon and a name) with the indicator written
+// after it, if any: directly (":H:I", blanks allowed around the second
+// colon) or after the word INDICATOR. `end` is npos when `i` holds none.
+SqlHostReference reference_at(std::string_view s, std::size_t i) {
+    SqlHostReference ref;
+    const std::size_t e = colon_name(s, i);
+    if (e == std::string_view::npos) return ref;
+    ref.name = s.substr(i + 1, e - i - 1);
+    ref.end = e;
+    std::size_t p = skip_ws(s, e);
+    if (p < s.size() && s[p] == ':') {
+        const std::size_t q = skip_ws(s, p + 1);
+        if (q > p + 1 && q < s.size()) {
+            // ": I" with blanks after the colon: read the name as if joined.
+            const std::size_t k = name_end(s, q);
+            if (k > q && platform::ascii_alpha(s[q])) {
+                ref.indicator = s.substr(q, k - q);
+                ref.indicator_spaced = true;
+                ref.end = k;
+            }
+        } else if (const std::size_t k = colon_name(s, p); k != std::string_view::npos) {
+            ref.indicator = s.substr(p + 1, k - p - 1);
+            ref.end = k;
+        }
+        return ref;
+    }
+    if (p > e && keyword_at(s, p, "INDICATOR")) {
+        const std::size_t after = p + 9;
+        const std::size_t q = skip_ws(s, after);
+        if (q > after) {
+            if (const std::size_t k = colon_name(s, q); k != std::string_view::npos) {
+                ref.indicator = s.substr(q + 1, k - q - 1);
+                ref.indicator_keyword = true;
+                ref.end = k;
+            }
+        }
+    }
+    return ref;
+}
+
 std::optional<std::string_view> colon_list_search(std::string_view s, std::string_view upper_kw) {
     for (std::size_t p = 0; p < s.size(); ++p) {
         if (!keyword_at(s, p, upper_kw)) continue;
         const std::size_t after_kw = p + upper_kw.size();
         const std::size_t start = skip_ws(s, after_kw);
         if (start == after_kw) continue;  // \s+ needs one blank at least
-        std::size_t end = colon_name(s, start);
+        std::size_t end = reference_at(s, start).end;
         if (end == std::string_view::npos) continue;
         while (true) {
             std::size_t i = skip_ws(s, end);
             if (i >= s.size() || s[i] != ',') break;
             i = skip_ws(s, i + 1);
-            const std::size_t next = colon_name(s, i);
+            const std::size_t next = reference_at(s, i).end;
             if (next == std::string_view::npos) break;
             end = next;
         }
@@ -140,6 +196,72 @@ std::optional<std::string_view> colon_list_search(std::string_view s, std::strin
 }  // namespace
 
 std::optional<std::string_view> sql_into_vars_search(std::string_view sql) { return colon_list_search(sql, "INTO"); }
+
+std::vector<SqlHostReference> sql_host_references(std::string_view sql) {
+    std::vector<SqlHostReference> refs;
+    for (std::size_t p = sql.find(':'); p != std::string_view::npos; p = sql.find(':', p)) {
+        SqlHostReference ref = reference_at(sql, p);
+        if (ref.end == std::string_view::npos) {
+            ++p;
+            continue;
+        }
+        p = ref.end;
+        refs.push_back(ref);
+    }
+    return refs;
+}
+
+std::optional<std::vector<SqlHostReference>> sql_set_targets(std::string_view sql) {
+    std::size_t p = skip_ws(sql, 0);
+    if (!keyword_at(sql, p, "SET")) return std::nullopt;
+    const std::size_t after = p + 3;
+    p = skip_ws(sql, after);
+    if (p == after) return std::nullopt;
+    std::vector<SqlHostReference> targets;
+    auto read_target = [&](std::size_t at) {
+        SqlHostReference ref = reference_at(sql, at);
+        if (ref.end != std::string_view::npos) targets.push_back(ref);
+        return ref.end;
+    };
+    if (p < sql.size() && sql[p] == '(') {
+        // SET (:A, :B) = (...)
+        for (p = skip_ws(sql, p + 1);;) {
+            const std::size_t e = read_target(p);
+            if (e == std::string_view::npos) return std::nullopt;
+            p = skip_ws(sql, e);
+            if (p < sql.size() && sql[p] == ',') {
+                p = skip_ws(sql, p + 1);
+                continue;
+            }
+            break;
+        }
+        if (p >= sql.size() || sql[p] != ')') return std::nullopt;
+        p = skip_ws(sql, p + 1);
+        if (p >= sql.size() || sql[p] != '=') return std::nullopt;
+        return targets;
+    }
+    // SET :A = expression, :B = expression ...
+    while (true) {
+        const std::size_t e = read_target(p);
+        if (e == std::string_view::npos) break;
+        p = skip_ws(sql, e);
+        if (p >= sql.size() || sql[p] != '=') {
+            targets.pop_back();
+            break;
+        }
+        // The expression runs to the next comma outside parentheses.
+        int depth = 0;
+        for (++p; p < sql.size(); ++p) {
+            if (sql[p] == '(') ++depth;
+            else if (sql[p] == ')') --depth;
+            else if (sql[p] == ',' && depth == 0) break;
+        }
+        if (p >= sql.size()) break;
+        p = skip_ws(sql, p + 1);
+    }
+    if (targets.empty()) return std::nullopt;
+    return targets;
+}
 
 std::optional<std::string_view> sql_using_vars_search(std::string_view sql) {
     return colon_list_search(sql, "USING");

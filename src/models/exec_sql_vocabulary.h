@@ -3,6 +3,7 @@
 // Everything here is built once, on first use, and only read afterwards.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,11 +71,31 @@ const Regex& sql_execute_re();         // EXECUTE name
 const Regex& sql_for_select_re();      // FOR SELECT ... to the end (dot matches line feeds)
 const Regex& sql_savepoint_re();       // TO [SAVEPOINT] name
 
-// The lists of colon-prefixed names after INTO and after USING: the
-// leftmost match of KEYWORD\s+(:[\w-]+(?:\s*,\s*:[\w-]+)*) (keyword in any
-// ASCII case, also inside a longer word), as group 1: the list text with its
-// colons, commas and blanks. Hand-written, so a list of any length is read
-// in one pass without backtracking.
+// One host variable as the text writes it: its name without the colon (a
+// name qualified by dots, HV.H-E, whole) and the indicator variable written
+// after it, directly (":H:I") or after the word INDICATOR; views into the
+// text read. `end` is the byte offset just past the reference.
+struct SqlHostReference {
+    std::string_view name;
+    std::string_view indicator;  // empty: none
+    bool indicator_keyword = false;
+    bool indicator_spaced = false;  // ": I", a blank after the colon
+    std::size_t end = std::string_view::npos;
+};
+
+// Every host-variable reference of `sql`, in text order.
+std::vector<SqlHostReference> sql_host_references(std::string_view sql);
+
+// The host variables an SQL SET statement assigns (SET :A = ..., :B = ...
+// or SET (:A, :B) = ...); nullopt for any other text.
+std::optional<std::vector<SqlHostReference>> sql_set_targets(std::string_view sql);
+
+// The lists of host variables after INTO and after USING: the leftmost
+// KEYWORD (in any ASCII case, also inside a longer word), one blank at
+// least, then host-variable references (each with its indicator, if any)
+// separated by commas: the list text with its colons, commas and blanks.
+// Hand-written, so a list of any length is read in one pass without
+// backtracking.
 std::optional<std::string_view> sql_into_vars_search(std::string_view sql);
 std::optional<std::string_view> sql_using_vars_search(std::string_view sql);
 

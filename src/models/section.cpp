@@ -63,6 +63,19 @@ CobolDataItem* CobolSection::add_data_item(std::unique_ptr<CobolDataItem> data_i
     return raw;
 }
 
+CobolDataItem* CobolSection::insert_data_item(std::unique_ptr<CobolDataItem> data_item, const ASTNode* before) {
+    // The data items that stand before `before` keep their places.
+    std::size_t items_before = 0;
+    for (const NodePtr& c : children()) {
+        if (c.get() == before) break;
+        if (items_before < data_items_.size() && c.get() == data_items_[items_before]) ++items_before;
+    }
+    CobolDataItem* raw = data_item.get();
+    insert_child(NodePtr(data_item.release()), before);
+    data_items_.insert(data_items_.begin() + static_cast<std::ptrdiff_t>(items_before), raw);
+    return raw;
+}
+
 CobolParagraph* CobolSection::get_paragraph_by_name(std::string_view name) const {
     for (CobolParagraph* p : paragraphs_)
         if (p->paragraph_name == name) return p;

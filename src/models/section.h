@@ -75,6 +75,10 @@ public:
     // duplicate or name check. Return the node.
     CobolParagraph* add_paragraph(std::unique_ptr<CobolParagraph> paragraph);
     CobolDataItem* add_data_item(std::unique_ptr<CobolDataItem> data_item);
+    // The same, put before the child `before` among the children and before
+    // the data items that follow it (at the end when `before` is null or no
+    // child of this section).
+    CobolDataItem* insert_data_item(std::unique_ptr<CobolDataItem> data_item, const ASTNode* before);
 
     // First paragraph of paragraphs() whose name equals `name`; null when none.
     CobolParagraph* get_paragraph_by_name(std::string_view name) const;

@@ -44,6 +44,8 @@ preprocess::CopybookExpansion expand_for_parse(std::string_view source_code, con
     options.process_conditionals = settings.process_conditionals;
     options.defined_symbols = settings.defined_symbols;
     options.free_form = settings.free_form;
+    options.reading = settings.reading;
+    options.source_name = settings.source_name;
     options.trace_lines = true;
     options.keep_missing_copybooks = settings.keep_missing_copybooks && missing != nullptr;
     if (missing) return preprocess::expand_copybooks(source_code, copybook_paths, options, *missing);
@@ -60,6 +62,7 @@ ParseResult parse_cobol_with_expansion(std::string_view source_code, const std::
     settings.process_conditionals = process_conditionals;
     settings.defined_symbols = defined_symbols;
     settings.free_form = parser_options.free_form;
+    settings.reading = parser_options.reading;
     parser_options.filename = filename;
     return parse_with_expansion(source_code, filename, copybook_paths, settings,
                                 [&](std::string text, const std::string&, const preprocess::LineMap* lines) {

@@ -37,6 +37,9 @@ struct ExpansionParseSettings {
     bool keep_missing_copybooks = false;
     // Given, receives the paths of the copybooks the expansion read.
     std::vector<std::string>* included_copybooks = nullptr;
+    preprocess::SourceReading reading;
+    // The program text's file, as the expansion's warnings name it.
+    std::string source_name;
 };
 
 // Puts one error per missing member, with the message of the resolver and
@@ -64,7 +67,9 @@ auto parse_with_expansion(std::string_view source_code, const std::string& filen
                           const std::vector<std::string>& copybook_paths, const ExpansionParseSettings& settings,
                           Parse&& parse) {
     std::vector<preprocess::MissingCopybook> missing;
-    preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings, &missing);
+    ExpansionParseSettings named = settings;
+    if (named.source_name.empty()) named.source_name = filename;
+    preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, named, &missing);
     if (settings.included_copybooks) *settings.included_copybooks = expansion.included_copybooks;
     auto result = [&] {
         if constexpr (std::is_invocable_v<Parse, std::string, const std::string&, const preprocess::LineMap*>)

@@ -16,6 +16,7 @@
 #include "parsers/divisions/identification.h"
 #include "parsers/divisions/procedure.h"
 #include "parsers/source_origins.h"
+#include "parsers/supplied_records.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -37,6 +38,40 @@ using models::SourceLocation;
 using platform::Json;
 
 namespace {
+
+// The words of a text that call for a record of the precompiler or the
+// translator, met anywhere in any case.
+struct TranslatorWords {
+    bool sqlca = false;
+    bool cics = false;
+    bool commarea = false;
+};
+
+TranslatorWords translator_words(std::string_view text) {
+    TranslatorWords found;
+    auto word_char = [](char c) { return platform::ascii_alnum(c) || c == '-' || c == '_'; };
+    auto is = [](std::string_view word, std::string_view upper) {
+        if (word.size() != upper.size()) return false;
+        for (std::size_t k = 0; k < word.size(); ++k)
+            if (platform::ascii_upper(word[k]) != upper[k]) return false;
+        return true;
+    };
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n;) {
+        if (!word_char(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t e = i + 1;
+        while (e < n && word_char(text[e])) ++e;
+        const std::string_view w = text.substr(i, e - i);
+        found.sqlca |= is(w, "SQLCA");
+        found.cics |= is(w, "CICS");
+        found.commarea |= is(w, "DFHCOMMAREA");
+        i = e;
+    }
+    return found;
+}
 
 // ---------------------------------------------------------------------------
 // Division parsers
@@ -259,7 +294,11 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     // expanded; the normaliser expands them itself, so that it knows which
     // lines held them.
     const bool fixed = !free_form && preprocess::_detect_fixed_format(text);
-    if (!fixed && !free_form && text.find('\t') != std::string::npos) text = preprocess::expand_tabs_in_lines(text);
+    if (!free_form && text.find('\t') != std::string::npos) {
+        const std::optional<int> width = options_.reading.tab_width;
+        text = fixed ? preprocess::expand_file_tabs(text, options_.filename, width, warnings_)
+                     : preprocess::expand_tabs_in_lines(text, width ? static_cast<std::size_t>(*width) : 8);
+    }
     if (fixed) {
         const std::vector<std::string_view> physical = platform::split_lines(text);
         std::vector<std::string> normalize_warnings;
@@ -524,6 +563,7 @@ ParseResult Trellan::parse(std::string_view source) {
     std::int64_t token_count = 0;
     try {
         auto [text, free_form] = run_text_passes(source);
+        const TranslatorWords words = translator_words(text);
         if (profiling::profile_is_being_taken()) {
             // A profiled parse lexes the whole text first, so that the
             // profile shows the lexer as one call of its own.
@@ -535,6 +575,8 @@ ParseResult Trellan::parse(std::string_view source) {
             result.ast = parse_streamed(std::move(text), free_form, token_count);
         }
         if (result.ast && !comment_entries_.empty()) restore_comment_entries(*result.ast);
+        if (result.ast && (words.sqlca || words.cics))
+            supply_translator_records(*result.ast, words.commarea, warnings_);
     } catch (const models::ParseError& e) {
         // FAIL_FAST: the parse ends at its first parser error.
         current_program_ = nullptr;

@@ -41,6 +41,7 @@
 #include "platform/json.h"
 #include "preprocess/comment_entries.h"
 #include "preprocess/line_map.h"
+#include "preprocess/models.h"
 
 namespace trellan::parsers {
 
@@ -54,6 +55,9 @@ struct ParserOptions {
     // with copybooks spliced in (parsers/source_origins.h); the caller keeps
     // it alive for the parse. Null: every line is the file's own.
     const preprocess::LineMap* line_map = nullptr;
+    // The tab width of the program text (its copybook extensions serve the
+    // expansion roads that take these options).
+    preprocess::SourceReading reading{};
 };
 
 struct ParseStatistics {

@@ -152,11 +152,11 @@ private:
         frame->file = file;
         frame->file_id = ctx_.intern_file(file);
         if (!ctx_.free_form && !already_stripped && text.find('\t') != std::string::npos) {
-            // Tabs expand to stops of 8 here as in every fixed-format reading.
+            // Each file's tabs are read with the width that file takes, as in
+            // every fixed-format reading.
             std::vector<std::string> dropped;
-            text = expand_tabs_in_fixed_lines(text, dropped);
-            const std::string where = file == "<main>" ? std::string() : file + ": ";
-            for (std::string& w : dropped) w.insert(0, where);
+            text = expand_file_tabs(text, file == "<main>" ? std::string_view(options_.source_name) : file,
+                                    options_.reading.tab_width, dropped);
             add_warnings(dropped);
         }
         if (ctx_.free_form || already_stripped) {
@@ -237,9 +237,11 @@ private:
         } catch (const CopybookNotFoundError& e) {
             if (st.sql_include && supplied_by_precompiler(st.member_name)) {
                 // The DB2 precompiler supplies it: the block stays for it.
+                // The parse puts IBM's SQLCA in its place (and says so);
+                // SQLDA, which a program declares itself, is only told.
                 f.results[idx] = unexpanded(f, idx);
                 const std::string member = platform::upper(st.member_name);
-                if (precompiler_members_warned_.insert(member).second)
+                if (member != "SQLCA" && precompiler_members_warned_.insert(member).second)
                     stats_.warnings.push_back(f.file + ": EXEC SQL INCLUDE " + member + " at line " +
                                               std::to_string(f.results[idx]->origins.front().line) +
                                               ": no member " + member +
@@ -280,7 +282,19 @@ private:
         }
         const std::string raw = cached_read_file(path, cfg_.encoding, &stats_.warnings, cfg_.encoding_errors);
         count_bytes(raw.size());
-        std::string content = ctx_.free_form ? raw : strip_sequence_area(remove_comment_lines(raw));
+        std::string content;
+        if (ctx_.free_form) {
+            content = raw;
+        } else if (raw.find('\t') != std::string::npos) {
+            // The columns are counted with the member's tabs expanded, as the
+            // program's own lines are.
+            std::vector<std::string> tab_warnings;
+            const std::string expanded = expand_file_tabs(raw, path, cfg_.reading.tab_width, tab_warnings);
+            add_warnings(tab_warnings);
+            content = strip_sequence_area(remove_comment_lines(expanded));
+        } else {
+            content = strip_sequence_area(remove_comment_lines(raw));
+        }
         if (options_.validate_content) add_warnings(validate_copybook_content(content, path, raw));
         if (options_.validate_levels) {
             // The text before this statement: splices happen only later in
@@ -555,6 +569,7 @@ CopybookExpansion expand_copybooks(std::string_view source_code, const std::vect
     config.max_total_size = options.max_total_size;
     config.encoding = options.encoding;
     config.encoding_errors = options.encoding_errors;
+    config.reading = options.reading;
     std::optional<PathResolver> own_resolver;
     PathResolver* resolver = options.path_resolver;
     if (!resolver) resolver = &own_resolver.emplace(config);

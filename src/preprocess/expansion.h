@@ -49,6 +49,8 @@ struct ExpansionOptions {
     std::optional<std::string> encoding;  // codec for every copybook; none detects
     std::string encoding_errors = "replace";
     bool free_form = false;  // reference format of the program and its copybooks
+    SourceReading reading;   // member extensions and tab width
+    std::string source_name;  // the program text's file, as its warnings name it (none: unnamed)
     // A member that no directory holds is recorded in the result's
     // missing_copybooks and its COPY statement stays in the text as written
     // (for the parse to blank), instead of failing the expansion.

@@ -476,7 +476,7 @@ std::string expand_tabs(std::string_view line, std::size_t tab_size) {
     return out;
 }
 
-std::string expand_tabs_in_lines(std::string_view text) {
+std::string expand_tabs_in_lines(std::string_view text, std::size_t tab_size) {
     std::string out;
     out.reserve(text.size() + 64);
     std::size_t pos = 0;
@@ -486,7 +486,7 @@ std::string expand_tabs_in_lines(std::string_view text) {
         if (content.find('\t') == std::string_view::npos)
             out.append(content);
         else
-            out.append(expand_tabs(content));
+            out.append(expand_tabs(content, tab_size));
         out.append(text.substr(line.end, line.next - line.end));
         pos = line.next;
     }
@@ -498,8 +498,9 @@ constexpr std::string_view kDroppedAfterTabs = ": text beyond column 72 dropped 
 constexpr std::string_view kIndicatorDigit = "' in the indicator area (column 7) is dropped";
 }  // namespace
 
-std::string dropped_after_tabs_warning(std::size_t line) {
-    return "Line " + std::to_string(line) + std::string(kDroppedAfterTabs) + " (tabs expand to stops of 8)";
+std::string dropped_after_tabs_warning(std::size_t line, std::size_t tab_width) {
+    return "Line " + std::to_string(line) + std::string(kDroppedAfterTabs) + " (tabs expand to stops of " +
+           std::to_string(tab_width) + "; --tab-width N sets another width)";
 }
 
 
@@ -513,7 +514,60 @@ bool is_dropped_text_warning(std::string_view warning) {
            warning.find(kIndicatorDigit) != std::string_view::npos;
 }
 
-std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::string>& warnings) {
+namespace {
+
+// Where the tabs of `line`, at stops of `width`, put its last non-blank
+// character (a 1-based column, 0 for none), and whether the line is a
+// comment line ("*" or "/" in column 7).
+struct TabReach {
+    std::size_t last_column = 0;
+    bool comment = false;
+};
+
+TabReach tab_reach(std::string_view line, std::size_t width) {
+    TabReach r;
+    std::size_t col = 0;  // columns laid down so far
+    for (std::size_t b = 0; b < line.size();) {
+        if (line[b] == '\t') {
+            col += width - (col % width);
+            ++b;
+            continue;
+        }
+        const std::size_t len = char_len(line, b);
+        ++col;
+        if (col == kIndicator + 1) r.comment = line[b] == '*' || line[b] == '/';
+        if (!(len == 1 && (line[b] == ' ' || line[b] == '\r'))) r.last_column = col;
+        b += len;
+    }
+    return r;
+}
+
+bool passes_column_72(std::string_view line, std::size_t width) {
+    const TabReach r = tab_reach(line, width);
+    return !r.comment && r.last_column > kIndicator + 1 + kAreaWidth;
+}
+
+}  // namespace
+
+std::size_t file_tab_width(std::string_view text, std::optional<int> given) {
+    if (given && *given > 0) return static_cast<std::size_t>(*given);
+    bool past_at_8 = false;
+    bool past_at_4 = false;
+    scan::for_each_line(text, [&](std::string_view content, std::string_view) {
+        if (past_at_4 || content.find('\t') == std::string_view::npos) return;
+        if (!past_at_8) past_at_8 = passes_column_72(content, 8);
+        past_at_4 = passes_column_72(content, 4);
+    });
+    return past_at_8 && !past_at_4 ? 4 : 8;
+}
+
+std::string expand_file_tabs(std::string_view text, std::string_view file, std::optional<int> given,
+                             std::vector<std::string>& warnings) {
+    const std::size_t width = file_tab_width(text, given);
+    const std::string where = file.empty() ? std::string() : std::string(file) + ": ";
+    if (width == 4 && !(given && *given > 0))
+        warnings.push_back(where + "tabs read at stops of 4: at stops of 8 its lines would pass column 72 "
+                                   "(--tab-width N sets the width)");
     std::string out;
     out.reserve(text.size() + text.size() / 4);
     std::size_t line = 0;
@@ -522,16 +576,8 @@ std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::s
         if (content.find('\t') == std::string_view::npos) {
             out.append(content);
         } else {
-            const std::string expanded = expand_tabs(content);
-            std::size_t seen = 0;
-            const std::size_t end = skip_chars(expanded, kIndicator + 1 + kAreaWidth, seen);
-            const std::string_view beyond = std::string_view(expanded).substr(end);
-            std::size_t before = 0;
-            const std::size_t b6 = skip_chars(expanded, kIndicator, before);
-            const bool comment = b6 < expanded.size() && (expanded[b6] == '*' || expanded[b6] == '/');
-            if (!comment && first_non_space(beyond) < beyond.size())
-                warnings.push_back(dropped_after_tabs_warning(line));
-            out.append(expanded);
+            if (passes_column_72(content, width)) warnings.push_back(where + dropped_after_tabs_warning(line, width));
+            out.append(expand_tabs(content, width));
         }
         out.append(terminator);
     });

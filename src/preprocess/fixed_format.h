@@ -2,6 +2,7 @@
 // that keeps every line and every column.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,10 @@ bool _detect_fixed_format(std::string_view source);
 std::string normalize_fixed_format(const std::vector<std::string_view>& physical_lines,
                                    std::vector<std::string>& warnings, bool merge_continued_literals = true);
 
-// The warning for a line whose tabs pushed text past column 72, where the
-// fixed-format reading drops it: "Line N: text beyond column 72 dropped ...".
-std::string dropped_after_tabs_warning(std::size_t line);
+// The warning for a line whose tabs, at stops of `tab_width`, pushed text
+// past column 72, where the fixed-format reading drops it: "Line N: text
+// beyond column 72 dropped ...", naming --tab-width.
+std::string dropped_after_tabs_warning(std::size_t line, std::size_t tab_width = 8);
 
 // The warning for a digit in the indicator column (a level number written
 // one column early), which the fixed-format reading drops.
@@ -42,18 +44,26 @@ std::string indicator_digit_warning(std::size_t line, char digit);
 // reading drops.
 bool is_dropped_text_warning(std::string_view warning);
 
-// `text` with the tabs of every line expanded as expand_tabs does; for each
-// line (not a comment line) that held a tab and now has text beyond column
-// 72, dropped_after_tabs_warning is appended to `warnings`.
-std::string expand_tabs_in_fixed_lines(std::string_view text, std::vector<std::string>& warnings);
+// The tab width of one fixed-format file: `given` when set; else 8, except
+// 4 for a file where some line holding a tab would have text beyond column
+// 72 at 8 and none would at 4 (comment lines never count).
+std::size_t file_tab_width(std::string_view text, std::optional<int> given);
+
+// `text` (one whole file) with the tabs of every line expanded at
+// file_tab_width. Appended to `warnings`, each led by "`file`: " when `file`
+// is not empty: one naming the width when 4 was taken without being given,
+// and dropped_after_tabs_warning for each line (not a comment line) that
+// held a tab and still has text beyond column 72.
+std::string expand_file_tabs(std::string_view text, std::string_view file, std::optional<int> given,
+                             std::vector<std::string>& warnings);
 
 // `line` with every tab replaced by blanks up to the next multiple of
 // `tab_size` characters (at least one blank).
 std::string expand_tabs(std::string_view line, std::size_t tab_size = 8);
 
 // `text` with the tabs of every line expanded as expand_tabs does (stops of
-// 8 counted from the start of each line); line breaks are kept as written.
-// Fixed-format column rules and format detection read a line this way.
-std::string expand_tabs_in_lines(std::string_view text);
+// `tab_size` counted from the start of each line); line breaks are kept as
+// written. Format detection reads a line this way.
+std::string expand_tabs_in_lines(std::string_view text, std::size_t tab_size = 8);
 
 }  // namespace trellan::preprocess

@@ -94,6 +94,17 @@ inline constexpr std::int64_t MAX_TOTAL_EXPANSION_BYTES = 100LL * 1024 * 1024;
 // Default capacity of an expansion's cache of expanded copybooks.
 inline constexpr std::int64_t DEFAULT_MAX_CACHE_ENTRIES = 512;
 
+// How every file of one run is read, whichever road reads it: the member
+// extensions tried after the built-in ones, and the tab width. With no width
+// given, tabs stop every 8 columns, except in a file whose lines would pass
+// column 72 at 8 but none would at 4: that file is read at 4.
+struct SourceReading {
+    std::vector<std::string> copybook_extensions;  // ".inc" or "inc"
+    std::optional<int> tab_width;                  // 1 to 12
+
+    bool operator==(const SourceReading&) const = default;
+};
+
 // Where and how copybooks are found and read.
 struct CopybookSearchPath {
     std::vector<std::string> directories;
@@ -103,6 +114,7 @@ struct CopybookSearchPath {
     std::optional<std::string> encoding;                   // none (or empty): detect per file
     std::string encoding_errors = "replace";               // "replace" or "strict"
     std::int64_t max_cache_entries = DEFAULT_MAX_CACHE_ENTRIES;
+    SourceReading reading;
 };
 
 // Where one line of an expanded text came from: an index into the

@@ -16,7 +16,28 @@ namespace trellan::preprocess {
 
 namespace {
 
-constexpr const char* kExtensions[] = {"", ".cpy", ".CPY", ".cbl", ".CBL", ".cob", ".COB", ".copy", ".COPY"};
+// DB2 shops keep DCLGEN output as .dcl members.
+constexpr const char* kExtensions[] = {"",   ".cpy", ".CPY",  ".cbl",  ".CBL", ".cob",
+                                       ".COB", ".copy", ".COPY", ".dcl", ".DCL"};
+
+// The defaults, then each of `extra` as given, in lower and in upper case
+// (a leading dot supplied when missing), each once.
+std::vector<std::string> extensions_tried(const std::vector<std::string>& extra) {
+    std::vector<std::string> out(std::begin(kExtensions), std::end(kExtensions));
+    auto add = [&](const std::string& ext) {
+        for (const std::string& e : out)
+            if (e == ext) return;
+        out.push_back(ext);
+    };
+    for (const std::string& given : extra) {
+        if (given.empty() || given.find('/') != std::string::npos || given.find('\0') != std::string::npos) continue;
+        const std::string ext = given.front() == '.' ? given : "." + given;
+        add(ext);
+        add(platform::lower(ext));
+        add(platform::upper(ext));
+    }
+    return out;
+}
 
 // The components of a relative name, "." dropped and ".." applied. False
 // when the name climbs above its starting point.
@@ -79,7 +100,8 @@ std::vector<std::string> checked_parts(const std::string& name, const std::strin
 
 }  // namespace
 
-PathResolver::PathResolver(CopybookSearchPath search_config) : config_(std::move(search_config)) {}
+PathResolver::PathResolver(CopybookSearchPath search_config)
+    : config_(std::move(search_config)), extensions_(extensions_tried(config_.reading.copybook_extensions)) {}
 
 const std::unordered_set<std::string>& PathResolver::index_of(const std::string& directory) {
     auto it = indexes_.find(directory);
@@ -143,7 +165,7 @@ std::string PathResolver::resolve(const std::string& member_name, const std::opt
             const std::unordered_set<std::string>& index = index_of(where.empty() ? "." : where);
             if (index.empty()) continue;
             for (const std::string& name : variants) {
-                for (const char* ext : kExtensions) {
+                for (const std::string& ext : extensions_) {
                     const std::string file = name + ext;
                     if (!index.count(file)) continue;
                     const std::string path = join_path(where, file);

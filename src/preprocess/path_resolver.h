@@ -4,7 +4,8 @@
 // library (COPY X OF LIB) is looked for in the subdirectory LIB first, then in
 // the directory itself. A member matches a file of its own name, of its name
 // in upper or in lower case, each bare or with one of the extensions .cpy,
-// .cbl, .cob, .copy in lower or upper case (tried in that order). Each
+// .cbl, .cob, .copy, .dcl in lower or upper case (tried in that order), then
+// with each of the extensions of the search configuration's reading. Each
 // directory is listed once per resolver, never probed per member.
 //
 // COPY names come from the source text, so the resolver only ever returns a
@@ -42,6 +43,7 @@ private:
     const std::string& canonical_of(const std::string& directory);
 
     CopybookSearchPath config_;
+    std::vector<std::string> extensions_;  // in the order tried
     std::unordered_map<std::string, std::unordered_set<std::string>> indexes_;
     std::unordered_map<std::string, std::string> canonical_;
     // Members already found, by member and library.

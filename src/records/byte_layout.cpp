@@ -63,6 +63,7 @@ void LayoutItem::write_dict(platform::JsonSink& out) const {
     }
     write_texts(out, "condition_values", condition_values);
     write_optional_text(out, "parent_qualified_name", parent_qualified_name);
+    if (supplied) out.member("supplied", true);
     out.end_object();
 }
 
@@ -571,6 +572,8 @@ bool layout_record_into(const CobolDataItem& record, std::vector<LayoutItem>& ou
 
     out[base].byte_length = record_length;
     for (std::size_t i = 0; i < root_conditions.size(); ++i) out[base + 1 + i].byte_length = record_length;
+    if (record.supplied)
+        for (std::size_t i = base; i < out.size(); ++i) out[i].supplied = true;
     return scan.level_77;
 }
 

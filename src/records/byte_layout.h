@@ -54,13 +54,15 @@ struct LayoutItem {
     std::optional<OccursSummary> occurs;
     std::vector<std::string> condition_values;
     std::optional<std::string> parent_qualified_name;
+    bool supplied = false;  // a record of the precompiler's or the translator's
 
     bool operator==(const LayoutItem&) const = default;
 
     // "name", "qualified_name", "level", "is_group", "picture", "usage",
     // "byte_offset", "byte_length", "offset_ambiguous", "redefines_chain",
     // "occurs", "condition_values", "parent_qualified_name": every key always
-    // present, null for an absent value.
+    // present, null for an absent value; then "supplied" (true) for an entry
+    // of a supplied record.
     void write_dict(platform::JsonSink& out) const;
     platform::Json to_dict() const;
 };

@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "platform/regex.h"
 #include "platform/text.h"
+#include "preprocess/compiler_directives.h"
 #include "preprocess/fixed_format.h"
 #include "lexer/lexer.h"
 
@@ -217,24 +218,37 @@ std::unique_ptr<models::CobolDataItem> _synthesise_record(const std::vector<mode
     return record;
 }
 
-CopybookRecords parse_copybook_records(std::string_view source, const std::string& filename) {
+CopybookRecords parse_copybook_records(std::string_view source, const std::string& filename,
+                                       std::optional<int> tab_width) {
     if (is_blank(source)) throw CopybookLayoutError(filename + ": copybook is empty");
     std::string wrapped;
     bool free_form = false;
-    if (!_looks_like_program(source)) {
-        const bool fixed = _looks_fixed_format(source);
+    // The tabs are read here, once, with the width the file takes: the
+    // skeleton a fragment is wrapped in would count in that choice.
+    std::vector<std::string> tab_warnings;
+    std::string expanded;
+    const bool program = _looks_like_program(source);
+    const bool fixed = program ? !preprocess::declares_free_format(source) && preprocess::_detect_fixed_format(source)
+                               : _looks_fixed_format(source);
+    if (fixed && source.find('\t') != std::string_view::npos) {
+        expanded = preprocess::expand_file_tabs(source, "", tab_width, tab_warnings);
+        source = expanded;
+    }
+    if (!program) {
         wrapped = _wrap_fragment(source, fixed);
         free_form = !fixed;
     }
     const std::string_view text = wrapped.empty() ? source : std::string_view(wrapped);
     parsers::ParseResult parsed = parsers::parse_cobol(
-        text, {.filename = filename, .error_recovery = models::ErrorRecoveryMode::COLLECT_ALL, .free_form = free_form});
+        text, {.filename = filename, .error_recovery = models::ErrorRecoveryMode::COLLECT_ALL, .free_form = free_form,
+               .line_map = nullptr, .reading = {}});
     if (!parsed.ast) {
         const std::string detail = parsed.errors.empty() ? "no AST produced" : parsers::error_text(parsed.errors.front());
         throw CopybookLayoutError(filename + ": could not parse copybook (" + detail + ")");
     }
     CopybookRecords result;
     result.ast = std::move(parsed.ast);
+    result.warnings = std::move(tab_warnings);
     for (std::string& w : parsed.warnings) {
         if (!preprocess::is_dropped_text_warning(w)) continue;
         if (!wrapped.empty() && !free_form) unwrap_line_number(w);

@@ -60,15 +60,18 @@ struct CopybookRecords {
     std::vector<models::CobolDataItem*> records;
     // The text declares DECIMAL-POINT IS COMMA.
     bool decimal_point_comma = false;
-    // The parse's warnings about text its fixed-format reading dropped,
-    // "Line N" counted in the text as given (a fragment's skeleton lines not
-    // counted).
+    // The warnings about how its tabs were read and about text the
+    // fixed-format reading dropped, "Line N" counted in the text as given (a
+    // fragment's skeleton lines not counted).
     std::vector<std::string> warnings;
 };
 
 // Throws CopybookLayoutError ("<filename>: copybook is empty", ": could not
 // parse copybook (...)", ": no level-01 record layout found in copybook").
-CopybookRecords parse_copybook_records(std::string_view source, const std::string& filename = "<copybook>");
+// The tabs of a fixed-format text are read at `tab_width` (none: the width
+// the file takes, as on every other road; preprocess::file_tab_width).
+CopybookRecords parse_copybook_records(std::string_view source, const std::string& filename = "<copybook>",
+                                       std::optional<int> tab_width = std::nullopt);
 
 // Every data item of the tree, outermost first, in source order.
 std::vector<models::CobolDataItem*> _all_data_items(models::CobolProgram& ast);

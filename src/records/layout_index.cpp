@@ -677,6 +677,7 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
     const std::string source = text ? *text : parsers::read_cobol_source(path);
     parsers::ParserOptions parser_options;
     parser_options.filename = path;
+    parser_options.reading = options.reading;
 
     // Called inside the handler of a missing or circular copybook, so that
     // the error thrown here nests it.
@@ -696,7 +697,8 @@ ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const 
     parsers::ParseResult result;
     if (!options.copybook_paths.empty()) {
         try {
-            result = parsers::parse_cobol_with_expansion(source, path, options.copybook_paths);
+            result = parsers::parse_cobol_with_expansion(source, path, options.copybook_paths, 100, false,
+                                                         std::nullopt, parser_options);
         } catch (const preprocess::CopybookNotFoundError& exc) {
             return after_copybook_failure(exc);
         } catch (const preprocess::CircularReferenceError& exc) {

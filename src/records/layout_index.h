@@ -37,6 +37,7 @@
 #include "models/parse_error.h"
 #include "models/program.h"
 #include "platform/json.h"
+#include "preprocess/models.h"
 #include "platform/regex.h"
 
 namespace trellan::records {
@@ -152,6 +153,7 @@ private:
 struct FromFileOptions {
     std::vector<std::string> copybook_paths{};
     bool strict_copybooks = true;
+    preprocess::SourceReading reading{};
 };
 
 // --- the index ---------------------------------------------------------------------

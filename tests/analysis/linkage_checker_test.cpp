@@ -235,8 +235,11 @@ TEST(LinkageChecker, DfhcommareaIsAddressedOnlyWithCics) {
     const LinkageReport cics =
         check(program({}, linkage, "", {"DISPLAY CA-DATA", "EXEC CICS RETURN END-EXEC"}, "CICSPROG"));
     EXPECT_TRUE(cics.findings.empty()) << platform::write_json(cics.to_dict());
-    ASSERT_EQ(cics.linkage_items.size(), 1u);
+    // The translator's DFHEIBLK comes first.
+    ASSERT_EQ(cics.linkage_items.size(), 2u);
+    EXPECT_EQ(cics.linkage_items[0].name, "DFHEIBLK");
     EXPECT_TRUE(cics.linkage_items[0].address_set);
+    EXPECT_TRUE(cics.linkage_items[1].address_set);
 
     const LinkageReport plain = check(program({}, linkage, "", {"DISPLAY CA-DATA"}, "PLAIN"));
     EXPECT_EQ(found(plain), (std::vector<Found>{{"LINKAGE_NOT_ADDRESSED", "error", "DFHCOMMAREA"}}));
@@ -266,9 +269,10 @@ TEST(LinkageChecker, WaysOfAddressingAnItem) {
         const LinkageReport report =
             check(program({"01 WS-PTR USAGE POINTER."}, {"01 LK-REC.", "   05 LK-FIELD PIC X(10)."}, "", statements));
         EXPECT_TRUE(report.findings.empty()) << c.label << ": " << platform::write_json(report.to_dict());
-        ASSERT_EQ(report.linkage_items.size(), 1u) << c.label;
-        EXPECT_TRUE(report.linkage_items[0].address_set) << c.label;
-        EXPECT_FALSE(report.linkage_items[0].in_procedure_using) << c.label;
+        // A CICS program has the translator's DFHEIBLK before its own items.
+        ASSERT_EQ(report.linkage_items.size(), c.label == "EXEC CICS ADDRESS OF" ? 2u : 1u) << c.label;
+        EXPECT_TRUE(report.linkage_items.back().address_set) << c.label;
+        EXPECT_FALSE(report.linkage_items.back().in_procedure_using) << c.label;
     }
 }
 

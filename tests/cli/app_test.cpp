@@ -119,6 +119,11 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
         "  --error-recovery {fail-fast,collect-all}\n"
         "                        Error recovery mode (default: collect-all)\n"
         "  --copybook-path DIR   Directory to search for copybooks (repeatable)\n"
+        "  --copybook-extension EXT\n"
+        "                        Copybook file extension tried after the built-in ones\n"
+        "                        (repeatable)\n"
+        "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+        "                        (default: 8, or 4 for a file that only fits at 4)\n"
         "  --define SYMBOL[=VALUE]\n"
         "                        Define a conditional compilation symbol (repeatable)\n"
         "  --encoding ENCODING   File encoding (default: utf-8)\n"
@@ -128,7 +133,8 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "usage: trellan complexity [-h] [--compact] [--free-form]\n"
               "                          [--dialect {ibm-enterprise}]\n"
               "                          [--error-recovery {fail-fast,collect-all}]\n"
-              "                          [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                          [--copybook-path DIR] [--copybook-extension EXT]\n"
+              "                          [--tab-width N] [--define SYMBOL[=VALUE]]\n"
               "                          [--encoding ENCODING] [--output FILE] [--profile]\n"
               "                          [--profile-top-n N] [--profile-output PATH]\n"
               "                          file\n" +
@@ -144,7 +150,8 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "usage: trellan io-sequence [-h] [--compact] [--free-form]\n"
               "                           [--dialect {ibm-enterprise}]\n"
               "                           [--error-recovery {fail-fast,collect-all}]\n"
-              "                           [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
+              "                           [--copybook-path DIR] [--copybook-extension EXT]\n"
+              "                           [--tab-width N] [--define SYMBOL[=VALUE]]\n"
               "                           [--encoding ENCODING] [--output FILE]\n"
               "                           file\n" +
                   common);

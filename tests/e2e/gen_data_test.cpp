@@ -326,12 +326,19 @@ TEST(GenData, TabsPushingTextPastColumn72AreWarnedAboutByLine) {
                                         "       01  REC.\n"
                                         "           05  KEPT\tPIC X(4).\n"
                                         "           05  CUT\t\t\t\t\t\t\t\tPIC X(8).\n");
-    const auto r = run_trellan({"gen-data", path, "-n", "1", "--seed", "1"});
+    const auto r = run_trellan({"gen-data", path, "-n", "1", "--seed", "1", "--tab-width", "8"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(header_line(r.out), "KEPT,CUT");
     EXPECT_EQ(r.err, "warning: " + path +
                          ": Line 3: text beyond column 72 dropped from a line with tab characters (tabs expand to "
-                         "stops of 8)\n");
+                         "stops of 8; --tab-width N sets another width)\n");
+    // Unasked, the file is read at the width at which it fits.
+    const auto fitted = run_trellan({"gen-data", path, "-n", "1", "--seed", "1"});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_EQ(header_line(fitted.out), "KEPT,CUT");
+    EXPECT_EQ(fitted.err, "warning: " + path +
+                              ": tabs read at stops of 4: at stops of 8 its lines would pass column 72 (--tab-width N "
+                              "sets the width)\n");
 }
 
 TEST(GenData, RowsStreamUnderAnAddressSpaceLimit) {

@@ -76,8 +76,10 @@ const Json* fixture_of(const Json& scenario, const std::string& category, const 
 TEST(GenFixturesParser, OffersItsOptionsInOrder) {
     const RunResult r = run_trellan({"gen-fixtures", "--help"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, StartsWith("usage: trellan gen-fixtures [-h] [--copybook-path DIR] [--callee-path DIR]\n"
-                                  "                            [--rows N] [--seed N] [--max-occurs N]\n"
+    EXPECT_THAT(r.out, StartsWith("usage: trellan gen-fixtures [-h] [--copybook-path DIR]\n"
+                                  "                            [--copybook-extension EXT] [--tab-width N]\n"
+                                  "                            [--callee-path DIR] [--rows N] [--seed N]\n"
+                                  "                            [--max-occurs N]\n"
                                   "                            [--scenarios {happy,branches,all}]\n"
                                   "                            [--format {json,csv-dir,files}] [--code-page NAME]\n"
                                   "                            [--list-boundaries] [--strict] [--compact]\n"

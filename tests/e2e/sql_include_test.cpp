@@ -1,7 +1,7 @@
 // EXEC SQL INCLUDE through the real binary: a DB2 program's DCLGEN record
-// and nested member are expanded from --copybook-path, SQLCA stays with one
-// warning, another missing member is a missing copybook, and without
-// --copybook-path nothing changes.
+// and nested member are expanded from --copybook-path, IBM's SQLCA takes the
+// place of a missing SQLCA member with one note, another missing member is a
+// missing copybook, and without --copybook-path nothing else changes.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -78,9 +78,9 @@ TEST_F(SqlIncludeCommand, MembersAreExpandedWithTheirOwnLocations) {
     ASSERT_EQ(parsed.status, 0) << parsed.err;
     const Json doc = Json::parse(parsed.out);
     EXPECT_EQ(doc["errors"], Json::array());
-    EXPECT_EQ(doc["warnings"], Json::parse(R"(["<main>: EXEC SQL INCLUDE SQLCA at line 5: no member SQLCA on the )"
-                                           R"(copybook path; the block is left as written for the DB2 precompiler, )"
-                                           R"(which supplies it"])"));
+    EXPECT_EQ(doc["warnings"], Json::parse(R"(["EXEC SQL INCLUDE SQLCA at line 5: no member SQLCA on the )"
+                                           R"(copybook path; IBM's SQLCA record (136 bytes) is supplied, as the DB2 )"
+                                           R"(precompiler does"])"));
     // The MOVE now finds both of its items.
     const auto unused = run_trellan({"unused-variables", program, "--copybook-path", copy});
     ASSERT_EQ(unused.status, 0) << unused.err;
@@ -115,7 +115,8 @@ TEST_F(SqlIncludeCommand, WithoutCopybookPathNothingChanges) {
     ASSERT_EQ(r.status, 0) << r.err;
     const Json doc = Json::parse(r.out);
     EXPECT_EQ(doc["errors"], Json::array());
-    EXPECT_EQ(doc["warnings"], Json::array());
+    ASSERT_EQ(doc["warnings"].size(), 1u);
+    EXPECT_THAT(doc["warnings"][0].get<std::string>(), HasSubstr("IBM's SQLCA record (136 bytes) is supplied"));
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("CUST-REC")));
 }
 

@@ -163,8 +163,8 @@ TEST(TextCommands, HelpPages) {
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.out,
               "usage: trellan tokenize [-h] [--compact] [--free-form]\n"
-              "                        [--dialect {ibm-enterprise}] [--encoding ENCODING]\n"
-              "                        [--output FILE]\n"
+              "                        [--dialect {ibm-enterprise}] [--tab-width N]\n"
+              "                        [--encoding ENCODING] [--output FILE]\n"
               "                        file\n"
               "\n"
               "positional arguments:\n"
@@ -177,14 +177,17 @@ TEST(TextCommands, HelpPages) {
               "  --free-form           Treat source as free-form COBOL\n"
               "  --dialect {ibm-enterprise}\n"
               "                        COBOL dialect (default: ibm-enterprise)\n"
+              "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+              "                        (default: 8, or 4 for a file that only fits at 4)\n"
               "  --encoding ENCODING   File encoding (default: utf-8)\n"
               "  --output FILE, -o FILE\n"
               "                        Write output to FILE instead of stdout\n");
     auto p = run_trellan({"preprocess", "--help"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out,
-              "usage: trellan preprocess [-h] [--free-form] [--define SYMBOL[=VALUE]]\n"
-              "                          [--encoding ENCODING] [--strip-directives]\n"
+              "usage: trellan preprocess [-h] [--free-form] [--tab-width N]\n"
+              "                          [--define SYMBOL[=VALUE]] [--encoding ENCODING]\n"
+              "                          [--strip-directives]\n"
               "                          file\n"
               "\n"
               "positional arguments:\n"
@@ -193,6 +196,8 @@ TEST(TextCommands, HelpPages) {
               "options:\n"
               "  -h, --help            show this help message and exit\n"
               "  --free-form           Treat source as free-form COBOL\n"
+              "  --tab-width N         Tab stops every N columns (1-12) in every file\n"
+              "                        (default: 8, or 4 for a file that only fits at 4)\n"
               "  --define SYMBOL[=VALUE]\n"
               "                        Define a conditional compilation symbol (repeatable)\n"
               "  --encoding ENCODING   File encoding (default: utf-8)\n"

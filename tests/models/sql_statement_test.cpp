@@ -46,8 +46,8 @@ TEST(ExecSqlNode, DictionaryKeysInOrder) {
     const auto d = node.to_dict();
     EXPECT_EQ(keys_of(d), (V{"node_type", "statement_type", "location", "operands", "sql_text", "sql_type",
                              "host_variables", "null_indicators", "tables", "cursor_name",
-                             "prepared_statement_name", "into_variables", "select_columns", "where_present",
-                             "structured_output"}));
+                             "prepared_statement_name", "into_variables", "indicator_variables",
+                             "select_columns", "where_present", "structured_output"}));
     EXPECT_EQ(d["sql_type"], "SELECT");
     EXPECT_EQ(d["cursor_name"], nullptr);
     EXPECT_EQ(d["where_present"], true);
@@ -137,7 +137,8 @@ TEST(ExecSqlNode, HostVariablesAndIndicators) {
 TEST(ExecSqlNode, HostVariableShapes) {
     EXPECT_TRUE(analysed("SELECT A FROM T WHERE B = :NULL OR C = :indicator").host_variables.empty());
     EXPECT_TRUE(analysed("SELECT A FROM T WHERE B = :1X OR C = :_Y OR D = : Z").host_variables.empty());
-    EXPECT_EQ(analysed("SELECT A INTO :REC.FLD FROM T").host_variables, V{"REC"});
+    // A qualified name is one host variable.
+    EXPECT_EQ(analysed("SELECT A INTO :REC.FLD FROM T").host_variables, V{"REC.FLD"});
     EXPECT_EQ(analysed("UPDATE T SET A = :ws-a, B = :WS-A, C = :ws-a").host_variables, (V{"ws-a", "WS-A"}));
     // Literals and comments hold no host variables.
     EXPECT_TRUE(analysed("SELECT A FROM T WHERE B = ':X' /* :Y */").host_variables.empty());
@@ -156,11 +157,68 @@ TEST(ExecSqlNode, IntoTargets) {
     EXPECT_EQ(analysed("SELECT A, B INTO :X , :X FROM T").into_variables, (V{"X", "X"}));
     EXPECT_EQ(analysed("FETCH C1 INTO :A,:B").into_variables, (V{"A", "B"}));
     EXPECT_TRUE(analysed("INSERT INTO T VALUES (:A)").into_variables.empty());
-    EXPECT_EQ(analysed("SELECT A, B INTO :A:AI, :B FROM T").into_variables, V{"A"});
     ExecSQLStatement node(SourceLocation(1, 1));
     node.set_sql_text("SELECT A INTO :X FROM T");
     node.set_sql_text("DELETE FROM T");
     EXPECT_EQ(node.into_variables, V{"X"});
+}
+
+// --- host variables with their indicators --------------------------------------
+
+struct HostCase {
+    const char* name;
+    std::string sql;
+    V into;
+    std::vector<sql::SqlIndicatorPair> pairs;
+    V hosts;
+    V indicators;
+};
+
+class ExecSqlHostVariables : public ::testing::TestWithParam<HostCase> {};
+
+TEST_P(ExecSqlHostVariables, TargetsIndicatorsAndHosts) {
+    const HostCase& c = GetParam();
+    const ExecSQLStatement& node = analysed(c.sql);
+    EXPECT_EQ(node.into_variables, c.into);
+    EXPECT_EQ(node.indicator_variables, c.pairs);
+    EXPECT_EQ(node.host_variables, c.hosts);
+    EXPECT_EQ(node.null_indicators, c.indicators);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, ExecSqlHostVariables,
+    ::testing::Values(
+        HostCase{"IndicatorKeyword", "SELECT A, B, C INTO :H-A INDICATOR :I-A, :H-B INDICATOR :I-B, :H-C FROM T",
+                 V{"H-A", "H-B", "H-C"}, {{"H-A", "I-A"}, {"H-B", "I-B"}}, V{"H-A", "I-A", "H-B", "I-B", "H-C"},
+                 V{"I-A", "I-B"}},
+        HostCase{"IndicatorJoined", "SELECT A, B INTO :H-A:I-A, :H-B:I-B FROM T", V{"H-A", "H-B"},
+                 {{"H-A", "I-A"}, {"H-B", "I-B"}}, V{"H-A", "I-A", "H-B", "I-B"}, V{"I-A", "I-B"}},
+        HostCase{"IndicatorAfterBlanks", "SELECT A INTO :H-A : I-A, :H-B FROM T", V{"H-A", "H-B"},
+                 {{"H-A", "I-A"}}, V{"H-A", "H-B"}, V{"I-A"}},
+        HostCase{"QualifiedTarget", "SELECT E INTO :HV.H-E FROM T", V{"HV.H-E"}, {}, V{"HV.H-E"}, V{}},
+        HostCase{"QualifiedWithIndicator", "SELECT E INTO :HV.H-E:HV.I-E FROM T", V{"HV.H-E"},
+                 {{"HV.H-E", "HV.I-E"}}, V{"HV.H-E", "HV.I-E"}, V{"HV.I-E"}},
+        HostCase{"FetchWithIndicators", "FETCH NEXT FROM C1 INTO :A:AI, :B INDICATOR :BI, :C", V{"A", "B", "C"},
+                 {{"A", "AI"}, {"B", "BI"}}, V{"A", "AI", "B", "BI", "C"}, V{"AI", "BI"}},
+        HostCase{"ValuesInto", "VALUES CURRENT TIMESTAMP INTO :WS-TS:WS-TSI", V{"WS-TS"}, {{"WS-TS", "WS-TSI"}},
+                 V{"WS-TS", "WS-TSI"}, V{"WS-TSI"}},
+        HostCase{"InsertValues", "INSERT INTO T VALUES (:A:AI, :HV.B, :C INDICATOR :CI)", V{},
+                 {{"A", "AI"}, {"C", "CI"}}, V{"A", "AI", "HV.B", "C", "CI"}, V{"AI", "CI"}},
+        HostCase{"UpdateSet", "UPDATE T SET X = :A:AI, Y = :HV.B WHERE K = :K", V{}, {{"A", "AI"}},
+                 V{"A", "AI", "HV.B", "K"}, V{"AI"}},
+        HostCase{"SetAssignments", "SET :A = CURRENT DATE, :B:BI = (SELECT MAX(X) FROM T), :HV.C = 1",
+                 V{"A", "B", "HV.C"}, {{"B", "BI"}}, V{"A", "B", "BI", "HV.C"}, V{"BI"}},
+        HostCase{"SetRowAssignment", "SET (:A, :B:BI) = (1, 2)", V{"A", "B"}, {{"B", "BI"}}, V{"A", "B", "BI"},
+                 V{"BI"}},
+        HostCase{"SetSpecialRegister", "SET CURRENT SQLID = :OWNER", V{}, {}, V{"OWNER"}, V{}},
+        HostCase{"SamePairTwice", "SELECT A INTO :A:AI FROM T WHERE B = :A:AI", V{"A"}, {{"A", "AI"}},
+                 V{"A", "AI"}, V{"AI"}}),
+    [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+
+TEST(ExecSqlNode, IndicatorPairsAreWrittenAsObjects) {
+    const auto d = analysed("SELECT A INTO :H-A INDICATOR :I-A, :H-B FROM T").to_dict();
+    EXPECT_EQ(d["into_variables"].dump(), R"(["H-A","H-B"])");
+    EXPECT_EQ(d["indicator_variables"].dump(), R"([{"host_variable":"H-A","indicator":"I-A"}])");
 }
 
 // --- tables ------------------------------------------------------------------

@@ -106,7 +106,8 @@ TEST(SqlVocabulary, ColonListsAfterIntoAndUsing) {
     EXPECT_EQ(sql::sql_into_vars_search("SELECT A INTO :A , :B,:C FROM T"), O(":A , :B,:C"));
     EXPECT_EQ(sql::sql_into_vars_search("select a into\n :ws-a, :ws-b"), O(":ws-a, :ws-b"));
     EXPECT_EQ(sql::sql_into_vars_search("X INTO :A, B"), O(":A"));
-    EXPECT_EQ(sql::sql_into_vars_search("X INTO :A:AI, :B"), O(":A"));
+    EXPECT_EQ(sql::sql_into_vars_search("X INTO :A:AI, :B"), O(":A:AI, :B"));
+    EXPECT_EQ(sql::sql_into_vars_search("X INTO :A INDICATOR :AI, :HV.B FROM T"), O(":A INDICATOR :AI, :HV.B"));
     EXPECT_EQ(sql::sql_into_vars_search("XINTO :A"), O(":A"));
     EXPECT_EQ(sql::sql_into_vars_search("INTO:A"), std::nullopt);
     EXPECT_EQ(sql::sql_into_vars_search("INTO : A INTO :B"), O(":B"));

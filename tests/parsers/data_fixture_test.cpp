@@ -33,8 +33,10 @@ TEST(DataDivisionFixture, SourceToDocument) {
     ASSERT_NE(result.ast, nullptr);
     EXPECT_TRUE(result.errors.empty()) << result.errors_text();
     EXPECT_EQ(result.warnings,
-              std::vector<std::string>{"SCREEN SECTION at line 36 is not supported; its content (including any data "
-                                       "item declared under it) is skipped and not represented in the AST"});
+              (std::vector<std::string>{"SCREEN SECTION at line 36 is not supported; its content (including any data "
+                                        "item declared under it) is skipped and not represented in the AST",
+                                        "EXEC SQL INCLUDE SQLCA at line 23: no member SQLCA on the copybook path; "
+                                        "IBM's SQLCA record (136 bytes) is supplied, as the DB2 precompiler does"}));
     const models::CobolDivision* node = result.ast->data_division();
     ASSERT_NE(node, nullptr);
     ASSERT_NE(result.ast->procedure_division(), nullptr);

@@ -111,7 +111,7 @@ TEST(ParseCobolWithExpansion, FixtureProgramParsesIntoItsTree) {
     // The parser read the expanded text: 21 lines against the program's 13.
     ASSERT_TRUE(r.statistics);
     EXPECT_EQ(r.statistics->lines_processed, 21);
-    trellan::parsers::ParseResult plain = trellan::parsers::parse_cobol(source, ParserOptions{.filename = "program.cbl"});
+    trellan::parsers::ParseResult plain = trellan::parsers::parse_cobol(source, ParserOptions{.filename = "program.cbl", .line_map = nullptr, .reading = {}});
     ASSERT_TRUE(plain.ast);
     EXPECT_EQ(plain.statistics->lines_processed, 13);
     EXPECT_EQ(item_names(*r.ast),

@@ -404,7 +404,7 @@ void check_file(const fs::path& path, std::set<std::string>* agreeing_inexact = 
     const std::string name = path.filename().string();
     const std::string text = read_file(path);
     const Tally source = source_tally(text);
-    auto result = parsers::parse_cobol(text, parsers::ParserOptions{.filename = name});
+    auto result = parsers::parse_cobol(text, parsers::ParserOptions{.filename = name, .line_map = nullptr, .reading = {}});
     ASSERT_NE(result.ast, nullptr) << name << ": no program tree";
     Tally tree, document;
     tree_census(*result.ast, tree);
@@ -519,7 +519,7 @@ TEST(SourceCensusScan, TreeCountsNestedStatements) {
                                     "     DISPLAY 'FIRST'.", " P1.", "     IF A = 1", "        MOVE 1 TO A",
                                     "     ELSE", "        PERFORM UNTIL A = 2", "           ADD 1 TO A",
                                     "        END-PERFORM", "     END-IF.", "     EXEC CICS RETURN END-EXEC."});
-    auto result = parsers::parse_cobol(text, parsers::ParserOptions{.filename = "T.cbl"});
+    auto result = parsers::parse_cobol(text, parsers::ParserOptions{.filename = "T.cbl", .line_map = nullptr, .reading = {}});
     ASSERT_NE(result.ast, nullptr);
     const Census tree = tree_census(*result.ast);
     const Census expected = {{kParagraphs, 1},        {verb_kind("DISPLAY"), 1}, {verb_kind("IF"), 1},

@@ -47,6 +47,33 @@ TEST_F(ResolverTest, ExtensionsCaseAndDirectoryOrder) {
     EXPECT_EQ(r.search_config().directories, (std::vector<std::string>{d1, d2}));
 }
 
+TEST_F(ResolverTest, DclgenMembersAndExtraExtensions) {
+    const std::string d = root.mkdir("dcl");
+    root.write("dcl/DCLTRTYP.dcl", "x");
+    root.write("dcl/DCLUPPER.DCL", "x");
+    root.write("dcl/MEMBER.inc", "x");
+    root.write("dcl/OTHER.INC", "x");
+    root.write("dcl/BOTH.inc", "x");
+    root.write("dcl/BOTH.cpy", "x");
+    root.write("dcl/NOPE.txt", "x");
+    PathResolver plain = resolver({d});
+    EXPECT_EQ(plain.resolve("DCLTRTYP"), d + "/DCLTRTYP.dcl");
+    EXPECT_EQ(plain.resolve("DCLUPPER"), d + "/DCLUPPER.DCL");
+    EXPECT_THROW(plain.resolve("MEMBER"), CopybookNotFoundError);
+
+    for (const std::string& given : {std::string(".inc"), std::string("inc"), std::string(".INC")}) {
+        CopybookSearchPath c;
+        c.directories = {d};
+        c.reading.copybook_extensions = {given};
+        PathResolver r(c);
+        EXPECT_EQ(r.resolve("MEMBER"), d + "/MEMBER.inc") << given;
+        EXPECT_EQ(r.resolve("OTHER"), d + "/OTHER.INC") << given;  // either case
+        EXPECT_EQ(r.resolve("BOTH"), d + "/BOTH.cpy") << given;     // after the built-in ones
+        EXPECT_EQ(r.resolve("DCLTRTYP"), d + "/DCLTRTYP.dcl") << given;
+        EXPECT_THROW(r.resolve("NOPE"), CopybookNotFoundError) << given;
+    }
+}
+
 TEST_F(ResolverTest, LibraryQualifierAndSubdirectories) {
     const std::string d = root.mkdir("lib");
     root.write("lib/PAYLIB/EMP.cpy", "x");

@@ -362,7 +362,7 @@ TEST(RealCopybooks, TabIndentedEntriesReadAsTheirTabsExpand) {
     // Text that the tabs push past column 72 is dropped, with a warning
     // naming the fragment's own line.
     const CopybookRecords cut =
-        parse_copybook_records("       01  R.\n           05  A\t\t\t\t\t\t\t\tPIC X(8).\n", "cut.cpy");
+        parse_copybook_records("       01  R.\n           05  A\t\t\t\t\t\t\t\tPIC X(8).\n", "cut.cpy", 8);
     ASSERT_EQ(cut.warnings.size(), 1u);
     EXPECT_EQ(cut.warnings[0].rfind("Line 2: text beyond column 72 dropped", 0), 0u) << cut.warnings[0];
 }
