@@ -1393,7 +1393,7 @@ IOSequenceReport Run::build_report() {
     }
     auto procedure = [&](std::uint32_t proc) -> std::optional<std::string> {
         if (proc >= model_.procedures.size()) return std::nullopt;
-        return model_.procedures[proc].key;
+        return model_.procedures[proc].name;
     };
     for (const IoRecord& r : io_) {
         if (!r.reached) continue;

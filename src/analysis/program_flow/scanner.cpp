@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/program_flow/control_model.h"
 #include "analysis/tree_walk.h"
 #include "analysis/program_flow/statement_summary.h"
 #include "models/statements/call.h"
@@ -143,6 +144,15 @@ std::optional<std::string> ProcedureScanner::paragraph_key(const models::CobolPa
     return platform::upper(para.paragraph_name);
 }
 
+std::optional<std::string> ProcedureScanner::shown_key(const models::CobolParagraph& para,
+                                                      const models::CobolSection* section) const {
+    if (model_ && !model_->renamed.empty() && !para.paragraph_name.empty()) {
+        if (auto it = model_->renamed.find(&para); it != model_->renamed.end())
+            return model_->procedures[it->second].name;
+    }
+    return paragraph_key(para, section);
+}
+
 void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_division) {
     struct Item {
         const models::CobolSection* section;
@@ -173,7 +183,7 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
         // A paragraph without a name makes a node only at the head of the
         // division; in a section it continues the section's node.
         if (para.paragraph_name.empty() && section) return;
-        const std::optional<std::string> key = paragraph_key(para, section);
+        const std::optional<std::string> key = shown_key(para, section);
         if (!key) return;
         add_node(*key, "PARAGRAPH", para.location);
     };
@@ -503,7 +513,7 @@ void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& 
 
 void ProcedureScanner::scan_statements(const models::CobolDivision& proc_division) {
     auto scan = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
-        std::optional<std::string> key = paragraph_key(para, section);
+        std::optional<std::string> key = shown_key(para, section);
         if (!key) return;
         _current_procedure = std::move(key);
         _scan_paragraph_statements(para);
