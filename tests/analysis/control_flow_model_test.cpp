@@ -329,6 +329,20 @@ TEST(ControlFlowRepeatedNames, TheTwinNoneReachesIsDead) {
                 ElementsAreArray(Names{"TWIN OF MAIN"}));
 }
 
+// A branch arm names the procedure its PERFORM reaches as the nodes do.
+TEST(ControlFlowRepeatedNames, ABranchArmNamesTheTargetWithItsSection) {
+    auto parsed = parsers::parse_cobol(program({"@MAIN SECTION.", "@M1.", "PERFORM B-SEC", "STOP RUN.", "@A-SEC SECTION.",
+                                                "@P.", "DISPLAY 'A'.", "@B-SEC SECTION.", "@B1.", "IF WS-X = 1",
+                                                "PERFORM P", "END-IF", "GO TO B-EXIT.", "@P.", "DISPLAY 'B'.",
+                                                "@B-EXIT.", "EXIT."}),
+                                       "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const ProgramFlowReport flow = ProgramFlowAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(flow.branch_nodes.size(), 1u);
+    ASSERT_FALSE(flow.branch_nodes[0]->arms.empty());
+    EXPECT_THAT(flow.branch_nodes[0]->arms[0]->nested_call_targets, ElementsAreArray(Names{"P OF B-SEC"}));
+}
+
 // A dead procedure that a live PERFORM ... THRU names cannot simply be
 // deleted: its entry says which PERFORM names it.
 TEST(ControlFlowThruMentions, ADeadEndOfALiveRangeSaysWhoNamesIt) {

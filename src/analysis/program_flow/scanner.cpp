@@ -251,8 +251,11 @@ private:
     void visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id);
     void visit_search(const st::SearchStatement& stmt, const std::string& source_id, BranchArm* arm);
     void run_step(WorkItem& item);
-    void record_target(BranchArm* arm, const std::optional<std::string>& target) {
-        if (arm && has_text(target)) arm->add_nested_call_target(platform::upper(*target));
+    // The target as its node is named (a repeated name with its section).
+    void record_target(BranchArm* arm, const std::optional<std::string>& target,
+                       const std::optional<std::string>& section) {
+        if (arm && has_text(target))
+            arm->add_nested_call_target(s_._collector.target_name(qualified_name(*target, section), proc_name_));
     }
 
     ProcedureScanner& s_;
@@ -279,7 +282,7 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
             const auto& perform = static_cast<const st::PerformStatement&>(stmt);
             ++node_.perform_count;
             s_._collector.process_perform(perform, proc_name_);
-            record_target(arm, perform.target_paragraph);
+            record_target(arm, perform.target_paragraph, perform.target_section);
             push_clause(perform, st::Clause::inline_statements, &source_id, arm);
             return;
         }
@@ -287,7 +290,9 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
             const auto& go = static_cast<const st::GoStatement&>(stmt);
             ++node_.goto_count;
             s_._collector.process_goto(go, proc_name_);
-            record_target(arm, go.target_paragraph);
+            record_target(arm, go.target_paragraph,
+                          go.target_sections.size() == 1 ? std::optional<std::string>(go.target_sections.front())
+                                                         : std::nullopt);
             return;
         }
         case Kind::Call: {
