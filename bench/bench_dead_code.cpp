@@ -5,6 +5,7 @@
 
 #include "bench_corpus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -111,6 +112,63 @@ void BM_ControlFlowModelParagraphs(benchmark::State& state) {
                      [](const models::CobolProgram& p) { return analysis::program_flow::build_control_flow_model(p); });
 }
 BENCHMARK(BM_ControlFlowModelParagraphs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// A program of `paragraphs` paragraphs in sections of four that all bear
+// the same four names (WRT, WRT-EXIT, CHK, CHK-EXIT): WRT PERFORMs CHK THRU
+// CHK-EXIT, CHK leaves that range by GO TO WRT-EXIT of its own section
+// (control goes on in the range WRT THRU WRT-EXIT that performed it), WRT
+// PERFORMs WRT THRU WRT-EXIT of the next section by qualified names, and
+// the main line ends in a PERFORM of a paragraph that stops the run.
+std::string nested_exit_program(int paragraphs) {
+    auto section = [](int k) { return "S" + std::to_string(1000000 + k); };
+    auto range = [&](int k) {
+        return "WRT OF " + section(k) + "\n                   THRU WRT-EXIT OF " + section(k);
+    };
+    const int sections = std::max(1, paragraphs / 4);
+    std::string text;
+    text.reserve(static_cast<std::size_t>(paragraphs) * 60);
+    text +=
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. GENEXIT.\n"
+        "       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  WS-FLAG PIC 9 VALUE 0.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       MAIN-LINE SECTION.\n"
+        "       M-1.\n"
+        "           PERFORM " + range(0) + "\n"
+        "           PERFORM FINISH.\n"
+        "       M-2.\n"
+        "           DISPLAY 'NEVER'.\n";
+    for (int k = 0; k < sections; ++k) {
+        text += "       " + section(k) + " SECTION.\n";
+        text += "       WRT.\n           PERFORM CHK THRU CHK-EXIT\n";
+        if (k + 1 < sections)
+            text += "           IF WS-FLAG = 1\n               PERFORM " + range(k + 1) + "\n           END-IF.\n";
+        else text += "           DISPLAY 'LAST'.\n";
+        text += "       WRT-EXIT.\n           EXIT.\n";
+        text += "       CHK.\n           IF WS-FLAG = 1 GO TO WRT-EXIT END-IF.\n";
+        text += "       CHK-EXIT.\n           EXIT.\n";
+    }
+    text += "       FINISH-SECTION SECTION.\n       FINISH.\n           STOP RUN.\n";
+    return text;
+}
+
+void BM_ControlFlowModelNestedExits(benchmark::State& state) {
+    static trellan_bench::GeneratedPrograms programs(nested_exit_program, "genexit.cbl", false);
+    const int paragraphs = static_cast<int>(state.range(0));
+    const models::CobolProgram* program = programs.get(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        auto model = analysis::program_flow::build_control_flow_model(*program);
+        benchmark::DoNotOptimize(model);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+BENCHMARK(BM_ControlFlowModelNestedExits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The whole program-flow report on the same programs.
 void BM_ProgramFlowParagraphs(benchmark::State& state) {

@@ -34,17 +34,22 @@ namespace trellan::analysis {
 
 // One dead procedure.
 struct DeadCodeItem {
-    // Upper-cased, not trimmed.
+    // Upper-cased, not trimmed; "P OF S" for a paragraph whose name another
+    // procedure bears too.
     std::string name;
     // "SECTION" or "PARAGRAPH".
     std::string procedure_type;
     // Of the node first inventoried under the name; none for a node built
     // without one.
     std::optional<models::SourceLocation> location;
+    // Why the procedure cannot simply be deleted: "named as the end of
+    // PERFORM X THRU Y at line N" (or the start) when live code names it.
+    std::optional<std::string> note = std::nullopt;
 
     bool operator==(const DeadCodeItem&) const = default;
 
-    // {"name", "type", "location"}; "location" is null without one.
+    // {"name", "type", "location"} and "note" when there is one; "location"
+    // is null without one.
     platform::Json to_dict() const;
 };
 

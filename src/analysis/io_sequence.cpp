@@ -1719,7 +1719,7 @@ IOSequenceReport Run::build_report() {
     }
     auto procedure = [&](std::uint32_t proc) -> std::optional<std::string> {
         if (proc >= model_.procedures.size()) return std::nullopt;
-        return model_.procedures[proc].key;
+        return model_.procedures[proc].name;
     };
     // A finding only a later call can produce: the call finds the files as
     // the last call left them.

@@ -193,7 +193,7 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     if (flow.control) {
         const pf::ControlFlowModel& control = *flow.control;
         for (std::size_t p = 0; p < control.procedures.size(); ++p)
-            if (control.fallen_into_in_sequence[p]) fallen_into.insert(control.procedures[p].key);
+            if (control.fallen_into_in_sequence[p]) fallen_into.insert(control.procedures[p].name);
     }
     std::int64_t performed_fall_through = 0;
     for (const auto& node : flow.nodes)
@@ -240,6 +240,13 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
     for (const CloneGroup& g : redundancy.clone_groups)
         for (std::size_t i = 1; i < g.members.size(); ++i)
             clones[g.members[i].name].push_back({g.members.front().name, g.clone_type, g.statement_count});
+    // The flow documents name a paragraph whose name another procedure
+    // bears "P OF S".
+    auto names = [](const ViewSet& set, const ParagraphComplexity& p) {
+        if (set.count(p.name)) return true;
+        if (!p.section || set.empty()) return false;
+        return set.count(p.name + " OF " + *p.section) > 0;
+    };
     std::vector<DebtOffender> offenders;
     for (const ParagraphComplexity& p : complexity.paragraphs) {
         DebtOffender o{p.name, p.section, p.location, 0, {}};
@@ -247,7 +254,7 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
             o.points += p.cyclomatic_complexity - 10;
             o.reasons.push_back("cyclomatic complexity " + std::to_string(p.cyclomatic_complexity));
         }
-        if (dead.count(p.name)) {
+        if (names(dead, p)) {
             o.points += 20;
             o.reasons.push_back("dead paragraph");
         }
@@ -268,11 +275,11 @@ TechnicalDebtReport TechnicalDebtAnalyzer::analyze(models::CobolProgram& program
             o.points += p.perform_thru_count;
             o.reasons.push_back(std::to_string(p.perform_thru_count) + " PERFORM THRU");
         }
-        if (goto_cycle_members.count(p.name)) {
+        if (names(goto_cycle_members, p)) {
             o.points += 3;
             o.reasons.push_back("in a GO TO loop");
         }
-        if (perform_cycle_members.count(p.name)) {
+        if (names(perform_cycle_members, p)) {
             o.points += 5;
             o.reasons.push_back("in a PERFORM cycle");
         }

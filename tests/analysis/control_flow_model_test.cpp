@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                           "DISPLAY 'P2'.", "@P3.", "DISPLAY 'P3'."}),
                  {"P3"}, {"MAIN"}, {"MAIN"}, {}},
         FlowCase{"CicsReturnXctlAbendEndTheirParagraphs",
-                 program({"@MAIN.", "PERFORM P1", "PERFORM P3", "EXEC CICS RETURN END-EXEC.", "@AFTER-RETURN.",
+                 program({"@MAIN.", "IF WS-X = 1 PERFORM P1 END-IF", "IF WS-X = 2 PERFORM P3 END-IF",
+                          "EXEC CICS RETURN END-EXEC.", "@AFTER-RETURN.",
                           "DISPLAY 'X'.", "@P1.", "EXEC CICS XCTL PROGRAM('NEXT') END-EXEC.", "@AFTER-XCTL.",
                           "DISPLAY 'X'.", "@P3.", "EXEC CICS ABEND ABCODE('AB01') END-EXEC.", "@AFTER-ABEND.",
                           "DISPLAY 'X'."}),
@@ -150,6 +151,31 @@ INSTANTIATE_TEST_SUITE_P(
                  program({"@MAIN.", "IF WS-X = 1", "STOP RUN", "ELSE", "GOBACK", "END-IF.", "@AFTER-IF.",
                           "DISPLAY 'X'."}),
                  {"AFTER-IF"}, {"MAIN"}, {"MAIN"}, {}},
+        FlowCase{"CicsReturnWithRespGoesOnWhenItFails",
+                 program({"@MAIN.", "EXEC CICS RETURN RESP(WS-X) END-EXEC.", "@NEXT-P.",
+                          "EXEC CICS XCTL PROGRAM('NEXT') NOHANDLE END-EXEC.", "@LAST-P.", "GOBACK."}),
+                 {}, {"MAIN"}, {"LAST-P", "MAIN", "NEXT-P"}, {}},
+        FlowCase{"QualifiedReferencesPickTheSection",
+                 program({"@MAIN SECTION.", "@M1.", "PERFORM P IN B-SEC", "GO TO Q OF B-SEC.", "@A-SEC SECTION.",
+                          "@P.", "DISPLAY 'A'.", "@Q.", "DISPLAY 'A'.", "@B-SEC SECTION.", "@P.", "DISPLAY 'B'.",
+                          "@Q.", "STOP RUN."}),
+                 {"A-SEC", "P OF A-SEC", "Q OF A-SEC"}, {"MAIN"}, {"Q OF B-SEC"}, {}},
+        FlowCase{"AnUnqualifiedNamePicksItsOwnSectionFirst",
+                 program({"@MAIN SECTION.", "@M1.", "PERFORM B-SEC", "STOP RUN.", "@A-SEC SECTION.", "@P.",
+                          "DISPLAY 'A'.", "@B-SEC SECTION.", "@B1.", "PERFORM P", "GO TO B-EXIT.", "@P.",
+                          "DISPLAY 'B'.", "@B-EXIT.", "EXIT."}),
+                 {"A-SEC", "P OF A-SEC"}, {"MAIN"}, {"M1"}, {}},
+        FlowCase{"APerformThatNeverReturns",
+                 program({"@MAIN.", "PERFORM FINISH", "PERFORM AFTER-P.", "@NEXT-P.", "DISPLAY 'N'.", "@FINISH.",
+                          "PERFORM WRAP-UP.", "@AFTER-P.", "DISPLAY 'A'.", "@WRAP-UP.", "IF WS-X = 1",
+                          "EXEC CICS RETURN END-EXEC", "ELSE", "EXEC CICS ABEND ABCODE('AB01') END-EXEC",
+                          "END-IF."}),
+                 {"NEXT-P", "AFTER-P"}, {"MAIN"}, {"WRAP-UP"}, {}},
+        FlowCase{"APerformOfARangeThatMayReturnDoesReturn",
+                 program({"@MAIN.", "PERFORM FINISH THRU FINISH-EXIT", "PERFORM PERHAPS", "STOP RUN.", "@FINISH.",
+                          "IF WS-X = 1 GO TO FINISH-EXIT END-IF", "GOBACK.", "@FINISH-EXIT.", "EXIT.",
+                          "@PERHAPS.", "EXEC CICS RETURN RESP(WS-X) END-EXEC."}),
+                 {}, {"MAIN"}, {"FINISH", "MAIN", "PERHAPS"}, {}},
         FlowCase{"AGoToLoopInSequence",
                  program({"@MAIN.", "DISPLAY 'A'.", "@LOOP-P.", "IF WS-X = 1", "STOP RUN", "END-IF",
                           "GO TO MAIN."}),
@@ -244,7 +270,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"AlterOfAParagraphWithoutGoTo",
                 {"@MAIN.", "ALTER PLAIN TO PROCEED TO LIVE", "PERFORM PLAIN", "STOP RUN.", "@PLAIN.",
                  "DISPLAY 'P'.", "@LIVE.", "STOP RUN."},
-                "ALTER of 'PLAIN', which holds no GO TO; 'LIVE' is taken as reached"}),
+                "ALTER of 'PLAIN', which holds no GO TO; 'LIVE' is taken as reached"},
+        BadCase{"TwoParagraphsOfOneNameInOneSection",
+                {"@MAIN SECTION.", "@M1.", "PERFORM TWIN", "PERFORM LIVE", "STOP RUN.", "@TWIN.", "DISPLAY 'A'.",
+                 "@TWIN.", "DISPLAY 'B'.", "@LIVE.", "DISPLAY 'L'."},
+                "reference to 'TWIN' in 'M1' fits several procedures; 'TWIN OF MAIN' is taken"},
+        BadCase{"ANameOfTwoOtherSections",
+                {"@MAIN SECTION.", "@M1.", "PERFORM TWIN", "PERFORM LIVE", "STOP RUN.", "@A-SEC SECTION.",
+                 "@TWIN.", "DISPLAY 'A'.", "@B-SEC SECTION.", "@TWIN.", "DISPLAY 'B'.", "@LIVE.", "DISPLAY 'L'."},
+                "reference to 'TWIN' in 'M1' fits several procedures; 'TWIN OF A-SEC' is taken"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A loop that only PERFORM and falling through close is no GO TO loop for
@@ -269,6 +303,76 @@ TEST(ControlFlowHealth, APerformLoopWithoutGoToIsNoGoToLoop) {
     }
     EXPECT_EQ(control_flow_components, 1);
     EXPECT_EQ(health.cycles, 1);
+}
+
+}  // namespace
+}  // namespace trellan::analysis::program_flow
+
+namespace trellan::analysis::program_flow {
+namespace {
+
+// Two paragraphs of one name in one section are two procedures: each is
+// live only when something reaches it, and the dead one is told apart by
+// its place.
+TEST(ControlFlowRepeatedNames, TheTwinNoneReachesIsDead) {
+    auto parsed = parsers::parse_cobol(program({"@MAIN SECTION.", "@M1.", "PERFORM TWIN", "STOP RUN.", "@TWIN.",
+                                                "DISPLAY 'A'.", "@TWIN.", "DISPLAY 'B'."}),
+                                       "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const DeadCodeReport dead = DeadCodeAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(dead.dead_items.size(), 1u);
+    EXPECT_EQ(dead.dead_items[0].name, "TWIN OF MAIN");
+    ASSERT_TRUE(dead.dead_items[0].location);
+    EXPECT_EQ(dead.dead_items[0].location->line, 13);
+    EXPECT_EQ(dead.total_procedures, 4);
+    EXPECT_THAT(ProgramFlowAnalyzer().analyze(*parsed.ast).unreachable_nodes,
+                ElementsAreArray(Names{"TWIN OF MAIN"}));
+}
+
+// A branch arm names the procedure its PERFORM reaches as the nodes do.
+TEST(ControlFlowRepeatedNames, ABranchArmNamesTheTargetWithItsSection) {
+    auto parsed = parsers::parse_cobol(program({"@MAIN SECTION.", "@M1.", "PERFORM B-SEC", "STOP RUN.", "@A-SEC SECTION.",
+                                                "@P.", "DISPLAY 'A'.", "@B-SEC SECTION.", "@B1.", "IF WS-X = 1",
+                                                "PERFORM P", "END-IF", "GO TO B-EXIT.", "@P.", "DISPLAY 'B'.",
+                                                "@B-EXIT.", "EXIT."}),
+                                       "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const ProgramFlowReport flow = ProgramFlowAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(flow.branch_nodes.size(), 1u);
+    ASSERT_FALSE(flow.branch_nodes[0]->arms.empty());
+    EXPECT_THAT(flow.branch_nodes[0]->arms[0]->nested_call_targets, ElementsAreArray(Names{"P OF B-SEC"}));
+}
+
+// A dead procedure that a live PERFORM ... THRU names cannot simply be
+// deleted: its entry says which PERFORM names it.
+TEST(ControlFlowThruMentions, ADeadEndOfALiveRangeSaysWhoNamesIt) {
+    auto parsed = parsers::parse_cobol(
+        program({"@MAIN.", "PERFORM WORK-P THRU WORK-EXIT", "STOP RUN.", "@WORK-P.", "GO TO OUT-P.", "@WORK-EXIT.",
+                 "EXIT.", "@OUT-P.", "STOP RUN.", "@UNNAMED-P.", "DISPLAY 'U'."}),
+        "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const DeadCodeReport dead = DeadCodeAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(dead.dead_items.size(), 2u);
+    EXPECT_EQ(dead.dead_items[0].name, "WORK-EXIT");
+    EXPECT_EQ(dead.dead_items[0].note, "named as the end of PERFORM WORK-P THRU WORK-EXIT at line 8");
+    EXPECT_EQ(dead.dead_items[0].to_dict().at("note"), "named as the end of PERFORM WORK-P THRU WORK-EXIT at line 8");
+    EXPECT_EQ(dead.dead_items[1].name, "UNNAMED-P");
+    EXPECT_FALSE(dead.dead_items[1].note);
+    EXPECT_FALSE(dead.dead_items[1].to_dict().contains("note"));
+}
+
+// A PERFORM that never returns: nothing falls through from its procedure,
+// so the health score sees no performed paragraph fallen into.
+TEST(ControlFlowHealth, APerformThatNeverReturnsLeavesNoFallThrough) {
+    auto parsed = parsers::parse_cobol(
+        program({"@MAIN-P.", "PERFORM WORK-P", "PERFORM END-P.", "@WORK-P.", "DISPLAY 'W'.", "@END-P.", "GOBACK."}),
+        "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const ControlFlowModel model = build_control_flow_model(*parsed.ast);
+    ASSERT_EQ(model.procedures.size(), 3u);
+    EXPECT_FALSE(model.procedures[0].end_reached);
+    EXPECT_TRUE(model.procedures[2].ends_run);
+    EXPECT_THAT(model.falls_through, ElementsAreArray(std::vector<char>{0, 0, 0}));
 }
 
 }  // namespace

@@ -272,15 +272,16 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DeadCodeInventoryTable,
     ::testing::Values(
         InventoryCase{"SingleParagraph", [](Tree& t) { t.para("MAIN-PARA"); }, {"MAIN-PARA"}, {}, {}, 1},
-        InventoryCase{"NamesDifferingInCaseAreOne",
+        // One name, two paragraphs: two procedures.
+        InventoryCase{"NamesDifferingInCaseAreOneNameOfTwoParagraphs",
                       [](Tree& t) {
                           t.para("Main-Para");
                           t.para("MAIN-PARA");
                       },
-                      {"MAIN-PARA"},
+                      {"MAIN-PARA", "MAIN-PARA"},
                       {},
                       {},
-                      1},
+                      2},
         InventoryCase{"LonePeriodParagraphIsSkippedButNotASectionSoNamed",
                       [](Tree& t) {
                           t.para(".");
@@ -338,10 +339,11 @@ INSTANTIATE_TEST_SUITE_P(
                           t.section("S2");
                           t.para("common-exit");
                       },
-                      {"S1", "COMMON-EXIT", "S2"},
-                      {{"S1", {"COMMON-EXIT"}}, {"S2", {"COMMON-EXIT"}}},
-                      {{"COMMON-EXIT", "S1"}, {"COMMON-EXIT", "S2"}},
-                      3},
+                      // Each is a procedure of its own, named with its section.
+                      {"S1", "COMMON-EXIT OF S1", "S2", "COMMON-EXIT OF S2"},
+                      {{"S1", {"COMMON-EXIT OF S1"}}, {"S2", {"COMMON-EXIT OF S2"}}},
+                      {{"COMMON-EXIT OF S1", "S1"}, {"COMMON-EXIT OF S2", "S2"}},
+                      4},
         InventoryCase{"SectionWithoutParagraphs",
                       [](Tree& t) {
                           t.section("S1");
@@ -354,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                       3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeadCodeInventory, TheFirstNodeOfANameKeepsTypeAndLocation) {
+TEST(DeadCodeInventory, TwoParagraphsOfOneNameAreTwoProceduresEachWithItsPlace) {
     Tree t;
     t.para("MAIN", stmts(stop_run()));                 // line 2
     t.para("Dup-Para", stmts(goback()));                // line 3
@@ -362,10 +364,11 @@ TEST(DeadCodeInventory, TheFirstNodeOfANameKeepsTypeAndLocation) {
     t.section("dup-sec");                               // line 5
     t.close_section();
     const DeadCodeReport report = DeadCodeAnalyzer().analyze(t.program());
-    ASSERT_EQ(report.dead_items.size(), 2u);
+    ASSERT_EQ(report.dead_items.size(), 3u);
     EXPECT_EQ(report.dead_items[0], (DeadCodeItem{"DUP-PARA", "PARAGRAPH", SourceLocation(3, 8)}));
-    EXPECT_EQ(report.dead_items[1], (DeadCodeItem{"DUP-SEC", "SECTION", SourceLocation(5, 8)}));
-    EXPECT_EQ(report.total_procedures, 3);
+    EXPECT_EQ(report.dead_items[1], (DeadCodeItem{"DUP-PARA", "PARAGRAPH", SourceLocation(4, 8)}));
+    EXPECT_EQ(report.dead_items[2], (DeadCodeItem{"DUP-SEC", "SECTION", SourceLocation(5, 8)}));
+    EXPECT_EQ(report.total_procedures, 4);
 }
 
 TEST(DeadCodeInventory, ProceduresStandInTheOrderOfTheTextNotOfTheirLines) {
@@ -470,6 +473,8 @@ TEST_P(DeadCodeReferenceTable, MarksExactlyTheseSteps) {
     std::vector<StmtPtr> main = c.statements();
     main.push_back(stop_run());
     t.para("MAIN", std::move(main));
+    // Each step ends the run, so no step falls into the next; a PERFORM of
+    // one never returns, so the cases with several stand in IFs.
     Names steps;
     for (int i = 1; i <= 5; ++i) {
         steps.push_back("STEP-" + std::to_string(i));
@@ -487,7 +492,8 @@ TEST_P(DeadCodeReferenceTable, MarksExactlyTheseSteps) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DeadCodeReferenceTable,
     ::testing::Values(
-        RefCase{"PerformInMixedCase", [] { return stmts(perform("step-3"), perform("Step-5")); }, {"STEP-3", "STEP-5"},
+        RefCase{"PerformInMixedCase",
+                [] { return stmts(if_then(perform("step-3")), if_then(perform("Step-5"))); }, {"STEP-3", "STEP-5"},
                 {}},
         RefCase{"ThruRange", [] { return stmts(perform("STEP-2", "STEP-4")); }, {"STEP-2"}, {}},
         RefCase{"ThruRangeInverted", [] { return stmts(perform("STEP-4", "STEP-2")); }, {"STEP-4"}, {}},
@@ -497,12 +503,17 @@ INSTANTIATE_TEST_SUITE_P(
         RefCase{"ThruOntoItself", [] { return stmts(perform("STEP-3", "step-3")); }, {"STEP-3"}, {}},
         RefCase{"ThruPairAfterAnUnknownName",
                 [] { return stmts(perform("NO-SUCH-PARA"), perform("step-2", "Step-4")); }, {"STEP-2"}, {}},
-        RefCase{"ThruWithoutStartAfterAPlainPerform", [] { return stmts(perform("STEP-1"), perform("", "STEP-3")); },
-                {"STEP-1", "STEP-3"}, {}},
+        RefCase{"ThruWithoutStartAfterAPlainPerform",
+                [] { return stmts(if_then(perform("STEP-1")), perform("", "STEP-3")); }, {"STEP-1", "STEP-3"}, {}},
+        RefCase{"NothingAfterAPerformThatNeverReturns",
+                [] { return stmts(perform("STEP-2"), perform("STEP-4")); }, {"STEP-2"}, {}},
         RefCase{"UnknownNamesAreKeptUpperCased", [] { return stmts(perform("no-such-para"), perform("st\xc3\xa9p-9")); },
                 {}, {}},
         RefCase{"OverlappingRanges",
-                [] { return stmts(perform("STEP-3", "STEP-4"), perform("STEP-1", "STEP-3"), perform("STEP-2", "STEP-4")); },
+                [] {
+                    return stmts(if_then(perform("STEP-3", "STEP-4")), if_then(perform("STEP-1", "STEP-3")),
+                                 if_then(perform("STEP-2", "STEP-4")));
+                },
                 {"STEP-1", "STEP-2", "STEP-3"},
                 {}},
         RefCase{"GoToDependingOn", [] { return stmts(go_to({"STEP-1", "STEP-2", "STEP-3"}, "WS-IX")); },
@@ -836,7 +847,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TermCase{"GoToDependingOn", [] { return stmts(go_to({"P1", "P2"}, "WS-IX")); }, false},
                       TermCase{"GoToWithoutTarget", [] { return stmts(go_to({})); }, true},
                       TermCase{"NoStatements", [] { return stmts(); }, false},
-                      TermCase{"OnlyOrdinaryStatements", [] { return stmts(display(), perform("P1")); }, false}),
+                      TermCase{"OnlyOrdinaryStatements", [] { return stmts(display(), display()); }, false},
+                      // P1 ends in GOBACK: its PERFORM never returns.
+                      TermCase{"APerformThatNeverReturns", [] { return stmts(display(), perform("P1")); }, true},
+                      TermCase{"APerformInsideAnIfMayBePassedBy",
+                               [] { return stmts(if_then(perform("P1"))); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeadCodeFallThrough, TerminatorTestOnSingleNodes) {
@@ -956,7 +971,7 @@ TEST(DeadCodeSections, ASectionKeptUpwardRevivesNoSibling) {
     EXPECT_THAT(dead_of(t.program()), ElementsAre("S3-A", "S3-C"));
 }
 
-TEST(DeadCodeSections, TheSameParagraphInTwoSectionsKeepsTheLaterSection) {
+TEST(DeadCodeSections, AnAmbiguousReferenceTakesTheFirstOfTheName) {
     Tree t;
     t.para("MAIN", stmts(perform("COMMON-EXIT"), stop_run()));
     t.section("S1");
@@ -964,9 +979,9 @@ TEST(DeadCodeSections, TheSameParagraphInTwoSectionsKeepsTheLaterSection) {
     t.section("S2");
     t.para("COMMON-EXIT", stmts(goback()));
     t.para("S2-OTHER", stmts(goback()));
-    // The name is the first paragraph that bears it (in S1): S1 lives
-    // through it, S2 and S2-OTHER are dead.
-    EXPECT_THAT(dead_of(t.program()), ElementsAre("S2", "S2-OTHER"));
+    // From outside both sections the name fits both: the first (in S1) is
+    // taken; S1 lives through it, the one of S2 is dead with its section.
+    EXPECT_THAT(dead_of(t.program()), ElementsAre("S2", "COMMON-EXIT OF S2", "S2-OTHER"));
 }
 
 TEST(DeadCodeSections, RepeatedSectionNameFromTheParser) {
@@ -1029,7 +1044,8 @@ TEST(DeadCodeDeclaratives, AParagraphFirstSeenInADeclarativeSectionIsNoEntryPoin
     t.para("MAIN-PARA", stmts(stop_run()));
     DeadCodeAnalyzer analyzer;
     analyzer.analyze(t.program());
-    EXPECT_THAT(analyzer.ordered_procedures(), ElementsAre("ERR-SECT", "SHARED", "MAIN-LINE", "MAIN-PARA"));
+    EXPECT_THAT(analyzer.ordered_procedures(),
+                ElementsAre("ERR-SECT", "SHARED OF ERR-SECT", "MAIN-LINE", "SHARED OF MAIN-LINE", "MAIN-PARA"));
     EXPECT_TRUE(analyzer.referenced_names().count("MAIN-LINE"));
 }
 

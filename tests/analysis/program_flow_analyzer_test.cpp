@@ -175,10 +175,14 @@ TEST(ProgramFlowBadInput, OddNamesAndTargets) {
               (Names{"MAIN>GHOST:PERFORM", "MAIN>ELSEWHERE:GOTO", "MAIN>  :CALL"}));
     EXPECT_EQ(r.external_calls.size(), 1u);
     EXPECT_EQ(node(r, "MAIN")->call_count, 3);
-    EXPECT_EQ(node(r, "SAME")->statement_count, 2);
-    EXPECT_EQ(r.nodes.size(), 4u);
+    // A name of two sections: a node of each, named with its section.
+    ASSERT_NE(node(r, "SAME OF A"), nullptr);
+    ASSERT_NE(node(r, "SAME OF B"), nullptr);
+    EXPECT_EQ(node(r, "SAME OF A")->statement_count, 1);
+    EXPECT_EQ(node(r, "SAME OF B")->statement_count, 1);
+    EXPECT_EQ(r.nodes.size(), 5u);
     // MAIN is terminating (GO TO): everything after it is unreachable.
-    EXPECT_EQ(r.unreachable_nodes, (Names{"A", "SAME", "B"}));
+    EXPECT_EQ(r.unreachable_nodes, (Names{"A", "SAME OF A", "B", "SAME OF B"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -66,7 +66,9 @@ TEST(ScannerInventory, ParagraphsOutsideSectionsFirstAndSectionParagraphsInListO
     EXPECT_EQ(order_of(t), (Names{"P2/P", "P1/P", "AFTER/P", "S/S", "LATE/P", "EARLY/P"}));
 }
 
-TEST(ScannerInventory, FirstDefinitionWins) {
+// A name that two procedures bear gives a node of each paragraph, named
+// with its section.
+TEST(ScannerInventory, ARepeatedNameIsANodeOfEachParagraph) {
     Tree t;
     CobolSection* a = t.section("A-SEC", 10);
     t.paragraph("Shared", 11, a);
@@ -74,8 +76,11 @@ TEST(ScannerInventory, FirstDefinitionWins) {
     t.paragraph("SHARED", 21, b);
     t.paragraph("A-SEC", 22, b);
     const ProgramFlowReport r = analyze(t);
-    EXPECT_EQ(order_of(t), (Names{"A-SEC/S", "SHARED/P", "B-SEC/S"}));
-    EXPECT_EQ(node(r, "SHARED")->location->line, 11);
+    EXPECT_EQ(order_of(t),
+              (Names{"A-SEC/S", "SHARED OF A-SEC/P", "B-SEC/S", "SHARED OF B-SEC/P", "A-SEC OF B-SEC/P"}));
+    ASSERT_NE(node(r, "SHARED OF A-SEC"), nullptr);
+    EXPECT_EQ(node(r, "SHARED OF A-SEC")->location->line, 11);
+    EXPECT_EQ(node(r, "SHARED OF B-SEC")->location->line, 21);
 }
 
 TEST(ScannerInventory, TakenSectionKeyStillInventoriesItsParagraphs) {
@@ -189,7 +194,9 @@ TEST(ScannerWalk, RejectedParagraphsAreNotScanned) {
     EXPECT_TRUE(r.exit_points.empty());
 }
 
-TEST(ScannerWalk, EqualNamesScanIntoTheFirstNode) {
+// Each paragraph of a repeated name (another section's, or a section's
+// own name) scans into a node of its own, named with its section.
+TEST(ScannerWalk, EqualNamesScanIntoANodeEach) {
     Tree t;
     CobolSection* a = t.section("A", 10);
     add_all(t.paragraph("Work", 11, a), plain("MOVE"));
@@ -197,11 +204,16 @@ TEST(ScannerWalk, EqualNamesScanIntoTheFirstNode) {
     add_all(t.paragraph("WORK", 21, b), plain("ADD"), goback());
     add_all(t.paragraph("b", 22, b), plain("SUBTRACT"));
     const ProgramFlowReport r = analyze(t);
-    EXPECT_EQ(walk_order(*node(r, "WORK")), (Names{"MOVE", "ADD", "GOBACK"}));
-    EXPECT_EQ(walk_order(*node(r, "B")), Names{"SUBTRACT"});
-    // Control runs through the procedures as written: the first WORK falls
-    // into B, B's paragraph "b" into the second WORK, which ends in GOBACK.
-    EXPECT_EQ(edges_of(r, {T::FALL_THROUGH}), (Names{"A>WORK:FALL_THROUGH", "WORK>B:FALL_THROUGH", "B>WORK:FALL_THROUGH"}));
+    ASSERT_NE(node(r, "WORK OF A"), nullptr);
+    ASSERT_NE(node(r, "WORK OF B"), nullptr);
+    ASSERT_NE(node(r, "B OF B"), nullptr);
+    EXPECT_EQ(walk_order(*node(r, "WORK OF A")), Names{"MOVE"});
+    EXPECT_EQ(walk_order(*node(r, "WORK OF B")), (Names{"ADD", "GOBACK"}));
+    EXPECT_EQ(walk_order(*node(r, "B OF B")), Names{"SUBTRACT"});
+    // Control runs through the procedures as written: the WORK of A falls
+    // into B, B into its WORK, which ends in GOBACK.
+    EXPECT_EQ(edges_of(r, {T::FALL_THROUGH}),
+              (Names{"A>WORK OF A:FALL_THROUGH", "WORK OF A>B:FALL_THROUGH", "B>WORK OF B:FALL_THROUGH"}));
 }
 
 TEST(ScannerWalk, ParagraphsBeforeTheFirstSectionAreScannedLast) {
@@ -665,8 +677,8 @@ namespace trellan::analysis::program_flow {
 namespace {
 
 // The parser merges a repeated section into the first: both sections'
-// paragraphs are inventoried, at the first one's place, and a repeated
-// paragraph name adds nothing (the first definition wins).
+// paragraphs are inventoried, at the first one's place; the two W1 of the
+// one section share the node "W1 OF WORK" (the first definition's).
 TEST(ScannerInventory, RepeatedSectionFromTheParser) {
     const char* source =
         "       IDENTIFICATION DIVISION.\n"
@@ -688,10 +700,10 @@ TEST(ScannerInventory, RepeatedSectionFromTheParser) {
     const ProgramFlowReport r = ProgramFlowAnalyzer().analyze(*result.ast);
     Names order;
     for (const auto& n : r.nodes) order.push_back(n->name);
-    EXPECT_EQ(order, (Names{"WORK", "W1", "W2", "OTHER-SEC", "O1"}));
+    EXPECT_EQ(order, (Names{"WORK", "W1 OF WORK", "W2", "OTHER-SEC", "O1"}));
     // The second W1 is scanned into the first one's node.
-    EXPECT_EQ(node(r, "W1")->statement_count, 2);
-    EXPECT_TRUE(node(r, "W1")->has_stop_run);
+    EXPECT_EQ(node(r, "W1 OF WORK")->statement_count, 2);
+    EXPECT_TRUE(node(r, "W1 OF WORK")->has_stop_run);
 }
 
 }  // namespace

@@ -34,23 +34,27 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     _edges.reserve(ast.get_all_statements()->size() + proc_division->paragraphs().size() +
                    proc_division->section_map().size() * 2);
 
+    // Where control goes, as the program runs; the walk names procedures
+    // as the model does.
+    ControlFlowModel model = build_control_flow_model(ast);
+
     // 3.-7. The walk.
     EdgeCollector collector(_edges, _ordered_procedures, _external_calls, _program_cancellations);
+    collector.set_model(&model);
     ProcedureScanner scanner(_nodes, _ordered_procedures, _edges, _exit_points, _branch_nodes, collector);
     scanner._texts = texts_ == FlowTexts::kWritten;
+    scanner.set_model(&model);
     scanner.collect_procedures(*proc_division);
     scanner.scan_statements(*proc_division);
 
-    // 8.-13. Where control goes, as the program runs: the fall-through
-    // edges that some run takes, the entry points, the cycles of the
-    // reached states and the procedures no run reaches.
-    ControlFlowModel model = build_control_flow_model(ast);
+    // 8.-13. The fall-through edges that some run takes, the entry points,
+    // the cycles of the reached states and the procedures no run reaches.
     for (std::size_t p = 0; p + 1 < model.procedures.size(); ++p) {
         if (!model.falls_through[p]) continue;
-        const std::string& source = model.procedures[p].key;
+        const std::string& source = model.procedures[p].name;
         std::optional<models::SourceLocation> location;
         if (auto it = _nodes.find(source); it != _nodes.end() && it->second) location = it->second->location;
-        _edges.emplace_back(source, model.procedures[p + 1].key, FlowEdgeType::FALL_THROUGH, std::move(location));
+        _edges.emplace_back(source, model.procedures[p + 1].name, FlowEdgeType::FALL_THROUGH, std::move(location));
     }
     _entry_points = std::move(model.entry_points);
     if (!_entry_points.empty()) {
@@ -58,9 +62,9 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
     }
     for (const ControlProcedure& proc : model.procedures) {
         if (!proc.cics_exit) continue;
-        auto it = _nodes.find(proc.key);
+        auto it = _nodes.find(proc.name);
         if (it == _nodes.end()) continue;
-        _exit_points.insert(proc.key);
+        _exit_points.insert(proc.name);
         if (!it->second->exit_statement_kind) {
             it->second->exit_statement_kind = proc.cics_exit;
             it->second->exit_statement_location = proc.cics_exit_location;
@@ -98,11 +102,11 @@ ProgramFlowReport ProgramFlowAnalyzer::analyze(const models::CobolProgram& ast) 
         _cycles.push_back(std::move(cycle.names));
     }
     _cycle_details.bind(&_cycles);
-    // The nodes are the first procedure of each name, in the same order.
+    // In the order of the nodes; two procedures of one shown name (one
+    // section declaring it twice) are named once each that no run reaches.
     for (const ControlProcedure& proc : model.procedures) {
-        if (proc.repeated) continue;
-        if (!model.name_reachable[&proc - model.procedures.data()] && _nodes.count(proc.key))
-            _unreachable_nodes.push_back(proc.key);
+        if (!model.name_reachable[&proc - model.procedures.data()] && _nodes.count(proc.name))
+            _unreachable_nodes.push_back(proc.name);
     }
 
     // 14. Exit flags.

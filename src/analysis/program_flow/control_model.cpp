@@ -16,6 +16,9 @@
 
 namespace trellan::analysis::program_flow {
 
+// The key of a paragraph name within a section in the model's index.
+std::string section_entry(const std::string& name, const std::string& section);
+
 namespace st = models::statements;
 using models::ASTNode;
 using CicsNode = parsers::statements::ExecCicsStatement;
@@ -49,6 +52,10 @@ NodeKind kind_of(const ASTNode& node) { return analysis::tree_walk::kind_of<Kind
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
 
+// A procedure name as written with its qualifying section, none for none.
+std::optional<std::string> qualified(const std::optional<std::string>& name,
+                                     const std::optional<std::string>& section);
+
 bool is_declarative(const models::CobolSection& section) {
     const platform::Json flag = section.get_metadata("declaratives", false);
     return flag.is_boolean() && flag.get<bool>();
@@ -62,6 +69,17 @@ std::optional<std::string> cics_exit_kind(const CicsNode& cics) {
     if (cics.cics_command == "ABEND") return std::string("EXEC CICS ABEND");
     return std::nullopt;
 }
+
+// Whether an EXEC CICS RETURN or XCTL goes on to the next statement when it
+// fails: with RESP or NOHANDLE the program, not CICS, handles the error.
+bool cics_goes_on(const CicsNode& cics) {
+    if (cics.cics_command != "RETURN" && cics.cics_command != "XCTL") return false;
+    return cics.option("RESP") != nullptr || cics.option("NOHANDLE") != nullptr;
+}
+
+// Whether a CICS command ends the path: RETURN, XCTL (unless it goes on
+// when it fails) or ABEND.
+bool cics_ends(const CicsNode& cics) { return cics_exit_kind(cics).has_value() && !cics_goes_on(cics); }
 
 // The paragraph labels an EXEC CICS HANDLE passes control to: LABEL of
 // HANDLE ABEND, every condition's or key's label of HANDLE CONDITION and
@@ -81,46 +99,66 @@ std::vector<std::string> handle_labels(const CicsNode& cics) {
     return out;
 }
 
-// Whether control never goes on after `node`. Nested decisions deeper than
-// the cap count as going on, which never makes live code dead.
+// Whether every path through `node` ends, `leaf` telling it of each
+// statement that is no IF or EVALUATE; an IF needs an ELSE and an EVALUATE
+// a WHEN OTHER, every branch ending. Nested decisions deeper than the cap
+// count as going on, which never makes live code dead.
 constexpr int kDecisionDepth = 48;
-bool ends_control(const ASTNode* node, int depth);
 
-bool body_ends_control(const models::NodeList& body, int depth) {
-    for (const ASTNode* n : body)
-        if (ends_control(n, depth)) return true;
-    return false;
+template <class Leaf>
+bool ends_every_path(const ASTNode* node, int depth, const Leaf& leaf) {
+    if (!node || depth > kDecisionDepth) return false;
+    auto body_ends = [&](const models::NodeList& body) {
+        for (const ASTNode* n : body)
+            if (ends_every_path(n, depth + 1, leaf)) return true;
+        return false;
+    };
+    const NodeKind kind = kind_of(*node);
+    if (kind == NodeKind::if_) {
+        const auto* s = static_cast<const st::IfStatement*>(node);
+        const models::NodeList else_body = s->clause(st::Clause::else_statements);
+        if (else_body.empty()) return false;
+        return body_ends(s->clause(st::Clause::then_statements)) && body_ends(else_body);
+    }
+    if (kind == NodeKind::evaluate) {
+        const auto* s = static_cast<const st::EvaluateStatement*>(node);
+        const st::WhenClause* other = s->default_when();
+        if (!other || !body_ends(other->body())) return false;
+        for (const st::WhenClause* when : s->when_clauses()) {
+            const models::NodeList body = when->body();
+            if (body.empty() && when->shares_next_body()) continue;
+            if (!body_ends(body)) return false;
+        }
+        return true;
+    }
+    return leaf(*node, kind);
 }
 
-bool ends_control(const ASTNode* node, int depth) {
-    if (!node || depth > kDecisionDepth) return false;
-    switch (kind_of(*node)) {
-        case NodeKind::go: return !has_text(static_cast<const st::GoStatement*>(node)->depending_on_variable);
-        case NodeKind::stop: return static_cast<const st::StopStatement*>(node)->stop_type == "RUN";
+// Whether the statement ends the run or the transaction: STOP RUN, GOBACK,
+// EXIT PROGRAM, EXEC CICS RETURN, XCTL or ABEND that does not go on.
+bool ends_run_statement(const ASTNode& node, NodeKind kind) {
+    switch (kind) {
+        case NodeKind::stop: return static_cast<const st::StopStatement&>(node).stop_type == "RUN";
         case NodeKind::goback: return true;
-        case NodeKind::exit: return static_cast<const st::ExitStatement*>(node)->exit_type == "PROGRAM";
-        case NodeKind::cics: return cics_exit_kind(*static_cast<const CicsNode*>(node)).has_value();
-        case NodeKind::if_: {
-            const auto* s = static_cast<const st::IfStatement*>(node);
-            const models::NodeList else_body = s->clause(st::Clause::else_statements);
-            if (else_body.empty()) return false;
-            return body_ends_control(s->clause(st::Clause::then_statements), depth + 1) &&
-                   body_ends_control(else_body, depth + 1);
-        }
-        case NodeKind::evaluate: {
-            const auto* s = static_cast<const st::EvaluateStatement*>(node);
-            const st::WhenClause* other = s->default_when();
-            if (!other || !body_ends_control(other->body(), depth + 1)) return false;
-            for (const st::WhenClause* when : s->when_clauses()) {
-                const models::NodeList body = when->body();
-                if (body.empty() && when->shares_next_body()) continue;
-                if (!body_ends_control(body, depth + 1)) return false;
-            }
-            return true;
-        }
+        case NodeKind::exit: return static_cast<const st::ExitStatement&>(node).exit_type == "PROGRAM";
+        case NodeKind::cics: return cics_ends(static_cast<const CicsNode&>(node));
         default: return false;
     }
 }
+
+bool ends_control_leaf(const ASTNode& node, NodeKind kind) {
+    if (kind == NodeKind::go) return !has_text(static_cast<const st::GoStatement&>(node).depending_on_variable);
+    return ends_run_statement(node, kind);
+}
+
+bool ends_control(const ASTNode* node, int depth) { return ends_every_path(node, depth, ends_control_leaf); }
+
+// The number of PERFORM ranges a context holds at most: a deeper PERFORM
+// starts a stack of its own range alone, as if performed in sequence.
+constexpr std::uint32_t kActiveRanges = 16;
+// Passes over the procedures to find those that never return: each pass
+// reaches one PERFORM deeper.
+constexpr int kNeverReturnPasses = 8;
 
 // A control transfer of one procedure, its names resolved.
 struct Transfer {
@@ -129,6 +167,7 @@ struct Transfer {
     FlowEdgeType type;
     std::uint32_t a;  // perform: first; go/handle: target; alter: the altered procedure; exit_section: last
     std::uint32_t b;  // perform: last (kNone: in sequence); alter: the new target; handle: the EntryKind
+    std::uint32_t mention = kNone;  // perform THRU: its entry in the mentions
 };
 
 class Builder {
@@ -136,7 +175,9 @@ public:
     explicit Builder(ControlFlowModel& m) : m_(m) {}
 
     void inventory(const models::CobolDivision& division);
+    void name_procedures();
     void collect_transfers();
+    void find_never_returning();
     // Whether the states stayed within `bound`.
     bool follow(bool in_sequence_only, std::size_t bound);
     void finish();
@@ -149,12 +190,34 @@ private:
     std::vector<std::uint32_t> first_transfer_;  // per procedure, then one past the last
     std::vector<char> holds_goto_;
     std::vector<char> holds_entry_;
+    std::vector<char> exits_paragraph_;
+    std::vector<char> exits_section_;
+    std::vector<char> holds_perform_;
+    // The top-level statements of every procedure, with the number of
+    // transfers before each, and per procedure where its own begin.
+    std::vector<std::pair<const ASTNode*, std::uint32_t>> tops_;
+    std::vector<std::uint32_t> first_top_;
+    // Per procedure, one past the last transfer that control can reach
+    // (none after a PERFORM that never returns).
+    std::vector<std::uint32_t> transfer_cut_;
+    // The transfer of each out-of-line PERFORM that runs its range once.
+    std::unordered_map<const ASTNode*, std::uint32_t> once_performs_;
+    std::vector<char> ends_run_;
+    std::vector<std::uint32_t> next_stop_;
+    std::vector<ThruMention> mentions_;
+    std::vector<char> mention_live_;
+    std::uint32_t current_ = kNone;  // the procedure being walked
 
     // The walk's state.
     bool sequence_only_ = false;
     bool over_bound_ = false;
     std::unordered_map<std::uint64_t, std::uint32_t> state_ids_;
-    std::unordered_map<std::uint64_t, std::uint32_t> range_ids_;
+    std::unordered_map<std::uint64_t, std::uint32_t> context_ids_;
+    // Per range (first, last): its number, and whether a GO TO of its own
+    // procedures can leave it (-1: not yet known).
+    std::unordered_map<std::uint64_t, std::uint32_t> range_numbers_;
+    std::vector<signed char> leavable_;
+    std::vector<std::uint32_t> context_depth_;
     std::vector<std::uint32_t> queue_;
     // The states of each procedure, kept only when an ALTER needs them.
     bool any_alter_ = false;
@@ -166,12 +229,19 @@ private:
     void add_procedure(std::string key, bool is_section, const models::CobolProcedure* node, std::uint32_t section,
                        bool declarative);
     void warn(std::string text) { m_.warnings.push_back(std::move(text)); }
-    std::optional<std::uint32_t> resolve(const std::optional<std::string>& name) const { return m_.resolve(name); }
-    void add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type, const std::optional<std::string>& first,
-                   const std::optional<std::string>& last, std::string_view verb);
+    std::optional<std::uint32_t> resolve(const std::optional<std::string>& name);
+    // Whether a range stops, from its first procedure on, at a procedure
+    // that ends the run before anything could lead out of it.
+    bool never_returns(std::uint32_t first, std::uint32_t last) const;
+    bool statement_ends_run(const ASTNode* node) const;
+    // Adds the transfer of a range; whether it did.
+    bool add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type, const std::optional<std::string>& first,
+                   const std::optional<std::string>& last, std::string_view verb,
+                   const std::optional<models::SourceLocation>& location);
     void walk_procedure(std::uint32_t p);
 
-    std::uint32_t context(std::uint32_t first, std::uint32_t last);
+    bool leavable(std::uint32_t first, std::uint32_t last);
+    std::uint32_t context(std::uint32_t below, std::uint32_t first, std::uint32_t last);
     void reach(std::uint32_t p, std::uint32_t ctx, std::uint32_t from, FlowEdgeType type);
     void go_to(std::uint32_t from, std::uint32_t target, FlowEdgeType type);
     void fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type);
@@ -190,8 +260,32 @@ void Builder::add_procedure(std::string key, bool is_section, const models::Cobo
     proc.last = position;
     proc.repeated = !m_.index.emplace(key, position).second;
     if (proc.repeated) m_.repeats[key].push_back(position);
+    proc.name = key;
     proc.key = std::move(key);
     m_.procedures.push_back(std::move(proc));
+}
+
+void Builder::name_procedures() {
+    if (m_.repeats.empty()) return;
+    // A paragraph of a section whose name another procedure bears too is
+    // shown with its section.
+    for (std::uint32_t p = 0; p < m_.procedures.size(); ++p) {
+        ControlProcedure& proc = m_.procedures[p];
+        if (proc.is_section || proc.unnamed || proc.section == kNone) continue;
+        if (!m_.repeats.count(proc.key)) continue;
+        proc.name = qualified_name(proc.key, m_.procedures[proc.section].key);
+        m_.renamed.emplace(proc.node, p);
+        auto& entry = m_.in_section.try_emplace(section_entry(proc.key, m_.procedures[proc.section].key), p, 0)
+                          .first->second;
+        ++entry.second;
+        proc.repeated = !m_.shown_index.emplace(proc.name, p).second;
+    }
+    // Outside sections the name alone: repeated after the first.
+    std::unordered_set<std::string> plain;
+    for (ControlProcedure& proc : m_.procedures) {
+        if (proc.name != proc.key || !m_.repeats.count(proc.key)) continue;
+        proc.repeated = !plain.insert(proc.key).second;
+    }
 }
 
 void Builder::inventory(const models::CobolDivision& division) {
@@ -238,21 +332,34 @@ void Builder::inventory(const models::CobolDivision& division) {
     for (const models::CobolSection* s : others) add_section(*s);
 }
 
-void Builder::add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type,
+std::optional<std::uint32_t> Builder::resolve(const std::optional<std::string>& name) {
+    bool ambiguous = false;
+    const std::optional<std::uint32_t> p = m_.resolve(name, current_, &ambiguous);
+    if (ambiguous && p)
+        warn("reference to '" + platform::upper(*name) + "' in '" + m_.procedures[current_].name +
+             "' fits several procedures; '" + m_.procedures[*p].name + "' is taken");
+    return p;
+}
+
+bool Builder::add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_type,
                         const std::optional<std::string>& first, const std::optional<std::string>& last,
-                        std::string_view verb) {
+                        std::string_view verb, const std::optional<models::SourceLocation>& location) {
     // A range without its first procedure (no parser makes one) reaches
     // its last one at least.
     if (!has_text(first)) {
-        if (has_text(last)) add_range(p, type, thru_type, last, std::nullopt, verb);
-        return;
+        if (has_text(last)) return add_range(p, type, thru_type, last, std::nullopt, verb, location);
+        return false;
     }
-    const std::string& where = m_.procedures[p].key;
-    const PerformRange range = m_.perform_range(first, last);
+    const std::string& where = m_.procedures[p].name;
+    PerformRange range;
+    const std::optional<std::uint32_t> start = resolve(first);
+    const std::optional<std::uint32_t> end = has_text(last) ? resolve(last) : std::nullopt;
+    if (!start) range.fault = PerformRange::Fault::no_first;
+    else range = m_.perform_range(first, last, p);
     switch (range.fault) {
         case PerformRange::Fault::no_first:
             warn(std::string(verb) + " target '" + *first + "' in '" + where + "' names no procedure");
-            return;
+            return false;
         case PerformRange::Fault::no_last:
             warn(std::string(verb) + " THRU end '" + *last + "' in '" + where +
                  "' names no procedure; '" + platform::upper(*first) + "' is taken to run on in sequence");
@@ -264,114 +371,140 @@ void Builder::add_range(std::uint32_t p, FlowEdgeType type, FlowEdgeType thru_ty
             break;
         case PerformRange::Fault::none: break;
     }
-    transfers_.push_back({Transfer::Kind::perform, has_text(last) ? thru_type : type, range.first, range.last});
+    std::uint32_t mention = kNone;
+    if (has_text(last)) {
+        mention = static_cast<std::uint32_t>(mentions_.size());
+        mentions_.push_back({range.first, end ? *end : kNone, std::string(verb), platform::upper(*first),
+                             platform::upper(*last), location});
+    }
+    transfers_.push_back(
+        {Transfer::Kind::perform, has_text(last) ? thru_type : type, range.first, range.last, mention});
+    return true;
 }
 
 void Builder::walk_procedure(std::uint32_t p) {
     ControlProcedure& proc = m_.procedures[p];
+    current_ = p;
     bool exits_paragraph = false, ends = false;
     std::vector<const ASTNode*> stack;
+    first_top_[p] = static_cast<std::uint32_t>(tops_.size());
     for (const models::CobolParagraph* body : proc.bodies) {
-        for (const ASTNode* stmt : body->statements())
-            if (!ends && ends_control(stmt, 0)) ends = true;
-        const auto& top = body->statements();
-        for (auto it = top.rbegin(); it != top.rend(); ++it) stack.push_back(*it);
-        while (!stack.empty()) {
-            const ASTNode* node = stack.back();
-            stack.pop_back();
-            if (!node) continue;
-            const auto& children = node->children();
-            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
-            switch (kind_of(*node)) {
-                case NodeKind::perform: {
-                    const auto* s = static_cast<const st::PerformStatement*>(node);
-                    add_range(p, FlowEdgeType::PERFORM, FlowEdgeType::PERFORM_THRU, s->target_paragraph,
-                              s->thru_paragraph, "PERFORM");
-                    break;
-                }
-                case NodeKind::sort: {
-                    const auto* s = static_cast<const st::SortStatement*>(node);
-                    add_range(p, FlowEdgeType::SORT_INPUT_PROCEDURE, FlowEdgeType::SORT_INPUT_PROCEDURE_THRU,
-                              s->input_procedure, s->input_procedure_thru, "SORT INPUT PROCEDURE");
-                    add_range(p, FlowEdgeType::SORT_OUTPUT_PROCEDURE, FlowEdgeType::SORT_OUTPUT_PROCEDURE_THRU,
-                              s->output_procedure, s->output_procedure_thru, "SORT OUTPUT PROCEDURE");
-                    break;
-                }
-                case NodeKind::merge: {
-                    const auto* s = static_cast<const st::MergeStatement*>(node);
-                    add_range(p, FlowEdgeType::MERGE_OUTPUT_PROCEDURE, FlowEdgeType::MERGE_OUTPUT_PROCEDURE_THRU,
-                              s->output_procedure, s->output_procedure_thru, "MERGE OUTPUT PROCEDURE");
-                    break;
-                }
-                case NodeKind::go: {
-                    const auto* s = static_cast<const st::GoStatement*>(node);
-                    holds_goto_[p] = 1;
-                    const FlowEdgeType type =
-                        has_text(s->depending_on_variable) ? FlowEdgeType::GOTO_DEPENDING : FlowEdgeType::GOTO;
-                    for (const std::string& target : s->target_paragraphs) {
-                        if (const auto t = resolve(target)) transfers_.push_back({Transfer::Kind::go, type, *t, 0});
-                        else if (!target.empty())
-                            warn("GO TO target '" + target + "' in '" + proc.key + "' names no procedure");
-                    }
-                    break;
-                }
-                case NodeKind::alter: {
-                    for (const st::Alteration& a : static_cast<const st::AlterStatement*>(node)->alterations) {
-                        const auto from = resolve(a.from_paragraph);
-                        const auto to = resolve(a.to_paragraph);
-                        if (!to) {
-                            if (!a.to_paragraph.empty())
-                                warn("ALTER target '" + a.to_paragraph + "' in '" + proc.key + "' names no procedure");
-                            continue;
-                        }
-                        transfers_.push_back(
-                            {Transfer::Kind::alter, FlowEdgeType::ALTER, from ? *from : kNone, *to});
-                    }
-                    break;
-                }
-                case NodeKind::exit: {
-                    const auto& type = static_cast<const st::ExitStatement*>(node)->exit_type;
-                    if (type == "PARAGRAPH") exits_paragraph = true;
-                    else if (type == "SECTION") {
-                        const std::uint32_t section = proc.is_section ? p : proc.section;
-                        if (section != kNone)
-                            transfers_.push_back({Transfer::Kind::exit_section, FlowEdgeType::FALL_THROUGH,
-                                                  m_.procedures[section].last, 0});
-                    }
-                    break;
-                }
-                case NodeKind::entry: {
-                    const auto& name = static_cast<const st::EntryStatement*>(node)->entry_name;
-                    if (!has_text(name)) break;
-                    std::string_view core = *name;
-                    while (!core.empty() && (core.front() == '\'' || core.front() == '"')) core.remove_prefix(1);
-                    while (!core.empty() && (core.back() == '\'' || core.back() == '"')) core.remove_suffix(1);
-                    if (!platform::strip(core).empty()) holds_entry_[p] = 1;
-                    break;
-                }
-                case NodeKind::cics: {
-                    const auto& cics = *static_cast<const CicsNode*>(node);
-                    if (auto kind = cics_exit_kind(cics)) {
-                        if (!proc.cics_exit) {
-                            proc.cics_exit = std::move(kind);
-                            proc.cics_exit_location = cics.location;
+        for (const ASTNode* top : body->statements()) {
+            if (!ends && ends_control(top, 0)) ends = true;
+            tops_.emplace_back(top, static_cast<std::uint32_t>(transfers_.size()));
+            stack.push_back(top);
+            while (!stack.empty()) {
+                const ASTNode* node = stack.back();
+                stack.pop_back();
+                if (!node) continue;
+                const auto& children = node->children();
+                for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(it->get());
+                switch (kind_of(*node)) {
+                    case NodeKind::perform: {
+                        const auto* s = static_cast<const st::PerformStatement*>(node);
+                        const bool added =
+                            add_range(p, FlowEdgeType::PERFORM, FlowEdgeType::PERFORM_THRU,
+                                      qualified(s->target_paragraph, s->target_section),
+                                      qualified(s->thru_paragraph, s->thru_section), "PERFORM", s->location);
+                        if (added && s->perform_type == "SIMPLE") {
+                            once_performs_.emplace(node, static_cast<std::uint32_t>(transfers_.size() - 1));
+                            holds_perform_[p] = 1;
                         }
                         break;
                     }
-                    const std::uint32_t entry_kind =
-                        cics.options.empty() || cics.options.front().first != "ABEND" ? kEntryHandle : kEntryAbend;
-                    for (const std::string& label : handle_labels(cics)) {
-                        if (const auto t = resolve(label))
-                            transfers_.push_back({Transfer::Kind::handle, FlowEdgeType::GOTO, *t, entry_kind});
-                        else
-                            warn("HANDLE label '" + label + "' in '" + proc.key + "' names no procedure");
+                    case NodeKind::sort: {
+                        const auto* s = static_cast<const st::SortStatement*>(node);
+                        add_range(p, FlowEdgeType::SORT_INPUT_PROCEDURE, FlowEdgeType::SORT_INPUT_PROCEDURE_THRU,
+                                  s->input_procedure, s->input_procedure_thru, "SORT INPUT PROCEDURE", s->location);
+                        add_range(p, FlowEdgeType::SORT_OUTPUT_PROCEDURE, FlowEdgeType::SORT_OUTPUT_PROCEDURE_THRU,
+                                  s->output_procedure, s->output_procedure_thru, "SORT OUTPUT PROCEDURE", s->location);
+                        break;
                     }
-                    break;
+                    case NodeKind::merge: {
+                        const auto* s = static_cast<const st::MergeStatement*>(node);
+                        add_range(p, FlowEdgeType::MERGE_OUTPUT_PROCEDURE, FlowEdgeType::MERGE_OUTPUT_PROCEDURE_THRU,
+                                  s->output_procedure, s->output_procedure_thru, "MERGE OUTPUT PROCEDURE", s->location);
+                        break;
+                    }
+                    case NodeKind::go: {
+                        const auto* s = static_cast<const st::GoStatement*>(node);
+                        holds_goto_[p] = 1;
+                        const FlowEdgeType type =
+                            has_text(s->depending_on_variable) ? FlowEdgeType::GOTO_DEPENDING : FlowEdgeType::GOTO;
+                        for (std::size_t k = 0; k < s->target_paragraphs.size(); ++k) {
+                            const std::string& target = s->target_paragraphs[k];
+                            const std::optional<std::string> section =
+                                k < s->target_sections.size() && !s->target_sections[k].empty()
+                                    ? std::optional<std::string>(s->target_sections[k])
+                                    : std::nullopt;
+                            if (const auto t = resolve(qualified_name(target, section)))
+                                transfers_.push_back({Transfer::Kind::go, type, *t, 0});
+                            else if (!target.empty())
+                                warn("GO TO target '" + target + "' in '" + proc.name + "' names no procedure");
+                        }
+                        break;
+                    }
+                    case NodeKind::alter: {
+                        for (const st::Alteration& a : static_cast<const st::AlterStatement*>(node)->alterations) {
+                            const auto from = resolve(a.from_paragraph);
+                            const auto to = resolve(a.to_paragraph);
+                            if (!to) {
+                                if (!a.to_paragraph.empty())
+                                    warn("ALTER target '" + a.to_paragraph + "' in '" + proc.name +
+                                         "' names no procedure");
+                                continue;
+                            }
+                            transfers_.push_back(
+                                {Transfer::Kind::alter, FlowEdgeType::ALTER, from ? *from : kNone, *to});
+                        }
+                        break;
+                    }
+                    case NodeKind::exit: {
+                        const auto& type = static_cast<const st::ExitStatement*>(node)->exit_type;
+                        if (type == "PARAGRAPH") exits_paragraph = true;
+                        else if (type == "SECTION") {
+                            exits_section_[p] = 1;
+                            const std::uint32_t section = proc.is_section ? p : proc.section;
+                            if (section != kNone)
+                                transfers_.push_back({Transfer::Kind::exit_section, FlowEdgeType::FALL_THROUGH,
+                                                      m_.procedures[section].last, 0});
+                        }
+                        break;
+                    }
+                    case NodeKind::entry: {
+                        const auto& name = static_cast<const st::EntryStatement*>(node)->entry_name;
+                        if (!has_text(name)) break;
+                        std::string_view core = *name;
+                        while (!core.empty() && (core.front() == '\'' || core.front() == '"')) core.remove_prefix(1);
+                        while (!core.empty() && (core.back() == '\'' || core.back() == '"')) core.remove_suffix(1);
+                        if (!platform::strip(core).empty()) holds_entry_[p] = 1;
+                        break;
+                    }
+                    case NodeKind::cics: {
+                        const auto& cics = *static_cast<const CicsNode*>(node);
+                        if (auto kind = cics_exit_kind(cics)) {
+                            if (!proc.cics_exit) {
+                                proc.cics_exit = std::move(kind);
+                                proc.cics_exit_location = cics.location;
+                            }
+                            break;
+                        }
+                        const std::uint32_t entry_kind =
+                            cics.options.empty() || cics.options.front().first != "ABEND" ? kEntryHandle : kEntryAbend;
+                        for (const std::string& label : handle_labels(cics)) {
+                            if (const auto t = resolve(label))
+                                transfers_.push_back({Transfer::Kind::handle, FlowEdgeType::GOTO, *t, entry_kind});
+                            else
+                                warn("HANDLE label '" + label + "' in '" + proc.name + "' names no procedure");
+                        }
+                        break;
+                    }
+                    default: break;
                 }
-                default: break;
             }
         }
     }
+    exits_paragraph_[p] = exits_paragraph;
     proc.end_reached = !ends || exits_paragraph;
 }
 
@@ -379,25 +512,129 @@ void Builder::collect_transfers() {
     const std::size_t n = m_.procedures.size();
     holds_goto_.assign(n, 0);
     holds_entry_.assign(n, 0);
+    exits_paragraph_.assign(n, 0);
+    exits_section_.assign(n, 0);
+    holds_perform_.assign(n, 0);
     first_transfer_.assign(n + 1, 0);
+    first_top_.assign(n + 1, 0);
     for (std::uint32_t p = 0; p < n; ++p) {
         first_transfer_[p] = static_cast<std::uint32_t>(transfers_.size());
         walk_procedure(p);
     }
+    current_ = kNone;
     first_transfer_[n] = static_cast<std::uint32_t>(transfers_.size());
+    first_top_[n] = static_cast<std::uint32_t>(tops_.size());
+    transfer_cut_.assign(first_transfer_.begin() + 1, first_transfer_.end());
+    mention_live_.assign(mentions_.size(), 0);
     for (const Transfer& t : transfers_) {
         if (t.kind == Transfer::Kind::alter) any_alter_ = true;
         if (t.kind == Transfer::Kind::alter && t.a != kNone && !holds_goto_[t.a])
-            warn("ALTER of '" + m_.procedures[t.a].key + "', which holds no GO TO; '" + m_.procedures[t.b].key +
+            warn("ALTER of '" + m_.procedures[t.a].name + "', which holds no GO TO; '" + m_.procedures[t.b].name +
                  "' is taken as reached");
     }
 }
 
-std::uint32_t Builder::context(std::uint32_t first, std::uint32_t last) {
-    if (sequence_only_ || last == kNone) return 0;
+bool Builder::statement_ends_run(const ASTNode* node) const {
+    return ends_every_path(node, 0, [this](const ASTNode& n, NodeKind kind) {
+        if (kind != NodeKind::perform) return ends_run_statement(n, kind);
+        const auto it = once_performs_.find(&n);
+        if (it == once_performs_.end()) return false;
+        const Transfer& t = transfers_[it->second];
+        return never_returns(t.a, t.b);
+    });
+}
+
+bool Builder::never_returns(std::uint32_t first, std::uint32_t last) const {
+    if (first == kNone || last == kNone) return false;
+    const std::uint32_t stop = next_stop_[first];
+    return stop != kNone && stop <= last && ends_run_[stop];
+}
+
+void Builder::find_never_returning() {
+    const std::size_t n = m_.procedures.size();
+    ends_run_.assign(n, 0);
+    next_stop_.assign(n + 1, kNone);
+    auto procedure_ends_run = [&](std::uint32_t p) {
+        // A GO TO or EXIT may leave before the statement that ends the run.
+        if (exits_paragraph_[p] || exits_section_[p] || holds_goto_[p]) return false;
+        for (std::uint32_t k = first_top_[p]; k < first_top_[p + 1]; ++k)
+            if (statement_ends_run(tops_[k].first)) return true;
+        return false;
+    };
+    // Each pass finds the procedures that end the run with what the one
+    // before found; the first sees the run-ending statements themselves.
+    for (int pass = 0; pass < kNeverReturnPasses; ++pass) {
+        // From each procedure on, the first one control does not simply
+        // leave for the next: one that ends, jumps or cannot go on.
+        for (std::size_t k = n; k-- > 0;) {
+            const auto p = static_cast<std::uint32_t>(k);
+            const bool stops = ends_run_[p] || !m_.procedures[p].end_reached || holds_goto_[p] ||
+                               exits_section_[p] || !m_.falls_into_next(p);
+            next_stop_[p] = stops ? p : next_stop_[p + 1];
+        }
+        bool changed = false;
+        for (std::size_t k = n; k-- > 0;) {
+            if (ends_run_[k] || (pass > 0 && !holds_perform_[k])) continue;
+            if (procedure_ends_run(static_cast<std::uint32_t>(k))) {
+                ends_run_[k] = 1;
+                changed = true;
+            }
+        }
+        if (!changed) break;
+    }
+    if (std::find(ends_run_.begin(), ends_run_.end(), 1) == ends_run_.end()) return;
+    // Past a PERFORM that never returns, nothing of the procedure runs.
+    for (std::uint32_t p = 0; p < n; ++p) {
+        ControlProcedure& proc = m_.procedures[p];
+        proc.ends_run = ends_run_[p];
+        if (proc.ends_run) proc.end_reached = false;
+        if (!holds_perform_[p]) continue;
+        for (std::uint32_t k = first_top_[p]; k < first_top_[p + 1]; ++k) {
+            const ASTNode* top = tops_[k].first;
+            if (ends_control(top, 0) || !statement_ends_run(top)) continue;
+            transfer_cut_[p] = k + 1 < first_top_[p + 1] ? tops_[k + 1].second : first_transfer_[p + 1];
+            proc.end_reached = false;
+            break;
+        }
+    }
+}
+
+bool Builder::leavable(std::uint32_t first, std::uint32_t last) {
     const std::uint64_t key = (std::uint64_t{first} << 32) | last;
-    auto [it, added] = range_ids_.emplace(key, static_cast<std::uint32_t>(m_.ranges.size() + 1));
-    if (added) m_.ranges.emplace_back(first, last);
+    auto [it, added] = range_numbers_.emplace(key, static_cast<std::uint32_t>(leavable_.size()));
+    if (added) leavable_.push_back(-1);
+    signed char& known = leavable_[it->second];
+    if (known >= 0) return known != 0;
+    known = 0;
+    for (std::uint32_t p = first; p <= last && !known; ++p) {
+        if (!holds_goto_[p] && !exits_section_[p]) continue;
+        // An altered GO TO may go anywhere.
+        if (any_alter_ || exits_section_[p]) known = 1;
+        for (std::uint32_t i = first_transfer_[p]; i < first_transfer_[p + 1] && !known; ++i)
+            if (transfers_[i].kind == Transfer::Kind::go && (transfers_[i].a < first || transfers_[i].a > last))
+                known = 1;
+    }
+    return known != 0;
+}
+
+std::uint32_t Builder::context(std::uint32_t below, std::uint32_t first, std::uint32_t last) {
+    if (sequence_only_ || last == kNone) return 0;
+    // A range already active is taken back to (a PERFORM of its own range).
+    for (std::uint32_t c = below; c != 0; c = m_.context_below[c - 1])
+        if (m_.ranges[c - 1].first == first && m_.ranges[c - 1].second == last) return c;
+    // Only a range that control can leave by GO TO hands it to the ranges
+    // below.
+    if (below != 0 && (context_depth_[below - 1] >= kActiveRanges || !leavable(first, last))) below = 0;
+    const auto range = range_numbers_.emplace((std::uint64_t{first} << 32) | last,
+                                              static_cast<std::uint32_t>(leavable_.size()));
+    if (range.second) leavable_.push_back(-1);
+    const std::uint64_t key = (std::uint64_t{range.first->second} << 32) | below;
+    auto [it, added] = context_ids_.emplace(key, static_cast<std::uint32_t>(m_.ranges.size() + 1));
+    if (added) {
+        m_.ranges.emplace_back(first, last);
+        m_.context_below.push_back(below);
+        context_depth_.push_back(below == 0 ? 1 : context_depth_[below - 1] + 1);
+    }
     return it->second;
 }
 
@@ -421,21 +658,18 @@ void Builder::reach(std::uint32_t p, std::uint32_t ctx, std::uint32_t from, Flow
 }
 
 void Builder::go_to(std::uint32_t from, std::uint32_t target, FlowEdgeType type) {
-    const std::uint32_t ctx = m_.states[from].second;
-    if (ctx != 0) {
-        const auto& range = m_.ranges[ctx - 1];
-        if (range.first <= target && target <= range.second) {
-            reach(target, ctx, from, type);
-            return;
-        }
-    }
-    reach(target, 0, from, type);
+    // The nearest active range that holds the target goes on.
+    std::uint32_t ctx = m_.states[from].second;
+    while (ctx != 0 && (target < m_.ranges[ctx - 1].first || target > m_.ranges[ctx - 1].second))
+        ctx = m_.context_below[ctx - 1];
+    reach(target, ctx, from, type);
 }
 
 void Builder::fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type) {
     std::uint32_t ctx = m_.states[from].second;
     // EXIT SECTION can leave the range for the end of its section.
-    if (ctx != 0 && (p < m_.ranges[ctx - 1].first || p > m_.ranges[ctx - 1].second)) ctx = 0;
+    while (ctx != 0 && (p < m_.ranges[ctx - 1].first || p > m_.ranges[ctx - 1].second))
+        ctx = m_.context_below[ctx - 1];
     if (ctx != 0) {
         // Out of the range's last procedure the PERFORM returns.
         if (p == m_.ranges[ctx - 1].second) return;
@@ -451,7 +685,7 @@ void Builder::fall_off(std::uint32_t from, std::uint32_t p, FlowEdgeType type) {
 
 void Builder::enter(std::uint32_t p, EntryKind kind) {
     m_.entry_kinds[p] |= kind;
-    if (entry_listed_.insert(m_.procedures[p].key).second) m_.entry_points.push_back(m_.procedures[p].key);
+    if (entry_listed_.insert(m_.procedures[p].name).second) m_.entry_points.push_back(m_.procedures[p].name);
     reach(p, 0, kNone, FlowEdgeType::GOTO);
 }
 
@@ -459,11 +693,12 @@ void Builder::process(std::uint32_t s) {
     const std::uint32_t p = m_.states[s].first;
     const bool first_visit = !processed_[p];
     processed_[p] = 1;
-    for (std::uint32_t i = first_transfer_[p]; i < first_transfer_[p + 1] && !over_bound_; ++i) {
+    for (std::uint32_t i = first_transfer_[p]; i < transfer_cut_[p] && !over_bound_; ++i) {
         const Transfer& t = transfers_[i];
         switch (t.kind) {
             case Transfer::Kind::perform:
-                reach(t.a, context(t.a, t.b), s, t.type);
+                if (t.mention != kNone) mention_live_[t.mention] = 1;
+                reach(t.a, context(m_.states[s].second, t.a, t.b), s, t.type);
                 break;
             case Transfer::Kind::go: go_to(s, t.a, t.type); break;
             case Transfer::Kind::exit_section: fall_off(s, t.a, t.type); break;
@@ -498,6 +733,10 @@ bool Builder::follow(bool in_sequence_only, std::size_t bound) {
     m_.steps.clear();
     m_.entry_states.clear();
     m_.ranges.clear();
+    m_.context_below.clear();
+    context_depth_.clear();
+    context_ids_.clear();
+    mention_live_.assign(mentions_.size(), 0);
     m_.entry_points.clear();
     m_.falls_through.assign(n, 0);
     m_.fallen_into_in_sequence.assign(n, 0);
@@ -505,7 +744,6 @@ bool Builder::follow(bool in_sequence_only, std::size_t bound) {
     state_ids_.reserve(2 * n);
     m_.states.reserve(2 * n);
     m_.steps.reserve(4 * n);
-    range_ids_.clear();
     queue_.clear();
     states_of_.assign(n, {});
     altered_to_.assign(n, {});
@@ -538,14 +776,11 @@ void Builder::finish() {
         const ControlProcedure& proc = m_.procedures[p];
         if (m_.reachable[p] && proc.section != kNone) m_.reachable[proc.section] = 1;
     }
-    m_.name_reachable.assign(n, 0);
-    for (std::uint32_t p = 0; p < n; ++p) {
-        if (!m_.reachable[p]) continue;
-        m_.name_reachable[p] = 1;
-        if (m_.procedures[p].repeated) m_.name_reachable[m_.index.at(m_.procedures[p].key)] = 1;
-    }
-    for (std::uint32_t p = 0; p < n; ++p)
-        if (m_.procedures[p].repeated) m_.name_reachable[p] = m_.name_reachable[m_.index.at(m_.procedures[p].key)];
+    // Each procedure is live only when something reaches it, one of a
+    // repeated name too.
+    m_.name_reachable = m_.reachable;
+    for (std::size_t i = 0; i < mentions_.size(); ++i)
+        if (mention_live_[i]) m_.thru_mentions.push_back(std::move(mentions_[i]));
 }
 
 void Builder::find_cycles() {
@@ -599,7 +834,7 @@ void Builder::find_cycles() {
         ControlCycle cycle;
         std::vector<std::uint32_t> hop_types;
         for (std::size_t d = from_depth; d < stack.size(); ++d) {
-            cycle.names.push_back(m_.procedures[m_.states[stack[d].state].first].key);
+            cycle.names.push_back(m_.procedures[m_.states[stack[d].state].first].name);
             hop_types.push_back(d + 1 < stack.size() ? stack[d + 1].types_in : closing);
         }
         std::vector<std::string> sorted = cycle.names;
@@ -642,10 +877,46 @@ void Builder::find_cycles() {
 
 bool ends_control(const ASTNode* node) { return ends_control(node, 0); }
 
+namespace {
+std::optional<std::string> qualified(const std::optional<std::string>& name,
+                                     const std::optional<std::string>& section) {
+    if (!name) return std::nullopt;
+    return qualified_name(*name, section);
+}
+}  // namespace
+
+std::string section_entry(const std::string& name, const std::string& section) {
+    std::string entry;
+    entry.reserve(name.size() + section.size() + 1);
+    entry.append(name).push_back('\x01');
+    entry.append(section);
+    return entry;
+}
+
+std::string qualified_name(const std::string& name, const std::optional<std::string>& section) {
+    if (!section || section->empty()) return name;
+    return name + " OF " + *section;
+}
+
 std::optional<std::uint32_t> ControlFlowModel::find(std::string_view key) const {
     auto it = index.find(std::string(key));
     if (it == index.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::uint32_t> ControlFlowModel::find_shown(std::string_view name) const {
+    if (!shown_index.empty()) {
+        if (auto it = shown_index.find(std::string(name)); it != shown_index.end()) return it->second;
+    }
+    const std::optional<std::uint32_t> p = find(name);
+    if (p && procedures[*p].name == name) return p;
+    if (p) {
+        // The first of the key is shown qualified: the one shown plainly.
+        if (auto more = repeats.find(std::string(name)); more != repeats.end())
+            for (std::uint32_t q : more->second)
+                if (procedures[q].name == name) return q;
+    }
+    return std::nullopt;
 }
 
 bool ControlFlowModel::is_reachable(std::string_view key) const {
@@ -653,7 +924,8 @@ bool ControlFlowModel::is_reachable(std::string_view key) const {
     return first && name_reachable[*first];
 }
 
-std::optional<std::uint32_t> ControlFlowModel::resolve(const std::optional<std::string>& name) const {
+std::optional<std::uint32_t> ControlFlowModel::resolve(const std::optional<std::string>& name, std::uint32_t from,
+                                                       bool* ambiguous) const {
     if (!has_text(name)) return std::nullopt;
     std::string key = platform::upper(*name);
     // A paragraph qualified by its section: "P OF S" or "P IN S".
@@ -667,22 +939,31 @@ std::optional<std::uint32_t> ControlFlowModel::resolve(const std::optional<std::
     }
     auto it = index.find(key);
     if (it == index.end()) return std::nullopt;
-    if (qualifier.empty()) return it->second;
-    auto in_section = [&](std::uint32_t p) {
-        const std::uint32_t section = procedures[p].section;
-        return section != kNone && procedures[section].key == qualifier;
-    };
-    if (in_section(it->second)) return it->second;
-    if (auto more = repeats.find(key); more != repeats.end())
-        for (std::uint32_t p : more->second)
-            if (in_section(p)) return p;
+    if (!repeats.count(key)) return it->second;
+    // Several procedures bear the name: the one of the qualifying section,
+    // else of the referring one.
+    const std::string* wanted = nullptr;
+    if (!qualifier.empty()) wanted = &qualifier;
+    else if (from != kNone) {
+        const std::uint32_t section = procedures[from].is_section ? from : procedures[from].section;
+        if (section != kNone) wanted = &procedures[section].key;
+    }
+    if (wanted) {
+        if (auto at = in_section.find(section_entry(key, *wanted)); at != in_section.end()) {
+            if (ambiguous && at->second.second > 1) *ambiguous = true;
+            return at->second.first;
+        }
+    }
+    // None of that section: the first, ambiguous unless qualified (a
+    // qualifier that picks none keeps the first, as written).
+    if (ambiguous && qualifier.empty()) *ambiguous = true;
     return it->second;
 }
 
 PerformRange ControlFlowModel::perform_range(const std::optional<std::string>& first,
-                                             const std::optional<std::string>& thru) const {
+                                             const std::optional<std::string>& thru, std::uint32_t from) const {
     PerformRange range;
-    const std::optional<std::uint32_t> start = resolve(first);
+    const std::optional<std::uint32_t> start = resolve(first, from);
     if (!start) {
         range.fault = PerformRange::Fault::no_first;
         return range;
@@ -692,7 +973,7 @@ PerformRange ControlFlowModel::perform_range(const std::optional<std::string>& f
         range.last = range_end(*start);
         return range;
     }
-    const std::optional<std::uint32_t> end = resolve(thru);
+    const std::optional<std::uint32_t> end = resolve(thru, from);
     if (!end) {
         range.fault = PerformRange::Fault::no_last;
         return range;
@@ -720,7 +1001,9 @@ ControlFlowModel build_control_flow_model(const models::CobolProgram& program, s
     if (!division) return model;
     Builder builder(model);
     builder.inventory(*division);
+    builder.name_procedures();
     builder.collect_transfers();
+    builder.find_never_returning();
     const std::size_t bound = states_per_procedure * model.procedures.size() + 64;
     if (!builder.follow(false, bound)) {
         model.in_sequence_only = true;

@@ -9,20 +9,34 @@
 // after the division header make the procedure "PROCEDURE DIVISION"; those
 // right after a section header belong to the section.
 //
+// Paragraph names are unique only within their section: each paragraph is
+// a procedure of its own. An unqualified reference names the paragraph of
+// the referring section first, then the one paragraph of that name; "P OF
+// S" and "P IN S" name the paragraph P of section S. A reference that still
+// fits several is ambiguous: the first is taken, with a warning. A
+// paragraph whose name another procedure also bears is shown as "P OF S".
+//
 // A procedure's end is not reached when one of its own sentences ends, on
 // every path, with GO TO (with or without a target, DEPENDING ON aside),
-// STOP RUN, GOBACK, EXIT PROGRAM or EXEC CICS RETURN, XCTL or ABEND (an IF
-// with an ELSE, or an EVALUATE with WHEN OTHER, whose every branch ends so
-// counts too).
+// STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN or XCTL (without RESP or
+// NOHANDLE, which go on when the command fails) or ABEND, or a PERFORM
+// that never returns (an IF with an ELSE, or an EVALUATE with WHEN OTHER,
+// whose every branch ends so counts too). A PERFORM never returns when
+// every path through its range ends the run: its range's first procedure
+// that does not simply go on into the next ends the run, before any GO TO;
+// the statements after such a PERFORM add no targets.
 //
 // Control is followed as states (procedure, context): the context is "in
-// sequence" or the range of a PERFORM p THRU q (or SORT/MERGE procedure,
-// a section being the range of its paragraphs). From a procedure reached in
-// context C, falling off its end goes to the next procedure in C, except
-// out of the last procedure of C's range (the PERFORM returns) or of a
-// declarative section; a GO TO target inside C's range stays in C, any
-// other is reached in sequence; a PERFORM reaches its first procedure in
-// the context of its range. Entry points (the first procedure after the
+// sequence" or the stack of active PERFORM ranges (p THRU q, SORT/MERGE
+// procedures, a section being the range of its paragraphs), innermost
+// first. From a procedure reached in context C, falling off its end goes to
+// the next procedure in C, except out of the last procedure of C's
+// innermost range (that PERFORM returns) or of a declarative section; a GO
+// TO continues in the nearest active range that holds its target, in
+// sequence when none does; a PERFORM reaches its first procedure with its
+// range pushed. Only a range that a GO TO of its own procedures can leave
+// keeps the ranges below it (no other can hand control to them), and a
+// range already active is taken back to, so the stacks stay few. Entry points (the first procedure after the
 // declaratives, each declarative section, each procedure holding ENTRY,
 // each label of EXEC CICS HANDLE ABEND/CONDITION/AID met in reachable code)
 // are reached in sequence. Only statements of reached procedures add
@@ -61,11 +75,15 @@ struct ControlProcedure {
     // The upper-cased name; "PROCEDURE DIVISION" for the statements at the
     // head of the division.
     std::string key;
+    // The name the documents show: the key, or "P OF S" for a paragraph of
+    // a section whose name another procedure bears too.
+    std::string name;
     bool is_section = false;
     // The statements at the head of the division: never reported dead.
     bool unnamed = false;
     bool declarative = false;
-    // Not the first procedure of its key (a repeated name).
+    // Not the first procedure of its shown name (two paragraphs of one name
+    // in one section).
     bool repeated = false;
     // The section or paragraph node (the division's head paragraph for the
     // unnamed procedure).
@@ -78,6 +96,8 @@ struct ControlProcedure {
     std::vector<const models::CobolParagraph*> bodies;
     // Whether control can reach the end of the procedure.
     bool end_reached = true;
+    // Every path through the procedure ends the run or the transaction.
+    bool ends_run = false;
     // The first EXEC CICS RETURN, XCTL or ABEND of the procedure, at any
     // depth: "EXEC CICS RETURN", ... and its location.
     std::optional<std::string> cics_exit;
@@ -117,6 +137,20 @@ struct ControlStep {
     FlowEdgeType type;
 };
 
+// A PERFORM ... THRU (or SORT/MERGE procedure ... THRU) that live code
+// holds, by the procedures it names.
+struct ThruMention {
+    // The procedure named first, and the one named after THRU.
+    std::uint32_t first = ControlProcedure::kNone;
+    std::uint32_t thru = ControlProcedure::kNone;
+    // "PERFORM", "SORT INPUT PROCEDURE", ...; the names as written,
+    // upper-cased.
+    std::string verb;
+    std::string first_text;
+    std::string thru_text;
+    std::optional<models::SourceLocation> location;
+};
+
 struct ControlCycle {
     std::vector<std::string> names;
     // One bit per edge type (the type's position) of the steps of hop i,
@@ -129,7 +163,7 @@ struct ControlFlowModel {
     // Per procedure: reached in some context (a section also when one of
     // its paragraphs is).
     std::vector<char> reachable;
-    // Per procedure: some procedure of its name is reachable.
+    // Per procedure: some procedure of its shown name is reachable.
     std::vector<char> name_reachable;
     // Per procedure: control falls off its end into the next procedure in
     // some context.
@@ -150,8 +184,12 @@ struct ControlFlowModel {
     std::vector<ControlStep> steps;
     // The states entered from outside (entry points), in order.
     std::vector<std::uint32_t> entry_states;
-    // The PERFORM ranges (first, last procedure) by context number - 1.
+    // By context number - 1: the innermost PERFORM range (first, last
+    // procedure), and the context below it (0: in sequence).
     std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+    std::vector<std::uint32_t> context_below;
+    // The PERFORM ... THRU of reached code, in the order they were met.
+    std::vector<ThruMention> thru_mentions;
     std::vector<ControlCycle> cycles;
     // Bad references and the bound's fallback, one text each.
     std::vector<std::string> warnings;
@@ -161,15 +199,23 @@ struct ControlFlowModel {
     // The procedure of `key` (the first of that name); none when no
     // procedure bears it.
     std::optional<std::uint32_t> find(std::string_view key) const;
+    // The procedure shown as `name` (the first so shown); none for none.
+    std::optional<std::uint32_t> find_shown(std::string_view name) const;
     // Whether some procedure of that name is reachable.
     bool is_reachable(std::string_view key) const;
-    // The procedure a name as written refers to: "P", or "P OF S" / "P IN
-    // S" for the paragraph P of section S; the first of the name when the
-    // qualifier picks none. None for no name or a name no procedure bears.
-    std::optional<std::uint32_t> resolve(const std::optional<std::string>& written) const;
+    // The procedure a name as written refers to from procedure `from`: "P",
+    // or "P OF S" / "P IN S" for the paragraph P of section S; an
+    // unqualified name picks the paragraph of `from`'s section first. The
+    // first that fits when several do (`ambiguous` then set). None for no
+    // name or a name no procedure bears.
+    std::optional<std::uint32_t> resolve(const std::optional<std::string>& written,
+                                         std::uint32_t from = ControlProcedure::kNone,
+                                         bool* ambiguous = nullptr) const;
     // The range of a PERFORM (or SORT/MERGE procedure) `first` THRU `thru`
-    // (no THRU: `first` alone, a section being its paragraphs).
-    PerformRange perform_range(const std::optional<std::string>& first, const std::optional<std::string>& thru) const;
+    // (no THRU: `first` alone, a section being its paragraphs), its names
+    // read from procedure `from`.
+    PerformRange perform_range(const std::optional<std::string>& first, const std::optional<std::string>& thru,
+                               std::uint32_t from = ControlProcedure::kNone) const;
     // A section's last paragraph, any other procedure itself.
     std::uint32_t range_end(std::uint32_t p) const { return procedures[p].is_section ? procedures[p].last : p; }
     // Whether control that falls off the end of `p` while it runs in
@@ -181,12 +227,23 @@ struct ControlFlowModel {
     std::unordered_map<std::string, std::uint32_t> index;
     // The later procedures of a repeated name.
     std::unordered_map<std::string, std::vector<std::uint32_t>> repeats;
+    // The procedures shown under a name other than their key, by shown
+    // name (the first so shown) and by node.
+    std::unordered_map<std::string, std::uint32_t> shown_index;
+    std::unordered_map<const models::CobolProcedure*, std::uint32_t> renamed;
+    // The paragraphs of a repeated name by "NAME\x01SECTION": the first and
+    // how many the section declares.
+    std::unordered_map<std::string, std::pair<std::uint32_t, std::uint32_t>> in_section;
 };
 
+// A name as written with the section that qualifies it: "P OF S", or "P"
+// alone without one.
+std::string qualified_name(const std::string& name, const std::optional<std::string>& section);
+
 // Whether control never goes on after the statement `node` (a GO TO without
-// DEPENDING ON, STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN, XCTL or
-// ABEND, or an IF or EVALUATE whose every branch, ELSE or WHEN OTHER
-// included, ends so).
+// DEPENDING ON, STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN or XCTL
+// without RESP or NOHANDLE, ABEND, or an IF or EVALUATE whose every
+// branch, ELSE or WHEN OTHER included, ends so).
 bool ends_control(const models::ASTNode* node);
 
 // The model of `program` (an empty one without a PROCEDURE DIVISION).

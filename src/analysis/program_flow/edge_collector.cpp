@@ -1,6 +1,7 @@
 #include "analysis/program_flow/edge_collector.h"
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/program_flow/control_model.h"
 #include "platform/text.h"
 
 namespace trellan::analysis::program_flow {
@@ -45,17 +46,27 @@ std::vector<std::string> EdgeCollector::range_members(const std::string& first, 
                                     ordered_procedures_.begin() + static_cast<std::ptrdiff_t>(b->second) + 1);
 }
 
+std::string EdgeCollector::target_name(const std::string& written, const std::string& proc) const {
+    std::string name = platform::upper(written);
+    if (!model_ || (model_->repeats.empty() && name.find(" OF ") == std::string::npos &&
+                    name.find(" IN ") == std::string::npos))
+        return name;
+    const std::optional<std::uint32_t> from = model_->find_shown(proc);
+    const std::optional<std::uint32_t> p = model_->resolve(name, from ? *from : ControlProcedure::kNone);
+    return p ? model_->procedures[*p].name : name;
+}
+
 void EdgeCollector::add_procedure_edge(const std::string& proc, const std::string& target,
                                        const std::optional<std::string>& thru, FlowEdgeType type,
                                        FlowEdgeType thru_type, const std::optional<models::SourceLocation>& loc,
                                        bool is_loop, std::optional<std::string> condition) {
-    FlowEdge edge(proc, platform::upper(target), type, loc, std::move(condition));
+    FlowEdge edge(proc, target_name(target, proc), type, loc, std::move(condition));
     edge.is_loop = is_loop;
     if (!has_text(thru)) {
         edges_.push_back(std::move(edge));
         return;
     }
-    edge.thru_target = platform::upper(*thru);
+    edge.thru_target = target_name(*thru, proc);
     edge.range_members = range_members(edge.target, *edge.thru_target);
     std::vector<std::string> others;
     if (edge.range_members.size() > 1) others.assign(edge.range_members.begin() + 1, edge.range_members.end());
@@ -67,7 +78,9 @@ void EdgeCollector::process_perform(const st::PerformStatement& stmt, const std:
     if (!has_text(stmt.target_paragraph)) return;
     std::optional<std::string> condition;
     if (stmt.until_condition) condition = render_condition_text(stmt.until_condition.get());
-    add_procedure_edge(proc, *stmt.target_paragraph, stmt.thru_paragraph, FlowEdgeType::PERFORM,
+    std::optional<std::string> thru;
+    if (has_text(stmt.thru_paragraph)) thru = qualified_name(*stmt.thru_paragraph, stmt.thru_section);
+    add_procedure_edge(proc, qualified_name(*stmt.target_paragraph, stmt.target_section), thru, FlowEdgeType::PERFORM,
                        FlowEdgeType::PERFORM_THRU, stmt.location, stmt.perform_type != "SIMPLE", std::move(condition));
 }
 
@@ -76,12 +89,15 @@ void EdgeCollector::process_goto(const st::GoStatement& stmt, const std::string&
         has_text(stmt.depending_on_variable) ? FlowEdgeType::GOTO_DEPENDING : FlowEdgeType::GOTO;
     if (stmt.target_paragraphs.empty()) {
         if (has_text(stmt.target_paragraph))
-            edges_.emplace_back(proc, platform::upper(*stmt.target_paragraph), type, stmt.location);
+            edges_.emplace_back(proc, target_name(*stmt.target_paragraph, proc), type, stmt.location);
         return;
     }
-    for (const std::string& target : stmt.target_paragraphs) {
+    for (std::size_t k = 0; k < stmt.target_paragraphs.size(); ++k) {
+        const std::string& target = stmt.target_paragraphs[k];
         if (target.empty()) continue;
-        edges_.emplace_back(proc, platform::upper(target), type, stmt.location);
+        std::optional<std::string> section;
+        if (k < stmt.target_sections.size()) section = stmt.target_sections[k];
+        edges_.emplace_back(proc, target_name(qualified_name(target, section), proc), type, stmt.location);
     }
 }
 
@@ -119,7 +135,7 @@ void EdgeCollector::process_merge(const st::MergeStatement& stmt, const std::str
 void EdgeCollector::process_alter(const st::AlterStatement& stmt, const std::string& proc) {
     for (const st::Alteration& alteration : stmt.alterations) {
         if (alteration.to_paragraph.empty()) continue;
-        edges_.emplace_back(proc, platform::upper(alteration.to_paragraph), FlowEdgeType::ALTER, stmt.location);
+        edges_.emplace_back(proc, target_name(alteration.to_paragraph, proc), FlowEdgeType::ALTER, stmt.location);
     }
 }
 

@@ -1,7 +1,10 @@
 // Turns the control transfers of the statement walk into flow edges, and
 // CALL and CANCEL statements into their records. Every edge starts at the
 // name it is given (the procedure that holds the statement); procedure
-// targets are upper-cased so that they equal the flow node keys.
+// targets are upper-cased so that they equal the flow node keys, and with a
+// control flow model set, a name that several procedures bear (or one
+// qualified by its section) is the name the model shows for the procedure
+// it resolves to from the referring one.
 #pragma once
 
 #include <cstddef>
@@ -54,6 +57,12 @@ public:
     // inverted. Both are procedure keys.
     std::vector<std::string> range_members(const std::string& first, const std::string& last);
 
+    // The model that names the targets; none: the names as written.
+    void set_model(const ControlFlowModel* model) { model_ = model; }
+    // The node key of a procedure name as written (maybe qualified) in
+    // procedure `proc`.
+    std::string target_name(const std::string& written, const std::string& proc) const;
+
 private:
     // The edge to `target` (and, with a THRU end, the range and one `thru`
     // edge to every other member).
@@ -66,6 +75,7 @@ private:
     const std::vector<std::string>& ordered_procedures_;
     std::vector<Json>& external_calls_;
     std::vector<Json>& program_cancellations_;
+    const ControlFlowModel* model_ = nullptr;
     // Position of each procedure, built when a range is first asked for.
     std::unordered_map<std::string, std::size_t> positions_;
     std::size_t positions_built_for_ = 0;

@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "analysis/program_flow/condition_text.h"
+#include "analysis/program_flow/control_model.h"
 #include "analysis/tree_walk.h"
 #include "analysis/program_flow/statement_summary.h"
 #include "models/statements/call.h"
@@ -143,6 +144,15 @@ std::optional<std::string> ProcedureScanner::paragraph_key(const models::CobolPa
     return platform::upper(para.paragraph_name);
 }
 
+std::optional<std::string> ProcedureScanner::shown_key(const models::CobolParagraph& para,
+                                                      const models::CobolSection* section) const {
+    if (model_ && !model_->renamed.empty() && !para.paragraph_name.empty()) {
+        if (auto it = model_->renamed.find(&para); it != model_->renamed.end())
+            return model_->procedures[it->second].name;
+    }
+    return paragraph_key(para, section);
+}
+
 void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_division) {
     struct Item {
         const models::CobolSection* section;
@@ -173,7 +183,7 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
         // A paragraph without a name makes a node only at the head of the
         // division; in a section it continues the section's node.
         if (para.paragraph_name.empty() && section) return;
-        const std::optional<std::string> key = paragraph_key(para, section);
+        const std::optional<std::string> key = shown_key(para, section);
         if (!key) return;
         add_node(*key, "PARAGRAPH", para.location);
     };
@@ -241,8 +251,11 @@ private:
     void visit_evaluate(const st::EvaluateStatement& stmt, const std::string& source_id);
     void visit_search(const st::SearchStatement& stmt, const std::string& source_id, BranchArm* arm);
     void run_step(WorkItem& item);
-    void record_target(BranchArm* arm, const std::optional<std::string>& target) {
-        if (arm && has_text(target)) arm->add_nested_call_target(platform::upper(*target));
+    // The target as its node is named (a repeated name with its section).
+    void record_target(BranchArm* arm, const std::optional<std::string>& target,
+                       const std::optional<std::string>& section) {
+        if (arm && has_text(target))
+            arm->add_nested_call_target(s_._collector.target_name(qualified_name(*target, section), proc_name_));
     }
 
     ProcedureScanner& s_;
@@ -269,7 +282,7 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
             const auto& perform = static_cast<const st::PerformStatement&>(stmt);
             ++node_.perform_count;
             s_._collector.process_perform(perform, proc_name_);
-            record_target(arm, perform.target_paragraph);
+            record_target(arm, perform.target_paragraph, perform.target_section);
             push_clause(perform, st::Clause::inline_statements, &source_id, arm);
             return;
         }
@@ -277,7 +290,9 @@ void ProcedureScanner::ParagraphWalk::visit(const ASTNode* node, const std::stri
             const auto& go = static_cast<const st::GoStatement&>(stmt);
             ++node_.goto_count;
             s_._collector.process_goto(go, proc_name_);
-            record_target(arm, go.target_paragraph);
+            record_target(arm, go.target_paragraph,
+                          go.target_sections.size() == 1 ? std::optional<std::string>(go.target_sections.front())
+                                                         : std::nullopt);
             return;
         }
         case Kind::Call: {
@@ -503,7 +518,7 @@ void ProcedureScanner::_scan_paragraph_statements(const models::CobolParagraph& 
 
 void ProcedureScanner::scan_statements(const models::CobolDivision& proc_division) {
     auto scan = [&](const models::CobolParagraph& para, const models::CobolSection* section) {
-        std::optional<std::string> key = paragraph_key(para, section);
+        std::optional<std::string> key = shown_key(para, section);
         if (!key) return;
         _current_procedure = std::move(key);
         _scan_paragraph_statements(para);

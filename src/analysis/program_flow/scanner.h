@@ -95,6 +95,10 @@ public:
     static std::optional<std::string> paragraph_key(const models::CobolParagraph& para,
                                                     const models::CobolSection* section);
 
+    // The model whose names the nodes take (a paragraph whose name another
+    // procedure bears is "P OF S"); none: the names as written.
+    void set_model(const ControlFlowModel* model) { model_ = model; }
+
     // The keys of every procedure in the declarative sections.
     const NameSet& declarative_procedures() const { return declarative_procedures_; }
 
@@ -132,6 +136,10 @@ private:
     std::vector<std::unique_ptr<BranchNode>>& _branch_nodes;
     EdgeCollector& _collector;
 
+    // The key of a paragraph as the model names it.
+    std::optional<std::string> shown_key(const models::CobolParagraph& para, const models::CobolSection* section) const;
+
+    const ControlFlowModel* model_ = nullptr;
     NameSet declarative_procedures_;
     // The walk's state, reused from paragraph to paragraph: the statements
     // visited in the current paragraph and its work stack.

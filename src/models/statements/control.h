@@ -73,6 +73,10 @@ public:
 
     std::optional<std::string> target_paragraph;  // none for inline
     std::optional<std::string> thru_paragraph;
+    // The sections that qualify the names (P OF S, P IN S), as written;
+    // none for an unqualified name. Not part of the document.
+    std::optional<std::string> target_section;
+    std::optional<std::string> thru_section;
     // "SIMPLE" (no loop), "UNTIL", "VARYING", "TIMES".
     std::string perform_type = "SIMPLE";
     // Count of PERFORM ... TIMES (identifier or literal), as written.
@@ -119,6 +123,9 @@ public:
     std::vector<std::string> target_paragraphs;  // all targets in order
     std::optional<std::string> target_paragraph;  // the target when exactly one
     std::optional<std::string> depending_on_variable;
+    // Per target, the section that qualifies it (P OF S, P IN S) as
+    // written, the empty text for none. Not part of the document.
+    std::vector<std::string> target_sections;
 
     // Appends a target (also an operand) and keeps target_paragraph in step.
     void add_target_paragraph(const std::string& name);

@@ -38,6 +38,19 @@ std::unique_ptr<CobolStatement> consume_next_sentence(parsers::framework::IToken
 // Consumes `word` when it is the next significant word.
 bool take(parsers::framework::ITokenStream& stream, std::string_view word) { return accept_word(stream, word); }
 
+// The section of a qualified procedure name (OF S or IN S after it), its
+// words consumed; none when no qualifier follows.
+std::optional<std::string> take_qualifier(parsers::framework::ITokenStream& stream) {
+    const Token* q = peek_significant(stream);
+    if (!q || (q->type != TokenType::OF && q->type != TokenType::IN)) return std::nullopt;
+    skip_whitespace(stream);
+    stream.consume();
+    skip_whitespace(stream);
+    const Token* section = stream.consume();
+    if (!section || section->value.empty()) return std::nullopt;
+    return section->value;
+}
+
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& p : parts) {
@@ -333,28 +346,16 @@ models::NodePtr PerformStatementParser::parse(parsers::framework::ITokenStream& 
             const Token* name = stream.consume();
             node->set_target_paragraph(name->value);
             out_of_line = true;
-            // A qualifying section name (PARA OF SECT) is not kept.
-            std::size_t idx = 0;
-            const Token* q = peek_significant(stream, &idx);
-            if (q && (q->type == TokenType::OF || q->type == TokenType::IN)) {
-                skip_whitespace(stream);
-                stream.consume();
-                skip_whitespace(stream);
-                stream.consume();
-            }
+            // A qualifying section name (PARA OF SECT) is kept beside the
+            // name, out of the document.
+            node->target_section = take_qualifier(stream);
             if (take(stream, "THRU") || take(stream, "THROUGH")) {
                 skip_whitespace(stream);
                 const Token* thru = stream.peek();
                 if (thru && !is_statement_boundary(*thru) && !stops_at_paragraph_header(stream)) {
                     node->set_thru_paragraph(thru->value);
                     stream.consume();
-                    const Token* q2 = peek_significant(stream);
-                    if (q2 && (q2->type == TokenType::OF || q2->type == TokenType::IN)) {
-                        skip_whitespace(stream);
-                        stream.consume();
-                        skip_whitespace(stream);
-                        stream.consume();
-                    }
+                    node->thru_section = take_qualifier(stream);
                 }
             }
         }
@@ -456,13 +457,9 @@ models::NodePtr GoToStatementParser::parse(parsers::framework::ITokenStream& str
         if (stops_at_paragraph_header(stream)) break;
         node->add_target_paragraph(t->value);
         stream.consume();
-        const Token* q = peek_significant(stream);
-        if (q && (q->type == TokenType::OF || q->type == TokenType::IN)) {
-            skip_whitespace(stream);
-            stream.consume();
-            skip_whitespace(stream);
-            stream.consume();
-        }
+        std::optional<std::string> section = take_qualifier(stream);
+        node->target_sections.resize(node->target_paragraphs.size());
+        node->target_sections.back() = section.value_or(std::string());
     }
     return node;
 }

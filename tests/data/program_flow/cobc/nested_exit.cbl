@@ -1,0 +1,19 @@
+       IDENTIFICATION DIVISION.
+       PROGRAM-ID. NESTEX.
+       DATA DIVISION.
+       WORKING-STORAGE SECTION.
+       01 X PIC 9 VALUE 1.
+       PROCEDURE DIVISION.
+       MAIN-PARA.
+           PERFORM P-WRITE THRU P-WRITE-EXIT
+           DISPLAY 'BACK IN MAIN'
+           STOP RUN.
+       P-WRITE.
+           PERFORM P-CHECK THRU P-CHECK-EXIT
+           DISPLAY 'AFTER CHECK'.
+       P-WRITE-EXIT.
+           EXIT.
+       P-CHECK.
+           IF X = 1 GO TO P-WRITE-EXIT END-IF.
+       P-CHECK-EXIT.
+           EXIT.
