@@ -13,7 +13,10 @@
 #include "bench_corpus.h"
 #include "bench_records.h"
 
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +25,9 @@
 #include "fixtures/fixtures.h"
 #include "models/program.h"
 #include "parsers/parser.h"
+#include "platform/json_sink.h"
 #include "records/layout_index.h"
+#include "records/record_bytes.h"
 
 namespace {
 
@@ -220,5 +225,69 @@ void BM_FixtureScenariosEvaluate(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_FixtureScenariosEvaluate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// One bundle written as its JSON document (Arg 0) or as the files output
+// (Arg 1, into a scratch folder replaced every iteration): a sequential
+// file of the 20-field record at 2,000 rows and a LINE SEQUENTIAL one of a
+// 4-field record, over the scenarios of mode "all". The bundle is made
+// once, outside the timing; the files output should cost no more than the
+// document.
+constexpr const char* kFileProgram =
+    "IDENTIFICATION DIVISION.\nPROGRAM-ID. B.\nENVIRONMENT DIVISION.\nINPUT-OUTPUT SECTION.\nFILE-CONTROL.\n"
+    "    SELECT CUST-FILE ASSIGN TO 'CUST.DAT' FILE STATUS IS WS-FS.\n"
+    "    SELECT NOTE-FILE ASSIGN TO 'NOTES.TXT' ORGANIZATION IS LINE SEQUENTIAL.\n"
+    "DATA DIVISION.\nFILE SECTION.\nFD CUST-FILE.\n"
+    "01 CUST-REC.\n   05 CUST-ID PIC 9(8).\n   05 ACCT-NO PIC X(10).\n   05 BIRTH-DATE PIC 9(8).\n"
+    "   05 OPEN-DATE PIC X(10).\n   05 START-TIME PIC 9(6).\n   05 AMOUNT PIC S9(7)V99.\n"
+    "   05 BALANCE PIC S9(9)V99 COMP-3.\n   05 ITEM-CNT PIC 9(3).\n   05 INT-RATE PIC 9V99.\n"
+    "   05 WEIGHT PIC S9(5)V99 COMP.\n   05 CUST-NAME PIC X(30).\n   05 CUST-EMAIL PIC X(40).\n"
+    "   05 STATE PIC XX.\n   05 STATUS-CD PIC X(4).\n   05 ACTIVE-FLAG PIC X.\n   05 REMARKS PIC X(50).\n"
+    "   05 RISK-LEVEL PIC 9.\n   05 REGION PIC X(3).\n   05 LIMIT-AMT PIC 9(5).\n   05 SCORE PIC S9(3).\n"
+    "FD NOTE-FILE.\n01 NOTE-REC.\n   05 NOTE-ID PIC 9(6).\n   05 NOTE-KIND PIC X.\n   05 NOTE-TEXT PIC X(40).\n"
+    "   05 NOTE-QTY PIC 9(4).\n"
+    "WORKING-STORAGE SECTION.\n01 WS-FS PIC XX.\n01 WS-EOF PIC X VALUE 'N'.\n"
+    "PROCEDURE DIVISION.\nMAIN-PARA.\n    OPEN INPUT CUST-FILE NOTE-FILE.\n"
+    "    PERFORM UNTIL WS-FS NOT = '00'\n        READ CUST-FILE\n"
+    "        IF STATE = 'NY' DISPLAY CUST-ID END-IF\n    END-PERFORM.\n"
+    "    PERFORM UNTIL WS-EOF = 'Y'\n        READ NOTE-FILE AT END MOVE 'Y' TO WS-EOF END-READ\n    END-PERFORM.\n"
+    "    CLOSE CUST-FILE NOTE-FILE.\n    STOP RUN.\n";
+
+void BM_FixtureOutputs(benchmark::State& state) {
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(kFileProgram, {.free_form = true});
+    if (!parsed.ast) {
+        state.SkipWithError("the file program did not parse");
+        return;
+    }
+    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
+    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    trellan::records::DataGeneratorOptions opts;
+    opts.rows = 2000;
+    const FixtureBundle bundle = ProgramFixtureGenerator(opts).generate_with_scenarios(*parsed.ast, index, report, "all", 42);
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / ("trellan-bench-files-" + std::to_string(::getpid()))).string();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            std::string text;
+            trellan::platform::JsonTextSink sink(text, 2);
+            sink.begin_object();
+            sink.member("source_file", "B.cbl");
+            bundle.describe_members(sink);
+            sink.end_object();
+            bytes = text.size();
+            benchmark::DoNotOptimize(text.data());
+        } else {
+            bundle.write_files(folder, "B.cbl", trellan::records::CodePage::kAscii);
+        }
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["scenarios"] = static_cast<double>(bundle.scenarios.size());
+    if (bytes) state.counters["document_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FixtureOutputs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -94,6 +94,8 @@ void for_each_word(std::string_view text, std::string& scratch, const Name& name
     bool apostrophe_unclosed = false, quotation_unclosed = false;
     std::size_t i = 0;
     while (i < n) {
+        // A typed literal's prefix (X'4142') is no word.
+        if (const std::size_t prefix = platform::typed_literal_prefix_at(text, i)) i += prefix;
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '\'' || c == '"') {
             bool& unclosed = c == '\'' ? apostrophe_unclosed : quotation_unclosed;

@@ -1,7 +1,9 @@
 #include "cli/app.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "cli/cmd_analyze.h"
 #include "cli/cmd_complexity.h"
@@ -24,6 +26,7 @@
 #include "cli/cmd_tokenize.h"
 #include "cli/cmd_unused_variables.h"
 #include "cli/output.h"
+#include "platform/files.h"
 
 namespace trellan::cli {
 
@@ -91,6 +94,57 @@ std::vector<std::string> insert_default_subcommand(std::vector<std::string> word
 
 namespace {
 
+// Letters alone, lower case: "DeadCode", "dead_code" and "dead-code" agree.
+std::string letters_of(std::string_view word) {
+    std::string out;
+    for (char c : word)
+        if (c != '-' && c != '_') out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return out;
+}
+
+std::size_t edit_distance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> unknown_subcommand_message(const std::vector<std::string>& words) {
+    // Only the first word: a later one may be an option's value. A word that
+    // could be a file is one, and the parse subcommand reads it: one with a
+    // "." or a "/", one in capitals (as member names are), or one that names
+    // a file.
+    if (words.empty()) return std::nullopt;
+    const std::string& w = words.front();
+    if (w.empty() || w[0] == '-' || is_subcommand_name(w) || w.find_first_of("./\\") != std::string::npos ||
+        std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) || platform::path_exists(w))
+        return std::nullopt;
+    std::string message = "unknown subcommand '" + w + "'";
+    const std::string typed = letters_of(w);
+    std::size_t best = 3;
+    const char* guess = nullptr;
+    for (const Subcommand& s : kSubcommands) {
+        const std::size_t d = edit_distance(typed, letters_of(s.name));
+        if (d < best) best = d, guess = s.name;
+    }
+    if (guess) message += std::string("; did you mean '") + guess + "'?";
+    message += "\nsubcommands:";
+    for (const Subcommand& s : kSubcommands) message += std::string(&s == &kSubcommands[0] ? " " : ", ") + s.name;
+    return message;
+}
+
+namespace {
+
 // The top-level parser; `full` says which subcommands get their options and
 // handler (the others are listed by name alone).
 template <class Full>
@@ -131,7 +185,10 @@ std::unique_ptr<ArgumentParser> build_parser_for(const std::string& version, con
 int run_trellan(const std::vector<std::string>& words, const std::string& version) {
     int status = 0;
     std::unique_ptr<ArgumentParser> parser;
+    std::string source_file;  // named by the out-of-memory message
     try {
+        if (const std::optional<std::string> message = unknown_subcommand_message(words))
+            fail_usage(*message);
         const std::vector<std::string> command_line = insert_default_subcommand(words);
         parser = build_parser_for(version, command_line);
         ParseOutcome outcome = parser->parse(command_line);
@@ -143,8 +200,24 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
             write_stdout(parser->format_help());
             status = 1;
         } else {
+            // An output that is the source is refused before the source is read.
+            if (const std::optional<std::string> file = outcome.args.text("file")) {
+                note_input_file(*file);
+                source_file = *file;
+            }
+            note_input_files(outcome.args.list("files"));
+            if (const std::optional<std::string> out = outcome.args.text("output")) refuse_input_as_output(*out);
+            if (const std::optional<std::string> dump = outcome.args.text("profile_output"))
+                refuse_input_as_output(*dump, "--profile-output");
             status = outcome.args.handler()(outcome.args);
         }
+    } catch (const std::bad_alloc&) {
+        write_stderr_line(source_file.empty() ? std::string("error: out of memory")
+                                              : "error: out of memory while parsing " + source_file);
+        status = 1;
+    } catch (const UsageFailure& e) {
+        write_stderr_line(std::string("error: ") + e.what());
+        status = 2;
     } catch (const CommandFailure& e) {
         write_stderr_line(std::string("error: ") + e.what());
         status = 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,13 @@ bool is_subcommand_name(std::string_view word);
 // "parse" put in front when the word list is empty or its first word that
 // does not begin with "-" names no subcommand.
 std::vector<std::string> insert_default_subcommand(std::vector<std::string> words);
+
+// When the first word names no subcommand and cannot be a file either (no
+// such path, no "." or "/" in it, no capital letter), the message
+// of a mistyped subcommand: "unknown subcommand 'deadcode'; did you mean
+// 'dead-code'?" (the guess only when one is close), then a line with every
+// subcommand. None otherwise.
+std::optional<std::string> unknown_subcommand_message(const std::vector<std::string>& words);
 
 // A new top-level parser with every available subcommand.
 std::unique_ptr<ArgumentParser> build_parser(const std::string& version);

@@ -1,14 +1,12 @@
 #include "cli/batch.h"
 
-#include <sys/resource.h>
-
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
 #include <unordered_map>
 
+#include "cli/copybook_parse.h"
 #include "cli/output.h"
 #include "cli/profiled_parse.h"
 #include "platform/json_sink.h"
@@ -18,6 +16,8 @@
 namespace trellan::cli {
 
 namespace {
+
+WorkerFileHook worker_file_hook = nullptr;
 
 // ---------------------------------------------------------------------------
 // The work of one file
@@ -59,12 +59,7 @@ std::string frame_message(const std::string& meta, std::string ast_text) {
 }
 
 std::string parse_one(const FileJob& job, const BatchOptions& options) {
-    if (const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE"); crash && job.path == crash) {
-        // Test hook: die as a crashing worker would, without a core dump.
-        struct rlimit no_core {0, 0};
-        ::setrlimit(RLIMIT_CORE, &no_core);
-        std::abort();
-    }
+    if (worker_file_hook) worker_file_hook(job.path);
 
     std::string text, read_error;
     if (!read_text_file(job.path, options.encoding, text, read_error))
@@ -74,6 +69,9 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
     std::optional<platform::Json> profiling;
     std::string ast_text;
     try {
+        std::vector<std::string> directive_warnings;
+        if (options.symbols)
+            text = preprocess::preprocess_conditional_compilation(text, *options.symbols, &directive_warnings);
         parsers::ParserOptions popts;
         popts.filename = job.path;
         popts.dialect = options.dialect;
@@ -82,11 +80,14 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         settings.enabled = options.enable_profiling;
         settings.top_n = options.top_n;
         settings.prof_output = job.dump_path;
-        auto [result, profile] = run_maybe_profiled(settings, [&] { return parsers::parse_cobol(text, popts); });
+        auto [result, profile] = run_maybe_profiled(settings, [&] {
+            return parse_program_text(text, popts, options.copybook_paths, options.expansion);
+        });
         if (profile) profiling = profile->to_dict();
         parse.success = result.success;
         for (const auto& e : result.errors) parse.errors.push_back(parsers::error_text(e));
-        parse.warnings = result.warnings;
+        parse.warnings = std::move(directive_warnings);
+        parse.warnings.insert(parse.warnings.end(), result.warnings.begin(), result.warnings.end());
         if (result.statistics) parse.statistics = result.statistics->to_dict();
         if (result.ast) {
             parse.has_ast = true;
@@ -124,6 +125,8 @@ std::vector<std::optional<std::string>> dump_paths(const std::vector<std::string
 }
 
 }  // namespace
+
+void set_worker_file_hook(WorkerFileHook hook) { worker_file_hook = hook; }
 
 std::vector<BatchResult> parse_files(const std::vector<std::string>& files, const BatchOptions& options) {
     std::vector<BatchResult> results(files.size());

@@ -14,10 +14,6 @@
 // again, nor copying it: the results hold it where the worker left it. A worker that dies before its message is complete gives its file a
 // failed parse result whose one error says how the worker ended; a new
 // worker takes over the remaining files.
-//
-// Test hook: when the environment variable TRELLAN_BATCH_TEST_CRASH_FILE
-// holds exactly the path of a file (as given to parse_files), the worker
-// that picks that file aborts, as a worker crash would.
 #pragma once
 
 #include <cstddef>
@@ -31,7 +27,9 @@
 
 #include "cli/batch_pool.h"
 #include "models/parse_options.h"
+#include "parsers/parse_with_expansion.h"
 #include "platform/json.h"
+#include "preprocess/conditional_compilation.h"
 
 namespace trellan::cli {
 
@@ -81,6 +79,13 @@ struct BatchOptions {
     models::ErrorRecoveryMode error_recovery = models::ErrorRecoveryMode::COLLECT_ALL;
     models::DialectType dialect = models::DialectType::IBM_ENTERPRISE;
     std::string encoding = "utf-8";
+    // COPY is expanded through these directories (none: not expanded), with
+    // the settings of the parse subcommand's road.
+    std::vector<std::string> copybook_paths;
+    parsers::ExpansionParseSettings expansion;
+    // --define: the program text goes through conditional compilation first;
+    // its warnings join the file's warnings.
+    std::optional<preprocess::SymbolTable> symbols;
     bool enable_profiling = false;
     std::int64_t top_n = 20;
     // Directory for one profile dump per file (created when missing).
@@ -90,6 +95,12 @@ struct BatchOptions {
     std::optional<int> ast_indent;
     int ast_depth = 0;
 };
+
+// Called in the worker with each file's path before the file is read. Only
+// tests install one (to make a worker die as a crashing one would); the
+// program has none.
+using WorkerFileHook = void (*)(const std::string& path);
+void set_worker_file_hook(WorkerFileHook hook);
 
 // The suffix of a profile dump file.
 inline constexpr const char* kProfileDumpSuffix = ".prof";

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/batch_glob.h"
+#include "cli/copybook_parse.h"
 #include "cli/options.h"
 #include "cli/profiled_parse.h"
 #include "cli/output.h"
@@ -125,7 +126,9 @@ void build_batch_parser(SubparserGroup& subparsers) {
         .type(ArgType::Int)
         .metavar("N")
         .help("Number of worker processes (default: CPU count)");
-    p.add_option({"--encoding"}).default_value(std::string("utf-8")).help("File encoding (default: utf-8)");
+    add_encoding_arg(p);
+    add_copybook_args(p);
+    add_define_args(p);
     add_compact_arg(p);
     add_dialect_arg(p);
     add_error_recovery_arg(p);
@@ -139,11 +142,18 @@ void build_batch_parser(SubparserGroup& subparsers) {
 int cmd_batch(const Args& args) {
     const std::vector<std::string> files = collect_batch_inputs(args.list("files"), args.list("glob"));
     if (files.empty()) fail("No input files specified. Provide file arguments or use --glob.");
+    note_input_files(files);
+    if (const std::optional<std::string> out = args.text("output")) refuse_input_as_output(*out);
 
     BatchOptions options;
     options.dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     options.error_recovery = get_error_recovery(args);
     options.encoding = args.text("encoding").value_or("utf-8");
+    // Each worker expands COPY as the parse subcommand does.
+    options.symbols = parse_defines(args.list("define"));
+    options.copybook_paths = copybook_directories(args);
+    warn_missing_copybook_directories(options.copybook_paths);
+    options.expansion = copybook_expansion_settings(args, options.symbols);
 
     const ProfileSettings profile = ProfileSettings::from_args(args);
     options.enable_profiling = profile.enabled;
@@ -157,7 +167,7 @@ int cmd_batch(const Args& args) {
                  " file");
     }
     options.workers = args.integer("workers");
-    if (options.workers && *options.workers < 1) fail("--workers must be at least 1");
+    if (options.workers && *options.workers < 1) fail_usage("--workers must be at least 1");
 
     const bool compact = args.flag("compact");
     if (!compact) {

@@ -1,7 +1,6 @@
 #include "cli/batch_pool.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "cli/source_reader.h"
 #include "platform/text.h"
 
 namespace trellan::cli {
@@ -160,105 +160,6 @@ struct Worker {
     std::string buf;
 };
 
-// ---------------------------------------------------------------------------
-// Reading
-
-std::string normalise_encoding_name(std::string_view name) {
-    std::string n = platform::lower(platform::strip(name));
-    for (char& c : n)
-        if (c == '_' || c == ' ') c = '-';
-    return n;
-}
-
-bool is_utf8_name(const std::string& n) { return n == "utf-8" || n == "utf8" || n == "u8" || n == "utf"; }
-
-// The name glibc's iconv knows for a few spellings it does not.
-std::string iconv_name(const std::string& n) {
-    static const std::unordered_map<std::string, std::string> aliases = {
-        {"latin-1", "ISO-8859-1"}, {"latin1", "ISO-8859-1"}, {"l1", "ISO-8859-1"},
-        {"iso8859-1", "ISO-8859-1"}, {"cp037", "IBM037"},    {"ibm-037", "IBM037"},
-        {"ascii", "ASCII"},        {"us-ascii", "ASCII"},   {"cp1252", "CP1252"},
-        {"windows-1252", "CP1252"},
-    };
-    auto it = aliases.find(n);
-    return it != aliases.end() ? it->second : n;
-}
-
-// Every line end (CR LF, lone CR) as LF.
-std::string universal_newlines(std::string text) {
-    if (text.find('\r') == std::string::npos) return text;
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
-            out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
-bool decode_with_iconv(const std::string& bytes, const std::string& enc, std::string& out, bool& known) {
-    iconv_t cd = ::iconv_open("UTF-8", iconv_name(enc).c_str());
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
-        known = false;
-        return false;
-    }
-    known = true;
-    out.clear();
-    std::string in = bytes;
-    char* inp = in.data();
-    std::size_t inleft = in.size();
-    std::string chunk(std::max<std::size_t>(4096, in.size() * 4 + 16), '\0');
-    bool ok = true;
-    while (inleft > 0) {
-        char* outp = chunk.data();
-        std::size_t outleft = chunk.size();
-        std::size_t r = ::iconv(cd, &inp, &inleft, &outp, &outleft);
-        out.append(chunk.data(), chunk.size() - outleft);
-        if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-            ok = false;
-            break;
-        }
-    }
-    ::iconv_close(cd);
-    return ok;
-}
-
-// The whole file as bytes; on failure the system's reason, as
-// "[Errno 2] No such file or directory: 'path'".
-bool read_bytes(const std::string& path, std::string& bytes, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = os_error_text(errno, path);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        error = os_error_text(EISDIR, path);
-        return false;
-    }
-    bytes.clear();
-    if (st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = os_error_text(errno, path);
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
 }  // namespace
 
 std::string indent_nested(std::string_view text, int indent, int depth) {
@@ -281,26 +182,9 @@ std::string indent_nested(std::string_view text, int indent, int depth) {
 }
 
 bool read_text_file(const std::string& path, const std::string& encoding, std::string& text, std::string& error) {
-    const std::string enc = normalise_encoding_name(encoding);
     std::string bytes;
-    if (!read_bytes(path, bytes, error)) return false;
-    if (is_utf8_name(enc) || enc == "utf-8-sig") {
-        if (!platform::is_valid_utf8(bytes)) {
-            error = "Cannot read file (not valid UTF-8): " + path;
-            return false;
-        }
-        if (enc == "utf-8-sig" && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-        text = universal_newlines(std::move(bytes));
-        return true;
-    }
-    std::string decoded;
-    bool known = false;
-    if (!decode_with_iconv(bytes, enc, decoded, known)) {
-        error = known ? "Cannot read file (not valid " + encoding + "): " + path : "unknown encoding: " + encoding;
-        return false;
-    }
-    text = universal_newlines(std::move(decoded));
-    return true;
+    if (!read_source_bytes(path, bytes, error)) return false;
+    return decode_source(std::move(bytes), encoding, path, text, error);
 }
 
 WorkResults run_in_workers(std::size_t count, std::size_t workers,

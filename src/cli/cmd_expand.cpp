@@ -23,13 +23,14 @@ void build_expand_parser(SubparserGroup& subparsers) {
         .default_value(std::int64_t{100})
         .help("Maximum copybook nesting depth (default: 100)");
     add_define_args(p);
+    add_encoding_arg(p);
     add_output_arg(p);
     p.set_handler(cmd_expand);
 }
 
 int cmd_expand(const Args& args) {
     const std::string file = args.text("file").value_or("");
-    std::string text = read_source(file);
+    std::string text = read_source(args);
     const std::optional<preprocess::SymbolTable> symbols = parse_defines(args.list("define"));
     if (symbols) {
         std::vector<std::string> warnings;
@@ -38,11 +39,14 @@ int cmd_expand(const Args& args) {
     }
     preprocess::ExpansionOptions options;
     options.max_nesting_depth = args.integer("max_depth").value_or(100);
+    if (options.max_nesting_depth < 0)
+        fail_usage("--max-depth must be at least 0, not " + std::to_string(options.max_nesting_depth));
     options.process_conditionals = symbols.has_value();
     options.defined_symbols = symbols;
     warn_missing_copybook_directories(args.list("copybook_path"));
     const preprocess::CopybookExpansion expansion =
         preprocess::expand_copybooks(text, args.list("copybook_path"), options);
+    note_input_files(expansion.included_copybooks);
     platform::Json doc = platform::Json::object();
     doc["source_file"] = file;
     platform::Json body = expansion.to_dict();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -59,6 +60,7 @@ void build_gen_data_parser(SubparserGroup& subparsers) {
         .metavar("RATE")
         .help("Fraction of cells (0.0-1.0) to leave blank (default: 0.0)");
     add_compact_arg(p);
+    add_encoding_arg(p);
     add_output_arg(p);
     p.set_handler(cmd_gen_data);
 }
@@ -71,12 +73,9 @@ class RowWriter {
 public:
     explicit RowWriter(std::string path) : path_(std::move(path)) {
         if (!path_.empty()) {
-            file_ = std::fopen(path_.c_str(), "wb");
-            if (!file_) failed(errno);
+            file_ = std::make_unique<platform::AtomicFile>(path_);
+            if (int err = file_->open()) failed(err);
         }
-    }
-    ~RowWriter() {
-        if (file_) std::fclose(file_);
     }
     RowWriter(const RowWriter&) = delete;
     RowWriter& operator=(const RowWriter&) = delete;
@@ -88,9 +87,8 @@ public:
     void finish() {
         flush();
         if (file_) {
-            std::FILE* f = file_;
-            file_ = nullptr;
-            if (std::fclose(f) != 0) failed(errno);
+            const std::unique_ptr<platform::AtomicFile> file = std::move(file_);
+            if (int err = file->commit()) failed(err);
         }
     }
 
@@ -101,19 +99,17 @@ private:
         if (buffer_.empty()) return;
         if (!file_) {
             write_stdout(buffer_);
-        } else if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
-            failed(errno);
+        } else if (int err = file_->write(buffer_)) {
+            failed(err);
         }
         buffer_.clear();
     }
     [[noreturn]] void failed(int err) {
-        if (err == 0) err = EIO;
-        fail("Cannot write output file: [Errno " + std::to_string(err) + "] " + std::strerror(err) + ": '" + path_ +
-             "'");
+        fail("Cannot write output file: " + os_error_text(err, path_));
     }
 
     std::string path_;
-    std::FILE* file_ = nullptr;
+    std::unique_ptr<platform::AtomicFile> file_;
     std::string buffer_;
 };
 
@@ -144,9 +140,10 @@ int list_records(const Args& args, const std::string& file, const std::string& s
 
 int cmd_gen_data(const Args& args) {
     const std::string file = args.text("file").value_or("");
-    const std::string source = read_source(file);
-    if (args.flag("list_records")) return list_records(args, file, source);
+    const std::string source = read_source(args);
 
+    // Checked first, so that a value out of range is refused with
+    // --list-records too.
     std::optional<gd::DataGeneratorOptions> options;
     try {
         options.emplace(gd::DataGeneratorOptionValues{
@@ -164,8 +161,9 @@ int cmd_gen_data(const Args& args) {
             .semantic_hints = !args.flag("no_semantic"),
         });
     } catch (const platform::ValueError& e) {
-        fail(e.what());
+        fail_usage(e.what());
     }
+    if (args.flag("list_records")) return list_records(args, file, source);
 
     const gd::CopybookDataGenerator generator(std::move(*options));
     gd::CopybookRecords parsed;

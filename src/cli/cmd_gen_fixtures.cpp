@@ -9,6 +9,7 @@
 #include "cli/cmd_parse.h"
 #include "cli/options.h"
 #include "cli/output.h"
+#include "cli/source_reader.h"
 #include "fixtures/bundle.h"
 #include "fixtures/fixtures.h"
 #include "platform/errors.h"
@@ -16,6 +17,7 @@
 #include "platform/json_sink.h"
 #include "records/errors.h"
 #include "records/options.h"
+#include "records/record_bytes.h"
 
 namespace trellan::cli {
 
@@ -47,13 +49,20 @@ void build_gen_fixtures_parser(SubparserGroup& subparsers) {
               "reachable/satisfiable branch arm, merged where possible), all (branches + fixed "
               "empty-input/error-status/boundary-values families)");
     p.add_option({"--format"})
-        .choices({"json", "csv-dir"})
+        .choices({"json", "csv-dir", "files"})
         .default_value(std::string("json"))
-        .help("Output format: one JSON bundle, or one CSV per file boundary under --output DIR (default: json)");
+        .help("Output format: one JSON bundle, one CSV per file boundary under --output DIR, or the files a run "
+              "reads (input files, loaders, stdin.txt, manifest.json) under --output DIR (default: json)");
+    p.add_option({"--code-page"})
+        .metavar("NAME")
+        .default_value(std::string("ascii"))
+        .help("Code page of the bytes --format files writes: ascii (as cobc reads them, default) or cp037 "
+              "(EBCDIC, for the mainframe)");
     p.add_flag({"--list-boundaries"})
         .help("List every boundary (category/key/paragraph/line/direction) and exit");
     p.add_flag({"--strict"}).help("Exit 2 if the bundle has any unresolved boundary/argument");
     add_compact_arg(p);
+    add_encoding_arg(p);
     add_output_arg(p);
     p.set_handler(cmd_gen_fixtures);
 }
@@ -68,23 +77,28 @@ using fixtures::ProgramFixtureGenerator;
 // file or copybook, a parse without a program, a record past the layout's
 // cap) ends the command. A program that parsed with errors is analysed as
 // parsed, after one warning line.
-ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const std::string& file,
+ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const Args& args, const std::string& file,
                              const std::vector<std::string>& copybook_paths,
                              const std::vector<std::string>& callee_paths) {
+    if (const std::optional<std::string> what = not_a_file(file)) fail(file + ": " + *what);
+    // Under the default UTF-8 the generator reads the file itself, and a
+    // stray byte becomes U+FFFD; a named encoding decodes it here.
+    std::optional<std::string> text;
+    if (args.text("encoding").value_or("utf-8") != "utf-8") text = read_source(args);
     std::optional<ProgramAnalysis> loaded;
     try {
-        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths));
+        loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths, std::move(text)));
     } catch (const records::LayoutError& e) {
         fail(e.what());
     }
-    if (const std::size_t n = loaded->index.parse_errors.size(); n != 0) warn_parsed_with_errors(file, n);
+    if (!loaded->index.parse_errors.empty()) warn_parsed_with_errors(file, loaded->index.parse_errors);
     return std::move(*loaded);
 }
 
 int list_boundaries(const Args& args, const std::string& file, const std::vector<std::string>& copybook_paths,
                     const std::vector<std::string>& callee_paths) {
     const ProgramFixtureGenerator generator;
-    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths);
     platform::Json boundaries = platform::Json::array();
     for (const auto& boundary : loaded.report.boundaries) {
         platform::Json entry = platform::Json::object();
@@ -107,10 +121,17 @@ int list_boundaries(const Args& args, const std::string& file, const std::vector
 
 int cmd_gen_fixtures(const Args& args) {
     const std::string file = args.text("file").value_or("");
+    const std::string format = args.text("format").value_or("json");
+    const std::string code_page_name = args.text("code_page").value_or("ascii");
+    const std::optional<records::CodePage> code_page = records::code_page_named(code_page_name);
+    if (!code_page) {
+        std::string known;
+        for (std::string_view name : records::kCodePageNames) known += (known.empty() ? "" : ", ") + std::string(name);
+        fail("unknown code page '" + code_page_name + "' (known: " + known + ")");
+    }
+    const std::optional<std::string> output = args.text("output");
     const std::vector<std::string> copybook_paths = args.list("copybook_path");
     const std::vector<std::string> callee_paths = args.list("callee_path");
-    if (args.flag("list_boundaries")) return list_boundaries(args, file, copybook_paths, callee_paths);
-
     std::optional<records::DataGeneratorOptions> options;
     try {
         options.emplace(records::DataGeneratorOptionValues{
@@ -118,13 +139,14 @@ int cmd_gen_fixtures(const Args& args) {
             .max_occurs = args.integer("max_occurs"),
         });
     } catch (const platform::ValueError& e) {
-        fail(e.what());
+        fail_usage(e.what());
     }
+    if (args.flag("list_boundaries")) return list_boundaries(args, file, copybook_paths, callee_paths);
     const ProgramFixtureGenerator generator(std::move(*options));
 
     // What generate_with_scenarios_from_file does, in two steps so that the
     // parse's errors can be told.
-    ProgramAnalysis loaded = load_program(generator, file, copybook_paths, callee_paths);
+    ProgramAnalysis loaded = load_program(generator, args, file, copybook_paths, callee_paths);
     std::optional<FixtureBundle> generated;
     try {
         generated.emplace(generator.generate_with_scenarios(loaded.program(), loaded.index, loaded.report,
@@ -143,11 +165,11 @@ int cmd_gen_fixtures(const Args& args) {
         return 2;
     }
 
-    const std::optional<std::string> output = args.text("output");
-    if (args.text("format").value_or("json") == "csv-dir") {
-        if (!output || output->empty()) fail("--format csv-dir requires --output DIR");
+    if (format == "csv-dir" || format == "files") {
+        if (!output || output->empty()) fail("--format " + format + " requires --output DIR");
         try {
-            bundle.write_csv_dir(*output);
+            if (format == "files") bundle.write_files(*output, file, *code_page);
+            else bundle.write_csv_dir(*output, file);
         } catch (const platform::IOError& e) {
             fail(std::string("Cannot write output directory: ") + e.what());
         }

@@ -23,21 +23,19 @@ namespace {
 
 using platform::Json;
 
-// The facade's parse of one text, with or without copybook expansion.
+// The facade's parse of one text, with or without copybook expansion; the
+// copybooks it read are inputs no output may replace.
 parsers::ParseResult parse_text(const std::string& source, const std::string& file, const Args& args,
                                 const std::optional<preprocess::SymbolTable>& symbols) {
     parsers::ParserOptions options = parse_settings(args);
     options.filename = file;
     const std::vector<std::string> directories = copybook_directories(args);
-    if (directories.empty()) return parsers::parse_cobol(source, options);
-    warn_missing_copybook_directories(directories);
-    return parsers::parse_with_expansion(
-        source, file, directories, copybook_expansion_settings(args, symbols),
-        [&](std::string expanded, const std::string& filename, const preprocess::LineMap* lines) {
-            options.filename = filename;
-            options.line_map = lines;
-            return parsers::parse_cobol(expanded, options);
-        });
+    if (!directories.empty()) warn_missing_copybook_directories(directories);
+    std::vector<std::string> copybooks;
+    parsers::ParseResult result =
+        parse_program_text(source, options, directories, copybook_expansion_settings(args, symbols), &copybooks);
+    note_input_files(copybooks);
+    return result;
 }
 
 std::string count_text(std::size_t n) { return std::to_string(n); }
@@ -91,7 +89,7 @@ parsers::ParserOptions parse_settings(const Args& args) {
 
 ParseRun do_parse(const Args& args) {
     const std::string file = args.text("file").value_or("");
-    std::string source = read_source(file);
+    std::string source = read_source(args);
     const std::optional<preprocess::SymbolTable> symbols = parse_defines(args.list("define"));
     if (symbols) {
         std::vector<std::string> warnings;
@@ -123,18 +121,20 @@ ParseRun parse_or_fail(const Args& args) {
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
     if (!run.result.ast) fail_without_tree(file, run);
-    if (n_errors != 0) warn_parsed_with_errors(file, n_errors);
+    if (n_errors != 0) warn_parsed_with_errors(file, run.result.errors);
     return run;
 }
 
-void warn_parsed_with_errors(const std::string& file, std::size_t n_errors) {
-    write_stderr_line("warning: " + file + " parsed with " + count_text(n_errors) +
-                      " error(s); analysis may be incomplete");
+void warn_parsed_with_errors(const std::string& file, const std::vector<models::ParseError>& errors) {
+    std::string line = "warning: " + file + " parsed with " + count_text(errors.size()) +
+                       " error(s); analysis may be incomplete";
+    if (!errors.empty()) line += " (first: " + parsers::error_text(errors.front()) + ")";
+    write_stderr_line(line);
 }
 
 parsers::ParseResult parse_without_copybook_expansion(const Args& args) {
     const std::string file = args.text("file").value_or("");
-    std::string source = read_source(file);
+    std::string source = read_source(args);
     if (const std::optional<preprocess::SymbolTable> symbols = parse_defines(args.list("define"))) {
         std::vector<std::string> dropped;
         source = preprocess::preprocess_conditional_compilation(source, *symbols, &dropped);
@@ -158,6 +158,45 @@ std::string parse_error_text(const parsers::ParseResult& result, std::size_t ind
 }
 
 namespace {
+
+// The names --find-type matches: the node types of the tree's nodes and the
+// names of their classes (every statement class, every node class).
+const std::vector<std::string_view>& node_type_names() {
+    static const std::vector<std::string_view> names = {
+    "AddStatement", "AllocateStatement", "AlterStatement", "ArithmeticExpression", "CallStatement",
+    "CancelStatement", "CobolDataItem", "CobolDivision", "CobolExpression", "CobolFileDescription",
+    "CobolParagraph", "CobolProgram", "CobolSection", "CobolStatement", "CommitStatement", "ComputeStatement",
+    "ConditionNameItem", "ConditionalExpression", "ContinueStatement", "CopyStatement", "DataItem",
+    "DeclareCursorStatement", "DeclareTableStatement", "DisplayStatement", "DivideStatement", "Division",
+    "DynamicSQLStatement", "EXEC_CICS", "EXEC_IMS", "EjectStatement", "EntryStatement", "EvaluateStatement",
+    "ExecSQLStatement", "ExitStatement", "Expression", "FetchStatement", "FileDescription", "FreeStatement",
+    "FunctionCall", "GenerateStatement", "GoStatement", "GobackStatement", "IOAcceptStatement",
+    "IOCloseStatement", "IODeleteStatement", "IOOpenStatement", "IOReadStatement", "IORewriteStatement",
+    "IOStartStatement", "IOUnlockStatement", "IOWriteStatement", "IfStatement", "InitializeStatement",
+    "InspectStatement", "InvokeStatement", "LogicalExpression", "MergeStatement", "MoveStatement",
+    "MultiplyStatement", "OccursClause", "Paragraph", "PerformStatement", "PictureClause", "Program",
+    "ReleaseStatement", "RenamesItem", "ReturnStatement", "RollbackStatement", "SearchStatement", "Section",
+    "SelectStatement", "SetStatement", "SortStatement", "Statement", "StopStatement", "StringStatement",
+    "SubtractStatement", "TransactionControlStatement", "UnstringStatement", "UseStatement", "WhenClause",
+    "XmlJsonStatement"
+    };
+    return names;
+}
+
+// A name that matches no node and is no node type at all is most likely a
+// typing error: one warning line with the names there are.
+void warn_unknown_node_type(const std::string& name) {
+    for (std::string_view known : node_type_names())
+        if (known == name) return;
+    std::string line = "warning: unknown node type '" + name + "' for --find-type; known types:";
+    bool first = true;
+    for (std::string_view known : node_type_names()) {
+        line += first ? " " : ", ";
+        line += known;
+        first = false;
+    }
+    write_stderr_line(line);
+}
 
 void write_identification(platform::JsonSink& out, const Args& args) {
     out.member("source_file", args.text("file").value_or(""));
@@ -184,7 +223,9 @@ void write_parse_document(platform::JsonSink& out, const Args& args, const Parse
         out.member("node_type", find_type);
         out.key("matches");
         out.begin_array();
-        for (const models::ASTNode* node : *program.find_all_by_type(find_type)) node->write_dict(out);
+        const models::NodeListPtr matches = program.find_all_by_type(find_type);
+        if (matches->empty()) warn_unknown_node_type(find_type);
+        for (const models::ASTNode* node : *matches) node->write_dict(out);
         out.end_array();
         if (run.profile) out.member("profiling", run.profile->to_dict());
         out.end_object();

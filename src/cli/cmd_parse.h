@@ -49,7 +49,7 @@ ParseRun do_parse(const Args& args);
 ParseRun parse_or_fail(const Args& args);
 
 // The warning line of a parse that kept a tree but had errors.
-void warn_parsed_with_errors(const std::string& file, std::size_t n_errors);
+void warn_parsed_with_errors(const std::string& file, const std::vector<models::ParseError>& errors);
 
 // A second parse of the `file` argument that never expands COPY statements
 // (each is blanked, as without --copybook-path, whatever directories are

@@ -18,12 +18,13 @@ void build_preprocess_parser(SubparserGroup& subparsers) {
     p.add_positional("file").help("Path to the COBOL source file");
     add_free_form_arg(p);
     add_define_args(p);
+    add_encoding_arg(p);
     p.add_flag({"--strip-directives"}).help("Strip PROCESS/CBL compiler directives before normalizing");
     p.set_handler(cmd_preprocess);
 }
 
 int cmd_preprocess(const Args& args) {
-    std::string text = read_source(args.text("file").value_or(""));
+    std::string text = read_source(args);
     if (args.flag("strip_directives")) text = preprocess::strip_compiler_directives(text);
     if (auto symbols = parse_defines(args.list("define"))) {
         std::vector<std::string> warnings;

@@ -81,13 +81,14 @@ void build_tokenize_parser(SubparserGroup& subparsers) {
     add_compact_arg(p);
     add_free_form_arg(p);
     add_dialect_arg(p);
+    add_encoding_arg(p);
     add_output_arg(p);
     p.set_handler(cmd_tokenize);
 }
 
 int cmd_tokenize(const Args& args) {
     const std::string file = args.text("file").value_or("");
-    const std::string source = read_source(file);
+    const std::string source = read_source(args);
     const models::DialectType dialect = dialect_of(args.text("dialect").value_or("ibm-enterprise"));
     // Lexical errors and warnings are not part of this document.
     lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"));

@@ -23,4 +23,20 @@ parsers::ExpansionParseSettings copybook_expansion_settings(
     return s;
 }
 
+parsers::ParseResult parse_program_text(const std::string& source, parsers::ParserOptions options,
+                                        const std::vector<std::string>& directories,
+                                        parsers::ExpansionParseSettings settings,
+                                        std::vector<std::string>* copybooks) {
+    if (directories.empty()) return parsers::parse_cobol(source, options);
+    settings.included_copybooks = copybooks;
+    const std::string file = options.filename;
+    return parsers::parse_with_expansion(
+        source, file, directories, settings,
+        [&](std::string expanded, const std::string& filename, const preprocess::LineMap* lines) {
+            options.filename = filename;
+            options.line_map = lines;
+            return parsers::parse_cobol(expanded, options);
+        });
+}
+
 }  // namespace trellan::cli

@@ -31,4 +31,12 @@ void warn_missing_copybook_directories(const std::vector<std::string>& directori
 parsers::ExpansionParseSettings copybook_expansion_settings(
     const Args& args, const std::optional<preprocess::SymbolTable>& symbols);
 
+// Parses one program text (options.filename names its file): through
+// copybook expansion with `settings` when `directories` are given, as it
+// stands otherwise. The paths of the copybooks read go to `copybooks`.
+parsers::ParseResult parse_program_text(const std::string& source, parsers::ParserOptions options,
+                                        const std::vector<std::string>& directories,
+                                        parsers::ExpansionParseSettings settings,
+                                        std::vector<std::string>* copybooks = nullptr);
+
 }  // namespace trellan::cli

@@ -40,6 +40,12 @@ void add_output_arg(ArgumentParser& p) {
     p.add_option({"--output", "-o"}).metavar("FILE").help("Write output to FILE instead of stdout");
 }
 
+void add_encoding_arg(ArgumentParser& p) {
+    p.add_option({"--encoding"})
+        .default_value(std::string("utf-8"))
+        .help("File encoding (default: utf-8)");
+}
+
 void add_profiling_args(ArgumentParser& p) {
     p.add_flag({"--profile"}).help("Profile the parse and include timing/memory metrics in output");
     p.add_option({"--profile-top-n"})
@@ -59,6 +65,7 @@ void add_common_args(ArgumentParser& p) {
     add_error_recovery_arg(p);
     add_copybook_args(p);
     add_define_args(p);
+    add_encoding_arg(p);
     add_output_arg(p);
 }
 

@@ -16,10 +16,11 @@ void add_error_recovery_arg(ArgumentParser& p);  // --error-recovery {fail-fast,
 void add_copybook_args(ArgumentParser& p);       // --copybook-path DIR (repeatable)
 void add_define_args(ArgumentParser& p);         // --define SYMBOL[=VALUE] (repeatable)
 void add_output_arg(ArgumentParser& p);          // --output FILE, -o FILE
+void add_encoding_arg(ArgumentParser& p);        // --encoding NAME (default utf-8)
 void add_profiling_args(ArgumentParser& p);      // --profile, --profile-top-n N, --profile-output PATH
 
 // The common option set: compact, free-form, dialect, error-recovery,
-// copybook-path, define, output, in this order.
+// copybook-path, define, encoding, output, in this order.
 void add_common_args(ArgumentParser& p);
 
 // Registers an analysis subcommand: the positional source file, the common

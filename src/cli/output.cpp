@@ -1,8 +1,5 @@
 #include "cli/output.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,33 +35,43 @@ std::vector<std::unique_ptr<detail::Released>>& released_objects() {
     return *objects;
 }
 
-// Writes all of `text` to the descriptor; returns 0 or the errno of the failure.
-int write_all(int fd, std::string_view text) {
-    const char* p = text.data();
-    std::size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return 0;
+[[noreturn]] void fail_output(int err, const std::string& path) {
+    fail("Cannot write output file: " + os_error_text(err, path));
+}
+
+std::vector<std::string>& input_files() {
+    static auto* files = new std::vector<std::string>();
+    return *files;
 }
 
 void write_file_or_fail(const std::string& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) fail("Cannot write output file: " + os_error_text(errno, path));
-    int err = write_all(fd, text);
-    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-    if (err != 0) fail("Cannot write output file: " + os_error_text(err, path));
+    refuse_input_as_output(path);
+    platform::AtomicFile file(path);
+    int err = file.open();
+    if (!err) err = file.write(text);
+    if (!err) err = file.commit();
+    if (err) fail_output(err, path);
 }
 
 }  // namespace
 
 void fail(const std::string& message) { throw CommandFailure(message); }
+
+void fail_usage(const std::string& message) { throw UsageFailure(message); }
+
+void note_input_file(const std::string& path) {
+    if (!path.empty()) input_files().push_back(path);
+}
+
+void note_input_files(const std::vector<std::string>& paths) {
+    for (const std::string& p : paths) note_input_file(p);
+}
+
+void refuse_input_as_output(const std::string& path, const std::string& option) {
+    if (path.empty()) return;
+    for (const std::string& input : input_files())
+        if (platform::same_file(input, path)) fail_usage(option + " is the input file " + path);
+}
 
 namespace detail {
 
@@ -131,20 +138,16 @@ DocumentOutput::DocumentOutput(const std::optional<std::string>& output_path) {
     pending_.reserve(kGatheredBytes + 1);
     if (!output_path || output_path->empty()) return;
     path_ = *output_path;
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd_ < 0) fail("Cannot write output file: " + os_error_text(errno, path_));
+    refuse_input_as_output(path_);
+    file_ = std::make_unique<platform::AtomicFile>(path_);
+    if (int err = file_->open()) fail_output(err, path_);
 }
 
-DocumentOutput::~DocumentOutput() {
-    if (fd_ >= 0) ::close(fd_);
-}
+DocumentOutput::~DocumentOutput() = default;
 
 void DocumentOutput::put(std::string_view text) {
-    if (fd_ < 0) {
-        write_stdout(text);
-    } else if (error_ == 0) {
-        error_ = write_all(fd_, text);
-    }
+    if (file_) file_->write(text);
+    else write_stdout(text);
 }
 
 void DocumentOutput::flush() {
@@ -165,12 +168,9 @@ void DocumentOutput::write(std::string_view piece) {
 void DocumentOutput::finish() {
     pending_ += '\n';
     flush();
-    if (fd_ < 0) return;
-    const int fd = fd_;
-    fd_ = -1;
-    int err = error_;
-    if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-    if (err != 0) fail("Cannot write output file: " + os_error_text(err, path_));
+    if (!file_) return;
+    const std::unique_ptr<platform::AtomicFile> file = std::move(file_);
+    if (int err = file->commit()) fail_output(err, path_);
 }
 
 void text_out(std::string_view text, const std::optional<std::string>& output_path) {

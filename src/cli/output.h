@@ -10,9 +10,11 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "cli/args/arg_parser.h"
 #include "models/source_location.h"
+#include "platform/files.h"
 #include "platform/json.h"
 
 namespace trellan::cli {
@@ -24,8 +26,26 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A command line that asks for something it cannot have (an invalid value,
+// an output that is one of its inputs): "error: " and the message, status 2.
+class UsageFailure : public CommandFailure {
+public:
+    using CommandFailure::CommandFailure;
+};
+
 // Ends the command with "error: " and `message` (by throwing CommandFailure).
 [[noreturn]] void fail(const std::string& message);
+// The same with status 2 (by throwing UsageFailure).
+[[noreturn]] void fail_usage(const std::string& message);
+
+// Files the command reads (its source, the copybooks it took in). An output
+// file that is one of them is refused before it is written, so that no
+// input is ever replaced by a result.
+void note_input_file(const std::string& path);
+void note_input_files(const std::vector<std::string>& paths);
+// Fails with "--output is the input file PATH" (status 2) when `path` names
+// one of the noted inputs; `option` is the option that named the output.
+void refuse_input_as_output(const std::string& path, const std::string& option = "--output");
 
 // Text written to standard output. A failed write is remembered and reported
 // when the run ends (see finish_stdout).
@@ -66,8 +86,8 @@ void json_out(const platform::Json& data, bool compact,
 void write_document(std::string text, const std::optional<std::string>& output_path);
 
 // A document written piece by piece, to the same place and with the same
-// failures as write_document: the file `output_path` (opened, and created or
-// emptied, at construction) when it is a non-empty text, otherwise standard
+// failures as write_document: the file `output_path` (its temporary created
+// at construction, put in its place by finish()) when it is a non-empty text, otherwise standard
 // output. Small pieces are gathered; a large one is written as it stands,
 // without a copy. finish() adds the line end and closes the file; a failed
 // write of the file ends the command there.
@@ -86,8 +106,7 @@ private:
     void put(std::string_view text);
 
     std::string path_;
-    int fd_ = -1;  // the file; -1 for standard output
-    int error_ = 0;
+    std::unique_ptr<platform::AtomicFile> file_;  // none for standard output
     std::string pending_;
 };
 

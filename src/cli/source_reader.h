@@ -12,11 +12,38 @@
 
 namespace trellan::cli {
 
-// Reads the whole file as UTF-8 text, every line end (LF, CR LF, lone CR)
-// turned into LF; a byte-order mark stays as U+FEFF. Fails (CommandFailure)
-// with "File not found: <path>", "Cannot read file (not valid UTF-8): <path>"
-// or "Cannot read file: <system error>".
-std::string read_source(const std::string& filepath);
+// Reads the whole file and decodes it from `encoding` (utf-8 unless named:
+// latin-1, cp1252, cp037, cp1047, utf-16 and whatever else iconv knows) into
+// UTF-8 text, every line end (LF, CR LF, lone CR) turned into LF; a
+// byte-order mark stays as U+FEFF. Fails (CommandFailure) with "File not
+// found: <path>", "<path>: is a directory" (or a FIFO, a device, a socket),
+// the UTF-8 error of decode_source, or "Cannot read file: <system error>";
+// an encoding iconv does not know is a usage error (status 2).
+std::string read_source(const std::string& filepath, const std::string& encoding = "utf-8");
+// The same for the `file` argument and the --encoding option of `args`.
+std::string read_source(const Args& args);
+
+// What a path that exists but is no regular file is: "is a directory", "is
+// a FIFO", "is a character device", "is a block device", "is a socket";
+// none for a regular file or a path that does not exist. Reading such a
+// source either fails or waits for a writer that never comes.
+std::optional<std::string> not_a_file(const std::string& path);
+
+// Reads every byte of the file; false with `error` set to the system's
+// reason ("[Errno 2] No such file or directory: 'path'") or to
+// "<path>: is a directory" and the like (see not_a_file).
+bool read_source_bytes(const std::string& path, std::string& bytes, std::string& error);
+
+// Decodes the bytes of `path` from `encoding` into UTF-8 with LF line ends.
+// False with `error` set when the bytes are not text of that encoding: for
+// UTF-8 "Cannot read file (not valid UTF-8): <path>: byte 0xE9 at line 3,
+// byte offset 57; ..." with the hint to name the encoding; or when the
+// encoding is unknown ("unknown encoding: <name>").
+bool decode_source(std::string bytes, const std::string& encoding, const std::string& path, std::string& text,
+                   std::string& error);
+
+// Whether iconv (or the UTF-8 reader) knows the encoding name.
+bool known_encoding(const std::string& encoding);
 
 // The --define words as symbols: NAME=VALUE (split at the first "=", both
 // sides stripped) or a bare NAME with the value "TRUE". A later word for the

@@ -92,6 +92,7 @@ bool is_division_kind(TokenType t) {
 CobolLexer::Pos CobolLexer::open_exec_block(std::string_view text, Pos after_exec, std::int64_t line_num,
                                             std::vector<Token>& out) {
     const std::size_t k = first_non_blank(text, after_exec.b);
+    if (k >= text.size()) exec_at_line_end_ = true;
     if (k >= text.size() || !platform::ascii_alpha(text[k])) return after_exec;
     const SourceLocation exec_location = out.back().location;
     const Pos word = read_word(text, {k, after_exec.col + static_cast<std::int64_t>(k - after_exec.b)}, line_num, out);
@@ -109,6 +110,24 @@ CobolLexer::Pos CobolLexer::open_exec_block(std::string_view text, Pos after_exe
     exec_.token_index = out.size() - 1;
     if (const auto end = exec_block_segment(text, word, line_num, out)) return *end;
     return {text.size(), word.col + chars_in(text.substr(word.b))};
+}
+
+bool CobolLexer::open_split_exec_block(std::string_view text, std::int64_t line_num, std::int64_t start_col,
+                                       std::vector<Token>& out) {
+    exec_at_line_end_ = false;
+    const std::size_t k = first_non_blank(text);
+    std::size_t e = k;
+    while (e < text.size() && word_byte(text[e])) ++e;
+    const std::string kind = platform::upper(text.substr(k, e - k));
+    if (kind != "SQL" && kind != "SQLIMS" && kind != "CICS" && kind != "DLI") return false;
+    // Only the line end may stand between EXEC and its kind word.
+    if (!out.empty() && out.back().type == TokenType::NEWLINE && out.size() >= 2 &&
+        out[out.size() - 2].type == TokenType::EXEC)
+        out.pop_back();
+    if (out.empty() || out.back().type != TokenType::EXEC) return false;
+    const Pos end = open_exec_block(text, {0, start_col}, line_num, out);
+    if (end.b < text.size()) scan_text(text.substr(end.b), line_num, end.col, out);
+    return true;
 }
 
 bool CobolLexer::exec_block_line(std::string_view text, std::int64_t line_num, std::int64_t start_col,

@@ -333,6 +333,7 @@ void CobolLexer::reset_run() {
     warnings_ = {};
     reset_open_literal();
     exec_ = ExecBlock{};
+    exec_at_line_end_ = false;
 }
 
 void CobolLexer::lex_line(std::size_t i) {
@@ -342,8 +343,11 @@ void CobolLexer::lex_line(std::size_t i) {
     if (free_form_) {
         std::string_view text = line;
         while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
-        if (!exec_.open || !exec_block_line(text, line_num, 1, false, code_column_ - 1, tokens_))
+        if (exec_at_line_end_ && skip_space(text) < text.size()) {
+            if (!open_split_exec_block(text, line_num, 1, tokens_)) scan_text(text, line_num, 1, tokens_);
+        } else if (!exec_.open || !exec_block_line(text, line_num, 1, false, code_column_ - 1, tokens_)) {
             scan_text(text, line_num, 1, tokens_);
+        }
         if (tokens_.size() == before) return;
     } else {
         handle_line(line, line_num, tokens_);
@@ -900,6 +904,7 @@ void CobolLexer::handle_line(std::string_view line, std::int64_t line_num, std::
     const std::string_view after = from_indicator.substr(ind.len);
     const std::string_view P = after.substr(0, byte_of(after, 65));
     if (exec_.open && exec_block_line(P, line_num, 8, ind.cp == '-', 0, out)) return;
+    if (exec_at_line_end_ && skip_space(P) < P.size() && open_split_exec_block(P, line_num, 8, out)) return;
     const std::size_t lead = skip_space(P);
     const bool starts_with_quote = lead < P.size() && P[lead] == '"';
 

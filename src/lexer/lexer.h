@@ -210,6 +210,12 @@ private:
     // opens, the end of END-EXEC when the block closes on this line, the
     // end of the text otherwise.
     Pos open_exec_block(std::string_view text, Pos after_exec, std::int64_t line_num, std::vector<Token>& out);
+    // After an EXEC that ended the last line: when this line's program text
+    // (from `start_col`) begins with SQL, SQLIMS, CICS or DLI, opens the
+    // block (the line end after EXEC goes) and scans the line; false when
+    // the line is the caller's to scan.
+    bool open_split_exec_block(std::string_view text, std::int64_t line_num, std::int64_t start_col,
+                               std::vector<Token>& out);
     // One more line of the open block (its program text from `start_col`;
     // `strip` leading blank columns that are no program text). False when
     // the line holds a division header, which ends the block before it:
@@ -244,6 +250,9 @@ private:
     std::vector<std::string> open_value_;
     std::optional<models::SourceLocation> open_location_;
     ExecBlock exec_;
+    // An EXEC word ended its line: the block may open with the kind word at
+    // the start of the next line that holds program text.
+    bool exec_at_line_end_ = false;
     std::int64_t code_column_ = 1;
 };
 

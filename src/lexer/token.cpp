@@ -16,6 +16,16 @@ constexpr std::array<std::string_view, kTokenKindCount + 1> kNames = {
 
 }  // namespace
 
+std::string literal_prefix(const Token& token) {
+    std::string prefix;
+    if (token.type != TokenType::STRING_LITERAL || !token.raw_value) return prefix;
+    for (const char c : *token.raw_value) {
+        if (c == '\'' || c == '"') break;
+        prefix.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+    }
+    return prefix;
+}
+
 std::string_view token_type_name(TokenType type) {
     const int v = static_cast<int>(type);
     if (v < 1 || v > kTokenKindCount) return {};

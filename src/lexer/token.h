@@ -314,6 +314,10 @@ struct Token {
     std::string repr() const;
 };
 
+// The prefix of a typed literal as the program reads it, upper case ("X",
+// "NX", "Z" ...); empty for a plain literal and for every other token.
+std::string literal_prefix(const Token& token);
+
 // "Error during lexical analysis."
 class LexerError : public models::ParseError {
 public:

@@ -486,6 +486,9 @@ bool PictureClause::_is_edited_pattern(std::string_view p) {
     const std::size_t n = p.size();
     char prev = 0;
     std::size_t i = 0;
+    // B and 0 insert characters into an alphanumeric item (XBX, X(2)0X);
+    // with A as the only other symbol, B leaves the picture alphabetic.
+    bool has_x = false, has_a = false, has_b = false, has_zero = false;
     while (i < n) {
         if (p[i] == '(') {
             std::size_t j = i + 1;
@@ -511,6 +514,16 @@ bool PictureClause::_is_edited_pattern(std::string_view p) {
                 break;
             case 'B':
                 if (prev == 'D') return true;
+                has_b = true;
+                break;
+            case 'X':
+                has_x = true;
+                break;
+            case 'A':
+                has_a = true;
+                break;
+            case '0':
+                has_zero = true;
                 break;
             default:
                 break;
@@ -518,7 +531,7 @@ bool PictureClause::_is_edited_pattern(std::string_view p) {
         prev = c;
         ++i;
     }
-    return false;
+    return has_zero ? has_x || has_a : has_b && has_x;
 }
 
 void PictureClause::_parse_edited_pattern(std::string_view p) {

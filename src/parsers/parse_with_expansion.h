@@ -35,6 +35,8 @@ struct ExpansionParseSettings {
     // free-form option).
     bool free_form = false;
     bool keep_missing_copybooks = false;
+    // Given, receives the paths of the copybooks the expansion read.
+    std::vector<std::string>* included_copybooks = nullptr;
 };
 
 // Puts one error per missing member, with the message of the resolver and
@@ -63,6 +65,7 @@ auto parse_with_expansion(std::string_view source_code, const std::string& filen
                           Parse&& parse) {
     std::vector<preprocess::MissingCopybook> missing;
     preprocess::CopybookExpansion expansion = expand_for_parse(source_code, copybook_paths, settings, &missing);
+    if (settings.included_copybooks) *settings.included_copybooks = expansion.included_copybooks;
     auto result = [&] {
         if constexpr (std::is_invocable_v<Parse, std::string, const std::string&, const preprocess::LineMap*>)
             return std::forward<Parse>(parse)(std::move(expansion.expanded_source), filename,

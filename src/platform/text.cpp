@@ -378,11 +378,37 @@ std::string_view rstrip(std::string_view s) {
 
 std::string_view strip(std::string_view s) { return rstrip(lstrip(s)); }
 
+std::size_t typed_literal_prefix_at(std::string_view text, std::size_t at) {
+    if (at > 0 && (ascii_alnum(text[at - 1]) || text[at - 1] == '-' || text[at - 1] == '_')) return 0;
+    std::size_t q = at;
+    while (q < text.size() && q - at < 2 && ascii_alpha(text[q])) ++q;
+    if (q == at || q >= text.size() || (text[q] != '"' && text[q] != '\'')) return 0;
+    const char a = ascii_upper(text[at]);
+    if (q - at == 2) return a == 'N' && ascii_upper(text[at + 1]) == 'X' ? 2 : 0;
+    return a == 'X' || a == 'N' || a == 'G' || a == 'Z' || a == 'U' || a == 'B' ? 1 : 0;
+}
+
+std::string typed_literal_prefix(std::string_view s) {
+    const std::string_view t = strip(s);
+    std::size_t q = 0;
+    while (q < t.size() && q < 2 && ascii_alpha(t[q])) ++q;
+    if (q == 0 || q + 2 > t.size() || (t[q] != '"' && t[q] != '\'') || t.back() != t[q]) return {};
+    std::string prefix(t.substr(0, q));
+    for (char& c : prefix) c = ascii_upper(c);
+    static constexpr std::string_view kPrefixes[] = {"X", "N", "NX", "G", "Z", "U", "B"};
+    for (const std::string_view known : kPrefixes)
+        if (prefix == known) return prefix;
+    return {};
+}
+
 std::string_view strip_literal_quotes(std::string_view s) {
     std::string_view t = strip(s);
     if (t.size() >= 2 && t.front() == t.back() && (t.front() == '"' || t.front() == '\'')) {
         return t.substr(1, t.size() - 2);
     }
+    if (t.size() >= 3 && (t[0] == 'N' || t[0] == 'n' || t[0] == 'G' || t[0] == 'g') && t[1] == t.back() &&
+        (t[1] == '"' || t[1] == '\''))
+        return t.substr(2, t.size() - 3);
     return t;
 }
 

@@ -69,11 +69,22 @@ std::vector<std::string_view> split_ws(std::string_view s);
 std::vector<std::string_view> split(std::string_view s, std::string_view sep);
 std::string join(const std::vector<std::string>& parts, std::string_view sep);
 
+// The prefix of a typed literal's text, upper case: "X" for X'4142', "NX"
+// for nx"0041", likewise N, G, Z, U and B; empty for a plain literal and for
+// any other text.
+std::string typed_literal_prefix(std::string_view s);
+// The length of the typed-literal prefix (X, N, NX, G, Z, U, B) that starts
+// at byte `at` of `text` right before its opening quote, 0 when none does (a
+// letter that ends a longer word is no prefix).
+std::size_t typed_literal_prefix_at(std::string_view text, std::size_t at);
 // A COBOL literal without its one enclosing pair of quotes: the text is
 // trimmed (strip), and when it is at least two characters long and begins and
 // ends with the same quote character (double quote or apostrophe), those two
-// go. Nothing inside is touched, so doubled quotes stay doubled; text that is
-// not so enclosed comes back trimmed. The result views `s`.
+// go. A national or DBCS literal (N'..', G'..') holds characters too: its
+// prefix goes with the quotes. Any other typed literal (X'4142', Z'AB' ...)
+// stands for bytes that are not its text: it comes back as written. Nothing
+// inside is touched, so doubled quotes stay doubled; text that is not so
+// enclosed comes back trimmed. The result views `s`.
 std::string_view strip_literal_quotes(std::string_view s);
 // `s` without every quote character (double quote or apostrophe) at its two
 // ends, however many and whether paired or not; white space stays. The result

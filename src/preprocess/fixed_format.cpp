@@ -193,6 +193,22 @@ std::size_t word_run_end(std::string_view s, std::size_t b) {
     return b;
 }
 
+// How a line's text ends in a number: 0 not at all, 1 in its digits, 2 in
+// the decimal point after them (a sign may lead it: "-999", "+1.").
+int number_ending(std::string_view s) {
+    std::size_t b = s.size();
+    int ending = 1;
+    if (b > 0 && (s[b - 1] == '.' || s[b - 1] == ',')) {
+        ending = 2;
+        --b;
+    }
+    const std::size_t digits_end = b;
+    while (b > 0 && platform::ascii_digit(s[b - 1])) --b;
+    if (b == digits_end) return 0;
+    if (b > 0 && (s[b - 1] == '+' || s[b - 1] == '-')) --b;
+    return b == 0 || s[b - 1] == ' ' || s[b - 1] == '(' ? ending : 0;
+}
+
 // One output line: `lead` blanks then `body` (a view into the caller's
 // lines), or the rewritten text `own`.
 struct OutLine {
@@ -355,6 +371,15 @@ private:
         const std::string_view prev_text = rstrip_blanks(prev);
         std::size_t e = f;
         if (!prev_text.empty() && ends_in_word(prev_text)) e = word_run_end(area, f);
+        // A number also goes on through its decimal point, whether the point
+        // ends the continued line or opens (or is all of) this one.
+        if (e == f && !prev_text.empty()) {
+            const int ending = number_ending(prev_text);
+            if (ending == 1 && (area[f] == '.' || area[f] == ','))
+                e = word_run_end(area, f + 1);
+            else if (ending == 2 && platform::ascii_digit(area[f]))
+                e = word_run_end(area, f);
+        }
         if (e == f) {
             code(i, area, 0, area_chars);
             return;

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -134,6 +135,7 @@ std::string PathResolver::resolve(const std::string& member_name, const std::opt
     subdirs.push_back(member_dir);
 
     std::optional<std::string> not_regular;
+    std::optional<std::string> link_loop;
     for (const std::string& dir : config_.directories) {
         if (dir.find('\0') != std::string::npos) continue;
         for (const std::string& sub : subdirs) {
@@ -146,7 +148,11 @@ std::string PathResolver::resolve(const std::string& member_name, const std::opt
                     if (!index.count(file)) continue;
                     const std::string path = join_path(where, file);
                     struct stat st {};
-                    if (::stat(path.c_str(), &st) != 0) continue;  // a dangling link
+                    if (::stat(path.c_str(), &st) != 0) {
+                        // A dangling link is no file; a loop of links is a fault to name.
+                        if (errno == ELOOP && !link_loop) link_loop = path;
+                        continue;
+                    }
                     if (!S_ISREG(st.st_mode)) {
                         if (!not_regular) not_regular = path;
                         continue;
@@ -170,6 +176,7 @@ std::string PathResolver::resolve(const std::string& member_name, const std::opt
         }
     }
     if (not_regular) throw CopybookPathRejectedError(member_name, *not_regular + " is not a regular file");
+    if (link_loop) throw CopybookPathRejectedError(member_name, *link_loop + " is a symbolic link loop");
     throw CopybookNotFoundError(member_name, has_library ? *library_qualifier : std::string(), config_.directories);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "profiling/alloc_tracer.h"
 
 namespace trellan::profiling {
@@ -148,12 +149,11 @@ void Recorder::dump(const std::string& path) const {
         put_f64(out, s.own_time_s);
         put_f64(out, s.cumul_time_s);
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) throw platform::IOError("Cannot write profile dump " + path + ": " + std::strerror(errno));
-    std::size_t written = std::fwrite(out.data(), 1, out.size(), f);
-    int close_rc = std::fclose(f);
-    if (written != out.size() || close_rc != 0)
-        throw platform::IOError("Cannot write profile dump " + path + ": " + std::strerror(errno));
+    platform::AtomicFile file(path);
+    int err = file.open();
+    if (!err) err = file.write(out);
+    if (!err) err = file.commit();
+    if (err) throw platform::IOError("Cannot write profile dump " + path + ": " + std::strerror(err));
 }
 
 // ---- context ------------------------------------------------------------------

@@ -65,6 +65,19 @@ std::ostream& operator<<(std::ostream& os, FieldCategory category);
 
 // --- field description -------------------------------------------------------------
 
+// Where one field occurrence lies in its 01 record and how its bytes are
+// signed: filled only by the writers that lay rows out as bytes
+// (place_fields), never by flattening.
+struct FieldStorage {
+    std::int64_t offset = 0;       // from the start of the 01 record
+    std::int64_t byte_length = 0;  // storage bytes, a separate sign included
+    bool sign_leading = false;     // SIGN LEADING (default: trailing)
+    bool sign_separate = false;    // SIGN ... SEPARATE
+    bool justified_right = false;  // JUSTIFIED RIGHT
+
+    bool operator==(const FieldStorage&) const = default;
+};
+
 // One generated CSV column: one occurrence of one elementary field of a
 // record. A plain record that checks nothing; after flattening only `column`
 // is ever changed. Built positionally or by designator; the last five fields
@@ -86,6 +99,7 @@ struct FieldSpec {
     std::vector<std::int64_t> subscripts{};     // occurrence numbers from 1, outermost table first
     std::optional<std::string> redefines{};     // REDEFINES target of the outermost redefining item
     bool is_filler = false;                     // the item itself is FILLER
+    std::optional<FieldStorage> storage{};      // none until placed
 
     bool operator==(const FieldSpec&) const = default;
 
@@ -96,7 +110,7 @@ struct FieldSpec {
     // {"name", "column", "qualified_name", "level", "picture", "usage",
     //  "category", "size", "integer_digits", "decimal_digits", "is_signed",
     //  "value_clause", "condition_values", "subscripts", "redefines"};
-    // no "path" and no "is_filler".
+    // no "path", no "is_filler" and no storage.
     platform::Json to_dict() const;
 };
 

@@ -439,6 +439,7 @@ void ProgramLayoutIndex::_collect_file_facts(const CobolProgram& ast) {
             facts.access_mode = select->access_mode;
             facts.record_key = select->record_key;
             facts.relative_key = select->relative_key;
+            facts.assign_to = select->assign_to;
             facts.is_optional = select->is_optional;
             facts.file_status_field = select->file_status;
             facts.alternate_keys.reserve(select->alternate_keys.size());
@@ -670,9 +671,10 @@ std::string no_tree_reason(const parsers::ParseResult& result, std::string_view 
 
 }  // namespace
 
-ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const FromFileOptions& options) {
-    if (!platform::is_regular_file(path)) throw ProgramLayoutError(path + ": no such file");
-    const std::string source = parsers::read_cobol_source(path);
+ProgramLayoutIndex ProgramLayoutIndex::from_file(const std::string& path, const FromFileOptions& options,
+                                                 const std::optional<std::string>& text) {
+    if (!text && !platform::is_regular_file(path)) throw ProgramLayoutError(path + ": no such file");
+    const std::string source = text ? *text : parsers::read_cobol_source(path);
     parsers::ParserOptions parser_options;
     parser_options.filename = path;
 

@@ -114,6 +114,7 @@ struct FileFacts {
     std::optional<std::string> recording_mode{};
     std::vector<std::string> record_names{};        // the file's records as written, in source order
     std::string record_type = "FD";                 // "FD" or "SD"
+    std::optional<std::string> assign_to{};         // the ASSIGN name or literal, as written
 
     bool operator==(const FileFacts&) const = default;
 };
@@ -189,8 +190,11 @@ public:
     // last two is nested. In non-strict mode a missing or circular copybook
     // makes the program be parsed without expansion, and the index's last
     // `unresolved` entry says so. Every other expansion failure (a rejected
-    // copybook path, nesting too deep) propagates unchanged.
-    static ProgramLayoutIndex from_file(const std::string& path, const FromFileOptions& options = {});
+    // copybook path, nesting too deep) propagates unchanged. `text`, when
+    // given, is the program's text already read and decoded by the caller:
+    // the file is not read then.
+    static ProgramLayoutIndex from_file(const std::string& path, const FromFileOptions& options = {},
+                                        const std::optional<std::string>& text = std::nullopt);
 
     // --- lookups --------------------------------------------------------------
 

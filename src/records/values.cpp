@@ -434,6 +434,11 @@ std::optional<std::string> ValueFactory::declared_cell(std::string_view value, c
         if (all) *bytes = repeated(*bytes, desc.size);
         return _fit_text(*bytes, desc);
     }
+    // Any other typed literal but a national or DBCS one (Z'AB' ends in a
+    // null byte, NX'..' is hexadecimal) declares no text.
+    if (const std::string prefix = platform::typed_literal_prefix(text);
+        !prefix.empty() && prefix != "N" && prefix != "G")
+        return std::nullopt;
     if (all) {
         const std::string_view literal = platform::strip_literal_quotes(text);
         if (number) return _fit_domain_value(repeated(literal, std::max<std::int64_t>(desc.integer_digits, 1)), desc);

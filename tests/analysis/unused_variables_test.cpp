@@ -182,8 +182,11 @@ TEST(ExtractIdentifiers, OperandTextsGiveTheirCandidateNames) {
         {"'ABC", {"ABC"}},
         {"'ABC WS-B 'C", {"C"}},
         {"\"ABC 'X' WS-D", {"ABC", "WS-D"}},
-        {"X'00'", {"X"}},
-        {"X\"0A\" WS-E", {"X", "WS-E"}},
+        // A typed literal's prefix is part of the literal, no name.
+        {"X'00'", {}},
+        {"X\"0A\" WS-E", {"WS-E"}},
+        {"NX'0041' WS-E", {"WS-E"}},
+        {"WS-X'00'", {"WS-X"}},
         {"WS-A IS NOT NUMERIC", {"WS-A"}},
         {"WS-A GREATER THAN OR EQUAL TO WS-B", {"WS-A", "WS-B"}},
         {"ZEROES", {}},

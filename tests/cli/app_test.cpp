@@ -121,6 +121,7 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
         "  --copybook-path DIR   Directory to search for copybooks (repeatable)\n"
         "  --define SYMBOL[=VALUE]\n"
         "                        Define a conditional compilation symbol (repeatable)\n"
+        "  --encoding ENCODING   File encoding (default: utf-8)\n"
         "  --output FILE, -o FILE\n"
         "                        Write output to FILE instead of stdout\n";
     EXPECT_EQ(top.parse({"complexity", "-h"}).out,
@@ -128,8 +129,8 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "                          [--dialect {ibm-enterprise}]\n"
               "                          [--error-recovery {fail-fast,collect-all}]\n"
               "                          [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
-              "                          [--output FILE] [--profile] [--profile-top-n N]\n"
-              "                          [--profile-output PATH]\n"
+              "                          [--encoding ENCODING] [--output FILE] [--profile]\n"
+              "                          [--profile-top-n N] [--profile-output PATH]\n"
               "                          file\n" +
                   common +
                   "  --profile             Profile the parse and include timing/memory metrics in\n"
@@ -144,7 +145,7 @@ TEST(OptionGroups, AnalysisSubcommandHelpPages) {
               "                           [--dialect {ibm-enterprise}]\n"
               "                           [--error-recovery {fail-fast,collect-all}]\n"
               "                           [--copybook-path DIR] [--define SYMBOL[=VALUE]]\n"
-              "                           [--output FILE]\n"
+              "                           [--encoding ENCODING] [--output FILE]\n"
               "                           file\n" +
                   common);
 
@@ -184,12 +185,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Defines,
     ::testing::Values(DefineCase{{"DEBUG"}, {{"DEBUG", "TRUE"}}}, DefineCase{{"LEVEL=2"}, {{"LEVEL", "2"}}},
                       DefineCase{{"  LEVEL = 2  "}, {{"LEVEL", "2"}}}, DefineCase{{"P=Q=R"}, {{"P", "Q=R"}}},
-                      DefineCase{{"X="}, {{"X", ""}}}, DefineCase{{"=5"}, {{"", "5"}}},
-                      DefineCase{{""}, {{"", "TRUE"}}}, DefineCase{{"debug"}, {{"debug", "TRUE"}}},
+                      DefineCase{{"X="}, {{"X", ""}}}, DefineCase{{"debug"}, {{"debug", "TRUE"}}},
                       DefineCase{{"X", "X=1"}, {{"X", "1"}}},
                       DefineCase{{"X=1", "Y", "X=2"}, {{"X", "2"}, {"Y", "TRUE"}}}));
 
 TEST(Defines, NoWordsGiveNoTable) { EXPECT_FALSE(parse_defines({}).has_value()); }
+
+// A word without a symbol name is a usage error, not a symbol named "".
+TEST(Defines, AWordWithoutANameIsRefused) {
+    for (const std::string word : {"=5", "", " = 1"}) {
+        try {
+            parse_defines({word});
+            ADD_FAILURE() << "accepted: '" << word << "'";
+        } catch (const UsageFailure& e) {
+            EXPECT_EQ(std::string(e.what()), "--define needs a symbol name: '" + word + "'");
+        }
+    }
+}
 
 TEST(OptionMapping, RecoveryModes) {
     ArgumentParser p("x");
@@ -236,9 +248,17 @@ TEST_F(ReadSource, ThreeFailureMessages) {
     std::string missing = (dir_ / "nope" / "prog.cbl").string();
     EXPECT_EQ(message_of([&] { read_source(missing); }), "File not found: " + missing);
     std::string bad = write("bad.cbl", "AB\xE9" "CD");
-    EXPECT_EQ(message_of([&] { read_source(bad); }), "Cannot read file (not valid UTF-8): " + bad);
-    EXPECT_EQ(message_of([&] { read_source(dir_.string()); }),
-              "Cannot read file: [Errno 21] Is a directory: '" + dir_.string() + "'");
+    EXPECT_EQ(message_of([&] { read_source(bad); }),
+              "Cannot read file (not valid UTF-8): " + bad +
+                  ": byte 0xE9 at line 1, byte offset 2; name the file's encoding with --encoding (latin-1, cp1252, "
+                  "cp037, cp1047, utf-16 ...)");
+    EXPECT_EQ(message_of([&] { read_source(dir_.string()); }), dir_.string() + ": is a directory");
+    // The first bad byte is found past valid multi-byte characters and lines.
+    std::string later = write("later.cbl", "A\n\xC3\xA9\n  \xFF\n");
+    EXPECT_EQ(message_of([&] { read_source(later); }).find(": byte 0xFF at line 3, byte offset 7;") !=
+                  std::string::npos,
+              true);
+    EXPECT_EQ(read_source(write("latin.cbl", "A\xE9"), "latin-1"), "A\xC3\xA9");
 }
 
 using Writers = TempDir;

@@ -118,12 +118,16 @@ TEST_F(ReadText, DecodesKnownEncodingsAndReportsTheRest) {
 
     const std::string latin = write("l.cbl", "caf\xE9");
     EXPECT_FALSE(read_text_file(latin, "utf-8", text, error));
-    EXPECT_EQ(error, "Cannot read file (not valid UTF-8): " + latin);
+    EXPECT_EQ(error, "Cannot read file (not valid UTF-8): " + latin +
+                         ": byte 0xE9 at line 1, byte offset 3; name the file's encoding with --encoding (latin-1, "
+                         "cp1252, cp037, cp1047, utf-16 ...)");
     ASSERT_TRUE(read_text_file(latin, "latin-1", text, error)) << error;
     EXPECT_EQ(text, "caf\xC3\xA9");
 
     const std::string ebcdic = write("e.cbl", "\xC1\xC2\x40\xF1");  // "AB 1" in code page 037
     ASSERT_TRUE(read_text_file(ebcdic, "cp037", text, error)) << error;
+    EXPECT_EQ(text, "AB 1");
+    ASSERT_TRUE(read_text_file(ebcdic, "cp1047", text, error)) << error;
     EXPECT_EQ(text, "AB 1");
 
     EXPECT_FALSE(read_text_file(utf8, "no-such-encoding", text, error));
@@ -132,7 +136,7 @@ TEST_F(ReadText, DecodesKnownEncodingsAndReportsTheRest) {
     EXPECT_FALSE(read_text_file((dir_ / "missing.cbl").string(), "utf-8", text, error));
     EXPECT_EQ(error.rfind("[Errno 2] No such file or directory: '", 0), 0u) << error;
     EXPECT_FALSE(read_text_file(dir_.string(), "utf-8", text, error));
-    EXPECT_EQ(error.rfind("[Errno 21] Is a directory: '", 0), 0u) << error;
+    EXPECT_EQ(error, dir_.string() + ": is a directory");
 }
 
 TEST(IndentNested, ShiftsEveryLineAfterTheFirst) {

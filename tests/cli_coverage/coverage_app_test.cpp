@@ -71,7 +71,8 @@ TEST(CoverageParser, StatusAloneTakesTheDefaults) {
     ASSERT_FALSE(o.exit) << o.err;
     EXPECT_EQ(o.args.command(), "status");
     EXPECT_EQ(o.args.text("command"), "status");
-    EXPECT_EQ(o.args.text("artifact"), "io-coverage.json");
+    // Absent: the command reads io-coverage.json (see Status).
+    EXPECT_EQ(o.args.text("artifact"), std::nullopt);
     EXPECT_EQ(o.args.text("format"), "table");
     EXPECT_TRUE(o.args.has("verb"));
     EXPECT_EQ(o.args.text("verb"), std::nullopt);
@@ -205,7 +206,8 @@ TEST(CoverageMain, ReturnsTheStatusOfTheCommand) {
     ScratchDir dir;
     Ran missing = run({"status"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "Error: io-coverage.json not found. Run 'generate' first.\n");
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err, "Error: io-coverage.json not found. Run 'generate' first.\n");
     dir.write("io-coverage.json", "{}");
     Ran found = run({"status", "--format", "json"});
     EXPECT_EQ(found.status, 0);

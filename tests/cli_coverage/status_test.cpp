@@ -275,17 +275,17 @@ TEST(Status, MembersOfOtherTypesCountAsAbsent) {
     EXPECT_EQ(status({"--qualifier", "null"}).out, table(0, 0, 0, 0));
 }
 
-TEST(Status, FallbackToTheDefaultArtifact) {
+// A named artifact that does not exist is an error even when the default
+// one is there: reading another file than the one asked for would report
+// on the wrong artifact.
+TEST(Status, ANamedArtifactIsNeverReplacedByTheDefault) {
     ScratchDir dir;
     dir.write("io-coverage.json", R"({"variations": [{"id": "A", "verb": "OPEN", "status": "covered"}]})");
-    const Ran table_run = status({"--artifact", "missing/other.json"});
-    EXPECT_EQ(table_run.status, 0);
-    EXPECT_EQ(table_run.out, "Note: missing/other.json not found; falling back to io-coverage.json\n" +
-                                 table(1, 1, 0, 0, row("A", "OPEN", "\u2713", "covered", "0", "")));
-    const Ran json_run = status({"--artifact", "./missing//other.json/", "--format", "json"});
-    EXPECT_EQ(json_run.status, 0);
-    EXPECT_EQ(json_run.out.rfind("Note: missing/other.json not found; falling back to io-coverage.json\n{\n", 0), 0u)
-        << json_run.out;
+    EXPECT_EQ(status({"--artifact", "missing/other.json"}),
+              (Ran{1, "Error: missing/other.json not found. Run 'generate' first.\n"}));
+    EXPECT_EQ(status({"--artifact", "./missing//other.json/", "--format", "json"}),
+              (Ran{1, "Error: missing/other.json not found. Run 'generate' first.\n"}));
+    EXPECT_EQ(status().out, table(1, 1, 0, 0, row("A", "OPEN", "\u2713", "covered", "0", "")));
 }
 
 TEST(Status, NotFound) {
@@ -333,12 +333,10 @@ TEST(Status, ReadErrors) {
     }
 }
 
-TEST(Status, ReadErrorAfterAFallbackNamesTheDefaultPath) {
+TEST(Status, ANamedMissingArtifactIsReportedBeforeTheDefaultIsRead) {
     ScratchDir dir;
     dir.write("io-coverage.json", "[1]");
-    EXPECT_EQ(status({"--artifact", "gone.json"}),
-              (Ran{1, "Note: gone.json not found; falling back to io-coverage.json\n"
-                      "Error: io-coverage.json does not contain a coverage artifact object\n"}));
+    EXPECT_EQ(status({"--artifact", "gone.json"}), (Ran{1, "Error: gone.json not found. Run 'generate' first.\n"}));
 }
 
 TEST(Status, EmptyArtifactPathNamesTheWorkingDirectory) {

@@ -67,7 +67,8 @@ TEST_P(BatchFixtureSet, EveryFileGetsItsEntryAndTheFailuresAreCounted) {
     const std::string good = kSet + "/good.cbl", errors = kSet + "/errors.cbl", crash = kSet + "/crash.cbl",
                       latin = kSet + "/latin1.cbl", missing = kSet + "/missing.cbl";
     ScopedEnv hook("TRELLAN_BATCH_TEST_CRASH_FILE", crash);
-    auto r = run_trellan({"batch", good, errors, crash, latin, missing, "--errors", "--workers", GetParam()});
+    auto r = trellan_test::run_program_in(".", TRELLAN_HOOKED_BIN,
+                                          {"batch", good, errors, crash, latin, missing, "--errors", "--workers", GetParam()});
     ASSERT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(r.err, "warning: 4 of 5 file(s) failed to parse cleanly (see JSON output for details)\n");
     Json doc = parse_doc(r.out);
@@ -93,7 +94,9 @@ TEST_P(BatchFixtureSet, EveryFileGetsItsEntryAndTheFailuresAreCounted) {
     EXPECT_THAT(doc[2]["errors"][0].get<std::string>(), HasSubstr("signal 6"));
 
     EXPECT_EQ(keys_of(doc[3]), (std::vector<std::string>{"path", "read_error"}));
-    EXPECT_EQ(doc[3]["read_error"], "Cannot read file (not valid UTF-8): " + latin);
+    EXPECT_EQ(doc[3]["read_error"], "Cannot read file (not valid UTF-8): " + latin +
+                                        ": byte 0xE9 at line 3, byte offset 69; name the file's encoding with "
+                                        "--encoding (latin-1, cp1252, cp037, cp1047, utf-16 ...)");
     EXPECT_EQ(keys_of(doc[4]), (std::vector<std::string>{"path", "read_error"}));
     EXPECT_EQ(doc[4]["read_error"], "[Errno 2] No such file or directory: '" + missing + "'");
 }
@@ -192,13 +195,14 @@ TEST(BatchGlob, AnUnmatchedPatternWarnsAndTheRunGoesOn) {
 struct FatalCase {
     std::vector<std::string> args;
     std::string err;
+    int status = 1;  // 2: an invalid value
 };
 
 class BatchFatal : public ::testing::TestWithParam<FatalCase> {};
 
-TEST_P(BatchFatal, EndsWithStatusOneBeforeAnythingIsParsed) {
+TEST_P(BatchFatal, EndsBeforeAnythingIsParsed) {
     auto r = run_trellan(GetParam().args);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, GetParam().status);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, GetParam().err);
 }
@@ -207,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BatchFatal,
     ::testing::Values(
         FatalCase{{"batch"}, "error: No input files specified. Provide file arguments or use --glob.\n"},
-        FatalCase{{"batch", kSet + "/good.cbl", "--workers", "0"}, "error: --workers must be at least 1\n"},
-        FatalCase{{"batch", kSet + "/good.cbl", "--workers=-4"}, "error: --workers must be at least 1\n"},
+        FatalCase{{"batch", kSet + "/good.cbl", "--workers", "0"}, "error: --workers must be at least 1\n", 2},
+        FatalCase{{"batch", kSet + "/good.cbl", "--workers=-4"}, "error: --workers must be at least 1\n", 2},
         FatalCase{{"batch", kSet + "/good.cbl", "--profile-output", "out/run.prof"},
                   "error: --profile-output in batch mode must be a directory path, not a .prof file\n"},
         // No files comes before the profile output path.

@@ -115,7 +115,8 @@ TEST_F(CoverageChain, OwnSchemaRefusesTheArtifact) {
     // The built-in catalog has 36 variations; the schema allows 10.
     const RunResult g = run({"generate", "--test-results", "results.json", "--schema", "schema.json"});
     EXPECT_EQ(g.status, 1);
-    EXPECT_EQ(g.out,
+    EXPECT_EQ(g.out, "");
+    EXPECT_EQ(g.err,
               "Error generating coverage artifact:\n  - /variations: Array should contain no more than 10 elements "
               "(it has 36)\n");
     EXPECT_FALSE(fs::exists(dir_ / "io-coverage.json"));
@@ -154,9 +155,9 @@ TEST_F(CoverageChain, BadInput) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         const RunResult r = run(args);
         EXPECT_EQ(r.status, 1) << c.start;
-        EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.out, "");
     }
     // A directory as the output is not the command's to handle: the line of
     // the program on standard error.

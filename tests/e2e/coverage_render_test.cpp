@@ -105,13 +105,13 @@ TEST_F(CoverageRender, Failures) {
     fs::create_directory(dir_ / "folder");
     const RunResult missing = run({"--input", "gone.json"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "Error: [Errno 2] No such file or directory: 'gone.json'\n");
+    EXPECT_EQ(missing.err, "Error: [Errno 2] No such file or directory: 'gone.json'\n");
     const RunResult bad = run({"--input", "bad.json"});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out.rfind("Error: Invalid JSON in bad.json: ", 0), 0u) << bad.out;
+    EXPECT_EQ(bad.err.rfind("Error: Invalid JSON in bad.json: ", 0), 0u) << bad.err;
     const RunResult no_dir = run({"--input", "io-coverage.json", "--output", "none/r.md"});
     EXPECT_EQ(no_dir.status, 1);
-    EXPECT_EQ(no_dir.out, "Error: [Errno 2] No such file or directory: 'none/r.md'\n");
+    EXPECT_EQ(no_dir.err, "Error: [Errno 2] No such file or directory: 'none/r.md'\n");
     // A directory as the output: the write fails in a way the command does
     // not handle, which ends the program with a line on standard error.
     const RunResult folder = run({"--input", "io-coverage.json", "--output", "folder"});

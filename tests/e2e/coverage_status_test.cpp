@@ -93,8 +93,8 @@ TEST_F(CoverageProgram, UsageErrorsHaveStatusTwoAndNothingOnStandardOutput) {
 TEST_F(CoverageProgram, MissingArtifactHasStatusOne) {
     const RunResult r = run({"status"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "Error: io-coverage.json not found. Run 'generate' first.\n");
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: io-coverage.json not found. Run 'generate' first.\n");
 }
 
 TEST_F(CoverageProgram, TableOfTheArtifactInTheWorkingDirectory) {
@@ -105,11 +105,12 @@ TEST_F(CoverageProgram, TableOfTheArtifactInTheWorkingDirectory) {
     EXPECT_EQ(r.err, "");
 }
 
-TEST_F(CoverageProgram, FallsBackToTheArtifactInTheWorkingDirectory) {
+TEST_F(CoverageProgram, ANamedArtifactThatDoesNotExistIsAnError) {
     write("io-coverage.json", kArtifact);
     const RunResult r = run({"status", "--artifact", "reports/cov.json"});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string("Note: reports/cov.json not found; falling back to io-coverage.json\n") + kTable);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: reports/cov.json not found. Run 'generate' first.\n");
 }
 
 TEST_F(CoverageProgram, JsonViewOfAFilteredArtifact) {
@@ -155,9 +156,9 @@ TEST_F(CoverageProgram, UnreadableArtifacts) {
                           Case{"", "Error: cannot read .: [Errno 21] Is a directory: '.'"}}) {
         const RunResult r = run({"status", "--artifact", c.artifact});
         EXPECT_EQ(r.status, 1) << c.artifact;
-        EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
-        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
-        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.out, "");
     }
 }
 

@@ -46,13 +46,15 @@ TEST_F(CoverageValidate, ValidAndInvalidArtifacts) {
     EXPECT_EQ(good.err, "");
     const RunResult bad = run({"validate", "--artifact", "bad.json"});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_EQ(bad.out,
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err,
               "\u2717 Validation errors in bad.json:\n"
               "  - /variations/0/status: \"done\" is not one of \"covered\", \"partial\", \"gap\" or \"unsupported\"\n"
               "  - /variations/1/id: duplicate id 'READ-AT-END' (first at /variations/0)\n");
     const RunResult missing = run({"validate", "--artifact", "gone.json"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out,
+    EXPECT_EQ(missing.out, "");
+    EXPECT_EQ(missing.err,
               "\u2717 Validation errors in gone.json:\n"
               "  - cannot read the artifact: [Errno 2] No such file or directory: 'gone.json'\n");
     const RunResult usage = run({"validate"});

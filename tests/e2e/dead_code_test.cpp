@@ -111,7 +111,7 @@ TEST(DeadCodeCommand, ParseWithErrorsWarnsAndStillSucceeds) {
     auto r = run_trellan({"dead-code", file});
     EXPECT_EQ(r.status, 0);
     EXPECT_THAT(r.err, ::testing::StartsWith("warning: " + file + " parsed with "));
-    EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete\n"));
+    EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete (first: "));
     const Json doc = Json::parse(r.out);
     EXPECT_EQ(doc["program_id"], "ERRS");
     EXPECT_THAT(doc["palvane"], IsEmpty());

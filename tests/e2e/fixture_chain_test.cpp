@@ -1,8 +1,10 @@
 // The fixture chain end to end, on real programs. `gen-fixtures --scenarios
 // all` plans the scenarios of a batch program; cobc compiles the program
-// once; every scenario runs in a scratch directory of its own against its
-// mocks: the READ rows as the input file (cells in DISPLAY form), the ACCEPT
-// cell on standard input, no file at all when the OPEN is to fail with "35".
+// once; every scenario runs in its folder of `--format files` output: the
+// READ rows as the input file, the ACCEPT cell on standard input, no file
+// at all when the OPEN is to fail with "35". The harness converts the JSON
+// document's rows on its own too (cells in DISPLAY form), and the files
+// must hold exactly those bytes.
 // A run passes when it ends with status 0, READs as often as the bundle's
 // "call_count" says and DISPLAYs (as NAME=value) every "field_equals" value.
 // The verdicts go to trellan-coverage as test results, each scenario naming
@@ -559,6 +561,16 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
     const Json& scenarios = bundle["scenarios"];
     ASSERT_GT(scenarios.size(), 1u);
 
+    // The files output is what the runs read; the rows of the JSON
+    // document, converted here on their own, must give the same bytes.
+    const fs::path files_dir = scratch.root() / "files";
+    const RunResult files_run = run_trellan({"gen-fixtures", kOrdsum.string(), "--scenarios", "all", "--seed", "42",
+                                             "--format", "files", "--output", files_dir.string()});
+    ASSERT_EQ(files_run.status, 0) << files_run.err;
+    const Json manifest = Json::parse(read_file(files_dir / "manifest.json"));
+    ASSERT_EQ(manifest["scenarios"].size(), scenarios.size());
+    EXPECT_EQ(manifest["source_file"], kOrdsum.string());
+
     const fs::path csv_dir = scratch.root() / "csv";
     const RunResult csv = run_trellan({"gen-fixtures", kOrdsum.string(), "--scenarios", "all", "--seed", "42",
                                        "--format", "csv-dir", "--output", csv_dir.string()});
@@ -566,7 +578,7 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
     ASSERT_TRUE(fs::is_directory(csv_dir));
     const CsvFiles files = csv_names(bundle, csv_dir);
     EXPECT_EQ(static_cast<std::size_t>(std::distance(fs::directory_iterator(csv_dir), fs::directory_iterator())),
-              files.count);
+              files.count + 1);  // and the manifest
 
     Json results = {{"tests", Json::array()}};
     std::map<std::string, int> tally_scenarios;
@@ -589,10 +601,27 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
         EXPECT_TRUE(stage(bundle, scenario, facts, from_csv) == staged);
         wrong.insert(wrong.end(), staged.problems.begin(), staged.problems.end());
 
-        const fs::path run_dir = scratch.root() / ("scenario-" + std::to_string(s + 1));
-        fs::create_directory(run_dir);
-        for (const auto& [file, text] : staged.files) write_file(run_dir / file, text);
-        const RunResult run = run_program_in(run_dir.string(), binary.string(), {}, staged.input);
+        const Json& listed = manifest["scenarios"][s];
+        EXPECT_EQ(listed["name"], scenario["name"]);
+        EXPECT_EQ(listed["expectations"], scenario["expectations"]);
+        const fs::path run_dir = files_dir / listed["dir"].get<std::string>();
+        for (const Json& file : listed["files"]) {
+            const std::string assign = file["assign"].get<std::string>();
+            const auto want = staged.files.find(assign);
+            if (want == staged.files.end()) {
+                // Absent for a failed OPEN; an output file is only named.
+                if (!file["path"].is_null()) {
+                    EXPECT_FALSE(fs::exists(files_dir / file["path"].get<std::string>())) << assign;
+                }
+                continue;
+            }
+            ASSERT_TRUE(file["path"].is_string()) << assign;
+            EXPECT_EQ(read_file(files_dir / file["path"].get<std::string>()), want->second) << assign;
+            EXPECT_EQ(file["records"], std::count(want->second.begin(), want->second.end(), '\n')) << assign;
+        }
+        const std::string input = listed["stdin"].is_string() ? read_file(files_dir / listed["stdin"].get<std::string>()) : "";
+        EXPECT_EQ(input, staged.input);
+        const RunResult run = run_program_in(run_dir.string(), binary.string(), {}, input);
         const std::vector<std::string> verdict = judge(run, scenario, facts);
         wrong.insert(wrong.end(), verdict.begin(), verdict.end());
         // A scenario that targets an arm of the EVALUATE takes that arm on

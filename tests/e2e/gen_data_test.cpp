@@ -115,11 +115,15 @@ TEST(GenData, ListRecords) {
     EXPECT_EQ(doc, Json::parse(R"({"source_file": ")" + kCopybook + R"(", "records": [
         {"name": "CUST-REC", "level": 1, "size": 97},
         {"name": "ORDER-REC", "level": 1, "size": 18}]})"));
-    // The listing wins over the other results, and their options go unchecked.
-    const auto m = run_trellan({"gen-data", kCopybook, "--list-records", "--describe", "--record", "X",
-                                "--blank-rate", "5"});
+    // The listing wins over the other results; a value out of range is
+    // refused all the same.
+    const auto m = run_trellan({"gen-data", kCopybook, "--list-records", "--describe", "--record", "X"});
     EXPECT_EQ(m.status, 0) << m.err;
     EXPECT_EQ(m.out, l.out);
+    const auto bad = run_trellan({"gen-data", kCopybook, "--list-records", "--blank-rate", "5"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.out, "");
+    EXPECT_EQ(bad.err, "error: blank rate must be between 0.0 and 1.0, not 5.0\n");
 }
 
 TEST(GenData, RecordChoice) {
@@ -183,7 +187,7 @@ TEST(GenData, OptionValuesRejected) {
         std::vector<std::string> args = {"gen-data", kCopybook};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto r = run_trellan(args);
-        EXPECT_EQ(r.status, 1) << c.args[0];
+        EXPECT_EQ(r.status, 2) << c.args[0];
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.message);
     }
@@ -238,10 +242,11 @@ TEST(GenData, BadInput) {
         EXPECT_EQ(r.err, "error: " + path + ": " + c.message + "\n");
     }
     const std::string bad = write_file("bad.cpy", "       01 R.\n          05 A PIC X VALUE '\xfe'.\n");
-    EXPECT_EQ(run_trellan({"gen-data", bad}).err, "error: Cannot read file (not valid UTF-8): " + bad + "\n");
+    EXPECT_THAT(run_trellan({"gen-data", bad}).err,
+                StartsWith("error: Cannot read file (not valid UTF-8): " + bad + ": byte 0xFE at line 2, "));
     const auto d = run_trellan({"gen-data", dir});
     EXPECT_EQ(d.status, 1);
-    EXPECT_THAT(d.err, StartsWith("error: Cannot read file: "));
+    EXPECT_EQ(d.err, "error: " + dir + ": is a directory\n");
     const std::string binary = write_file("binary.cpy", std::string("\x7f" "ELF\x01\x00\x00\x02", 8));
     const auto b = run_trellan({"gen-data", binary});
     EXPECT_EQ(b.status, 1);

@@ -78,8 +78,9 @@ TEST(GenFixturesParser, OffersItsOptionsInOrder) {
     EXPECT_THAT(r.out, StartsWith("usage: trellan gen-fixtures [-h] [--copybook-path DIR] [--callee-path DIR]\n"
                                   "                            [--rows N] [--seed N] [--max-occurs N]\n"
                                   "                            [--scenarios {happy,branches,all}]\n"
-                                  "                            [--format {json,csv-dir}] [--list-boundaries]\n"
-                                  "                            [--strict] [--compact] [--output FILE]\n"
+                                  "                            [--format {json,csv-dir,files}] [--code-page NAME]\n"
+                                  "                            [--list-boundaries] [--strict] [--compact]\n"
+                                  "                            [--encoding ENCODING] [--output FILE]\n"
                                   "                            file\n"));
     EXPECT_THAT(r.out, HasSubstr("Rows to generate per IN file/SQL boundary (default:\n                        10)"));
     EXPECT_THAT(r.out, HasSubstr("--strict              Exit 2 if the bundle has any unresolved\n"));
@@ -109,15 +110,16 @@ TEST(GenFixturesParser, RejectsValuesOutsideItsChoicesAsUsageErrors) {
 
 TEST(GenFixturesOptions, RowsAndOccursOutOfRangeAreTheOptionsMessages) {
     const RunResult rows = run_trellan({"gen-fixtures", kOrders, "--rows", "-1"});
-    EXPECT_EQ(rows.status, 1);
+    EXPECT_EQ(rows.status, 2);
     EXPECT_EQ(rows.out, "");
     EXPECT_EQ(rows.err, "error: rows must be 0 or more, not -1\n");
     const RunResult occurs = run_trellan({"gen-fixtures", kOrders, "--max-occurs", "0"});
-    EXPECT_EQ(occurs.status, 1);
+    EXPECT_EQ(occurs.status, 2);
     EXPECT_EQ(occurs.err, "error: max occurs must be 1 or more, not 0\n");
-    // The listing builds no options record, so it never checks them.
+    // The listing refuses them too.
     const RunResult listing = run_trellan({"gen-fixtures", kOrders, "--list-boundaries", "--rows", "-1"});
-    EXPECT_EQ(listing.status, 0) << listing.err;
+    EXPECT_EQ(listing.status, 2);
+    EXPECT_EQ(listing.err, "error: rows must be 0 or more, not -1\n");
 }
 
 // ---- the boundary listing ---------------------------------------------------------
@@ -181,7 +183,7 @@ TEST(GenFixturesBundle, EachModeWritesItsGoldenDocumentTheSameTwice) {
         EXPECT_EQ(a.out, b.out) << mode;
         const Json doc = Json::parse(a.out);
         EXPECT_THAT(keys_of(doc), ElementsAre("source_file", "program_name", "seed", "scenarios", "layouts",
-                                              "coverage", "unresolved", "scenario_coverage"))
+                                              "layout_records", "coverage", "unresolved", "scenario_coverage"))
             << mode;
         EXPECT_EQ(doc["seed"], 42) << mode;
         EXPECT_EQ(doc["scenario_coverage"].is_null(), mode == "happy") << mode;
@@ -314,6 +316,7 @@ TEST_F(GenFixturesDir, CsvDirWritesOneFilePerFixtureLayout) {
             EXPECT_NE(text.find("\r\n"), std::string::npos) << name;
         }
     }
+    expected.insert("manifest.json");
     EXPECT_EQ(names_in(out), expected);
 }
 
@@ -355,7 +358,7 @@ TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(out),
               (std::set<std::string>{"01_happy_path_READ_IN-FILE_HEAD-REC.csv", "01_happy_path_READ_IN-FILE_LINE-REC.csv",
-                                     "01_happy_path_CALL_SUB.csv", "01_happy_path_CALL_SUB-2.csv"}));
+                                     "01_happy_path_CALL_SUB.csv", "01_happy_path_CALL_SUB-2.csv", "manifest.json"}));
     // Rows alternate between the records: 3 of HEAD-REC, 2 of LINE-REC.
     const auto head = trellan::platform::read_csv(slurp(out / "01_happy_path_READ_IN-FILE_HEAD-REC.csv"));
     ASSERT_EQ(head.size(), 4u);
@@ -369,7 +372,9 @@ TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"MULTI.cbl", "out"}));
 }
 
-TEST_F(GenFixturesDir, CsvDirReplacesItsFilesAndLeavesOthers) {
+// A run replaces what the earlier run wrote and refuses a folder that holds
+// a file of someone else's, naming it and touching nothing.
+TEST_F(GenFixturesDir, CsvDirReplacesItsFilesAndRefusesOthers) {
     const fs::path out = dir_ / "out";
     const std::vector<std::string> words = {"gen-fixtures", kOrders, "--seed", "42", "--format", "csv-dir",
                                             "-o", out.string()};
@@ -378,12 +383,19 @@ TEST_F(GenFixturesDir, CsvDirReplacesItsFilesAndLeavesOthers) {
     ASSERT_FALSE(first.empty());
     const fs::path name = out / *first.begin();
     std::ofstream(name, std::ios::binary) << "stale";
-    std::ofstream(out / "notes.txt", std::ios::binary) << "mine";
     const RunResult again = run_trellan(words);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_NE(slurp(name), "stale");
+    EXPECT_EQ(names_in(out), first);
+
+    std::ofstream(out / "notes.txt", std::ios::binary) << "mine";
+    std::ofstream(name, std::ios::binary) << "stale";
+    const RunResult refused = run_trellan(words);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "error: Cannot write output directory: " + out.string() +
+                               ": holds notes.txt, which no earlier run wrote; not writing into the folder\n");
     EXPECT_EQ(slurp(out / "notes.txt"), "mine");
-    EXPECT_EQ(names_in(out).size(), first.size() + 1);
+    EXPECT_EQ(slurp(name), "stale");
 }
 
 TEST_F(GenFixturesDir, CsvDirNeverFollowsALinkUnderItsName) {
@@ -501,7 +513,7 @@ TEST(GenFixturesFailures, AParseWithErrorsIsWarnedAndStrictFails) {
     const RunResult r = run_trellan({"gen-fixtures", file});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_THAT(r.err, StartsWith("warning: " + file + " parsed with "));
-    EXPECT_THAT(r.err, HasSubstr(" error(s); analysis may be incomplete\n"));
+    EXPECT_THAT(r.err, HasSubstr(" error(s); analysis may be incomplete (first: "));
     const std::string count = r.err.substr(r.err.find(" parsed with ") + 13, r.err.find(" error(s)") -
                                                                                   r.err.find(" parsed with ") - 13);
     const Json doc = Json::parse(r.out);
@@ -511,7 +523,8 @@ TEST(GenFixturesFailures, AParseWithErrorsIsWarnedAndStrictFails) {
     for (const char* strict : {"--compact", "--strict"}) {
         const RunResult listing = run_trellan({"gen-fixtures", file, "--list-boundaries", strict});
         EXPECT_EQ(listing.status, 0) << strict;
-        EXPECT_EQ(listing.err, "warning: " + file + " parsed with " + count + " error(s); analysis may be incomplete\n")
+        EXPECT_THAT(listing.err, StartsWith("warning: " + file + " parsed with " + count +
+                                            " error(s); analysis may be incomplete (first: "))
             << strict;
         EXPECT_TRUE(Json::parse(listing.out).contains("boundaries")) << strict;
     }
@@ -628,7 +641,8 @@ TEST_F(GenFixturesDir, ATargetHoldingNulIsNeverSearched) {
     const RunResult csv = run_trellan({"gen-fixtures", program.string(), "--seed", "1", "--callee-path", callees,
                                        "--format", "csv-dir", "-o", out.string()});
     ASSERT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(names_in(out), (std::set<std::string>{"01_happy_path_CALL_A_B.csv", "01_happy_path_CALL_A.csv"}));
+    EXPECT_EQ(names_in(out),
+              (std::set<std::string>{"01_happy_path_CALL_A_B.csv", "01_happy_path_CALL_A.csv", "manifest.json"}));
 }
 
 // A record past the field cap of a layout ends the run with the layout's

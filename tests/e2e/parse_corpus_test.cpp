@@ -1,6 +1,7 @@
 // `trellan parse` on every program of the NIST COBOL-85 corpus: each run
 // ends with status 0 (clean) or 2 (parsed with errors), never with 1, a
-// signal or a hang.
+// signal or a hang; and only the program whose COPY member the corpus lacks
+// (SM101A) parses with errors.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -50,7 +51,8 @@ TEST(ParseCorpus, EveryProgramEndsWithStatus0Or2) {
 
     std::vector<std::string> faults;
     std::vector<Running> running;
-    std::size_t next = 0, clean = 0, with_errors = 0;
+    std::vector<std::string> with_errors;
+    std::size_t next = 0, clean = 0;
     while (next < files.size() || !running.empty()) {
         while (next < files.size() && running.size() < kParallel) {
             running.push_back({spawn_parse(files[next]), files[next], Clock::now()});
@@ -77,7 +79,7 @@ TEST(ParseCorpus, EveryProgramEndsWithStatus0Or2) {
             else if (WEXITSTATUS(st) == 0)
                 ++clean;
             else if (WEXITSTATUS(st) == 2)
-                ++with_errors;
+                with_errors.push_back(fs::path(it->file).filename().string());
             else
                 faults.push_back(it->file + ": status " + std::to_string(WEXITSTATUS(st)));
             it = running.erase(it);
@@ -88,8 +90,11 @@ TEST(ParseCorpus, EveryProgramEndsWithStatus0Or2) {
     std::string report;
     for (const auto& f : faults) report += f + "\n";
     EXPECT_TRUE(faults.empty()) << report;
+    std::sort(with_errors.begin(), with_errors.end());
+    EXPECT_EQ(with_errors, std::vector<std::string>{"SM101A.CBL"})
+        << "the programs that parse with errors (every other one parses clean)";
     RecordProperty("clean", static_cast<int>(clean));
-    RecordProperty("with_errors", static_cast<int>(with_errors));
+    RecordProperty("with_errors", static_cast<int>(with_errors.size()));
 }
 
 }  // namespace

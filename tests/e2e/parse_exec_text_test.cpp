@@ -4,6 +4,7 @@
 // no error, and each block's text is its source text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,48 @@ TEST(ParseExecText, EmbeddedSqlKeepsTheSourceText) {
     bool fetch_cursor = false;
     for (const auto& c : cursors) fetch_cursor = fetch_cursor || (c.is_string() && c.get<std::string>() == "C1");
     EXPECT_TRUE(fetch_cursor);
+}
+
+// EXEC at the end of its line, the kind word on the next: one block each,
+// none of their words read as COBOL; a quoted CICS argument keeps its blanks.
+TEST(ParseExecText, AKindWordOnTheLineAfterExecOpensTheBlock) {
+    const auto r = run_trellan(
+        {"parse", "--errors", "--compact", std::string(TRELLAN_TEST_DATA_DIR) + "/cli/exec_split_after_exec.cbl"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json doc = Json::parse(r.out);
+    EXPECT_TRUE(doc["errors"].empty()) << doc["errors"].dump();
+    EXPECT_TRUE(doc["warnings"].empty()) << doc["warnings"].dump();
+    std::vector<Json> kinds;
+    collect(doc["ast"], "statement_type", kinds);
+    collect(doc["ast"], "node_type", kinds);
+    std::vector<std::string> statements;
+    for (const Json& k : kinds) statements.push_back(k.get<std::string>());
+    for (const char* phantom : {"DELETE_STATEMENT", "SEND"})
+        EXPECT_EQ(std::count(statements.begin(), statements.end(), phantom), 0) << phantom;
+    std::vector<Json> sql, cics, options, ims;
+    collect(doc["ast"], "sql_text", sql);
+    collect(doc["ast"], "cics_text", cics);
+    collect(doc["ast"], "options", options);
+    collect(doc["ast"], "ims_text", ims);
+    ASSERT_EQ(sql.size(), 1u);
+    EXPECT_EQ(sql[0].get<std::string>(), "DELETE FROM TAB1 WHERE C1 = :H-A");
+    ASSERT_EQ(cics.size(), 1u);
+    EXPECT_EQ(cics[0].get<std::string>(), "TEXT FROM('HELLO   WORLD') ERASE");
+    ASSERT_EQ(options.size(), 1u);
+    EXPECT_EQ(options[0]["FROM"].get<std::string>(), "'HELLO   WORLD'");
+    ASSERT_EQ(ims.size(), 1u);
+    EXPECT_EQ(ims[0].get<std::string>(), "USING PCB(1) SEGMENT(A)");
+
+    // The tokens: EXEC, the kind word and the block's text, no line end between.
+    const auto t = run_trellan({"tokenize", std::string(TRELLAN_TEST_DATA_DIR) + "/cli/exec_split_after_exec.cbl"});
+    ASSERT_EQ(t.status, 0) << t.err;
+    const Json tokens = Json::parse(t.out)["tokens"];
+    std::vector<std::string> after_exec;
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i]["type"] == "EXEC")
+            after_exec.push_back(tokens[i + 1]["type"].get<std::string>() + " " +
+                                 tokens[i + 2]["type"].get<std::string>());
+    EXPECT_EQ(after_exec, (std::vector<std::string>{"SQL EXEC_TEXT", "CICS EXEC_TEXT", "IDENTIFIER EXEC_TEXT"}));
 }
 
 }  // namespace

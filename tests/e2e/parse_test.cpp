@@ -300,7 +300,9 @@ TEST_F(ParseTemp, ReadFailuresEndWithStatus1) {
     const std::string bad = write("bad.cbl", "       IDENTIFICATION DIVISION.\n\xe9\n");
     auto r = run_trellan({"parse", bad});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: Cannot read file (not valid UTF-8): " + bad + "\n");
+    EXPECT_EQ(r.err, "error: Cannot read file (not valid UTF-8): " + bad +
+                         ": byte 0xE9 at line 2, byte offset 32; name the file's encoding with --encoding (latin-1, "
+                         "cp1252, cp037, cp1047, utf-16 ...)\n");
 }
 
 TEST_F(ParseTemp, NoTreeIsParseFailed) {

@@ -53,7 +53,7 @@ TEST(ReportCommands, ParseWithErrorsWarnsAndStillReports) {
         const auto r = run_trellan({c.name, file});
         EXPECT_EQ(r.status, 0) << c.name;
         EXPECT_THAT(r.err, StartsWith("warning: " + file + " parsed with ")) << c.name;
-        EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete\n")) << c.name;
+        EXPECT_THAT(r.err, HasSubstr("error(s); analysis may be incomplete (first: ")) << c.name;
         const Json doc = Json::parse(r.out);
         EXPECT_EQ(doc["program_id"], "ERRS") << c.name;
         ASSERT_TRUE(doc.contains("summary")) << c.name;

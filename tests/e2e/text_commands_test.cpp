@@ -127,11 +127,13 @@ TEST_F(TokenizeFiles, ReadFailures) {
     std::string bad = write("latin1.cbl", "       DISPLAY 'CAF\xE9'.\n");
     r = run_trellan({"tokenize", bad});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: Cannot read file (not valid UTF-8): " + bad + "\n");
+    EXPECT_EQ(r.err, "error: Cannot read file (not valid UTF-8): " + bad +
+                         ": byte 0xE9 at line 1, byte offset 19; name the file's encoding with --encoding (latin-1, "
+                         "cp1252, cp037, cp1047, utf-16 ...)\n");
 
     r = run_trellan({"tokenize", dir_.string()});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: Cannot read file: [Errno 21] Is a directory: '" + dir_.string() + "'\n");
+    EXPECT_EQ(r.err, "error: " + dir_.string() + ": is a directory\n");
 
     std::string missing_dir = (dir_ / "none" / "t.json").string();
     r = run_trellan({"tokenize", kData + "free.cbl", "--output", missing_dir});
@@ -161,7 +163,8 @@ TEST(TextCommands, HelpPages) {
     EXPECT_EQ(t.status, 0);
     EXPECT_EQ(t.out,
               "usage: trellan tokenize [-h] [--compact] [--free-form]\n"
-              "                        [--dialect {ibm-enterprise}] [--output FILE]\n"
+              "                        [--dialect {ibm-enterprise}] [--encoding ENCODING]\n"
+              "                        [--output FILE]\n"
               "                        file\n"
               "\n"
               "positional arguments:\n"
@@ -174,13 +177,14 @@ TEST(TextCommands, HelpPages) {
               "  --free-form           Treat source as free-form COBOL\n"
               "  --dialect {ibm-enterprise}\n"
               "                        COBOL dialect (default: ibm-enterprise)\n"
+              "  --encoding ENCODING   File encoding (default: utf-8)\n"
               "  --output FILE, -o FILE\n"
               "                        Write output to FILE instead of stdout\n");
     auto p = run_trellan({"preprocess", "--help"});
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.out,
               "usage: trellan preprocess [-h] [--free-form] [--define SYMBOL[=VALUE]]\n"
-              "                          [--strip-directives]\n"
+              "                          [--encoding ENCODING] [--strip-directives]\n"
               "                          file\n"
               "\n"
               "positional arguments:\n"
@@ -191,6 +195,7 @@ TEST(TextCommands, HelpPages) {
               "  --free-form           Treat source as free-form COBOL\n"
               "  --define SYMBOL[=VALUE]\n"
               "                        Define a conditional compilation symbol (repeatable)\n"
+              "  --encoding ENCODING   File encoding (default: utf-8)\n"
               "  --strip-directives    Strip PROCESS/CBL compiler directives before\n"
               "                        normalizing\n");
     auto top = run_trellan({"--help"});

@@ -90,6 +90,24 @@ TEST(Normalize, ContinuationAfterASeparatorStaysInPlace) {
     EXPECT_EQ(split(out), (Strings{"           05 A PIC S9(", "             6)V9(6)."}));
 }
 
+TEST(Normalize, ASignAndANumberContinuedOverLinesAreOneWord) {
+    // A sign alone on its line, digits and the decimal point each on a
+    // continuation line of their own: one signed number.
+    const std::string out = normalize({fixed_line(' ', "    MOVE     -"), fixed_line('-', "      9"),
+                                       fixed_line('-', "      9"), fixed_line('-', "      ."),
+                                       fixed_line('-', "      7"), fixed_line('-', "      7 TO CONT-B.")});
+    const auto l = split(out);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0], "           MOVE     -99.77");
+    EXPECT_EQ(l[5], std::string(14, ' ') + " TO CONT-B.");
+    // A point that ends the continued line goes on into the digits.
+    EXPECT_EQ(split(normalize({fixed_line(' ', "    MOVE 12."), fixed_line('-', "    5 TO X.")}))[0],
+              "           MOVE 12.5");
+    // After a word that is no number, a point stays where it is.
+    EXPECT_EQ(split(normalize({fixed_line(' ', "    MOVE A TO B-1"), fixed_line('-', "    .")})),
+              (Strings{"           MOVE A TO B-1", "           ."}));
+}
+
 TEST(Normalize, WithoutMergingLiteralsStayAsWritten) {
     const std::string out =
         normalize({fixed_line(' ', "05 A VALUE 'AB"), fixed_line('-', "    'CD'.")}, nullptr, false);

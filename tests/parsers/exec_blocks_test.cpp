@@ -29,6 +29,12 @@ TEST(ExecTextScanning, SkipQuotedAndParenGroups) {
     EXPECT_EQ(_normalize_arg_text("X\t(\n1)"), "X(1)");
     EXPECT_EQ(_normalize_arg_text("(A) B"), "(A) B");
     EXPECT_EQ(_normalize_arg_text(" \t "), "");
+    // A literal keeps its blanks as written, parentheses inside it too.
+    EXPECT_EQ(_normalize_arg_text(" 'HELLO   WORLD' "), "'HELLO   WORLD'");
+    EXPECT_EQ(_normalize_arg_text("A ( 'X  ( Y )' )"), "A('X  ( Y )')");
+    EXPECT_EQ(_normalize_arg_text("\"A  B\"  C"), "\"A  B\" C");
+    EXPECT_EQ(_read_paren_group("( 'HELLO   WORLD' ) ERASE", 0),
+              (std::pair<std::string, std::size_t>{"'HELLO   WORLD'", 19}));
 }
 
 struct CicsCase {
@@ -93,7 +99,8 @@ TEST(ExecParsers, MatchesExcludeOneAnother) {
     EXPECT_FALSE(sql.matches(s2));
     EXPECT_TRUE(ims.matches(s3));
     EXPECT_FALSE(cics.matches(s3));
-    EXPECT_FALSE(sql.matches(s4));
+    EXPECT_TRUE(sql.matches(s4));  // SQL on the line after EXEC: still one block
+    EXPECT_FALSE(cics.matches(s4));
     EXPECT_FALSE(sql.matches(empty));
     EXPECT_FALSE(ims.matches(lone));
     EXPECT_EQ(s1.position(), 0u);

@@ -94,11 +94,37 @@ TEST(WhiteSpace, StripLiteralQuotesRemovesOneEnclosingPair) {
         {"'", "'"},                       // a lone quote is no pair
         {"  GU ", "GU"},                  // unquoted text comes back trimmed
         {"'IT''S'", "IT''S"},             // doubled quotes inside stay doubled
-        {"X'41'", "X'41'"},               // a prefixed literal keeps its quotes
+        {"X'41'", "X'41'"},               // a hexadecimal literal is no text: as written
+        {"Z'AB'", "Z'AB'"},
+        {"NX'0041'", "NX'0041'"},
+        {"N'AB'", "AB"},                  // a national or DBCS literal holds characters
+        {" g\"A B\" ", "A B"},
+        {"N'AB\"", "N'AB\""},             // mismatched pair: unchanged
         {"\"\"\"\"", "\"\""},
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(strip_literal_quotes(c.in), c.out) << c.in;
+}
+
+TEST(WhiteSpace, TypedLiteralPrefixIsReadFromTheText) {
+    struct Case { const char* in; const char* prefix; };
+    const Case cases[] = {
+        {"X'4142'", "X"}, {"x\"41\"", "X"}, {"NX'0041'", "NX"}, {"nx'0041'", "NX"}, {"N'AB'", "N"},
+        {"G'AB'", "G"},   {"Z'AB'", "Z"},     {"U'AB'", "U"},     {" B'01' ", "B"},   {"'AB'", ""},
+        {"AB", ""},       {"Q'AB'", ""},      {"XY'AB'", ""},     {"X'41", ""},       {"X'41\"", ""},
+        {"X", ""},        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed_literal_prefix(c.in), c.prefix) << c.in;
+}
+
+TEST(WhiteSpace, TypedLiteralPrefixAtAPlaceOfATextWithWords) {
+    struct Case { const char* text; std::size_t at; std::size_t length; };
+    const Case cases[] = {
+        {"W = X'41'", 4, 1},   {"W = NX'0041'", 4, 2}, {"W = 'X'", 4, 0},  {"AX'41'", 1, 0},  // ends a word
+        {"W-X'41'", 2, 0},     {"X", 0, 0},            {"X W", 0, 0},      {"(N\"A\")", 1, 1},
+        {"ZX'41'", 0, 0},      {"Q'41'", 0, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(typed_literal_prefix_at(c.text, c.at), c.length) << c.text << " at " << c.at;
 }
 
 TEST(WhiteSpace, TrimQuoteCharsRemovesEveryQuoteAtBothEnds) {

@@ -361,7 +361,8 @@ TEST(LayoutIndexFileFacts, NamesAndMessagesInAscendingOrder) {
     EXPECT_EQ(keys, (Strings{"AFILE", "ZFILE"}));
     const FileFacts* a = p->index.file_facts("afile");
     ASSERT_NE(a, nullptr);
-    EXPECT_EQ(*a, FileFacts{.file_name = "AFILE"});
+    EXPECT_EQ(a->assign_to.value_or("(none)"), "\"a\"");  // the literal as the SELECT model keeps it
+    EXPECT_EQ(*a, (FileFacts{.file_name = "AFILE", .assign_to = a->assign_to}));
 }
 
 TEST(LayoutIndexFileFacts, SelectAndFdMerged) {

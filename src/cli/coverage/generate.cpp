@@ -51,6 +51,13 @@ void add_generate_options(ArgumentParser& parser) {
 int generate_to(const Args& args, const ReporterFactory& make, std::string& out) {
     const std::string results = args.text("test_results").value_or("");
     const std::string output = args.text("output").value_or(std::string(kDefaultArtifactPath));
+    for (const char* input : {"test_results", "catalog", "schema"}) {
+        const std::optional<std::string> path = args.text(input);
+        if (path && platform::same_file(*path, output)) {
+            out += "error: --output is the input file " + output + "\n";
+            return 2;
+        }
+    }
     // Built outside the error handling: a failure here is not the command's.
     const std::unique_ptr<CoverageReporting> reporter = make(args.text("catalog"), args.text("schema"));
     Json result;
@@ -84,7 +91,7 @@ int generate_to(const Args& args, const ReporterFactory& make, std::string& out)
 int cmd_generate(const Args& args) {
     std::string out;
     const int status = generate_to(args, make_coverage_reporter, out);
-    platform::write_stdout(out);
+    platform::write_result(status, out);
     return status;
 }
 

@@ -21,6 +21,10 @@ int render_to(const Args& args, const RendererFactory& make, std::string& out) {
     const std::string input = args.text("input").value_or("");
     const std::string format = args.text("format").value_or("markdown");
     const std::optional<std::string> output = args.text("output");
+    if (output && !output->empty() && platform::same_file(input, *output)) {
+        out += "error: --output is the input file " + *output + "\n";
+        return 2;
+    }
     try {
         const std::unique_ptr<ArtifactRendering> renderer = make(input);
         const std::string text = format == "markdown" ? renderer->render_markdown()
@@ -46,7 +50,7 @@ int render_to(const Args& args, const RendererFactory& make, std::string& out) {
 int cmd_render(const Args& args) {
     std::string out;
     const int status = render_to(args, make_coverage_renderer, out);
-    platform::write_stdout(out);
+    platform::write_result(status, out);
     return status;
 }
 

@@ -159,7 +159,7 @@ void write_json_view(std::string& out, std::vector<Json*>& kept) {
 }  // namespace
 
 void add_status_options(ArgumentParser& parser) {
-    parser.add_option({"--artifact"}).dest("artifact").default_value(std::string(kDefaultArtifactPath))
+    parser.add_option({"--artifact"}).dest("artifact")
         .help("Path to coverage artifact (default: io-coverage.json)");
     parser.add_option({"--verb"}).dest("verb").help("Filter by verb (e.g., OPEN, READ, WRITE)");
     parser.add_option({"--qualifier"}).dest("qualifier").help("Filter by qualifier (e.g., AT END, INVALID KEY)");
@@ -168,17 +168,11 @@ void add_status_options(ArgumentParser& parser) {
 }
 
 int status_to(const Args& args, std::string& out) {
-    const std::string requested = path_text(args.text("artifact").value_or(std::string(kDefaultArtifactPath)));
-    std::string artifact = requested;
-    if (!platform::path_exists(requested)) {
-        const std::string fallback = path_text(kDefaultArtifactPath);
-        if (requested != fallback && platform::path_exists(fallback)) {
-            out += "Note: " + requested + " not found; falling back to " + fallback + "\n";
-            artifact = fallback;
-        } else {
-            out += "Error: " + requested + " not found. Run 'generate' first.\n";
-            return 1;
-        }
+    // Without --artifact the default artifact is read; a named one must exist.
+    const std::string artifact = path_text(args.text("artifact").value_or(std::string(kDefaultArtifactPath)));
+    if (!platform::path_exists(artifact)) {
+        out += "Error: " + artifact + " not found. Run 'generate' first.\n";
+        return 1;
     }
 
     Json doc;
@@ -242,7 +236,7 @@ int status_to(const Args& args, std::string& out) {
 int cmd_status(const Args& args) {
     std::string out;
     const int status = status_to(args, out);
-    platform::write_stdout(out);
+    platform::write_result(status, out);
     return status;
 }
 

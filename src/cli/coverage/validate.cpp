@@ -27,7 +27,7 @@ int validate_to(const Args& args, const ValidatorFactory& make, std::string& out
 int cmd_validate(const Args& args) {
     std::string out;
     const int status = validate_to(args, make_coverage_validator, out);
-    platform::write_stdout(out);
+    platform::write_result(status, out);
     return status;
 }
 

@@ -1,6 +1,7 @@
 // The trellan-coverage command line.
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
     // again each time the heap shrinks and grows.
     trellan::cli::coverage::set_exits_after_command();
     mallopt(M_TOP_PAD, 16 << 20);
+    // A write past the file-size limit fails with EFBIG instead of ending the
+    // process: the output's temporary file is then removed and the error
+    // reported, and the previous file stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     int status = 1;
     try {
         std::string prog = "trellan-coverage";

@@ -1,6 +1,7 @@
 // The trellan command line.
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -10,6 +11,27 @@
 #include "cli/app.h"
 #include "cli/main/heap.h"
 #include "cli/output.h"
+
+#ifdef TRELLAN_WORKER_CRASH_HOOK
+#include <sys/resource.h>
+
+#include "cli/batch.h"
+
+namespace {
+
+// The program the tests build (never the installed one): the batch worker
+// that picks the file TRELLAN_BATCH_TEST_CRASH_FILE names dies as a crashing
+// worker would, without a core dump.
+void crash_on_named_file(const std::string& path) {
+    const char* crash = std::getenv("TRELLAN_BATCH_TEST_CRASH_FILE");
+    if (!crash || path != crash) return;
+    struct rlimit no_core {0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);
+    std::abort();
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     // One process runs one command line: what the command leaves behind is
@@ -24,8 +46,15 @@ int main(int argc, char** argv) {
         mallopt(M_TOP_PAD, 16 << 20);
     }
     trellan::cli::reserve_heap_arena();
+    // A write past the file-size limit fails with EFBIG instead of ending the
+    // process: the output's temporary file is then removed and the error
+    // reported, and the previous file stays whole.
+    std::signal(SIGXFSZ, SIG_IGN);
     // CobolProgram::find_dead_code runs the dead code analysis.
     trellan::analysis::register_dead_code_analysis();
+#ifdef TRELLAN_WORKER_CRASH_HOOK
+    trellan::cli::set_worker_file_hook(crash_on_named_file);
+#endif
     int status = 1;
     try {
         std::vector<std::string> words(argv + 1, argv + argc);

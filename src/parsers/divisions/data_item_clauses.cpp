@@ -94,14 +94,9 @@ bool take_object_reference(ITokenStream& s) {
     return true;
 }
 
-// A string literal as a VALUE text: quoted, with its X prefix kept for a
-// hexadecimal literal, so that its readers know the digits stand for bytes.
-std::string value_literal(const Token& t) {
-    if (t.raw_value && t.raw_value->size() > 1 && (t.raw_value->front() == 'X' || t.raw_value->front() == 'x') &&
-        ((*t.raw_value)[1] == '\'' || (*t.raw_value)[1] == '"'))
-        return "X" + quoted(t.value);
-    return quoted(t.value);
-}
+// A string literal as a VALUE text: quoted, with its prefix kept (X, N,
+// NX, G, Z ...), so that its readers know what the characters stand for.
+std::string value_literal(const Token& t) { return lexer::literal_prefix(t) + quoted(t.value); }
 
 }  // namespace
 
@@ -152,6 +147,9 @@ std::unique_ptr<CobolDataItem> DataItemClauseParser::parse_data_item(ITokenStrea
     const SourceLocation location = head->location;
     token_stream.consume();
 
+    // The entry's name is the word after its level number, on whichever
+    // line it stands.
+    _skip_newlines(token_stream);
     std::string name;
     const Token* name_token = token_stream.peek();
     if (name_token && name_token->type == TokenType::IDENTIFIER) {

@@ -310,7 +310,7 @@ bool starts_signed_literal(const lexer::Token& sign, const lexer::Token* next, s
 
 std::string condition_token_text(const lexer::Token& token) {
     if (token.type == TokenType::STRING_LITERAL) {
-        std::string out = "'";
+        std::string out = lexer::literal_prefix(token) + "'";
         for (char c : token.value) {
             out.push_back(c);
             if (c == '\'') out.push_back('\'');

@@ -182,7 +182,8 @@ struct Words {
             continue;
         }
         out.texts.push_back(condition_token_text(*t));
-        out.plain.push_back(t->value);
+        // A typed literal stays as written (X'4142' is no text "4142").
+        out.plain.push_back(lexer::literal_prefix(*t).empty() ? t->value : out.texts.back());
         out.upper.push_back(t->type == TokenType::STRING_LITERAL ? std::string() : token_value_upper(*t));
         out.kinds.push_back(t->type);
         stream.consume();

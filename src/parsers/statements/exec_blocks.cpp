@@ -155,40 +155,20 @@ std::pair<std::string, std::size_t> _read_paren_group(std::string_view text, std
     return {_normalize_arg_text(start + 1 <= text.size() ? text.substr(start + 1) : std::string_view()), text.size()};
 }
 
-namespace {
-
-std::string replace_all(const std::string& s, std::string_view from, std::string_view to) {
-    std::string out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        if (s.compare(i, from.size(), from) == 0) {
-            out += to;
-            i += from.size();
-        } else {
-            out.push_back(s[i++]);
-        }
-    }
-    return out;
-}
-
-}  // namespace
-
 std::string _normalize_arg_text(std::string_view text) {
+    // Runs of blanks outside literals become one blank, none after "(" or
+    // before "(" and ")"; a literal is kept as written, blanks and all.
     std::string joined;
+    joined.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && is_ws(text[i])) ++i;
-        std::size_t b = i;
-        while (i < text.size() && !is_ws(text[i])) ++i;
-        if (i > b) {
-            if (!joined.empty()) joined.push_back(' ');
-            joined.append(text.substr(b, i - b));
-        }
+        const std::size_t b = i;
+        while (i < text.size() && !is_ws(text[i])) i = is_quote(text[i]) ? _skip_quoted(text, i) : i + 1;
+        if (i == b) continue;
+        if (!joined.empty() && joined.back() != '(' && text[b] != '(' && text[b] != ')') joined.push_back(' ');
+        joined.append(text.substr(b, i - b));
     }
-    joined = replace_all(joined, " (", "(");
-    joined = replace_all(joined, "( ", "(");
-    joined = replace_all(joined, " )", ")");
     return joined;
 }
 

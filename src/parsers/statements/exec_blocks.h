@@ -66,8 +66,8 @@ std::size_t _skip_quoted(std::string_view text, std::size_t start);
 // (normalised inner text, index after the matching ")") of the group opened
 // at `start`; an unclosed group takes the rest of the text.
 std::pair<std::string, std::size_t> _read_paren_group(std::string_view text, std::size_t start);
-// Blank runs collapsed, trimmed, and no blank after "(" or around ")"'s
-// inside: " (" -> "(", "( " -> "(", " )" -> ")".
+// Blank runs outside literals collapsed, trimmed, and no blank after "(" or
+// before "(" and ")"; literals as written.
 std::string _normalize_arg_text(std::string_view text);
 
 // Option map of a CICS text ("MAP ( 'M1' ) ERASE").

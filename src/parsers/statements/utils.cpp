@@ -268,7 +268,7 @@ bool stops_at_paragraph_header(const ITokenStream& stream) {
 
 // ---------------------------------------------------------------------------
 std::string operand_token_text(const Token& token) {
-    if (token.type == TokenType::STRING_LITERAL) return quoted_literal(token.value);
+    if (token.type == TokenType::STRING_LITERAL) return lexer::literal_prefix(token) + quoted_literal(token.value);
     return token.value;
 }
 
@@ -678,7 +678,7 @@ std::string collect_exec_sql_text(ITokenStream& stream, ExecTextForm form) {
             while (p1 && is_layout_token(*p1)) p1 = stream.peek(++j);
             if (p1 && (is_word(*p1, "PROGRAM") || is_word(*p1, "DECLARATIVES"))) break;
         }
-        std::string text = t->type == TokenType::STRING_LITERAL ? quoted_literal(t->value) : t->value;
+        std::string text = operand_token_text(*t);
         if (prev) {
             bool glue = false;
             if (form == ExecTextForm::Sql) {
