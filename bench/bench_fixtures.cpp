@@ -192,6 +192,42 @@ void BM_FixtureScenariosIfs(benchmark::State& state) {
 }
 BENCHMARK(BM_FixtureScenariosIfs)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// A program that ACCEPTs one code and EVALUATEs it in `arms` WHEN arms:
+// every arm is a scenario of its own whose one-row ACCEPT fixture seeds the
+// fold with its own value, so each scenario is folded.
+std::string evaluate_program(std::int64_t arms) {
+    std::string text =
+        "IDENTIFICATION DIVISION.\nPROGRAM-ID. EVALS.\nDATA DIVISION.\nWORKING-STORAGE SECTION.\n"
+        "01 WS-CODE PIC 9(6).\n01 WS-OUT PIC 9(6).\n01 WS-K PIC 9(6).\n"
+        "PROCEDURE DIVISION.\nMAIN-PARA.\n    ACCEPT WS-CODE.\n    MOVE 1 TO WS-K.\n    EVALUATE WS-CODE\n";
+    for (std::int64_t i = 0; i < arms; ++i)
+        text += "      WHEN " + std::to_string(i + 1) + " MOVE " + std::to_string(i) + " TO WS-OUT\n";
+    text += "    END-EVALUATE.\n    DISPLAY WS-OUT WS-K WS-CODE.\n    STOP RUN.\n";
+    return text;
+}
+
+void BM_FixtureScenariosEvaluate(benchmark::State& state) {
+    trellan::parsers::ParseResult parsed =
+        trellan::parsers::parse_cobol(evaluate_program(state.range(0)), {.free_form = true});
+    if (!parsed.ast || !parsed.errors.empty()) {
+        state.SkipWithError("the EVALUATE program did not parse");
+        return;
+    }
+    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
+    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    const ProgramFixtureGenerator gen;
+    std::int64_t scenarios = 0;
+    for (auto _ : state) {
+        FixtureBundle bundle = gen.generate_with_scenarios(*parsed.ast, index, report, "all", 42);
+        scenarios = static_cast<std::int64_t>(bundle.scenarios.size());
+        benchmark::DoNotOptimize(bundle.scenarios.data());
+    }
+    state.counters["scenarios"] = static_cast<double>(scenarios);
+    // Items: arms.
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FixtureScenariosEvaluate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 namespace {
