@@ -25,16 +25,12 @@
 namespace {
 
 using trellan::platform::Json;
+using trellan_test::cobc_available;
 using trellan_test::run_trellan;
 
 namespace fs = std::filesystem;
 
 const fs::path kFixtures = fs::path(TRELLAN_TEST_DATA_DIR) / "records" / "cobc_lengths";
-
-bool cobc_available() {
-    static const bool available = std::system("cobc --version >/dev/null 2>&1") == 0;
-    return available;
-}
 
 // Standard output of a shell command, and whether it exited with 0.
 std::pair<std::string, bool> run_shell(const std::string& command) {

@@ -26,17 +26,13 @@ namespace {
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using trellan_test::run_program_in;
+using trellan_test::cobc_available;
 using trellan_test::run_trellan;
 using Json = trellan::platform::Json;
 using Names = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 const fs::path kPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "program_flow" / "cobc";
-
-bool cobc_available() {
-    static const bool available = run_program_in(".", "cobc", {"--version"}).status == 0;
-    return available;
-}
 
 // The lines the program prints when cobc has compiled it.
 Names cobc_output(const fs::path& program) {

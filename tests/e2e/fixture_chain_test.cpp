@@ -39,6 +39,8 @@ namespace fs = std::filesystem;
 using trellan::platform::Decimal;
 using trellan::platform::Json;
 using trellan_test::run_program_in;
+using trellan_test::cobc_available;
+using trellan_test::displayed_values;
 using trellan_test::run_trellan;
 using trellan_test::run_trellan_coverage;
 using trellan_test::RunResult;
@@ -54,11 +56,6 @@ std::string read_file(const fs::path& p) {
 }
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-bool cobc_available() {
-    static const bool available = run_program_in(".", "cobc", {"--version"}).status == 0;
-    return available;
-}
 
 bool coverage_program_built() { return !std::string(TRELLAN_COVERAGE_BIN).empty(); }
 
@@ -258,21 +255,6 @@ Staged stage(const Json& bundle, const Json& scenario, const ProgramFacts& facts
 // ---------------------------------------------------------------------------
 // Judging one run.
 
-// The NAME=value lines of a run's standard output.
-std::map<std::string, std::string> displayed(const std::string& out) {
-    std::map<std::string, std::string> shown;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        std::size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(start, end - start);
-        const std::size_t eq = line.find('=');
-        if (eq != std::string::npos) shown[line.substr(0, eq)] = line.substr(eq + 1);
-        start = end + 1;
-    }
-    return shown;
-}
-
 bool numeric_picture(const Json& item) {
     if (!item["picture"].is_string()) return false;
     const std::string pic = trellan::platform::upper(item["picture"].get<std::string>());
@@ -283,7 +265,7 @@ bool numeric_picture(const Json& item) {
 std::vector<std::string> judge(const RunResult& run, const Json& scenario, const ProgramFacts& facts) {
     std::vector<std::string> wrong;
     if (run.status != 0) wrong.push_back("status " + std::to_string(run.status) + ": " + run.err);
-    const std::map<std::string, std::string> shown = displayed(run.out);
+    const std::map<std::string, std::string> shown = displayed_values(run.out);
     long long reads = 0;
     for (const Json& e : scenario["expectations"])
         if (e["kind"] == "call_count" && e["ref"].get<std::string>().rfind("READ:", 0) == 0)
@@ -630,7 +612,7 @@ TEST(FixtureChain, EveryOrdsumScenarioRunsAsPlanned) {
         // every record, WHEN OTHER included, and no other arm.
         if (const std::optional<std::string> counter = tally_counter(scenario)) {
             ++tally_scenarios[*counter];
-            const std::map<std::string, std::string> shown = displayed(run.out);
+            const std::map<std::string, std::string> shown = displayed_values(run.out);
             for (const char* c : {"WS-STANDARD", "WS-RUSH", "WS-OTHER"}) {
                 const auto it = shown.find(c);
                 const std::size_t want = c == *counter ? order_records(scenario) : 0;

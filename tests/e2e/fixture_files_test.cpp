@@ -26,6 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using trellan::platform::Json;
 using trellan_test::run_program_in;
+using trellan_test::cobc_available;
+using trellan_test::displayed_values;
 using trellan_test::run_trellan;
 using trellan_test::RunResult;
 using trellan_test::TempDir;
@@ -41,25 +43,6 @@ constexpr bool kLookupsFindTheirRecords = false;
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool cobc_available() {
-    static const bool available = run_program_in(".", "cobc", {"--version"}).status == 0;
-    return available;
-}
-
-// The NAME=value lines of a run's standard output.
-std::map<std::string, std::string> displayed(const std::string& out) {
-    std::map<std::string, std::string> shown;
-    std::size_t start = 0;
-    while (start < out.size()) {
-        std::size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(start, end - start);
-        if (const std::size_t eq = line.find('='); eq != std::string::npos) shown[line.substr(0, eq)] = line.substr(eq + 1);
-        start = end + 1;
-    }
-    return shown;
 }
 
 // A program that copies the indexed file, read in key order, to a
@@ -204,7 +187,7 @@ TEST_F(FixtureFiles, TheHappyScenarioLoadsAndRunsToItsNormalEnd) {
 
     const RunResult r = run(root, scenario);
     EXPECT_EQ(r.status, 0) << r.out << r.err;
-    const auto shown = displayed(r.out);
+    const auto shown = displayed_values(r.out);
     ASSERT_TRUE(shown.count("TRANS")) << r.out;
     EXPECT_EQ(std::stoll(shown.at("TRANS")), (*trans)["records"].get<long long>());
     EXPECT_TRUE(fs::is_regular_file(root / scenario["dir"].get<std::string>() / "POSTED.DAT"));
@@ -224,7 +207,7 @@ TEST_F(FixtureFiles, EveryScenarioLoadsAndEndsAsItsOpenStatusSays) {
         bool absent = false;
         for (const Json& file : scenario["files"]) absent = absent || file["path"].is_null();
         const RunResult r = run(root, scenario);
-        const auto shown = displayed(r.out);
+        const auto shown = displayed_values(r.out);
         if (absent) {
             // An input file missing: its OPEN gives 35 and the abend
             // routine ends the run.

@@ -107,4 +107,22 @@ RunResult run_program_in(const std::string& cwd, const std::string& path, const 
     return run_program(path, args, input, cwd, "");
 }
 
+bool cobc_available() {
+    static const bool available = run_program_in(".", "cobc", {"--version"}).status == 0;
+    return available;
+}
+
+std::map<std::string, std::string> displayed_values(const std::string& out) {
+    std::map<std::string, std::string> shown;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        std::size_t end = out.find('\n', start);
+        if (end == std::string::npos) end = out.size();
+        const std::string line = out.substr(start, end - start);
+        if (const std::size_t eq = line.find('='); eq != std::string::npos) shown[line.substr(0, eq)] = line.substr(eq + 1);
+        start = end + 1;
+    }
+    return shown;
+}
+
 }  // namespace trellan_test

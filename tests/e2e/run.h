@@ -1,6 +1,7 @@
 // Runs the real trellan binary and captures its output and exit status.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,11 @@ RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::st
 // standard input.
 RunResult run_program_in(const std::string& cwd, const std::string& path, const std::vector<std::string>& args,
                          const std::string& input = "");
+
+// Whether GnuCOBOL's cobc runs on this machine (asked once).
+bool cobc_available();
+
+// The NAME=value lines a program DISPLAYed, by name (the last one wins).
+std::map<std::string, std::string> displayed_values(const std::string& out);
 
 }  // namespace trellan_test
