@@ -34,12 +34,6 @@ using trellan_test::TempDir;
 
 const fs::path kAcctpost = fs::path(TRELLAN_SOURCE_DIR) / "samples" / "ACCTPOST.cbl";
 
-// Checks that need the keyed lookups to carry the keys the driving rows
-// lead to: then the payment scenario posts every transaction it reads and
-// no lookup of a happy run fails. Until the rows carry those keys every
-// lookup gives "23"; turn this on with them.
-constexpr bool kLookupsFindTheirRecords = false;
-
 std::string read_file(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -191,9 +185,8 @@ TEST_F(FixtureFiles, TheHappyScenarioLoadsAndRunsToItsNormalEnd) {
     ASSERT_TRUE(shown.count("TRANS")) << r.out;
     EXPECT_EQ(std::stoll(shown.at("TRANS")), (*trans)["records"].get<long long>());
     EXPECT_TRUE(fs::is_regular_file(root / scenario["dir"].get<std::string>() / "POSTED.DAT"));
-    if (kLookupsFindTheirRecords) {
-        EXPECT_EQ(shown.at("NOT-FOUND"), "000000");
-    }
+    // The lookup rows carry the keys the driving rows lead to: none fails.
+    EXPECT_EQ(shown.at("NOT-FOUND"), "000000");
 }
 
 TEST_F(FixtureFiles, EveryScenarioLoadsAndEndsAsItsOpenStatusSays) {
@@ -218,7 +211,8 @@ TEST_F(FixtureFiles, EveryScenarioLoadsAndEndsAsItsOpenStatusSays) {
         EXPECT_EQ(r.status, 0) << r.out << r.err;
         ASSERT_TRUE(shown.count("TRANS")) << r.out;
         EXPECT_EQ(std::stoll(shown.at("TRANS")), (*file_named(scenario, "TRAN-FILE"))["records"].get<long long>());
-        if (kLookupsFindTheirRecords && scenario["name"].get<std::string>().find("'P'") != std::string::npos) {
+        // The adjustment scenario finds every account it posts to.
+        if (scenario["name"].get<std::string>().find("TRAN-TYPE = 'A'") != std::string::npos) {
             EXPECT_EQ(shown.at("POSTED"), shown.at("TRANS"));
         }
     }
