@@ -432,8 +432,9 @@ private:
     // SORT, MERGE, RETURN and RELEASE: the files they name are used.
     void note_use(const st::CobolStatement& stmt, Kind kind);
     std::uint32_t file_of(const std::string& upper) const;
-    std::uint32_t position_of(const std::optional<std::string>& name) const;
-    bool range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t& a,
+    std::uint32_t position_of(const std::optional<std::string>& name, std::uint32_t from) const;
+    bool range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
+                  std::uint32_t& a,
                   std::uint32_t& b) const;
     void compile();
     std::uint32_t new_block(std::vector<const models::ASTNode*> nodes,
@@ -800,8 +801,10 @@ void Run::note_use(const st::CobolStatement& stmt, Kind kind) {
     }
 }
 
-std::uint32_t Run::position_of(const std::optional<std::string>& name) const {
-    const std::optional<std::uint32_t> p = model_.resolve(name);
+// A name as written in procedure `from` ("P", "P OF S"): a paragraph name
+// repeated in another section means the one of `from`'s own section.
+std::uint32_t Run::position_of(const std::optional<std::string>& name, std::uint32_t from) const {
+    const std::optional<std::uint32_t> p = model_.resolve(name, from);
     return p ? *p : npos;
 }
 
@@ -861,9 +864,9 @@ std::vector<const models::ASTNode*> as_nodes(const models::NodeList& list) {
 // false when the first names no procedure. A THRU that names no procedure,
 // or one before the first, cannot run as written: the first procedure (a
 // section with its paragraphs) is taken to run alone and return.
-bool Run::range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t& a,
-                   std::uint32_t& b) const {
-    const pf::PerformRange range = model_.perform_range(first, thru);
+bool Run::range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
+                   std::uint32_t& a, std::uint32_t& b) const {
+    const pf::PerformRange range = model_.perform_range(first, thru, from);
     if (range.first == pf::ControlProcedure::kNone) return false;
     a = range.first;
     b = range.last == pf::ControlProcedure::kNone ? model_.range_end(range.first) : range.last;
@@ -897,8 +900,8 @@ void Run::compile() {
                 const auto* alter = dynamic_cast<const st::AlterStatement*>(&node);
                 if (!alter) return;
                 for (const st::Alteration& a : alter->alterations) {
-                    const std::uint32_t from = position_of(a.from_paragraph);
-                    const std::uint32_t to = position_of(a.to_paragraph);
+                    const std::uint32_t from = position_of(a.from_paragraph, p);
+                    const std::uint32_t to = position_of(a.to_paragraph, p);
                     if (from == npos || to == npos) continue;
                     auto& targets = altered_to_[from];
                     if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
@@ -1030,7 +1033,9 @@ void Run::compile() {
                     Op op;
                     op.loop = s.perform_type != "SIMPLE";
                     if (non_empty(s.target_paragraph)) {
-                        if (!range_of(s.target_paragraph, s.thru_paragraph, op.a, op.b)) break;
+                        if (!range_of(pf::qualified_name(s.target_paragraph, s.target_section),
+                                      pf::qualified_name(s.thru_paragraph, s.thru_section), proc, op.a, op.b))
+                            break;
                         op.kind = OpKind::PerformRange;
                         push_op(op, {});
                     } else {
@@ -1044,8 +1049,15 @@ void Run::compile() {
                     std::vector<std::uint32_t> targets;
                     // `GO TO.` goes where an ALTER sends it, and never on.
                     if (s.target_paragraphs.empty()) targets = altered_to_[proc];
-                    for (const std::string& t : s.target_paragraphs)
-                        if (const std::uint32_t p = position_of(t); p != npos) targets.push_back(p);
+                    for (std::size_t k = 0; k < s.target_paragraphs.size(); ++k) {
+                        const std::optional<std::string> section =
+                            k < s.target_sections.size() && !s.target_sections[k].empty()
+                                ? std::optional<std::string>(s.target_sections[k])
+                                : std::nullopt;
+                        if (const std::uint32_t p = position_of(pf::qualified_name(s.target_paragraphs[k], section), proc);
+                            p != npos)
+                            targets.push_back(p);
+                    }
                     Op op;
                     op.kind = OpKind::Go;
                     op.skip = non_empty(s.depending_on_variable);
@@ -1065,8 +1077,8 @@ void Run::compile() {
                     }
                     Op op;
                     op.kind = OpKind::Sort;
-                    range_of(in, in_thru, op.a, op.b);
-                    range_of(out, out_thru, op.c, op.d);
+                    range_of(in, in_thru, proc, op.a, op.b);
+                    range_of(out, out_thru, proc, op.c, op.d);
                     if (op.a != npos || op.c != npos) push_op(op, {});
                     break;
                 }

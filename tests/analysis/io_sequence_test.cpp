@@ -222,6 +222,18 @@ const Row kRows[] = {
     {"unreached_statements_give_no_finding",
      {"P-MAIN.", "STOP RUN.", "P-NEVER.", "READ A-FILE", "CLOSE B-FILE."},
      {}},
+    // A paragraph name repeated in another section: an unqualified PERFORM
+    // or GO TO means the paragraph of its own section, a qualified one the
+    // section it names.
+    {"repeated_name_performed_from_its_own_section",
+     {"P-MAIN SECTION.", "P-M.", "PERFORM P-STEP OF P-OPEN", "PERFORM P-DO", "STOP RUN.", "P-OPEN SECTION.",
+      "P-STEP.", "OPEN INPUT A-FILE.", "P-CLOSE SECTION.", "P-DO.", "PERFORM P-STEP.", "P-DO-EXIT.", "EXIT.",
+      "P-STEP.", "CLOSE A-FILE."},
+     {}},
+    {"repeated_name_gone_to_in_its_own_section",
+     {"P-MAIN SECTION.", "P-M.", "OPEN INPUT A-FILE", "PERFORM P-CLOSE", "STOP RUN.", "P-OTHER SECTION.",
+      "P-STEP.", "OPEN INPUT A-FILE.", "P-CLOSE SECTION.", "P-C1.", "GO TO P-STEP.", "P-STEP.", "CLOSE A-FILE."},
+     {}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, IOSequenceRules, ::testing::ValuesIn(kRows),

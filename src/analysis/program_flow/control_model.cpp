@@ -52,10 +52,6 @@ NodeKind kind_of(const ASTNode& node) { return analysis::tree_walk::kind_of<Kind
 
 bool has_text(const std::optional<std::string>& s) { return s && !s->empty(); }
 
-// A procedure name as written with its qualifying section, none for none.
-std::optional<std::string> qualified(const std::optional<std::string>& name,
-                                     const std::optional<std::string>& section);
-
 bool is_declarative(const models::CobolSection& section) {
     const platform::Json flag = section.get_metadata("declaratives", false);
     return flag.is_boolean() && flag.get<bool>();
@@ -404,8 +400,8 @@ void Builder::walk_procedure(std::uint32_t p) {
                         const auto* s = static_cast<const st::PerformStatement*>(node);
                         const bool added =
                             add_range(p, FlowEdgeType::PERFORM, FlowEdgeType::PERFORM_THRU,
-                                      qualified(s->target_paragraph, s->target_section),
-                                      qualified(s->thru_paragraph, s->thru_section), "PERFORM", s->location);
+                                      qualified_name(s->target_paragraph, s->target_section),
+                                      qualified_name(s->thru_paragraph, s->thru_section), "PERFORM", s->location);
                         if (added && s->perform_type == "SIMPLE") {
                             once_performs_.emplace(node, static_cast<std::uint32_t>(transfers_.size() - 1));
                             holds_perform_[p] = 1;
@@ -877,13 +873,6 @@ void Builder::find_cycles() {
 
 bool ends_control(const ASTNode* node) { return ends_control(node, 0); }
 
-namespace {
-std::optional<std::string> qualified(const std::optional<std::string>& name,
-                                     const std::optional<std::string>& section) {
-    if (!name) return std::nullopt;
-    return qualified_name(*name, section);
-}
-}  // namespace
 
 std::string section_entry(const std::string& name, const std::string& section) {
     std::string entry;
@@ -896,6 +885,12 @@ std::string section_entry(const std::string& name, const std::string& section) {
 std::string qualified_name(const std::string& name, const std::optional<std::string>& section) {
     if (!section || section->empty()) return name;
     return name + " OF " + *section;
+}
+
+std::optional<std::string> qualified_name(const std::optional<std::string>& name,
+                                          const std::optional<std::string>& section) {
+    if (!name) return std::nullopt;
+    return qualified_name(*name, section);
 }
 
 std::optional<std::uint32_t> ControlFlowModel::find(std::string_view key) const {

@@ -239,6 +239,9 @@ struct ControlFlowModel {
 // A name as written with the section that qualifies it: "P OF S", or "P"
 // alone without one.
 std::string qualified_name(const std::string& name, const std::optional<std::string>& section);
+// The same for a name that may be absent (none stays none).
+std::optional<std::string> qualified_name(const std::optional<std::string>& name,
+                                          const std::optional<std::string>& section);
 
 // Whether control never goes on after the statement `node` (a GO TO without
 // DEPENDING ON, STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN or XCTL
