@@ -24,6 +24,7 @@
 #include "preprocess/copy_stripper.h"
 #include "preprocess/fixed_format.h"
 #include "preprocess/replace.h"
+#include "preprocess/text_scan.h"
 #include "profiling/alloc_tracer.h"
 #include "profiling/scope.h"
 
@@ -47,28 +48,30 @@ struct TranslatorWords {
     bool commarea = false;
 };
 
+// Each of the three words holds a C: the scan goes from C to C, sixteen
+// bytes at a time, and tries the word that would hold that C.
 TranslatorWords translator_words(std::string_view text) {
     TranslatorWords found;
     auto word_char = [](char c) { return platform::ascii_alnum(c) || c == '-' || c == '_'; };
-    auto is = [](std::string_view word, std::string_view upper) {
-        if (word.size() != upper.size()) return false;
-        for (std::size_t k = 0; k < word.size(); ++k)
-            if (platform::ascii_upper(word[k]) != upper[k]) return false;
+    const std::size_t n = text.size();
+    // The whole word `upper` (upper case) starts at `at`, in any letter case.
+    auto word_at = [&](std::size_t at, std::string_view upper) {
+        if (at > n || n - at < upper.size()) return false;
+        if (at > 0 && word_char(text[at - 1])) return false;
+        const std::size_t after = at + upper.size();
+        if (after < n && word_char(text[after])) return false;
+        for (std::size_t k = 0; k < upper.size(); ++k)
+            if (platform::ascii_upper(text[at + k]) != upper[k]) return false;
         return true;
     };
-    const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n;) {
-        if (!word_char(text[i])) {
-            ++i;
-            continue;
+    for (std::size_t c = preprocess::scan::find_letter_either_case(text, 0, 'c'); c < n;
+         c = preprocess::scan::find_letter_either_case(text, c + 1, 'c')) {
+        found.cics |= word_at(c, "CICS");
+        if (c >= 3) {
+            found.sqlca |= word_at(c - 3, "SQLCA");
+            found.commarea |= word_at(c - 3, "DFHCOMMAREA");
         }
-        std::size_t e = i + 1;
-        while (e < n && word_char(text[e])) ++e;
-        const std::string_view w = text.substr(i, e - i);
-        found.sqlca |= is(w, "SQLCA");
-        found.cics |= is(w, "CICS");
-        found.commarea |= is(w, "DFHCOMMAREA");
-        i = e;
+        if (found.sqlca && found.cics && found.commarea) break;
     }
     return found;
 }
@@ -289,18 +292,26 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.text_passes");
     bool free_form = options_.free_form || preprocess::declares_free_format(source);
     bool fixed_columns = false;
-    std::string text = preprocess::strip_compiler_directives(source);
+    // Each pass hands its input on when it changes nothing: `current` is the
+    // text so far, in the source or in the last pass's own text.
+    std::string text;
+    std::string_view current = source;
+    if (std::optional<std::string> stripped = preprocess::strip_compiler_directives_if_any(source)) {
+        text = std::move(*stripped);
+        current = text;
+    }
     // Detection and the column rules read a fixed-format line with its tabs
     // expanded; the normaliser expands them itself, so that it knows which
     // lines held them.
-    const bool fixed = !free_form && preprocess::_detect_fixed_format(text);
-    if (!free_form && text.find('\t') != std::string::npos) {
+    const bool fixed = !free_form && preprocess::_detect_fixed_format(current);
+    if (!free_form && current.find('\t') != std::string_view::npos) {
         const std::optional<int> width = options_.reading.tab_width;
-        text = fixed ? preprocess::expand_file_tabs(text, options_.filename, width, warnings_)
-                     : preprocess::expand_tabs_in_lines(text, width ? static_cast<std::size_t>(*width) : 8);
+        text = fixed ? preprocess::expand_file_tabs(current, options_.filename, width, warnings_)
+                     : preprocess::expand_tabs_in_lines(current, width ? static_cast<std::size_t>(*width) : 8);
+        current = text;
     }
     if (fixed) {
-        const std::vector<std::string_view> physical = platform::split_lines(text);
+        const std::vector<std::string_view> physical = platform::split_lines(current);
         std::vector<std::string> normalize_warnings;
         std::string normalized;
         try {
@@ -315,12 +326,14 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
         free_form = true;
         fixed_columns = true;
         normalized_fixed_ = true;
+    } else if (current.data() == source.data()) {
+        text.assign(source);
     }
     // Comment-entries are free text: no COPY, REPLACE or lexer reads them.
     comment_entries_ = preprocess::find_comment_entries(text, fixed_columns);
     preprocess::blank_comment_entries(text, comment_entries_);
-    text = preprocess::strip_unexpanded_copy_statements(text, &warnings_, /*comment_entries_blanked=*/true);
-    text = preprocess::apply_replace_statements(text, &warnings_);
+    preprocess::strip_unexpanded_copy_statements_in_place(text, &warnings_, /*comment_entries_blanked=*/true);
+    preprocess::apply_replace_statements_in_place(text, &warnings_);
     return {std::move(text), free_form};
 }
 

@@ -1,8 +1,10 @@
 #include "preprocess/compiler_directives.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/text.h"
+#include "preprocess/text_scan.h"
 #include "profiling/scope.h"
 
 namespace trellan::preprocess {
@@ -106,30 +108,21 @@ bool end_program_at(std::string_view text, std::size_t p) {
 }
 
 // Start of the first END PROGRAM marker in `text` from byte `from`, or npos.
-// The scan looks for the G of PROGRAM, eight bytes at a time: a rare letter
-// in programs, where the E of END is the commonest.
+// The scan goes from G to G of PROGRAM, sixteen bytes at a time: a rare
+// letter in programs, where the E of END is the commonest.
 std::size_t find_end_program(std::string_view text, std::size_t from) {
     const std::size_t n = text.size();
-    std::size_t i = from;
-    while (i < n) {
-        if (i + 8 <= n && !platform::word_has_byte(platform::load_word(text.data() + i) | platform::kWordCaseBit, 'g')) {
-            i += 8;
-            continue;
-        }
-        const std::size_t stop = std::min(n, i + 8);
-        for (; i < stop; ++i) {
-            if ((text[i] | 0x20) != 'g' || i < 3) continue;
-            if (end_program_at(text, i - 3)) return i - 3;
-        }
-    }
+    for (std::size_t i = scan::find_letter_either_case(text, from, 'g'); i < n;
+         i = scan::find_letter_either_case(text, i + 1, 'g'))
+        if (i >= 3 && end_program_at(text, i - 3)) return i - 3;
     return std::string_view::npos;
 }
 
 }  // namespace
 
-std::string strip_compiler_directives(std::string_view text) {
+std::optional<std::string> strip_compiler_directives_if_any(std::string_view text) {
     TRELLAN_PROFILE_SCOPE("strip_compiler_directives");
-    // Most sources have no directive: the text is then copied once. `out`
+    // Most sources have no directive: the text is then not copied. `out`
     // holds the text up to byte `copied` once a directive line was blanked.
     std::string out;
     std::size_t copied = 0;
@@ -153,9 +146,14 @@ std::string strip_compiler_directives(std::string_view text) {
         if (end == std::string_view::npos) break;
         pos = platform::line_at(text, end).next;
     }
-    if (copied == 0) return std::string(text);
+    if (copied == 0) return std::nullopt;
     out.append(text.substr(copied));
     return out;
+}
+
+std::string strip_compiler_directives(std::string_view text) {
+    std::optional<std::string> stripped = strip_compiler_directives_if_any(text);
+    return stripped ? std::move(*stripped) : std::string(text);
 }
 
 bool declares_free_format(std::string_view text) {

@@ -3,6 +3,7 @@
 // IDENTIFICATION DIVISION header.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,9 @@ namespace trellan::preprocess {
 // program's first other line (blank and comment lines aside).
 // Lines of a >>SOURCE directive in the same place are blanked too.
 std::string strip_compiler_directives(std::string_view text);
+// The same, or nothing when no line is blanked (the text then stands as it
+// is, with no copy made).
+std::optional<std::string> strip_compiler_directives_if_any(std::string_view text);
 
 // True when the source declares free reference format before its first line
 // of code: a ">>SOURCE [FORMAT] [IS] FREE" directive, in any letter case,

@@ -53,7 +53,7 @@ std::string text_of(std::string_view s) { return std::string(platform::strip(s))
 }  // namespace
 
 CopyStatementLexer::CopyStatementLexer(std::string source, std::string source_file)
-    : source_(std::move(source)), source_file_(std::move(source_file)) {}
+    : owned_(std::move(source)), source_(owned_), source_file_(std::move(source_file)) {}
 
 std::size_t CopyStatementLexer::line_of(std::size_t index, const std::vector<std::size_t>& newline_positions) {
     return scan::line_of(index, newline_positions);
@@ -362,7 +362,7 @@ void CopyStatementLexer::read_sql_include(std::vector<CopyStatement>& out, std::
         skip_separators();
         std::size_t end = pos_;
         while (end < source_.size() && !scan::is_white_space(static_cast<unsigned char>(source_[end]))) ++end;
-        const std::string written = source_.substr(pos_, std::min<std::size_t>(end - pos_, 40));
+        const std::string written(source_.substr(pos_, std::min<std::size_t>(end - pos_, 40)));
         warnings_.push_back(source_file_ + ": EXEC SQL INCLUDE at line " + line +
                             (written.empty() || platform::upper(written).starts_with("END-EXEC")
                                  ? std::string(" has no member name")

@@ -27,6 +27,14 @@ namespace trellan::preprocess {
 class CopyStatementLexer {
 public:
     explicit CopyStatementLexer(std::string source, std::string source_file = "<main>");
+    // Scans a text the caller keeps alive for the lexer's lifetime, without
+    // a copy of it.
+    static CopyStatementLexer over(std::string_view source, std::string source_file = "<main>") {
+        return CopyStatementLexer(Borrowed{source}, std::move(source_file));
+    }
+    // The text is held as a view, possibly of the lexer's own copy.
+    CopyStatementLexer(const CopyStatementLexer&) = delete;
+    CopyStatementLexer& operator=(const CopyStatementLexer&) = delete;
 
     // Scans from the cursor to the end of the text and returns the COPY
     // statements in the order of their COPY keywords. A second call returns
@@ -54,7 +62,7 @@ public:
 
     const std::vector<std::string>& warnings() const { return warnings_; }
     std::vector<std::string>& warnings() { return warnings_; }
-    const std::string& source() const { return source_; }
+    std::string_view source() const { return source_; }
     const std::string& source_file() const { return source_file_; }
 
     // Cursor (byte offset into the source) and the text's length in bytes.
@@ -86,6 +94,12 @@ public:
     static std::size_t line_of(std::size_t index, const std::vector<std::size_t>& newline_positions);
 
 private:
+    struct Borrowed {
+        std::string_view text;
+    };
+    CopyStatementLexer(Borrowed source, std::string source_file)
+        : source_(source.text), source_file_(std::move(source_file)) {}
+
     std::size_t line_at(std::size_t byte) const;
     std::size_t column_at(std::size_t byte) const;
     void warn_unterminated_literal(std::size_t quote_byte);
@@ -99,7 +113,8 @@ private:
     // cursor (EXEC starts at `match_start`); any other EXEC is passed.
     void read_sql_include(std::vector<CopyStatement>& out, std::size_t match_start);
 
-    std::string source_;
+    std::string owned_;  // empty when the caller keeps the text
+    std::string_view source_;
     std::string source_file_;
     bool comment_entries_blanked_ = false;
     bool find_sql_includes_ = false;

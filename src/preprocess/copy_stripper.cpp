@@ -1,6 +1,7 @@
 #include "preprocess/copy_stripper.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "preprocess/copy_statement_lexer.h"
 #include "preprocess/text_scan.h"
@@ -64,12 +65,16 @@ std::size_t unreadable_copy_end(std::string_view s, std::size_t start) {
     return n;
 }
 
-std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings,
-                                             bool comment_entries_blanked) {
-    TRELLAN_PROFILE_SCOPE("preprocess.strip_unexpanded_copy_statements");
-    if (!scan::contains_icase(source, "COPY")) return std::string(source);
+namespace {
 
-    CopyStatementLexer lexer{std::string(source), "<main>"};
+// The text with its COPY statements blanked, or nothing when it holds none
+// to blank (the caller then goes on with its own text).
+std::optional<std::string> blank_copy_statements(std::string_view source, std::vector<std::string>* warnings,
+                                                 bool comment_entries_blanked) {
+    TRELLAN_PROFILE_SCOPE("preprocess.strip_unexpanded_copy_statements");
+    if (!scan::contains_icase(source, "COPY")) return std::nullopt;
+
+    CopyStatementLexer lexer = CopyStatementLexer::over(source, "<main>");
     if (comment_entries_blanked) lexer.set_comment_entries_blanked();
     std::vector<CopyStatement> records = lexer.tokenize_copy_statements();
     const auto forward_lexer_warnings = [&] {
@@ -78,7 +83,7 @@ std::string strip_unexpanded_copy_statements(std::string_view source, std::vecto
     };
     if (records.empty() && lexer.abandoned().empty()) {
         forward_lexer_warnings();
-        return std::string(source);
+        return std::nullopt;
     }
     // Every statement, read or not, by where it starts: a read one blanked
     // over its span, one that could not be read up to its period.
@@ -120,6 +125,20 @@ std::string strip_unexpanded_copy_statements(std::string_view source, std::vecto
     }
     forward_lexer_warnings();
     return out;
+}
+
+}  // namespace
+
+std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings,
+                                             bool comment_entries_blanked) {
+    std::optional<std::string> blanked = blank_copy_statements(source, warnings, comment_entries_blanked);
+    return blanked ? std::move(*blanked) : std::string(source);
+}
+
+void strip_unexpanded_copy_statements_in_place(std::string& text, std::vector<std::string>* warnings,
+                                               bool comment_entries_blanked) {
+    if (std::optional<std::string> blanked = blank_copy_statements(text, warnings, comment_entries_blanked))
+        text = std::move(*blanked);
 }
 
 }  // namespace trellan::preprocess

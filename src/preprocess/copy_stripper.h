@@ -25,6 +25,11 @@ namespace trellan::preprocess {
 std::string strip_unexpanded_copy_statements(std::string_view source, std::vector<std::string>* warnings = nullptr,
                                              bool comment_entries_blanked = false);
 
+// The same, on a text the caller owns: left as it is when it holds no COPY
+// statement to blank.
+void strip_unexpanded_copy_statements_in_place(std::string& text, std::vector<std::string>* warnings = nullptr,
+                                               bool comment_entries_blanked = false);
+
 // Where the unreadable COPY statement whose keyword starts at byte `start`
 // ends, as strip_unexpanded_copy_statements blanks it.
 std::size_t unreadable_copy_end(std::string_view source, std::size_t start);

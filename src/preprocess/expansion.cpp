@@ -213,7 +213,7 @@ private:
                                  std::string_view stripped, const std::vector<std::uint32_t>& line_numbers) {
         JoinedText map;
         map.segments = segments;
-        const std::string& joined = lexer.source();
+        const std::string_view joined = lexer.source();
         const std::vector<std::size_t> breaks = scan::newline_positions(joined);
         const LineTable lines(stripped);
         auto describe = [&](std::int64_t joined_line) {

@@ -242,16 +242,19 @@ public:
         for (std::size_t i = 0; i < lines_.size(); ++i) line(i);
         std::size_t total = 0;
         for (const auto& o : out_) total += o.size() + 1;
-        std::string result;
-        result.reserve(total);
+        // Laid down in place: one sizing of the text, no append per piece.
+        std::string result(total, '\n');
+        char* at = result.data();
         for (const auto& o : out_) {
             if (o.has_own) {
-                result += o.own;
+                std::memcpy(at, o.own.data(), o.own.size());
+                at += o.own.size();
             } else {
-                result.append(o.lead, ' ');
-                result.append(o.body);
+                std::memset(at, ' ', o.lead);
+                std::memcpy(at + o.lead, o.body.data(), o.body.size());
+                at += o.lead + o.body.size();
             }
-            result += '\n';
+            ++at;  // the line break, already there
         }
         return result;
     }

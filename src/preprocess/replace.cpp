@@ -206,9 +206,13 @@ std::string apply_pairs_to_segment(std::string_view segment, const std::vector<R
     return out;
 }
 
-std::string apply_replace_statements(std::string_view source, std::vector<std::string>* warnings) {
+namespace {
+
+// The text with its REPLACE statements applied, or nothing when it holds
+// none (the caller then goes on with its own text).
+std::optional<std::string> replaced_text(std::string_view source, std::vector<std::string>* warnings) {
     TRELLAN_PROFILE_SCOPE("preprocess.apply_twindles");
-    if (!scan::contains_icase(source, "REPLACE")) return std::string(source);
+    if (!scan::contains_icase(source, "REPLACE")) return std::nullopt;
     ReplaceScanner scanner(source);
     const std::vector<ReplaceStatement> statements = scanner.scan();
     if (warnings) {
@@ -219,7 +223,7 @@ std::string apply_replace_statements(std::string_view source, std::vector<std::s
             warnings->push_back("REPLACE statement at line " + std::to_string(line) + " was ignored: " + m.reason);
         }
     }
-    if (statements.empty()) return std::string(source);
+    if (statements.empty()) return std::nullopt;
 
     std::string out;
     out.reserve(source.size());
@@ -237,6 +241,17 @@ std::string apply_replace_statements(std::string_view source, std::vector<std::s
     append_segment(out, source.substr(cursor), *index);
     if (!active->empty() && warnings) warnings->emplace_back(REPLACE_STILL_ACTIVE_MESSAGE);
     return out;
+}
+
+}  // namespace
+
+std::string apply_replace_statements(std::string_view source, std::vector<std::string>* warnings) {
+    std::optional<std::string> replaced = replaced_text(source, warnings);
+    return replaced ? std::move(*replaced) : std::string(source);
+}
+
+void apply_replace_statements_in_place(std::string& text, std::vector<std::string>* warnings) {
+    if (std::optional<std::string> replaced = replaced_text(text, warnings)) text = std::move(*replaced);
 }
 
 }  // namespace trellan::preprocess

@@ -24,6 +24,9 @@ namespace trellan::preprocess {
 // that does not begin a well-formed statement (naming its line), and the
 // end-of-text message when a set of pairs is still active at the end.
 std::string apply_replace_statements(std::string_view source, std::vector<std::string>* warnings = nullptr);
+// The same, on a text the caller owns: left as it is when it holds no
+// REPLACE statement.
+void apply_replace_statements_in_place(std::string& text, std::vector<std::string>* warnings = nullptr);
 
 // Rewrites one segment of text with an ordered list of pairs: at each word
 // the first pair (in written order) whose find words match wins; scanning

@@ -140,6 +140,25 @@ std::size_t match_keyword_icase(std::string_view s, std::size_t i, std::string_v
     return platform::upper(s.substr(i, j - i)) == keyword ? j - i : 0;
 }
 
+std::size_t find_letter_either_case(std::string_view s, std::size_t from, char lower) {
+    const std::size_t n = s.size();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    // Setting 0x20 in every byte folds the upper-case letter onto the lower;
+    // no other byte folds onto a lower-case letter.
+    const __m128i fold = _mm_set1_epi8(0x20);
+    const __m128i want = _mm_set1_epi8(lower);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, fold), want)));
+        if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if ((s[i] | 0x20) == lower) return i;
+    return n;
+}
+
 std::size_t find_icase(std::string_view s, std::size_t from, std::string_view needle) {
     if (needle.empty()) return from <= s.size() ? from : std::string_view::npos;
     const char first = needle[0];

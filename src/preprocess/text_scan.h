@@ -60,6 +60,10 @@ bool contains_icase(std::string_view s, std::string_view needle);
 // occurs in `s`, compared without regard to case; npos when it does not.
 std::size_t find_icase(std::string_view s, std::size_t from, std::string_view needle);
 
+// The first byte at or after `from` that is the ASCII letter `lower` in
+// either case (sixteen bytes at a time), or s.size() when none is.
+std::size_t find_letter_either_case(std::string_view s, std::size_t from, char lower);
+
 // Number of code points in s[from, to).
 std::size_t count_chars(std::string_view s, std::size_t from, std::size_t to);
 
