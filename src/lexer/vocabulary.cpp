@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "lexer/word_set.h"
 #include "platform/text.h"
 
 namespace trellan::lexer {
@@ -181,11 +182,10 @@ std::optional<TokenType> classify_ascii_word(std::string_view word) {
     if (n < 2) return std::nullopt;
     const WordTable& table = word_table();
     if (!table.may_hold(n, platform::ascii_upper(word[0]))) return std::nullopt;
-    char buf[16] = {};
-    for (std::size_t i = 0; i < n; ++i) buf[i] = platform::ascii_upper(word[i]);
     PackedKey k;
-    std::memcpy(&k.lo, buf, 8);
-    std::memcpy(&k.hi, buf + 8, 8);
+    packed::load16(word.data(), n, k.lo, k.hi);
+    k.lo = packed::fold8(k.lo);
+    k.hi = packed::fold8(k.hi);
     return table.find(k);
 }
 

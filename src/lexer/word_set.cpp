@@ -16,44 +16,6 @@ inline std::uint64_t length_bit(std::size_t n) { return std::uint64_t{1} << (n <
 
 inline char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Up to 8 bytes, little-endian, zero padded.
-inline std::uint64_t load_upto8(const char* p, std::size_t n) {
-    if (n == 8) {
-        std::uint64_t v;
-        std::memcpy(&v, p, 8);
-        return v;
-    }
-    std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
-    return v;
-}
-
-// Bytes 0..7 into lo, 8..15 into hi (n <= 16), zero padded.
-inline void load16(const char* p, std::size_t n, std::uint64_t& lo, std::uint64_t& hi) {
-    if (n <= 8) {
-        lo = load_upto8(p, n);
-        hi = 0;
-        return;
-    }
-    std::memcpy(&lo, p, 8);
-    if (n == 16) {
-        std::memcpy(&hi, p + 8, 8);
-        return;
-    }
-    // The last eight bytes, shifted down past the ones lo holds.
-    std::uint64_t tail;
-    std::memcpy(&tail, p + n - 8, 8);
-    hi = tail >> (8 * (16 - n));
-}
-
-// Upper-cases the ASCII letters of eight ASCII bytes at once.
-inline std::uint64_t fold8(std::uint64_t x) {
-    const std::uint64_t ge_a = x + kOnes * (0x80 - 'a');
-    const std::uint64_t gt_z = x + kOnes * (0x80 - 'z' - 1);
-    const std::uint64_t lower = ge_a & ~gt_z & kHighBits;
-    return x ^ (lower >> 2);
-}
-
 inline std::size_t slot_of(std::uint64_t lo, std::uint64_t hi, std::size_t length, std::size_t mask) {
     const std::uint64_t h = (lo * 0x9E3779B97F4A7C15ULL) ^ (hi * 0xC2B2AE3D27D4EB4FULL) ^ length;
     return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
@@ -94,7 +56,7 @@ void WordSet::insert(std::string_view word) {
             if (s.length) place(s.key, s.length, s.index);
     }
     Key key;
-    load16(word.data(), word.size(), key.lo, key.hi);
+    packed::load16(word.data(), word.size(), key.lo, key.hi);
     place(key, word.size(), static_cast<std::uint32_t>(words_.size() - 1));
 }
 
@@ -123,7 +85,7 @@ std::size_t WordSet::index_of(std::string_view word) const {
     }
     if (n > kPacked) return long_index(word);
     Key key;
-    load16(word.data(), n, key.lo, key.hi);
+    packed::load16(word.data(), n, key.lo, key.hi);
     return packed_index(key, n);
 }
 
@@ -132,11 +94,11 @@ std::size_t WordSet::index_of_word(std::string_view text) const {
     if (n == 0) return index_of(text);
     if (n <= kPacked) {
         Key key;
-        load16(text.data(), n, key.lo, key.hi);
+        packed::load16(text.data(), n, key.lo, key.hi);
         if (!((key.lo | key.hi) & kHighBits)) {
             if (!(lengths_ & length_bit(n))) return kNotFound;
-            key.lo = fold8(key.lo);
-            key.hi = fold8(key.hi);
+            key.lo = packed::fold8(key.lo);
+            key.hi = packed::fold8(key.hi);
             return packed_index(key, n);
         }
     } else if (ascii_text(text)) {
@@ -161,7 +123,7 @@ bool WordSet::contains(std::string_view word) const {
     if (n == 0) return has_empty_;
     if (n > kPacked) return find_long(word);
     Key key;
-    load16(word.data(), n, key.lo, key.hi);
+    packed::load16(word.data(), n, key.lo, key.hi);
     return find_packed(key, n);
 }
 
@@ -170,11 +132,11 @@ bool WordSet::contains_word(std::string_view text) const {
     if (n == 0) return has_empty_;
     if (n <= kPacked) {
         Key key;
-        load16(text.data(), n, key.lo, key.hi);
+        packed::load16(text.data(), n, key.lo, key.hi);
         if (!((key.lo | key.hi) & kHighBits)) {
             if (!(lengths_ & length_bit(n))) return false;
-            key.lo = fold8(key.lo);
-            key.hi = fold8(key.hi);
+            key.lo = packed::fold8(key.lo);
+            key.hi = packed::fold8(key.hi);
             return find_packed(key, n);
         }
     } else if (ascii_text(text)) {

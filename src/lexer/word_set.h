@@ -83,6 +83,58 @@ private:
     std::uint64_t lengths_ = 0;
 };
 
+// Short words packed into two 64-bit words, as the word tables key them.
+namespace packed {
+
+// Up to 8 bytes, little-endian, zero padded: two loads that overlap when
+// the length is not a power of two, never a byte loop.
+inline std::uint64_t load_upto8(const char* p, std::size_t n) {
+    if (n >= 4) {
+        if (n == 8) {
+            std::uint64_t v;
+            std::memcpy(&v, p, 8);
+            return v;
+        }
+        std::uint32_t a, b;
+        std::memcpy(&a, p, 4);
+        std::memcpy(&b, p + n - 4, 4);
+        return std::uint64_t{a} | (std::uint64_t{b} << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    const auto at = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    // Bytes 0, n / 2 and n - 1 cover every byte of one to three.
+    return at(0) | (at(n / 2) << (8 * (n / 2))) | (at(n - 1) << (8 * (n - 1)));
+}
+
+// Bytes 0..7 into lo, 8..15 into hi (n <= 16), zero padded.
+inline void load16(const char* p, std::size_t n, std::uint64_t& lo, std::uint64_t& hi) {
+    if (n <= 8) {
+        lo = load_upto8(p, n);
+        hi = 0;
+        return;
+    }
+    std::memcpy(&lo, p, 8);
+    if (n == 16) {
+        std::memcpy(&hi, p + 8, 8);
+        return;
+    }
+    // The last eight bytes, shifted down past the ones lo holds.
+    std::uint64_t tail;
+    std::memcpy(&tail, p + n - 8, 8);
+    hi = tail >> (8 * (16 - n));
+}
+
+// Upper-cases the ASCII letters of eight ASCII bytes at once.
+inline std::uint64_t fold8(std::uint64_t x) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    const std::uint64_t ge_a = x + kOnes * (0x80 - 'a');
+    const std::uint64_t gt_z = x + kOnes * (0x80 - 'z' - 1);
+    const std::uint64_t lower = ge_a & ~gt_z & 0x8080808080808080ULL;
+    return x ^ (lower >> 2);
+}
+
+}  // namespace packed
+
 // Every byte of `s` is ASCII; eight bytes at a time.
 inline bool ascii_text(std::string_view s) {
     const char* p = s.data();

@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/text.h"
 #include "preprocess/comment_entries.h"
 #include "preprocess/source_helpers.h"
@@ -24,6 +28,22 @@ bool is_quote(char c) { return c == '"' || c == '\''; }
 template <bool with_e>
 std::size_t next_stop(std::string_view s, std::size_t i) {
     const std::size_t n = s.size();
+#if defined(__SSE2__)
+    {
+        const __m128i fold = _mm_set1_epi8(0x20);
+        const __m128i dq = _mm_set1_epi8('"'), sq = _mm_set1_epi8('\''), star = _mm_set1_epi8('*');
+        const __m128i c = _mm_set1_epi8('c'), e = _mm_set1_epi8('e');
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+            const __m128i folded = _mm_or_si128(v, fold);
+            __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, dq), _mm_cmpeq_epi8(v, sq)),
+                                       _mm_or_si128(_mm_cmpeq_epi8(v, star), _mm_cmpeq_epi8(folded, c)));
+            if (with_e) hit = _mm_or_si128(hit, _mm_cmpeq_epi8(folded, e));
+            if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0)
+                return i + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+    }
+#endif
     while (i + 8 <= n) {
         const std::uint64_t w = platform::load_word(s.data() + i);
         const std::uint64_t folded = w | platform::kWordCaseBit;
@@ -37,6 +57,16 @@ std::size_t next_stop(std::string_view s, std::size_t i) {
            !(with_e && (s[i] == 'E' || s[i] == 'e')))
         ++i;
     return i;
+}
+
+// The ASCII letters `lower` follow byte `i`, in any case. A keyword without
+// I or S (the letters some other characters upper-case to) can match only
+// then: the quick test before the full one.
+bool letters_follow(std::string_view s, std::size_t i, std::string_view lower) {
+    if (s.size() - i <= lower.size()) return false;
+    for (std::size_t k = 0; k < lower.size(); ++k)
+        if ((s[i + 1 + k] | 0x20) != lower[k]) return false;
+    return true;
 }
 
 // A floating comment ("*>" up to the end of its line) starts at byte `i`.
@@ -408,7 +438,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
         }
         if (c == 'E' || c == 'e') {
             const std::size_t at = pos_;
-            if (match_keyword("EXEC") && (at == 0 || !is_keyword_boundary(scan::code_point_before(s, at)))) {
+            if (letters_follow(s, at, "xec") && match_keyword("EXEC") && (at == 0 || !is_keyword_boundary(scan::code_point_before(s, at)))) {
                 read_sql_include(statements, at);
             } else {
                 pos_ = at + 1;
@@ -416,7 +446,7 @@ std::vector<CopyStatement> CopyStatementLexer::tokenize_copy_statements() {
             continue;
         }
         // Only a C can begin the keyword; every other character is passed.
-        if ((c != 'C' && c != 'c') || !match_keyword("COPY")) {
+        if ((c != 'C' && c != 'c') || !letters_follow(s, pos_, "opy") || !match_keyword("COPY")) {
             ++pos_;
             continue;
         }

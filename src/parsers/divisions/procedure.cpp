@@ -91,16 +91,18 @@ std::shared_ptr<const parsers::framework::NameSet> ProcedureDivisionParser::_col
     models::CobolProgram* program = host ? host->current_program() : nullptr;
     models::CobolDivision* data = program ? program->data_division() : nullptr;
     if (!data) return names;
-    for (models::ASTNode* n : *data->find_all_by_type("CobolDataItem")) {
-        auto* item = dynamic_cast<models::CobolDataItem*>(n);
-        if (item && !item->name.empty()) names->insert(platform::upper(item->name));
-    }
     // Condition names too: "UNTIL WS-EOF." must not read as a paragraph.
+    // One walk gathers both.
     auto conditions = std::make_shared<parsers::framework::NameSet>();
-    for (models::ASTNode* n : *data->find_all_by_type("ConditionNameItem")) {
-        auto* item = dynamic_cast<models::ConditionNameItem*>(n);
-        if (item && !item->name.empty()) conditions->insert(platform::upper(item->name));
-    }
+    data->traverse_depth_first([&](models::ASTNode& n) {
+        if (n._matches_type("CobolDataItem"))
+            if (auto* item = dynamic_cast<models::CobolDataItem*>(&n); item && !item->name.empty())
+                names->insert(platform::upper(item->name));
+        if (n._matches_type("ConditionNameItem"))
+            if (auto* item = dynamic_cast<models::ConditionNameItem*>(&n); item && !item->name.empty())
+                conditions->insert(platform::upper(item->name));
+        return true;
+    });
     names->insert(conditions->begin(), conditions->end());
     known_condition_names_ = std::move(conditions);
     return names;
