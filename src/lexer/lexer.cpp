@@ -213,7 +213,11 @@ bool digits_start_word(std::string_view text, std::size_t b) {
     return true;
 }
 
-std::size_t word_end(std::string_view text, std::size_t b) {
+namespace {
+
+// The end of the word from byte `b`; `ascii` tells whether every byte of
+// it is ASCII (the scan meets each byte anyway).
+inline std::size_t scan_word(std::string_view text, std::size_t b, bool& ascii) {
     const std::size_t n = text.size();
     std::size_t e = b;
     while (e < n) {
@@ -224,10 +228,18 @@ std::size_t word_end(std::string_view text, std::size_t b) {
         } else {
             const Ch ch = char_at(text, e);
             if (!is_word_cp(ch.cp)) break;
+            ascii = false;
             e += ch.len;
         }
     }
     return e;
+}
+
+}  // namespace
+
+std::size_t word_end(std::string_view text, std::size_t b) {
+    bool ascii = true;
+    return scan_word(text, b, ascii);
 }
 
 namespace {
@@ -594,9 +606,9 @@ std::optional<std::pair<TokenType, std::size_t>> CobolLexer::division_header(std
 CobolLexer::Pos CobolLexer::read_word(std::string_view text, Pos p, std::int64_t line_num,
                                       std::vector<Token>& out) const {
     const SourceLocation loc(line_num + 1, p.col, 1);
-    const std::size_t e = word_end(text, p.b);
+    bool ascii = true;
+    const std::size_t e = scan_word(text, p.b, ascii);
     const std::string_view word = text.substr(p.b, e - p.b);
-    const bool ascii = all_ascii(word);
     const std::int64_t col = p.col + (ascii ? static_cast<std::int64_t>(word.size()) : chars_in(word));
     // A division header's first word is an ASCII word of one of these
     // lengths ("ID", "DATA", "PROCEDURE", "ENVIRONMENT", "IDENTIFICATION"),

@@ -131,28 +131,53 @@ LineMarks mark_line(std::string_view s) {
     return m;
 }
 
+// The first byte at or after `i` that is `a`, `b` or `c`, or s.size().
+inline std::size_t find_any_of3(std::string_view s, std::size_t i, char a, char b, char c) {
+    const std::size_t n = s.size();
+#if defined(__SSE2__)
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b), vc = _mm_set1_epi8(c);
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + i));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb)), _mm_cmpeq_epi8(v, vc));
+        if (const auto mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0)
+            return i + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+#endif
+    for (; i < n; ++i)
+        if (s[i] == a || s[i] == b || s[i] == c) return i;
+    return n;
+}
+
 // The quote of a literal still open at the end of `text`, or 0. A doubled
 // quote inside a literal is content; "*>" outside a literal starts a comment.
+// The scan goes from quote to quote (and to asterisks outside a literal).
 char open_quote_at_end(std::string_view text) {
     // Most lines hold no quote at all.
     if (std::memchr(text.data(), '"', text.size()) == nullptr && std::memchr(text.data(), '\'', text.size()) == nullptr)
         return 0;
     char q = 0;
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const char c = text[i];
+    for (std::size_t i = 0; i < n;) {
         if (q) {
-            if (c == q) {
-                if (i + 1 < n && text[i + 1] == q)
-                    ++i;
-                else
-                    q = 0;
+            i = find_any_of3(text, i, q, q, q);
+            if (i >= n) break;
+            if (i + 1 < n && text[i + 1] == q)
+                i += 2;
+            else {
+                q = 0;
+                ++i;
             }
-        } else if (c == '"' || c == '\'') {
-            q = c;
-        } else if (c == '*' && i + 1 < n && text[i + 1] == '>') {
-            break;
+            continue;
         }
+        i = find_any_of3(text, i, '"', '\'', '*');
+        if (i >= n) break;
+        if (text[i] == '*') {
+            if (i + 1 < n && text[i + 1] == '>') break;
+            ++i;
+            continue;
+        }
+        q = text[i];
+        ++i;
     }
     return q;
 }
@@ -245,16 +270,23 @@ public:
         // Laid down in place: one sizing of the text, no append per piece.
         std::string result(total, '\n');
         char* at = result.data();
+        char* const end = at + total;
+        static constexpr char kBlanks[17] = "                ";
         for (const auto& o : out_) {
             if (o.has_own) {
                 std::memcpy(at, o.own.data(), o.own.size());
                 at += o.own.size();
             } else {
-                std::memset(at, ' ', o.lead);
+                // A short lead is sixteen blanks, the rest overwritten by
+                // the body and what follows.
+                if (o.lead <= 16 && end - at >= 16)
+                    std::memcpy(at, kBlanks, 16);
+                else
+                    std::memset(at, ' ', o.lead);
                 std::memcpy(at + o.lead, o.body.data(), o.body.size());
                 at += o.lead + o.body.size();
             }
-            ++at;  // the line break, already there
+            *at++ = '\n';  // written again: a lead of blanks may run past it
         }
         return result;
     }
