@@ -58,6 +58,7 @@ void WordSet::insert(std::string_view word) {
     Key key;
     packed::load16(word.data(), word.size(), key.lo, key.hi);
     place(key, word.size(), static_cast<std::uint32_t>(words_.size() - 1));
+    if (const auto c = static_cast<unsigned char>(word[0]); c < 0x80) firsts_[word.size()][c >> 6] |= std::uint64_t{1} << (c & 63);
 }
 
 std::size_t WordSet::packed_index(const Key& key, std::size_t length) const {
@@ -91,17 +92,24 @@ std::size_t WordSet::index_of(std::string_view word) const {
 
 std::size_t WordSet::index_of_word(std::string_view text) const {
     const std::size_t n = text.size();
-    if (n == 0) return index_of(text);
-    if (n <= kPacked) {
+    if (n - 1 < kPacked) {
         Key key;
         packed::load16(text.data(), n, key.lo, key.hi);
         if (!((key.lo | key.hi) & kHighBits)) {
-            if (!(lengths_ & length_bit(n))) return kNotFound;
+            if (!(lengths_ & length_bit(n)) || !may_start(n, static_cast<unsigned char>(fold(text[0]))))
+                return kNotFound;
             key.lo = packed::fold8(key.lo);
             key.hi = packed::fold8(key.hi);
             return packed_index(key, n);
         }
-    } else if (ascii_text(text)) {
+    }
+    return index_of_word_slow(text);
+}
+
+std::size_t WordSet::index_of_word_slow(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n == 0) return index_of(text);
+    if (n > kPacked && ascii_text(text)) {
         if (long_words_.empty() || !(lengths_ & length_bit(n))) return kNotFound;
         std::string up(text);
         for (char& c : up) c = fold(c);
@@ -129,17 +137,24 @@ bool WordSet::contains(std::string_view word) const {
 
 bool WordSet::contains_word(std::string_view text) const {
     const std::size_t n = text.size();
-    if (n == 0) return has_empty_;
-    if (n <= kPacked) {
+    if (n - 1 < kPacked) {
         Key key;
         packed::load16(text.data(), n, key.lo, key.hi);
         if (!((key.lo | key.hi) & kHighBits)) {
-            if (!(lengths_ & length_bit(n))) return false;
+            if (!(lengths_ & length_bit(n)) || !may_start(n, static_cast<unsigned char>(fold(text[0]))))
+                return false;
             key.lo = packed::fold8(key.lo);
             key.hi = packed::fold8(key.hi);
             return find_packed(key, n);
         }
-    } else if (ascii_text(text)) {
+    }
+    return contains_word_slow(text);
+}
+
+bool WordSet::contains_word_slow(std::string_view text) const {
+    const std::size_t n = text.size();
+    if (n == 0) return has_empty_;
+    if (n > kPacked && ascii_text(text)) {
         if (long_words_.empty() || !(lengths_ & length_bit(n))) return false;
         std::string up(text);
         for (char& c : up) c = fold(c);

@@ -70,6 +70,13 @@ private:
     bool find_packed(const Key& key, std::size_t length) const { return packed_index(key, length) != kNotFound; }
     bool find_long(std::string_view word) const;
     std::size_t packed_index(const Key& key, std::size_t length) const;
+    // The first byte (ASCII) of some word of `length` bytes (1..16) is `c`.
+    bool may_start(std::size_t length, unsigned char c) const {
+        return (firsts_[length][c >> 6] >> (c & 63)) & 1U;
+    }
+    // Texts that are not all ASCII or longer than a packed word.
+    bool contains_word_slow(std::string_view text) const;
+    std::size_t index_of_word_slow(std::string_view text) const;
     std::size_t long_index(std::string_view word) const;
     void place(const Key& key, std::size_t length, std::uint32_t index);
 
@@ -81,6 +88,9 @@ private:
     // Bit n set: some word has n bytes (n < 63); bit 63 also stands for
     // every longer length.
     std::uint64_t lengths_ = 0;
+    // Per packed length, the ASCII bytes that begin a word of it (a miss,
+    // the common case, mostly ends there).
+    std::uint64_t firsts_[kPacked + 1][2] = {};
 };
 
 // Short words packed into two 64-bit words, as the word tables key them.

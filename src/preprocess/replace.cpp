@@ -208,11 +208,22 @@ std::string apply_pairs_to_segment(std::string_view segment, const std::vector<R
 
 namespace {
 
+// The word REPLACE, in any case, stands somewhere in `s`. It holds no I or
+// S (the letters other characters upper-case to), so only its ASCII
+// spelling matches; the scan looks for its rarer part PLACE, then for the
+// RE before it.
+bool mentions_replace(std::string_view s) {
+    for (std::size_t i = scan::find_icase(s, 0, "PLACE"); i != std::string_view::npos;
+         i = scan::find_icase(s, i + 1, "PLACE"))
+        if (i >= 2 && (s[i - 2] | 0x20) == 'r' && (s[i - 1] | 0x20) == 'e') return true;
+    return false;
+}
+
 // The text with its REPLACE statements applied, or nothing when it holds
 // none (the caller then goes on with its own text).
 std::optional<std::string> replaced_text(std::string_view source, std::vector<std::string>* warnings) {
     TRELLAN_PROFILE_SCOPE("preprocess.apply_twindles");
-    if (!scan::contains_icase(source, "REPLACE")) return std::nullopt;
+    if (!mentions_replace(source)) return std::nullopt;
     ReplaceScanner scanner(source);
     const std::vector<ReplaceStatement> statements = scanner.scan();
     if (warnings) {

@@ -106,9 +106,9 @@ std::optional<std::int64_t> read_integer_text(std::string_view text) {
 bool at_section_header(const ITokenStream& stream) {
     const Token* t = stream.peek(0);
     if (!t || t->value.empty()) return false;
-    if (!SECTION_BREAK_HEADERS().contains_word(t->value) && !UNSUPPORTED_SECTION_HEADERS().contains_word(t->value))
-        return false;
-    return is_word(stream.peek(1), "SECTION");
+    // The word SECTION after it is the rarer condition: tested first.
+    if (!is_word(stream.peek(1), "SECTION")) return false;
+    return SECTION_BREAK_HEADERS().contains_word(t->value) || UNSUPPORTED_SECTION_HEADERS().contains_word(t->value);
 }
 
 bool is_fd_or_sd(const Token* token) {
