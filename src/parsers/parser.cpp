@@ -290,6 +290,7 @@ void Trellan::add_error(const models::ParseError& error) { errors_.push_back(err
 
 std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     TRELLAN_PROFILE_SCOPE("parser.text_passes");
+    source_lines_.reset();
     bool free_form = options_.free_form || preprocess::declares_free_format(source);
     bool fixed_columns = false;
     // Each pass hands its input on when it changes nothing: `current` is the
@@ -312,6 +313,7 @@ std::pair<std::string, bool> Trellan::run_text_passes(std::string_view source) {
     }
     if (fixed) {
         const std::vector<std::string_view> physical = platform::split_lines(current);
+        source_lines_ = physical.size();
         std::vector<std::string> normalize_warnings;
         std::string normalized;
         try {
@@ -600,7 +602,7 @@ ParseResult Trellan::parse(std::string_view source) {
     result.warnings = std::move(warnings_);
     result.success = result.ast != nullptr && result.errors.empty();
     ParseStatistics stats;
-    stats.lines_processed = static_cast<std::int64_t>(platform::count_lines(source));
+    stats.lines_processed = static_cast<std::int64_t>(source_lines_ ? *source_lines_ : platform::count_lines(source));
     stats.tokens_processed = token_count;
     stats.parse_time_seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -146,6 +146,9 @@ private:
     std::vector<std::string> currency_symbols_;
     // The text passes normalised fixed-format text (program text from column 8).
     bool normalized_fixed_ = false;
+    // The source's line count, when a pass has split it into lines already
+    // (every pass before that keeps the line breaks as they are).
+    std::optional<std::size_t> source_lines_;
 };
 
 ParseResult parse_cobol(std::string_view source, const ParserOptions& options = {});

@@ -11,6 +11,7 @@
 #include "parsers/parser.h"
 #include "platform/files.h"
 #include "platform/json.h"
+#include "platform/text.h"
 
 using namespace trellan;
 using parsers::parse_cobol;
@@ -244,6 +245,36 @@ TEST(ParserFacadePasses, FileReadingReplacesBadBytesAndCarriageReturns) {
     ASSERT_TRUE(r.ast);
     EXPECT_EQ(r.ast->program_name.substr(0, 2), "CR");
     EXPECT_EQ(r.statistics->lines_processed, 3);
+}
+
+// The passes rewrite the text (directives blanked, tabs expanded, columns
+// normalised, COPY and REPLACE applied); the line count is the source's.
+TEST(ParserFacadePasses, LineCountIsTheSourcesWhateverThePassesRewrite) {
+    const std::string body =
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. LINES.\n"
+        "       PROCEDURE DIVISION.\n"
+        "           DISPLAY 'A'.\n";
+    struct Case {
+        const char* name;
+        std::string source;
+        std::int64_t lines;
+    };
+    const std::vector<Case> cases = {
+        {"fixed", body, 4},
+        {"fixed, no final line break", body + "           STOP RUN.", 5},
+        {"fixed with a PROCESS line", "       PROCESS APOST\n" + body, 5},
+        {"fixed with tabs", "\tIDENTIFICATION DIVISION.\n\tPROGRAM-ID. T.\n\tPROCEDURE DIVISION.\n", 3},
+        {"fixed with form feeds and CR LF", "       IDENTIFICATION DIVISION.\f       PROGRAM-ID. F.\r\n\r\n", 3},
+        {"fixed with a REPLACE", body + "           REPLACE ==A== BY ==B==.\n           DISPLAY A.\n", 6},
+        {"free", ">>SOURCE FREE\nIDENTIFICATION DIVISION.\nPROGRAM-ID. FREE.\n", 3},
+    };
+    for (const Case& c : cases) {
+        auto r = parse_cobol(c.source, "LINES.cbl");
+        ASSERT_TRUE(r.statistics) << c.name;
+        EXPECT_EQ(r.statistics->lines_processed, c.lines) << c.name;
+        EXPECT_EQ(r.statistics->lines_processed, static_cast<std::int64_t>(platform::count_lines(c.source))) << c.name;
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -68,6 +68,25 @@ TEST(StripDirectives, NonAsciiKeepsOneBlankPerCharacter) {
     EXPECT_EQ(strip_compiler_directives("CBL 'é'\nX\n"), "       \nX\n");
 }
 
+// The pass hands back nothing when it blanks no line, so that the caller
+// goes on with its own text; END PROGRAM is found wherever it falls in the
+// scan's sixteen-byte blocks, in any case.
+TEST(StripDirectives, ReportsWhetherItBlankedAndFindsEndProgramAtAnyOffset) {
+    EXPECT_FALSE(strip_compiler_directives_if_any("       ID DIVISION.\n       PROGRAM-ID. A.\n"));
+    EXPECT_FALSE(strip_compiler_directives_if_any(""));
+    EXPECT_EQ(strip_compiler_directives_if_any("CBL A\nX\n").value_or("none"), "     \nX\n");
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        for (const std::string end : {"END PROGRAM", "end program", "End  Program"}) {
+            const std::string head = "       ID DIVISION.\n" + std::string(pad, ' ') + end + " A.\n";
+            EXPECT_EQ(strip_compiler_directives_if_any(head + "CBL X\n").value_or("none"), head + "     \n")
+                << pad << ' ' << end;
+            // PROGRAM glued to a word before END, or no END at all: no option line may follow.
+            const std::string glued = "       ID DIVISION.\n" + std::string(pad, 'G') + "-" + end + " A.\nCBL X\n";
+            EXPECT_FALSE(strip_compiler_directives_if_any(glued)) << pad << ' ' << end;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace trellan::preprocess
 

@@ -121,3 +121,22 @@ TEST(ApplyReplaceStatements, UnicodeBlanksOneSpacePerCharacter) {
 }
 
 }  // namespace
+
+// The pass finds the word REPLACE in any case wherever it stands, and
+// leaves a text without one (PLACE alone, REPLAC, RE PLACE) as it is.
+TEST(ApplyReplaceStatementsInPlace, FindsTheWordAtAnyOffsetAndLeavesOtherTextsAlone) {
+    for (std::size_t pad = 0; pad < 40; ++pad) {
+        const std::string lead(pad, ' ');
+        for (const std::string word : {"REPLACE", "replace", "RePlAcE"}) {
+            std::string text = lead + word + " ==X== BY ==Y==.\n DISPLAY X.\n";
+            tp::apply_replace_statements_in_place(text);
+            EXPECT_NE(text.find("DISPLAY Y."), std::string::npos) << pad << ' ' << word << ": " << text;
+        }
+        for (const std::string other : {"PLACE ==X== BY ==Y==.", "REPLAC ==X==", "RE PLACE ==X== BY ==Y==."}) {
+            const std::string original = lead + other + "\n DISPLAY X.\n";
+            std::string text = original;
+            tp::apply_replace_statements_in_place(text);
+            EXPECT_EQ(text, original) << pad << ' ' << other;
+        }
+    }
+}

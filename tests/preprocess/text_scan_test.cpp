@@ -34,5 +34,22 @@ TEST(ContainsIcase, FindsTheKeywordAtEveryOffsetInAnyCase) {
     EXPECT_FALSE(contains_icase("", "COPY"));
 }
 
+// The letter in either case at every offset across the scan's blocks, and
+// none where only bytes that fold near it (other letters, '@', '`') stand.
+TEST(FindLetterEitherCase, FindsTheFirstAtAnyOffset) {
+    for (std::size_t offset = 0; offset < 48; ++offset) {
+        const std::string filler(offset, 'b');
+        for (const char letter : {'c', 'C'}) {
+            const std::string text = filler + letter + "xcx";
+            EXPECT_EQ(find_letter_either_case(text, 0, 'c'), offset) << offset << letter;
+            EXPECT_EQ(find_letter_either_case(text, offset + 1, 'c'), offset + 2) << offset << letter;
+        }
+        const std::string none = filler + "@`#\x83\xe3" + filler;
+        EXPECT_EQ(find_letter_either_case(none, 0, 'c'), none.size()) << offset;
+    }
+    EXPECT_EQ(find_letter_either_case("", 0, 'g'), 0U);
+    EXPECT_EQ(find_letter_either_case("abc", 3, 'a'), 3U);
+}
+
 }  // namespace
 }  // namespace trellan::preprocess::scan
