@@ -137,7 +137,7 @@ public:
 
     // --- fields -----------------------------------------------------------
     NodeType node_type;
-    std::optional<SourceLocation> location;
+    NodeLocation location;
 
     ASTNode* parent() const { return parent_; }
     const std::vector<NodePtr>& children() const { return children_; }

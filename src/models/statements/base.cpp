@@ -185,14 +185,6 @@ void write_metadata(JsonSink& out, const ASTNode& node) {
     out.value(m);
 }
 
-void write_location(JsonSink& out, const std::optional<SourceLocation>& location) {
-    out.key("location");
-    if (location)
-        location->write_dict(out);
-    else
-        out.null();
-}
-
 void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node) {
     out.key(name);
     if (node)

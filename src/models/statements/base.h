@@ -228,8 +228,7 @@ void write_optional(JsonSink& out, std::string_view name, const std::optional<st
 // Member "metadata" when the node's metadata is not empty. A flat mapping
 // (the usual markers) is written member by member.
 void write_metadata(JsonSink& out, const ASTNode& node);
-// Member "location": the location's document or null.
-void write_location(JsonSink& out, const std::optional<SourceLocation>& location);
+using models::write_location;
 // Member `name`: the nested document of the node, or null.
 void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node);
 // Member `name`: an array of the records' documents (each record type has
