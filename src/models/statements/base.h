@@ -36,6 +36,7 @@
 namespace trellan::models::statements {
 
 using models::ASTNode;
+using models::NodeType;
 using models::NodeList;
 using models::NodePtr;
 using models::SourceLocation;
@@ -125,7 +126,9 @@ public:
     std::string class_name() const override;
 
     // --- fields -----------------------------------------------------------
-    std::string statement_type;           // plain field; subclasses may overwrite
+    // The verb, held once per process like a node type; subclasses may
+    // overwrite it.
+    NodeType statement_type;
     std::vector<std::string> operands;    // names and literals, in order
 
     // Appends `value` unless an equal text is present. With `front` the value
@@ -266,7 +269,7 @@ public:
 
     std::string class_name() const override;
 
-    std::string expression_type;
+    NodeType expression_type;  // held once per process, like the node type
     // Texts; the first entry is the node's text when no structure applies.
     std::vector<std::string> operands;
 
@@ -306,7 +309,7 @@ public:
     LogicalExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;  // "AND", "OR"
+    NodeType op;  // "AND", "OR"
     const std::string& operator_text() const { return op; }
     const CobolExpression* left_condition() const { return left_; }
     const CobolExpression* right_condition() const { return right_; }
@@ -331,7 +334,7 @@ public:
     ConditionalExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;  // "EQUAL", "NOT_EQUAL", ..., "IS NUMERIC", "IS NOT POSITIVE"
+    NodeType op;  // "EQUAL", "NOT_EQUAL", ..., "IS NUMERIC", "IS NOT POSITIVE"
     const std::string& operator_text() const { return op; }
     const ExprOperand& left_operand() const { return left_; }
     const ExprOperand& right_operand() const { return right_; }
@@ -356,7 +359,7 @@ public:
     ArithmeticExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;
+    NodeType op;
     const std::string& operator_text() const { return op; }
     const ExprOperand& left_operand() const { return left_; }
     const ExprOperand& right_operand() const { return right_; }
