@@ -61,6 +61,19 @@ void BM_StatementDocumentsFlat(benchmark::State& state) {
 }
 BENCHMARK(BM_StatementDocumentsFlat)->Arg(10000);
 
+// Making and freeing the nodes alone, as a parse of a large paragraph does:
+// the node sizes and the allocations per node are what it measures.
+void BM_StatementNodesBuilt(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto paragraph = std::make_unique<st::CobolStatement>("PARAGRAPH", SourceLocation(1, 8));
+        for (int i = 0; i < n; ++i) paragraph->add_child(sample_statement(i));
+        benchmark::DoNotOptimize(paragraph.get());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_StatementNodesBuilt)->Arg(10000);
+
 void BM_StatementDocumentDeep(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     std::unique_ptr<st::CobolStatement> cur = sample_statement(0);

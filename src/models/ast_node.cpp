@@ -86,17 +86,24 @@ ASTNode::~ASTNode() {
     for (ActiveWalk* w = tl_walks; w; w = w->prev) w->scrub(this);
     // Destroy the subtree from a work list: each node's children are moved
     // out before it is deleted, so deleting never nests.
-    if (children_.empty()) return;
-    std::vector<NodePtr> work = std::move(children_);
-    children_.clear();
+    if (!children_ || children_->empty()) return;
+    std::vector<NodePtr> work = std::move(*children_);
+    children_.reset();
     while (!work.empty()) {
         NodePtr n = std::move(work.back());
         work.pop_back();
         if (!n) continue;
-        for (auto& c : n->children_) work.push_back(std::move(c));
-        n->children_.clear();
+        if (n->children_) {
+            for (auto& c : *n->children_) work.push_back(std::move(c));
+            n->children_.reset();
+        }
         n.reset();
     }
+}
+
+const std::vector<NodePtr>& ASTNode::no_children() {
+    static const std::vector<NodePtr> none;
+    return none;
 }
 
 // --- context ----------------------------------------------------------
@@ -180,7 +187,7 @@ void ASTNode::check_new_child(const ASTNode* child) const {
 
 void ASTNode::attach(NodePtr child) {
     child->parent_ = this;
-    children_.push_back(std::move(child));
+    own_children().push_back(std::move(child));
     _invalidate_type_cache();
 }
 
@@ -202,10 +209,11 @@ ASTNode* ASTNode::insert_child(NodePtr&& child, const ASTNode* before) {
     if (child->parent_) throw platform::ValueError("cannot insert a node that has a parent");
     check_new_child(child.get());
     ASTNode* raw = child.get();
+    std::vector<NodePtr>& kids = own_children();
     std::size_t at = 0;
-    while (at < children_.size() && children_[at].get() != before) ++at;
+    while (at < kids.size() && kids[at].get() != before) ++at;
     child->parent_ = this;
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
+    kids.insert(kids.begin() + static_cast<std::ptrdiff_t>(at), std::move(child));
     _invalidate_type_cache();
     return raw;
 }
@@ -220,10 +228,12 @@ ASTNode* ASTNode::adopt(ASTNode* child) {
 }
 
 NodePtr ASTNode::remove_child(const ASTNode* child) {
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (children_[i].get() != child) continue;
-        NodePtr owned = std::move(children_[i]);
-        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!children_) return nullptr;
+    std::vector<NodePtr>& kids = *children_;
+    for (std::size_t i = 0; i < kids.size(); ++i) {
+        if (kids[i].get() != child) continue;
+        NodePtr owned = std::move(kids[i]);
+        kids.erase(kids.begin() + static_cast<std::ptrdiff_t>(i));
         owned->parent_ = nullptr;
         _invalidate_type_cache();
         return owned;
@@ -232,8 +242,8 @@ NodePtr ASTNode::remove_child(const ASTNode* child) {
 }
 
 ASTNode* ASTNode::get_child_at(std::ptrdiff_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= children_.size()) return nullptr;
-    return children_[static_cast<std::size_t>(index)].get();
+    if (index < 0 || static_cast<std::size_t>(index) >= child_count()) return nullptr;
+    return (*children_)[static_cast<std::size_t>(index)].get();
 }
 
 void ASTNode::_invalidate_type_cache() {
@@ -308,8 +318,8 @@ void ASTNode::traverse_depth_first(const std::function<bool(ASTNode&)>& visit) {
         if (!f.node) {
             done = true;
         } else if (f.live) {
-            if (f.index < f.node->children_.size())
-                next = f.node->children_[f.index++].get();
+            if (f.index < f.node->child_count())
+                next = (*f.node->children_)[f.index++].get();
             else
                 done = true;
         } else {
@@ -339,7 +349,7 @@ void ASTNode::traverse_breadth_first(const std::function<bool(ASTNode&)>& visit)
         if (!visit(*n)) return;
         if (!w.current) continue;
         w.current = nullptr;
-        for (const auto& c : n->children_) w.queue.push_back(c.get());
+        for (const auto& c : n->children()) w.queue.push_back(c.get());
     }
 }
 
@@ -398,7 +408,7 @@ NodeListPtr ASTNode::find_all_by_type(const std::string& type) {
 
 NodeList ASTNode::get_children_by_type(std::string_view type) const {
     NodeList out;
-    for (const auto& c : children_)
+    for (const auto& c : children())
         if (c->node_type == type) out.push_back(c.get());
     return out;
 }
@@ -483,9 +493,10 @@ bool ASTNode::equals(const ASTNode* other) const {
             continue;
         }
         if (a->node_type != b->node_type) return false;
-        if (a->children_.size() != b->children_.size()) return false;
-        for (std::size_t i = a->children_.size(); i-- > 0;)
-            work.emplace_back(a->children_[i].get(), b->children_[i].get());
+        const std::vector<NodePtr>& a_kids = a->children();
+        const std::vector<NodePtr>& b_kids = b->children();
+        if (a_kids.size() != b_kids.size()) return false;
+        for (std::size_t i = a_kids.size(); i-- > 0;) work.emplace_back(a_kids[i].get(), b_kids[i].get());
     }
     return true;
 }
@@ -496,7 +507,7 @@ std::string ASTNode::str() const {
 
 std::string ASTNode::repr() const {
     return class_name() + "(type=" + node_type + ", location=" + (location ? location->str() : std::string("None")) +
-           ", children=" + std::to_string(children_.size()) + ")";
+           ", children=" + std::to_string(child_count()) + ")";
 }
 
 std::string node_id(const ASTNode& node) {

@@ -17,11 +17,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "models/source_location.h"
 #include "platform/json.h"
-#include "platform/json_sink.h"
 #include "platform/json_sink.h"
 
 namespace trellan::models {
@@ -65,11 +65,15 @@ public:
     }
 
     operator const std::string&() const noexcept { return *name_; }
+    operator std::string_view() const noexcept { return *name_; }
     const std::string& str() const noexcept { return *name_; }
     std::string_view view() const noexcept { return *name_; }
     const char* c_str() const noexcept { return name_->c_str(); }
+    const char* data() const noexcept { return name_->data(); }
     bool empty() const noexcept { return name_->empty(); }
     std::size_t size() const noexcept { return name_->size(); }
+    char operator[](std::size_t i) const noexcept { return (*name_)[i]; }
+    bool starts_with(std::string_view text) const noexcept { return name_->starts_with(text); }
     std::size_t find(std::string_view text, std::size_t pos = 0) const noexcept { return name_->find(text, pos); }
     std::size_t rfind(std::string_view text, std::size_t pos = std::string::npos) const noexcept {
         return name_->rfind(text, pos);
@@ -95,35 +99,89 @@ private:
     const std::string* name_;
 };
 
-// An optional text held out of line: one pointer in the node, and an
-// allocation only once a value is set (few nodes name their own section).
-// Reads and assigns like std::optional<std::string>.
-class OutOfLineText {
+// An optional value held out of line: one pointer in the node, and an
+// allocation only once a value is set (for fields most nodes leave unset).
+// Reads and assigns like std::optional<T>; a copy copies the value.
+template <class T>
+class OutOfLine {
 public:
-    OutOfLineText() = default;
-    OutOfLineText& operator=(std::string text) {
-        if (text_)
-            *text_ = std::move(text);
+    OutOfLine() = default;
+    OutOfLine(std::nullopt_t) noexcept {}
+    OutOfLine(const OutOfLine& other) : value_(other.value_ ? std::make_unique<T>(*other.value_) : nullptr) {}
+    OutOfLine(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(const OutOfLine& other) {
+        if (this != &other) {
+            if (other.value_)
+                *this = *other.value_;
+            else
+                value_.reset();
+        }
+        return *this;
+    }
+    OutOfLine& operator=(OutOfLine&&) noexcept = default;
+    OutOfLine& operator=(T value) {
+        if (value_)
+            *value_ = std::move(value);
         else
-            text_ = std::make_unique<std::string>(std::move(text));
+            value_ = std::make_unique<T>(std::move(value));
         return *this;
     }
-    OutOfLineText& operator=(std::nullopt_t) noexcept {
-        text_.reset();
+    OutOfLine& operator=(std::nullopt_t) noexcept {
+        value_.reset();
         return *this;
     }
+    OutOfLine& operator=(std::optional<T> value) {
+        if (value)
+            *this = std::move(*value);
+        else
+            value_.reset();
+        return *this;
+    }
+    template <class... Args>
+    T& emplace(Args&&... args) {
+        value_ = std::make_unique<T>(std::forward<Args>(args)...);
+        return *value_;
+    }
+    void reset() noexcept { value_.reset(); }
 
-    bool has_value() const noexcept { return text_ != nullptr; }
-    explicit operator bool() const noexcept { return text_ != nullptr; }
-    const std::string& operator*() const noexcept { return *text_; }
-    const std::string* operator->() const noexcept { return text_.get(); }
-    operator std::optional<std::string>() const {
-        return text_ ? std::optional<std::string>(*text_) : std::nullopt;
+    bool has_value() const noexcept { return value_ != nullptr; }
+    explicit operator bool() const noexcept { return value_ != nullptr; }
+    const T& operator*() const noexcept { return *value_; }
+    T& operator*() noexcept { return *value_; }
+    const T* operator->() const noexcept { return value_.get(); }
+    T* operator->() noexcept { return value_.get(); }
+    const T& value() const {
+        if (!value_) throw std::bad_optional_access();
+        return *value_;
+    }
+    template <class U>
+    T value_or(U&& fallback) const {
+        return value_ ? *value_ : static_cast<T>(std::forward<U>(fallback));
+    }
+    operator std::optional<T>() const { return value_ ? std::optional<T>(*value_) : std::nullopt; }
+
+    friend bool operator==(const OutOfLine& a, const OutOfLine& b) {
+        return a.has_value() == b.has_value() && (!a.value_ || *a.value_ == *b.value_);
+    }
+    friend bool operator==(const OutOfLine& a, const std::optional<T>& b) {
+        return a.has_value() == b.has_value() && (!a.value_ || *a.value_ == *b);
+    }
+    friend bool operator==(const OutOfLine& a, std::nullopt_t) noexcept { return !a.value_; }
+    // Compared with a value: equal when set to an equal value.
+    template <class U>
+        requires(!std::is_same_v<std::remove_cvref_t<U>, OutOfLine> &&
+                 !std::is_same_v<std::remove_cvref_t<U>, std::optional<T>> &&
+                 !std::is_same_v<std::remove_cvref_t<U>, std::nullopt_t> &&
+                 requires(const T& t, const U& u) { t == u; })
+    friend bool operator==(const OutOfLine& a, const U& b) {
+        return a.value_ && *a.value_ == b;
     }
 
 private:
-    std::unique_ptr<std::string> text_;
+    std::unique_ptr<T> value_;
 };
+
+using OutOfLineText = OutOfLine<std::string>;
 
 class ASTNode {
 public:
@@ -137,11 +195,11 @@ public:
 
     // --- fields -----------------------------------------------------------
     NodeType node_type;
-    std::optional<SourceLocation> location;
+    NodeLocation location;
 
     ASTNode* parent() const { return parent_; }
-    const std::vector<NodePtr>& children() const { return children_; }
-    std::size_t child_count() const { return children_.size(); }
+    const std::vector<NodePtr>& children() const { return children_ ? *children_ : no_children(); }
+    std::size_t child_count() const { return children_ ? children_->size() : 0; }
 
     // --- context ----------------------------------------------------------
     void set_division_context(std::optional<std::string> division_name,
@@ -272,7 +330,13 @@ protected:
 
 private:
     ASTNode* parent_ = nullptr;
-    std::vector<NodePtr> children_;
+    // Made with the first child: most nodes are leaves and pay one pointer.
+    std::unique_ptr<std::vector<NodePtr>> children_;
+    static const std::vector<NodePtr>& no_children();
+    std::vector<NodePtr>& own_children() {
+        if (!children_) children_ = std::make_unique<std::vector<NodePtr>>();
+        return *children_;
+    }
     // What few nodes have, made on the first call that sets any of it, so
     // that a node without any of it pays one pointer: the metadata mapping
     // (until made, the const reader sees an empty mapping; most nodes never

@@ -14,11 +14,6 @@ namespace {
 using platform::sat_add;
 using platform::sat_mul;
 
-void write_location(platform::JsonSink& out, const std::optional<SourceLocation>& location) {
-    out.key("location");
-    if (location) location->write_dict(out); else out.null();
-}
-
 // The metadata mapping; an empty object when there is none (or it is not a mapping).
 void write_metadata(platform::JsonSink& out, const ASTNode& node) {
     out.key("metadata");

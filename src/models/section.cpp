@@ -8,15 +8,6 @@
 
 namespace trellan::models {
 
-namespace {
-
-void write_location(platform::JsonSink& out, const std::optional<SourceLocation>& location) {
-    out.key("location");
-    if (location) location->write_dict(out); else out.null();
-}
-
-}  // namespace
-
 // ---- CobolParagraph -------------------------------------------------------
 
 CobolParagraph::CobolParagraph(std::string name, SourceLocation loc)

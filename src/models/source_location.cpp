@@ -68,4 +68,71 @@ std::string SourceLocation::line_text() const {
     return s;
 }
 
+void NodeLocation::set(const SourceLocation& location) {
+    const bool compact = fits(location.line) && fits(location.column) && (!location.length || fits(*location.length));
+    if (!compact) {
+        wide_ = new SourceLocation(location);
+        bits_ = kPresent | kWide;
+        return;
+    }
+    line_ = static_cast<std::uint32_t>(location.line);
+    column_ = static_cast<std::uint32_t>(location.column);
+    length_ = location.length ? static_cast<std::uint32_t>(*location.length) : 0;
+    file_ = location.file;
+    bits_ = kPresent | (location.length ? kHasLength : 0);
+}
+
+void NodeLocation::reset() noexcept {
+    if (bits_ & kWide) delete wide_;
+    line_ = column_ = length_ = bits_ = 0;
+    file_ = SourceFile();
+}
+
+void NodeLocation::copy_from(const NodeLocation& other) {
+    if (other.bits_ & kWide) {
+        wide_ = new SourceLocation(*other.wide_);
+    } else {
+        file_ = other.file_;
+    }
+    line_ = other.line_;
+    column_ = other.column_;
+    length_ = other.length_;
+    bits_ = other.bits_;
+}
+
+void NodeLocation::take_from(NodeLocation& other) noexcept {
+    if (other.bits_ & kWide) {
+        wide_ = other.wide_;
+    } else {
+        file_ = other.file_;
+    }
+    line_ = other.line_;
+    column_ = other.column_;
+    length_ = other.length_;
+    bits_ = other.bits_;
+    other.bits_ = 0;
+    other.file_ = SourceFile();
+}
+
+void write_location(platform::JsonSink& out, const NodeLocation& location) {
+    out.key("location");
+    if (location)
+        location.write_dict(out);
+    else
+        out.null();
+}
+
+void NodeLocation::write_dict(platform::JsonSink& out) const {
+    if (bits_ & kWide) {
+        wide_->write_dict(out);
+        return;
+    }
+    out.begin_object();
+    out.member("line", static_cast<std::int64_t>(line_));
+    out.member("column", static_cast<std::int64_t>(column_));
+    if (bits_ & kHasLength) out.member("length", static_cast<std::int64_t>(length_));
+    if (file_) out.member("file", *file_);
+    out.end_object();
+}
+
 }  // namespace trellan::models

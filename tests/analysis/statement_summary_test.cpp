@@ -82,7 +82,7 @@ std::vector<SummaryCase> summary_cases() {
         {"perform_thru", [] { auto p = make<st::PerformStatement>(); p->set_target_paragraph("P1"); p->set_thru_paragraph("P1-EXIT"); return StmtPtr(std::move(p)); }, "PERFORM P1 THRU P1-EXIT"},
         {"perform_target_ignores_inline", [] { auto p = make<st::PerformStatement>(); p->set_target_paragraph("P1"); p->add_inline_statement(make<st::GobackStatement>()); return StmtPtr(std::move(p)); }, "PERFORM P1"},
         {"perform_inline", [] { auto p = make<st::PerformStatement>(); p->add_inline_statement(make<st::GobackStatement>()); return StmtPtr(std::move(p)); }, "PERFORM (inline)"},
-        {"perform_empty_target_inline", [] { auto p = make<st::PerformStatement>(); p->target_paragraph = ""; p->thru_paragraph = "P2"; p->add_inline_statement(make<st::GobackStatement>()); return StmtPtr(std::move(p)); }, "PERFORM (inline)"},
+        {"perform_empty_target_inline", [] { auto p = make<st::PerformStatement>(); p->target_paragraph = ""; p->thru_paragraph = std::string("P2"); p->add_inline_statement(make<st::GobackStatement>()); return StmtPtr(std::move(p)); }, "PERFORM (inline)"},
         {"perform_bare", [] { return StmtPtr(make<st::PerformStatement>()); }, "PERFORM"},
         {"perform_long_target", [] { auto p = make<st::PerformStatement>(); p->set_target_paragraph(times("P", 60)); return StmtPtr(std::move(p)); }, "PERFORM " + times("P", 37) + "..."},
         // 3 GO TO

@@ -509,3 +509,81 @@ TEST(NodeRareParts, OwnSectionNameReadsLikeAnOptionalText) {
     ASTNode* c = s.add_child(std::move(child));
     EXPECT_EQ(c->section_name(), std::optional<std::string>("S1"));
 }
+
+TEST(ASTNodeLinks, LeafHasNoChildListUntilItsFirstChild) {
+    TestNode leaf("L");
+    EXPECT_TRUE(leaf.children().empty());
+    EXPECT_EQ(leaf.child_count(), 0u);
+    EXPECT_EQ(leaf.get_child_at(0), nullptr);
+    EXPECT_EQ(leaf.remove_child(&leaf), nullptr);
+    EXPECT_TRUE(leaf.get_children_by_type("X").empty());
+    EXPECT_EQ(types(leaf.depth_first_nodes()), (std::vector<std::string>{"L"}));
+    ASTNode* first = leaf.insert_child(std::make_unique<TestNode>("X"), nullptr);
+    ASTNode* before = leaf.insert_child(std::make_unique<TestNode>("Y"), first);
+    EXPECT_EQ(types(leaf.depth_first_nodes()), (std::vector<std::string>{"L", "Y", "X"}));
+    EXPECT_EQ(leaf.get_child_at(0), before);
+    // Emptied again, the node reads as a leaf.
+    NodePtr x = leaf.remove_child(first);
+    NodePtr y = leaf.remove_child(before);
+    EXPECT_TRUE(x && y);
+    EXPECT_TRUE(leaf.children().empty());
+    TestNode fresh("L");
+    EXPECT_TRUE(leaf.equals(&fresh));
+    EXPECT_TRUE(fresh.equals(&leaf));
+}
+
+// ---------------------------------------------------------------------------
+// Out-of-line optional fields read and compare like std::optional.
+
+TEST(OutOfLineField, ReadsAndComparesLikeAnOptional) {
+    OutOfLine<std::string> text;
+    EXPECT_FALSE(text.has_value());
+    EXPECT_EQ(text, std::nullopt);
+    EXPECT_NE(text, "A");
+    EXPECT_EQ(text, std::optional<std::string>());
+    EXPECT_EQ(text.value_or("none"), "none");
+    EXPECT_THROW((void)text.value(), std::bad_optional_access);
+
+    text = std::string("PROGRAM");
+    EXPECT_TRUE(text);
+    EXPECT_EQ(*text, "PROGRAM");
+    EXPECT_EQ(text, "PROGRAM");
+    EXPECT_TRUE("PROGRAM" == text);
+    EXPECT_NE(text, "PARAGRAPH");
+    EXPECT_EQ(text->size(), 7u);
+    EXPECT_EQ(text.value_or("none"), "PROGRAM");
+    EXPECT_EQ(std::optional<std::string>(text), std::optional<std::string>("PROGRAM"));
+
+    OutOfLine<std::string> copy = text;  // a copy owns its own value
+    *copy = "SECTION";
+    EXPECT_EQ(text, "PROGRAM");
+    EXPECT_NE(copy, text);
+    copy = text;
+    EXPECT_EQ(copy, text);
+
+    text = std::optional<std::string>();
+    EXPECT_FALSE(text.has_value());
+    EXPECT_NE(copy, text);
+    text = std::optional<std::string>("X");
+    EXPECT_EQ(text, std::optional<std::string>("X"));
+    copy = std::nullopt;
+    EXPECT_EQ(copy, std::nullopt);
+    copy.emplace(3, 'Z');
+    EXPECT_EQ(copy, "ZZZ");
+    copy.reset();
+    EXPECT_EQ(copy, OutOfLine<std::string>());
+}
+
+TEST(InternedName, ReadsLikeAConstString) {
+    NodeType verb("PERFORM");
+    EXPECT_EQ(verb, "PERFORM");
+    EXPECT_EQ(verb, NodeType(std::string("PER") + "FORM"));
+    EXPECT_TRUE(verb.starts_with("PER"));
+    EXPECT_EQ(verb[3], 'F');
+    std::string_view view = verb;
+    const std::string& text = verb;
+    EXPECT_EQ(view, text);
+    verb = "UNTIL";
+    EXPECT_EQ(verb.str(), "UNTIL");
+    EXPECT_NE(verb, NodeType("PERFORM"));
+}

@@ -185,14 +185,6 @@ void write_metadata(JsonSink& out, const ASTNode& node) {
     out.value(m);
 }
 
-void write_location(JsonSink& out, const std::optional<SourceLocation>& location) {
-    out.key("location");
-    if (location)
-        location->write_dict(out);
-    else
-        out.null();
-}
-
 void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node) {
     out.key(name);
     if (node)
@@ -232,33 +224,50 @@ void CobolStatement::_add_unique_operand(const std::string& value, bool front) {
 
 // One entry list per clause that has a value, in the order the clauses were
 // first given one (a statement has a few at most, so a scan finds them).
+// A clause that has a value is marked in `given`; it has a slot only once
+// it gets an entry, so the empty bodies every PERFORM and IF starts with
+// cost a bit each, not a vector.
 struct CobolStatement::ClauseStore {
     struct Slot {
         Clause clause;
         std::vector<ASTNode*> nodes;  // non-owning; owned as children
     };
+    std::uint32_t given = 0;
     std::vector<Slot> slots;
+
+    static std::uint32_t bit(Clause c) { return std::uint32_t{1} << static_cast<std::size_t>(c); }
+    // Gives the clause a value with no entries.
+    void give_empty(Clause c) {
+        given |= bit(c);
+        for (Slot& s : slots)
+            if (s.clause == c) s.nodes.clear();
+    }
 };
+static_assert(kClauseCount <= 32, "one bit per clause");
 
 void CobolStatement::ClauseStoreDeleter::operator()(ClauseStore* store) const noexcept { delete store; }
 
 const std::vector<ASTNode*>* CobolStatement::clause_entries(Clause c) const {
-    if (!clauses_) return nullptr;
+    if (!clauses_ || !(clauses_->given & ClauseStore::bit(c))) return nullptr;
     for (const ClauseStore::Slot& s : clauses_->slots)
         if (s.clause == c) return &s.nodes;
-    return nullptr;
+    static const std::vector<ASTNode*> no_entries;
+    return &no_entries;
 }
 
 std::vector<ASTNode*>& CobolStatement::clause_slot(Clause c) {
     if (!clauses_) clauses_.reset(new ClauseStore());
+    clauses_->given |= ClauseStore::bit(c);
     for (ClauseStore::Slot& s : clauses_->slots)
         if (s.clause == c) return s.nodes;
+    if (clauses_->slots.empty()) clauses_->slots.reserve(2);  // THEN and ELSE, AT END and NOT AT END
     clauses_->slots.push_back(ClauseStore::Slot{c, {}});
     return clauses_->slots.back().nodes;
 }
 
 void CobolStatement::drop_clause(Clause c) {
     if (!clauses_) return;
+    clauses_->given &= ~ClauseStore::bit(c);
     auto& slots = clauses_->slots;
     for (auto it = slots.begin(); it != slots.end(); ++it)
         if (it->clause == c) {
@@ -270,6 +279,11 @@ void CobolStatement::drop_clause(Clause c) {
 void CobolStatement::_set_clause(Clause c, std::optional<OwnedNodes> nodes) {
     if (!nodes) {
         drop_clause(c);
+        return;
+    }
+    if (nodes->empty()) {
+        if (!clauses_) clauses_.reset(new ClauseStore());
+        clauses_->give_empty(c);
         return;
     }
     std::vector<ASTNode*>& slot = clause_slot(c);
@@ -420,7 +434,7 @@ void CobolStatement::write_dict(JsonSink& out) const {
 
 void CobolStatement::write_members(JsonSink& out) const {
     out.member("node_type", node_type.str());
-    out.member("statement_type", statement_type);
+    out.member("statement_type", statement_type.str());
     write_location(out, location);
     out.member("operands", operands);
     write_metadata(out, *this);
@@ -507,7 +521,7 @@ void CobolExpression::write_dict(JsonSink& out) const {
 
 void CobolExpression::write_members(JsonSink& out) const {
     out.member("node_type", node_type.str());
-    out.member("expression_type", expression_type);
+    out.member("expression_type", expression_type.str());
     write_location(out, location);
     out.member("operands", operands);
     write_metadata(out, *this);
@@ -544,7 +558,7 @@ void LogicalExpression::set_right_condition(std::unique_ptr<CobolExpression> nod
 
 void LogicalExpression::write_members(JsonSink& out) const {
     CobolExpression::write_members(out);
-    out.member("operator", op);
+    out.member("operator", op.str());
     write_node_or_null(out, "left_condition", left_);
     write_node_or_null(out, "right_condition", right_);
 }
@@ -578,7 +592,7 @@ void ConditionalExpression::set_right_operand(ExprValue value) {
 
 void ConditionalExpression::write_members(JsonSink& out) const {
     CobolExpression::write_members(out);
-    out.member("operator", op);
+    out.member("operator", op.str());
     out.key("left_operand");
     write_operand(out, left_);
     out.key("right_operand");
@@ -614,7 +628,7 @@ void ArithmeticExpression::set_right_operand(ExprValue value) {
 
 void ArithmeticExpression::write_members(JsonSink& out) const {
     CobolExpression::write_members(out);
-    out.member("operator", op);
+    out.member("operator", op.str());
     out.key("left_operand");
     write_operand(out, left_);
     out.key("right_operand");

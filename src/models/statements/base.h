@@ -36,6 +36,7 @@
 namespace trellan::models::statements {
 
 using models::ASTNode;
+using models::NodeType;
 using models::NodeList;
 using models::NodePtr;
 using models::SourceLocation;
@@ -125,7 +126,9 @@ public:
     std::string class_name() const override;
 
     // --- fields -----------------------------------------------------------
-    std::string statement_type;           // plain field; subclasses may overwrite
+    // The verb, held once per process like a node type; subclasses may
+    // overwrite it.
+    NodeType statement_type;
     std::vector<std::string> operands;    // names and literals, in order
 
     // Appends `value` unless an equal text is present. With `front` the value
@@ -228,8 +231,7 @@ void write_optional(JsonSink& out, std::string_view name, const std::optional<st
 // Member "metadata" when the node's metadata is not empty. A flat mapping
 // (the usual markers) is written member by member.
 void write_metadata(JsonSink& out, const ASTNode& node);
-// Member "location": the location's document or null.
-void write_location(JsonSink& out, const std::optional<SourceLocation>& location);
+using models::write_location;
 // Member `name`: the nested document of the node, or null.
 void write_node_or_null(JsonSink& out, std::string_view name, const ASTNode* node);
 // Member `name`: an array of the records' documents (each record type has
@@ -267,7 +269,7 @@ public:
 
     std::string class_name() const override;
 
-    std::string expression_type;
+    NodeType expression_type;  // held once per process, like the node type
     // Texts; the first entry is the node's text when no structure applies.
     std::vector<std::string> operands;
 
@@ -307,7 +309,7 @@ public:
     LogicalExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;  // "AND", "OR"
+    NodeType op;  // "AND", "OR"
     const std::string& operator_text() const { return op; }
     const CobolExpression* left_condition() const { return left_; }
     const CobolExpression* right_condition() const { return right_; }
@@ -332,7 +334,7 @@ public:
     ConditionalExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;  // "EQUAL", "NOT_EQUAL", ..., "IS NUMERIC", "IS NOT POSITIVE"
+    NodeType op;  // "EQUAL", "NOT_EQUAL", ..., "IS NUMERIC", "IS NOT POSITIVE"
     const std::string& operator_text() const { return op; }
     const ExprOperand& left_operand() const { return left_; }
     const ExprOperand& right_operand() const { return right_; }
@@ -357,7 +359,7 @@ public:
     ArithmeticExpression(std::string op, Location location);
     std::string class_name() const override;
 
-    std::string op;
+    NodeType op;
     const std::string& operator_text() const { return op; }
     const ExprOperand& left_operand() const { return left_; }
     const ExprOperand& right_operand() const { return right_; }

@@ -125,7 +125,7 @@ void PerformStatement::write_members(JsonSink& out) const {
     CobolStatement::write_members(out);
     out.member("target_paragraph", target_paragraph);
     out.member("thru_paragraph", thru_paragraph);
-    out.member("perform_type", perform_type);
+    out.member("perform_type", perform_type.str());
     out.member("times", times);
     write_node_or_null(out, "until_condition", until_condition.get());
     out.key("varying_clause");

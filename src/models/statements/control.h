@@ -72,19 +72,20 @@ public:
     std::string class_name() const override;
 
     std::optional<std::string> target_paragraph;  // none for inline
-    std::optional<std::string> thru_paragraph;
+    // The phrases most PERFORMs leave out are held out of line.
+    models::OutOfLineText thru_paragraph;
     // The sections that qualify the names (P OF S, P IN S), as written;
     // none for an unqualified name. Not part of the document.
-    std::optional<std::string> target_section;
-    std::optional<std::string> thru_section;
+    models::OutOfLineText target_section;
+    models::OutOfLineText thru_section;
     // "SIMPLE" (no loop), "UNTIL", "VARYING", "TIMES".
-    std::string perform_type = "SIMPLE";
+    models::NodeType perform_type{"SIMPLE"};
     // Count of PERFORM ... TIMES (identifier or literal), as written.
-    std::optional<std::string> times;
+    models::OutOfLineText times;
     // A plain CobolExpression wrapper ("UNTIL"): operands[0] holds the
     // condition's joined source text, condition_tree() the decomposed tree.
     std::unique_ptr<CobolExpression> until_condition;
-    std::optional<PerformVarying> varying_clause;
+    models::OutOfLine<PerformVarying> varying_clause;
     std::vector<PerformAfter> after_clauses;
 
     // Each name also becomes an operand (once).

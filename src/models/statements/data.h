@@ -41,7 +41,7 @@ public:
     std::string class_name() const override;
 
     std::vector<std::string> display_items;  // as written
-    std::optional<std::string> output_device;  // UPON
+    models::OutOfLineText output_device;  // UPON
 
     // Appends an item (also an operand, once).
     void add_display_item(const std::string& item);

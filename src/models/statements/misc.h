@@ -117,7 +117,7 @@ public:
     explicit ExitStatement(Location location);
     std::string class_name() const override;
 
-    std::optional<std::string> exit_type;  // upper-cased; none for plain EXIT
+    models::OutOfLineText exit_type;  // upper-cased; none for plain EXIT
     void set_exit_type(std::string_view type);
 
 protected:
