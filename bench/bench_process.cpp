@@ -37,8 +37,8 @@ void BM_BatchPoolHandOff(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     constexpr std::size_t kItems = 96;
     for (auto _ : state) {
-        WorkResults out = run_in_workers(kItems, 8, [&](std::size_t i) {
-            return std::string(size, static_cast<char>('a' + i % 26));
+        WorkResults out = run_in_workers(kItems, 8, [&](std::size_t i, PayloadWriter& payload) {
+            payload.append(std::string(size, static_cast<char>('a' + i % 26)));
         });
         benchmark::DoNotOptimize(out[kItems - 1].payload.data());
     }

@@ -136,18 +136,22 @@ constexpr std::size_t kGatheredBytes = 64 << 10;
 
 DocumentOutput::DocumentOutput(const std::optional<std::string>& output_path) {
     pending_.reserve(kGatheredBytes + 1);
-    if (!output_path || output_path->empty()) return;
-    path_ = *output_path;
-    refuse_input_as_output(path_);
-    file_ = std::make_unique<platform::AtomicFile>(path_);
-    if (int err = file_->open()) fail_output(err, path_);
+    if (output_path) path_ = *output_path;
 }
 
 DocumentOutput::~DocumentOutput() = default;
 
 void DocumentOutput::put(std::string_view text) {
-    if (file_) file_->write(text);
-    else write_stdout(text);
+    if (path_.empty()) {
+        write_stdout(text);
+        return;
+    }
+    if (!file_) {
+        refuse_input_as_output(path_);
+        file_ = std::make_unique<platform::AtomicFile>(path_);
+        if (int err = file_->open()) fail_output(err, path_);
+    }
+    if (int err = file_->write(text)) fail_output(err, path_);
 }
 
 void DocumentOutput::flush() {
@@ -166,11 +170,29 @@ void DocumentOutput::write(std::string_view piece) {
 }
 
 void DocumentOutput::finish() {
+    if (finished_) return;
+    finished_ = true;
     pending_ += '\n';
     flush();
     if (!file_) return;
     const std::unique_ptr<platform::AtomicFile> file = std::move(file_);
     if (int err = file->commit()) fail_output(err, path_);
+}
+
+void stream_document(const std::function<void(platform::JsonSink&)>& describe, bool compact,
+                     const std::optional<std::string>& output_path) {
+    DocumentOutput output(output_path);
+    std::string block;
+    // A block passes its mark by what one container ends with, mostly a
+    // few bytes: room for a little more keeps it from growing.
+    block.reserve(kDocumentBlockBytes + (kDocumentBlockBytes >> 3));
+    {
+        platform::JsonTextSink sink(block, compact ? std::nullopt : std::optional<int>(2));
+        sink.drain_at(kDocumentBlockBytes, [&](std::string_view text) { output.write(text); });
+        describe(sink);
+        sink.flush();
+    }
+    output.finish();
 }
 
 void text_out(std::string_view text, const std::optional<std::string>& output_path) {
