@@ -141,14 +141,15 @@ platform::Json identification(const Args& args, std::string_view program_name);
 // The report envelope: the identification header (with "program_id" when a
 // program name is given), every key of `data` merged over it (a key of the
 // header keeps its place and takes the report's value), and "profiling"
-// last when a profile was taken; written with json_out, using the
-// subcommand's --compact and --output.
+// last when a profile was taken; written as json_out writes it, using the
+// subcommand's --compact and --output, as it is made (see stream_document).
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling = nullptr,
                  std::optional<std::string_view> program_name = std::nullopt);
 // The same envelope around a report that writes its own members (its keys
 // and values, in order, none of them a header key or "profiling"): the
 // text is written as the report describes it, and no value of the whole
-// report is ever built.
+// report is ever built. `members` writes what was worked out before: it
+// neither fails nor says anything on standard error.
 void emit_report(const std::function<void(platform::JsonSink&)>& members, const Args& args,
                  const platform::Json* profiling, std::optional<std::string_view> program_name);
 
