@@ -98,8 +98,8 @@ public:
 
     // Makes the text a stream: whenever a container closes with more than
     // `high_water` bytes in the buffer, they go to `drain` and the buffer is
-    // emptied for reuse. flush() hands on the rest; what the sink is told
-    // after the drain last took the buffer stays there until then.
+    // emptied for reuse. flush() hands on what came after the last drain,
+    // once the document is complete.
     void drain_at(std::size_t high_water, std::function<void(std::string_view)> drain);
     void flush();
 
