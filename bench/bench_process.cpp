@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "cli/batch_command.h"
 #include "cli/batch_pool.h"
 #include "cli/output.h"
+#include "bench_corpus.h"
+#include "platform/json_sink.h"
 
 namespace {
 
@@ -37,8 +40,8 @@ void BM_BatchPoolHandOff(benchmark::State& state) {
     const auto size = static_cast<std::size_t>(state.range(0));
     constexpr std::size_t kItems = 96;
     for (auto _ : state) {
-        WorkResults out = run_in_workers(kItems, 8, [&](std::size_t i) {
-            return std::string(size, static_cast<char>('a' + i % 26));
+        WorkResults out = run_in_workers(kItems, 8, [&](std::size_t i, PayloadWriter& payload) {
+            payload.append(std::string(size, static_cast<char>('a' + i % 26)));
         });
         benchmark::DoNotOptimize(out[kItems - 1].payload.data());
     }
@@ -74,5 +77,50 @@ void BM_BatchDocumentWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * results.size() * ast.size()));
 }
 BENCHMARK(BM_BatchDocumentWrite)->Unit(benchmark::kMillisecond);
+
+// The compact program documents of the first 60 corpus programs written to a
+// file in the temporary directory: whole (the text built in one string, then
+// written) and streamed (blocks go out as the sink fills them); the parse is
+// done once, outside the loop.
+void program_documents_to_file(benchmark::State& state, bool streamed) {
+    std::vector<std::unique_ptr<trellan::models::CobolProgram>> programs;
+    for (const auto& p : trellan_bench::corpus_programs()) {
+        if (programs.size() == 60) break;
+        trellan::parsers::ParseResult r = trellan::parsers::parse_cobol(p.text, trellan::parsers::ParserOptions{});
+        if (r.ast) programs.push_back(std::move(r.ast));
+    }
+    if (programs.empty()) {
+        state.SkipWithError("the corpus is absent");
+        return;
+    }
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("trellan_bench_doc_" + std::to_string(::getpid()) + ".json"))
+            .string();
+    std::int64_t bytes = 0;  // of one round
+    for (const auto& program : programs) {
+        std::string text;
+        trellan::platform::JsonTextSink sink(text);
+        program->write_dict(sink);
+        bytes += static_cast<std::int64_t>(text.size());
+    }
+    for (auto _ : state) {
+        for (const auto& program : programs) {
+            if (streamed) {
+                stream_document([&](trellan::platform::JsonSink& out) { program->write_dict(out); }, true, path);
+            } else {
+                std::string text;
+                trellan::platform::JsonTextSink sink(text);
+                program->write_dict(sink);
+                write_document(std::move(text), path);
+            }
+        }
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+void BM_ProgramDocumentWhole(benchmark::State& state) { program_documents_to_file(state, false); }
+void BM_ProgramDocumentStreamed(benchmark::State& state) { program_documents_to_file(state, true); }
+BENCHMARK(BM_ProgramDocumentWhole)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProgramDocumentStreamed)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "cli/batch.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -47,27 +48,49 @@ std::string meta_message(const std::string& read_error, const BatchParse* parse,
     return platform::write_json_compact(meta);
 }
 
-// The message of one file: the rendered program document, the JSON part,
-// then the JSON part's length as u64; `ast_text` becomes the message.
-std::string frame_message(const std::string& meta, std::string ast_text) {
-    std::string out = std::move(ast_text);
-    out.reserve(out.size() + meta.size() + 8);
-    out += meta;
+// The JSON part and its length as u64 end the message of one file.
+void end_message(PayloadWriter& payload, const std::string& meta) {
+    payload.append(meta);
     const std::uint64_t n = meta.size();
-    out.append(reinterpret_cast<const char*>(&n), 8);
-    return out;
+    payload.append(std::string_view(reinterpret_cast<const char*>(&n), 8));
 }
 
-std::string parse_one(const FileJob& job, const BatchOptions& options) {
+// Writes the program document to the payload in blocks, laid out as if it
+// stood `ast_depth` levels deep when indented (every line after the first
+// shifted, whichever block its line end falls in). The buffers are the
+// worker's, kept from file to file.
+void write_program_document(const models::CobolProgram& program, const BatchOptions& options,
+                            PayloadWriter& payload) {
+    static std::string block, shifted;
+    block.clear();
+    block.reserve(kDocumentBlockBytes + (kDocumentBlockBytes >> 3));
+    const int shift = options.ast_indent ? std::max(0, *options.ast_indent) * std::max(0, options.ast_depth) : 0;
+    const std::string pad(static_cast<std::size_t>(shift), ' ');
+    platform::JsonTextSink sink(block, options.ast_indent);
+    sink.drain_at(kDocumentBlockBytes, [&](std::string_view text) {
+        if (pad.empty()) {
+            payload.append(text);
+            return;
+        }
+        shifted.clear();
+        append_shifted(shifted, text, pad);
+        payload.append(shifted);
+    });
+    program.write_dict(sink);
+    sink.flush();
+}
+
+void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& payload) {
     if (worker_file_hook) worker_file_hook(job.path);
 
     std::string text, read_error;
-    if (!read_text_file(job.path, options.encoding, text, read_error))
-        return frame_message(meta_message(read_error, nullptr, std::nullopt), std::string());
+    if (!read_text_file(job.path, options.encoding, text, read_error)) {
+        end_message(payload, meta_message(read_error, nullptr, std::nullopt));
+        return;
+    }
 
     BatchParse parse;
     std::optional<platform::Json> profiling;
-    std::string ast_text;
     try {
         std::vector<std::string> directive_warnings;
         if (options.symbols)
@@ -93,19 +116,14 @@ std::string parse_one(const FileJob& job, const BatchOptions& options) {
         if (result.ast) {
             parse.has_ast = true;
             parse.program_name = result.ast->program_name;
-            // Room for the usual document of a program this size, so that
-            // the text is not copied as it grows (see cmd_parse).
-            ast_text.reserve(text.size() * (options.ast_indent ? 16 : 6) + 4096);
-            platform::JsonTextSink sink(ast_text, options.ast_indent);
-            result.ast->write_dict(sink);
-            if (options.ast_indent) ast_text = indent_nested(ast_text, *options.ast_indent, options.ast_depth);
+            write_program_document(*result.ast, options, payload);
         }
     } catch (const std::exception& e) {
         parse = BatchParse{};
         parse.errors.push_back(e.what());
-        ast_text.clear();
+        payload.restart();
     }
-    return frame_message(meta_message(std::string(), &parse, profiling), std::move(ast_text));
+    end_message(payload, meta_message(std::string(), &parse, profiling));
 }
 
 // Dump file names under the profile directory: the file's own name and the
@@ -149,8 +167,8 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
         workers = std::max(1u, std::thread::hardware_concurrency());
     }
 
-    WorkResults outcomes = run_in_workers(files.size(), workers, [&](std::size_t i) {
-        return parse_one(FileJob{files[i], dumps[i]}, options);
+    WorkResults outcomes = run_in_workers(files.size(), workers, [&](std::size_t i, PayloadWriter& payload) {
+        parse_one(FileJob{files[i], dumps[i]}, options, payload);
     });
 
     for (std::size_t i = 0; i < files.size(); ++i) {

@@ -10,8 +10,10 @@
 // {"success", "has_ast", "program_name", "errors", "warnings",
 // "statistics"}, "profiling": null or the profiling document}. The program
 // text is the program document already rendered in the layout the caller
-// asked for, so the parent splices it into its output without parsing it
-// again, nor copying it: the results hold it where the worker left it. A worker that dies before its message is complete gives its file a
+// asked for, written by the worker into its shared memory file as it is
+// made, so the parent splices it into its output without parsing it again,
+// nor copying it: the results hold it where the worker left it. A worker
+// that dies before its message is complete gives its file a
 // failed parse result whose one error says how the worker ended; a new
 // worker takes over the remaining files.
 #pragma once

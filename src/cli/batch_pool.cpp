@@ -72,26 +72,52 @@ bool pwrite_all(int fd, const char* p, std::size_t n, std::uint64_t offset) {
 
 constexpr std::size_t kFrameSize = 4 + 8 + 8;  // u32 index, u64 offset, u64 length
 
-// `fd` is the worker's socket, `out` its shared memory file, empty at the
-// start; the payloads follow one another in it.
-[[noreturn]] void worker_main(int fd, int out, const std::function<std::string(std::size_t)>& work) {
+}  // namespace
+
+// A worker's shared memory file, empty at the start; the payloads follow one
+// another in it.
+struct PayloadFile {
+    int fd;
     std::uint64_t end = 0;
+    PayloadWriter begin() const { return PayloadWriter(fd, end); }
+    // The payload is complete: the next one follows it. False when a write
+    // of it failed.
+    bool close(const PayloadWriter& payload) {
+        end = payload.end_;
+        return payload.error_ == 0;
+    }
+};
+
+void PayloadWriter::append(std::string_view text) {
+    if (error_ != 0) return;
+    if (!pwrite_all(fd_, text.data(), text.size(), end_)) {
+        error_ = errno ? errno : EIO;
+        return;
+    }
+    end_ += text.size();
+}
+
+namespace {
+
+// `fd` is the worker's socket, `out` its shared memory file.
+[[noreturn]] void worker_main(int fd, int out, const WorkFunction& work) {
+    PayloadFile file{out};
     for (;;) {
         std::uint32_t index = 0;
         if (!read_exact(fd, reinterpret_cast<char*>(&index), sizeof index)) ::_exit(0);
-        std::string payload;
+        PayloadWriter payload = file.begin();
+        const std::uint64_t offset = file.end;
         try {
-            payload = work(index);
+            work(index, payload);
         } catch (...) {
             ::_exit(70);
         }
-        if (!pwrite_all(out, payload.data(), payload.size(), end)) ::_exit(71);
+        if (!file.close(payload)) ::_exit(71);
         char frame[kFrameSize];
         const std::uint64_t len = payload.size();
         std::memcpy(frame, &index, 4);
-        std::memcpy(frame + 4, &end, 8);
+        std::memcpy(frame + 4, &offset, 8);
         std::memcpy(frame + 12, &len, 8);
-        end += len;
         if (!write_all(fd, frame, sizeof frame)) ::_exit(71);
     }
 }
@@ -167,18 +193,18 @@ std::string indent_nested(std::string_view text, int indent, int depth) {
     if (pad.empty()) return std::string(text);
     std::string out;
     out.reserve(text.size() + text.size() / 8);
+    append_shifted(out, text, pad);
+    return out;
+}
+
+void append_shifted(std::string& out, std::string_view text, std::string_view pad) {
     std::size_t start = 0;
-    for (;;) {
-        std::size_t nl = text.find('\n', start);
-        if (nl == std::string_view::npos) {
-            out.append(text.substr(start));
-            break;
-        }
+    for (std::size_t nl = text.find('\n'); nl != std::string_view::npos; nl = text.find('\n', start)) {
         out.append(text.substr(start, nl + 1 - start));
         out += pad;
         start = nl + 1;
     }
-    return out;
+    out.append(text.substr(start));
 }
 
 bool read_text_file(const std::string& path, const std::string& encoding, std::string& text, std::string& error) {
@@ -187,8 +213,7 @@ bool read_text_file(const std::string& path, const std::string& encoding, std::s
     return decode_source(std::move(bytes), encoding, path, text, error);
 }
 
-WorkResults run_in_workers(std::size_t count, std::size_t workers,
-                           const std::function<std::string(std::size_t)>& work) {
+WorkResults run_in_workers(std::size_t count, std::size_t workers, const WorkFunction& work) {
     WorkResults out;
     std::vector<WorkOutcome>& results = out.outcomes_;
     results.resize(count);

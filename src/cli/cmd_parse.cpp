@@ -299,20 +299,13 @@ int cmd_parse(const Args& args) {
     const std::string file = args.text("file").value_or("");
     const std::size_t n_errors = run.result.errors.size();
     if (!run.result.ast) fail_without_tree(file, run);
-    const bool compact = args.flag("compact");
-    std::string text;
-    // Room for the usual document of a program this size (a few times the
-    // source, more when indented), so that the text is not copied as it
-    // grows; pages of the room that go unused are never touched.
-    text.reserve(run.source_size * (compact ? 6 : 16) + 4096);
-    {
-        platform::JsonTextSink sink(text, compact ? std::nullopt : std::optional<int>(2));
-        write_parse_document(sink, args, run);
-    }
-    // The tree goes once the text is written (with the process, when it ends
-    // after the command).
+    // Written as it is made. Whatever can stop the document or add a line
+    // to standard error (a path that names nothing, an unknown node type)
+    // comes before its first block.
+    stream_document([&](platform::JsonSink& sink) { write_parse_document(sink, args, run); },
+                    args.flag("compact"), args.text("output"));
+    // The tree goes with the process, when it ends after the command.
     release_at_exit(std::move(run.result.ast));
-    write_document(std::move(text), args.text("output"));
     if (!args.text("find_type").value_or("").empty()) return 0;
     if (n_errors != 0) {
         std::string line = "warning: parse of " + file + " completed with " + count_text(n_errors) +

@@ -37,6 +37,15 @@ void append_int(std::string& out, std::int64_t v) {
 std::string token_document(std::string_view source_file, const std::vector<lexer::Token>& tokens, bool compact) {
     std::string out;
     out.reserve(64 + tokens.size() * (compact ? 64 : 96));
+    write_token_document(source_file, tokens, compact, [&](std::string_view block) { out.append(block); });
+    return out;
+}
+
+void write_token_document(std::string_view source_file, const std::vector<lexer::Token>& tokens, bool compact,
+                          const std::function<void(std::string_view)>& emit) {
+    std::string out;
+    // One token's text at most passes the mark.
+    out.reserve(kDocumentBlockBytes + 4096);
     const char* nl1 = compact ? "" : "\n  ";          // before a member of the document
     const char* nl2 = compact ? "" : "\n    ";        // before a token
     const char* nl3 = compact ? " " : "\n      ";     // before a member of a token
@@ -67,12 +76,16 @@ std::string token_document(std::string_view source_file, const std::vector<lexer
         append_int(out, t.location.column);
         if (!compact) out += nl2;
         out += '}';
+        if (out.size() >= kDocumentBlockBytes) {
+            emit(out);
+            out.clear();
+        }
     }
     if (!tokens.empty() && !compact) out += nl1;
     out += ']';
     if (!compact) out += '\n';
     out += '}';
-    return out;
+    emit(out);
 }
 
 void build_tokenize_parser(SubparserGroup& subparsers) {
@@ -94,7 +107,10 @@ int cmd_tokenize(const Args& args) {
     // Lexical errors and warnings are not part of this document.
     lexer::TokenizeResult result = lexer::_tokenize_source(source, file, dialect, args.flag("free_form"), true,
                                                               source_reading(args).tab_width);
-    write_document(token_document(file, result.tokens, args.flag("compact")), args.text("output"));
+    // Written as it is made: nothing after the lexer can fail but the output.
+    DocumentOutput output(args.text("output"));
+    write_token_document(file, result.tokens, args.flag("compact"), [&](std::string_view block) { output.write(block); });
+    output.finish();
     return 0;
 }
 

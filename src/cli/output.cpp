@@ -136,18 +136,22 @@ constexpr std::size_t kGatheredBytes = 64 << 10;
 
 DocumentOutput::DocumentOutput(const std::optional<std::string>& output_path) {
     pending_.reserve(kGatheredBytes + 1);
-    if (!output_path || output_path->empty()) return;
-    path_ = *output_path;
-    refuse_input_as_output(path_);
-    file_ = std::make_unique<platform::AtomicFile>(path_);
-    if (int err = file_->open()) fail_output(err, path_);
+    if (output_path) path_ = *output_path;
 }
 
 DocumentOutput::~DocumentOutput() = default;
 
 void DocumentOutput::put(std::string_view text) {
-    if (file_) file_->write(text);
-    else write_stdout(text);
+    if (path_.empty()) {
+        write_stdout(text);
+        return;
+    }
+    if (!file_) {
+        refuse_input_as_output(path_);
+        file_ = std::make_unique<platform::AtomicFile>(path_);
+        if (int err = file_->open()) fail_output(err, path_);
+    }
+    if (int err = file_->write(text)) fail_output(err, path_);
 }
 
 void DocumentOutput::flush() {
@@ -166,11 +170,29 @@ void DocumentOutput::write(std::string_view piece) {
 }
 
 void DocumentOutput::finish() {
+    if (finished_) return;
+    finished_ = true;
     pending_ += '\n';
     flush();
     if (!file_) return;
     const std::unique_ptr<platform::AtomicFile> file = std::move(file_);
     if (int err = file->commit()) fail_output(err, path_);
+}
+
+void stream_document(const std::function<void(platform::JsonSink&)>& describe, bool compact,
+                     const std::optional<std::string>& output_path) {
+    DocumentOutput output(output_path);
+    std::string block;
+    // A block passes its mark by what one container ends with, mostly a
+    // few bytes: room for a little more keeps it from growing.
+    block.reserve(kDocumentBlockBytes + (kDocumentBlockBytes >> 3));
+    {
+        platform::JsonTextSink sink(block, compact ? std::nullopt : std::optional<int>(2));
+        sink.drain_at(kDocumentBlockBytes, [&](std::string_view text) { output.write(text); });
+        describe(sink);
+        sink.flush();
+    }
+    output.finish();
 }
 
 void text_out(std::string_view text, const std::optional<std::string>& output_path) {
@@ -207,63 +229,59 @@ void emit_report(const platform::Json& data, const Args& args, const platform::J
         auto it = fields->find(key);
         return it != fields->end() ? &*it : nullptr;
     };
-    std::string text;
-    {
-        platform::JsonTextSink out(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
-        out.begin_object();
-        out.key("source_file");
-        if (const platform::Json* v = given("source_file")) out.value(*v);
-        else out.string(args.text("file").value_or(""));
-        if (program_name) {
-            out.key("program_id");
-            if (const platform::Json* v = given("program_id")) out.value(*v);
-            else if (program_name->empty()) out.null();
-            else out.string(*program_name);
-        }
-        bool profiling_written = false;
-        if (fields) {
-            for (auto it = fields->begin(); it != fields->end(); ++it) {
-                const std::string& k = it.key();
-                if (k == "source_file" || (program_name && k == "program_id")) continue;
-                out.key(k);
-                if (profiling && k == "profiling") {
-                    out.value(*profiling);
-                    profiling_written = true;
-                } else {
-                    out.value(it.value());
+    // Written as it is made: the report is a value already, and writing it
+    // can fail only at the output.
+    stream_document(
+        [&](platform::JsonSink& out) {
+            out.begin_object();
+            out.key("source_file");
+            if (const platform::Json* v = given("source_file")) out.value(*v);
+            else out.string(args.text("file").value_or(""));
+            if (program_name) {
+                out.key("program_id");
+                if (const platform::Json* v = given("program_id")) out.value(*v);
+                else if (program_name->empty()) out.null();
+                else out.string(*program_name);
+            }
+            bool profiling_written = false;
+            if (fields) {
+                for (auto it = fields->begin(); it != fields->end(); ++it) {
+                    const std::string& k = it.key();
+                    if (k == "source_file" || (program_name && k == "program_id")) continue;
+                    out.key(k);
+                    if (profiling && k == "profiling") {
+                        out.value(*profiling);
+                        profiling_written = true;
+                    } else {
+                        out.value(it.value());
+                    }
                 }
             }
-        }
-        if (profiling && !profiling_written) {
-            out.key("profiling");
-            out.value(*profiling);
-        }
-        out.end_object();
-    }
-    DocumentOutput output(args.text("output"));
-    output.write(text);
-    output.finish();
+            if (profiling && !profiling_written) {
+                out.key("profiling");
+                out.value(*profiling);
+            }
+            out.end_object();
+        },
+        args.flag("compact"), args.text("output"));
 }
 
 void emit_report(const std::function<void(platform::JsonSink&)>& members, const Args& args,
                  const platform::Json* profiling, std::optional<std::string_view> program_name) {
-    std::string text;
-    {
-        platform::JsonTextSink out(text, args.flag("compact") ? std::nullopt : std::optional<int>(2));
-        out.begin_object();
-        out.member("source_file", args.text("file").value_or(""));
-        if (program_name) {
-            out.key("program_id");
-            if (program_name->empty()) out.null();
-            else out.string(*program_name);
-        }
-        members(out);
-        if (profiling) out.member("profiling", *profiling);
-        out.end_object();
-    }
-    DocumentOutput output(args.text("output"));
-    output.write(text);
-    output.finish();
+    stream_document(
+        [&](platform::JsonSink& out) {
+            out.begin_object();
+            out.member("source_file", args.text("file").value_or(""));
+            if (program_name) {
+                out.key("program_id");
+                if (program_name->empty()) out.null();
+                else out.string(*program_name);
+            }
+            members(out);
+            if (profiling) out.member("profiling", *profiling);
+            out.end_object();
+        },
+        args.flag("compact"), args.text("output"));
 }
 
 platform::Json loc_form(const models::SourceLocation* loc) {

@@ -88,11 +88,14 @@ void json_out(const platform::Json& data, bool compact,
 void write_document(std::string text, const std::optional<std::string>& output_path);
 
 // A document written piece by piece, to the same place and with the same
-// failures as write_document: the file `output_path` (its temporary created
-// at construction, put in its place by finish()) when it is a non-empty text, otherwise standard
-// output. Small pieces are gathered; a large one is written as it stands,
-// without a copy. finish() adds the line end and closes the file; a failed
-// write of the file ends the command there.
+// failures as write_document: the file `output_path` when it is a non-empty
+// text, otherwise standard output. The file (an output that is an input is
+// refused then, and its temporary created) is opened by the first piece
+// that goes out, so a command that fails before it has written anything
+// fails as it would without an output; finish() puts it in its place.
+// Small pieces are gathered; a large one is written as it stands, without a
+// copy. finish() adds the line end and closes the file; a file that cannot
+// be opened or written ends the command there, and its target is untouched.
 class DocumentOutput {
 public:
     explicit DocumentOutput(const std::optional<std::string>& output_path);
@@ -107,10 +110,23 @@ private:
     void flush();
     void put(std::string_view text);
 
-    std::string path_;
-    std::unique_ptr<platform::AtomicFile> file_;  // none for standard output
+    std::string path_;                            // empty for standard output
+    std::unique_ptr<platform::AtomicFile> file_;  // once opened
+    bool finished_ = false;
     std::string pending_;
 };
+
+// The size of the blocks a streamed document goes out in.
+inline constexpr std::size_t kDocumentBlockBytes = 512 << 10;
+
+// Writes the document `describe` gives a text sink (indented by 2, or on one
+// line when `compact`) and one line end, as write_document does, but as it
+// is made: the text goes to a DocumentOutput in blocks, and is never held
+// whole. What `describe` may fail with or say on standard error must come
+// before the first block (a failure after it leaves a part of the document
+// on standard output).
+void stream_document(const std::function<void(platform::JsonSink&)>& describe, bool compact,
+                     const std::optional<std::string>& output_path);
 
 // Writes a plain text: to the file (adding one line end only when the text
 // lacks one) or to standard output (always adding one line end).
@@ -125,14 +141,15 @@ platform::Json identification(const Args& args, std::string_view program_name);
 // The report envelope: the identification header (with "program_id" when a
 // program name is given), every key of `data` merged over it (a key of the
 // header keeps its place and takes the report's value), and "profiling"
-// last when a profile was taken; written with json_out, using the
-// subcommand's --compact and --output.
+// last when a profile was taken; written as json_out writes it, using the
+// subcommand's --compact and --output, as it is made (see stream_document).
 void emit_report(const platform::Json& data, const Args& args, const platform::Json* profiling = nullptr,
                  std::optional<std::string_view> program_name = std::nullopt);
 // The same envelope around a report that writes its own members (its keys
 // and values, in order, none of them a header key or "profiling"): the
 // text is written as the report describes it, and no value of the whole
-// report is ever built.
+// report is ever built. `members` writes what was worked out before: it
+// neither fails nor says anything on standard error.
 void emit_report(const std::function<void(platform::JsonSink&)>& members, const Args& args,
                  const platform::Json* profiling, std::optional<std::string_view> program_name);
 

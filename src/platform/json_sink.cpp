@@ -112,6 +112,18 @@ void JsonTextSink::close(char c) {
         out_.append(indent_ * has_element_.size(), ' ');
     }
     out_.push_back(c);
+    if (out_.size() > high_water_) flush();
+}
+
+void JsonTextSink::drain_at(std::size_t high_water, std::function<void(std::string_view)> drain) {
+    high_water_ = high_water;
+    drain_ = std::move(drain);
+}
+
+void JsonTextSink::flush() {
+    if (!drain_ || out_.empty()) return;
+    drain_(out_);
+    out_.clear();
 }
 
 void JsonTextSink::begin_object() { open('{'); }

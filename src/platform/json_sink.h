@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -94,6 +96,13 @@ public:
     void string(std::string_view v) override;
     void value(const Json& v) override;
 
+    // Makes the text a stream: whenever a container closes with more than
+    // `high_water` bytes in the buffer, they go to `drain` and the buffer is
+    // emptied for reuse. flush() hands on what came after the last drain,
+    // once the document is complete.
+    void drain_at(std::size_t high_water, std::function<void(std::string_view)> drain);
+    void flush();
+
 protected:
     void big_unsigned(std::uint64_t v) override;
 
@@ -113,6 +122,8 @@ private:
     // Per open container: whether it has an element yet.
     std::vector<unsigned char> has_element_;
     bool after_key_ = false;
+    std::size_t high_water_ = std::numeric_limits<std::size_t>::max();
+    std::function<void(std::string_view)> drain_;
 };
 
 // Builds the value of the events. The members of an open object are kept

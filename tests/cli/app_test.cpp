@@ -318,8 +318,15 @@ TEST_F(Writers, PiecewiseDocumentReadsAsTheWholeWrittenAtOnce) {
     std::ifstream in(path, std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), whole + "\n");
 
+    // The file is opened by the first piece that goes out: an output that
+    // is given nothing fails nothing and makes nothing.
     const std::string missing = (dir_ / "missing" / "out.json").string();
-    EXPECT_EQ(message_of([&] { DocumentOutput out(missing); }),
+    EXPECT_EQ(message_of([&] { DocumentOutput out(missing); }), "(no failure)");
+    EXPECT_EQ(message_of([&] {
+                  DocumentOutput out(missing);
+                  out.write("[]");
+                  out.finish();
+              }),
               "Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'");
     EXPECT_EQ(message_of([&] {
                   DocumentOutput out(std::string("/dev/full"));
@@ -329,6 +336,56 @@ TEST_F(Writers, PiecewiseDocumentReadsAsTheWholeWrittenAtOnce) {
               }),
               "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
 }
+
+// A document of many blocks, streamed to a file, reads as the same events
+// written whole; a failure while it is described leaves the previous file
+// as it was, whether a block had gone out or not, and no temporary file.
+TEST_F(Writers, StreamedDocumentReadsAsTheWholeTextAndFailsWithoutATrace) {
+    auto describe = [](platform::JsonSink& out, int records, int fail_at) {
+        out.begin_object();
+        out.member("source_file", "big.cbl");
+        out.key("records");
+        out.begin_array();
+        for (int i = 0; i < records; ++i) {
+            if (i == fail_at) fail("stopped at " + std::to_string(i));
+            out.begin_object();
+            out.member("name", "REC-" + std::to_string(i));
+            out.member("text", std::string(i % 300, 'q') + "\"\n");
+            out.member("size", i);
+            out.end_object();
+        }
+        out.end_array();
+        out.end_object();
+    };
+    const std::string path = (dir_ / "doc.json").string();
+    for (bool compact : {true, false}) {
+        SCOPED_TRACE(compact ? "compact" : "indented");
+        std::string whole;
+        {
+            platform::JsonTextSink sink(whole, compact ? std::nullopt : std::optional<int>(2));
+            describe(sink, 20'000, -1);
+        }
+        ASSERT_GT(whole.size(), 4 * kDocumentBlockBytes);
+        stream_document([&](platform::JsonSink& out) { describe(out, 20'000, -1); }, compact, path);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), whole + "\n");
+
+        for (int fail_at : {0, 15'000}) {
+            write("doc.json", "old");
+            EXPECT_EQ(message_of([&] {
+                          stream_document([&](platform::JsonSink& out) { describe(out, 20'000, fail_at); }, compact,
+                                          path);
+                      }),
+                      "stopped at " + std::to_string(fail_at));
+            std::ifstream again(path, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), "old");
+            std::vector<std::string> names;
+            for (const auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+            EXPECT_EQ(names, std::vector<std::string>{"doc.json"});
+        }
+    }
+}
+
 TEST(Identification, HeaderKeys) {
     ArgumentParser p("x");
     p.add_positional("file");

@@ -22,10 +22,11 @@ namespace {
 
 TEST(BatchPool, ResultsComeBackInIndexOrderWhateverTheWorkerCount) {
     for (std::size_t workers : {1u, 3u, 8u, 40u}) {
-        auto out = run_in_workers(25, workers, [](std::size_t i) {
+        auto out = run_in_workers(25, workers, [](std::size_t i, PayloadWriter& payload) {
             // Uneven work so that workers finish out of order.
             if (i % 7 == 0) ::usleep(2000);
-            return std::string(i * 1000, static_cast<char>('a' + i % 26)) + std::to_string(i);
+            payload.append(std::string(i * 1000, static_cast<char>('a' + i % 26)));
+            payload.append(std::to_string(i));
         });
         ASSERT_EQ(out.size(), 25u);
         for (std::size_t i = 0; i < out.size(); ++i) {
@@ -37,17 +38,20 @@ TEST(BatchPool, ResultsComeBackInIndexOrderWhateverTheWorkerCount) {
 }
 
 TEST(BatchPool, LargePayloadsArriveWhole) {
-    auto out = run_in_workers(3, 3, [](std::size_t i) { return std::string((i + 1) * 5'000'000, 'x'); });
+    auto out = run_in_workers(3, 3, [](std::size_t i, PayloadWriter& payload) {
+        payload.append(std::string((i + 1) * 5'000'000, 'x'));
+    });
     for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(out[i].payload.size(), (i + 1) * 5'000'000);
 }
 
 TEST(BatchPool, ADyingWorkerFailsOnlyItsOwnItemAndTheRestGoOn) {
     for (std::size_t workers : {1u, 2u, 4u}) {
-        auto out = run_in_workers(10, workers, [](std::size_t i) -> std::string {
+        auto out = run_in_workers(10, workers, [](std::size_t i, PayloadWriter& payload) {
+            payload.append("ok");
             if (i == 3) std::abort();
             if (i == 6) ::_exit(9);
             if (i == 8) throw std::runtime_error("no");
-            return "ok" + std::to_string(i);
+            payload.append(std::to_string(i));
         });
         for (std::size_t i = 0; i < 10; ++i) {
             if (i == 3 || i == 6 || i == 8) {
@@ -71,9 +75,12 @@ TEST(BatchPool, PayloadsOfWorkersStartedAfterADeathStayApartAndOutliveTheirResul
     std::shared_ptr<const void> storage;
     std::vector<std::string_view> views;
     {
-        auto out = run_in_workers(12, 2, [](std::size_t i) -> std::string {
+        auto out = run_in_workers(12, 2, [](std::size_t i, PayloadWriter& payload) {
+            // The dead worker had begun its payload.
+            payload.append(std::string(50'000, '#'));
             if (i == 4 || i == 9) std::abort();
-            return std::string(100'000 + i, static_cast<char>('a' + i));
+            payload.restart();
+            payload.append(std::string(100'000 + i, static_cast<char>('a' + i)));
         });
         storage = out.storage();
         for (std::size_t i = 0; i < out.size(); ++i) views.push_back(out[i].payload);
@@ -87,7 +94,24 @@ TEST(BatchPool, PayloadsOfWorkersStartedAfterADeathStayApartAndOutliveTheirResul
     }
 }
 
-TEST(BatchPool, NothingToDoStartsNoWorker) { EXPECT_TRUE(run_in_workers(0, 4, [](std::size_t) { return std::string("x"); }).empty()); }
+// A work that starts its payload again keeps only what it wrote after the
+// restart, and the next payload follows what was kept, not what was dropped.
+TEST(BatchPool, ARestartedPayloadKeepsOnlyWhatFollowsTheRestart) {
+    auto out = run_in_workers(6, 1, [](std::size_t i, PayloadWriter& payload) {
+        payload.append(std::string(300'000, 'z'));
+        if (i % 2 == 0) payload.restart();
+        payload.append("end" + std::to_string(i));
+    });
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        ASSERT_TRUE(out[i].done) << i;
+        const std::string tail = "end" + std::to_string(i);
+        EXPECT_EQ(out[i].payload, i % 2 == 0 ? tail : std::string(300'000, 'z') + tail) << i;
+    }
+}
+
+TEST(BatchPool, NothingToDoStartsNoWorker) {
+    EXPECT_TRUE(run_in_workers(0, 4, [](std::size_t, PayloadWriter& payload) { payload.append("x"); }).empty());
+}
 
 class TempDir : public ::testing::Test {
 protected:
@@ -143,6 +167,19 @@ TEST(IndentNested, ShiftsEveryLineAfterTheFirst) {
     EXPECT_EQ(indent_nested("{\n  \"a\": 1\n}", 2, 2), "{\n      \"a\": 1\n    }");
     EXPECT_EQ(indent_nested("{\"a\": 1}", 2, 2), "{\"a\": 1}");
     EXPECT_EQ(indent_nested("{\n}", 2, 0), "{\n}");
+}
+
+// A text shifted in pieces, cut anywhere (before, at or after a line end),
+// reads as the whole text shifted at once.
+TEST(IndentNested, AShiftInPiecesEqualsTheWholeShift) {
+    const std::string text = "{\n  \"a\": [\n    1,\n    2\n  ]\n}\n\n";
+    const std::string whole = indent_nested(text, 2, 2);
+    for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+        std::string pieces;
+        append_shifted(pieces, std::string_view(text).substr(0, cut), "    ");
+        append_shifted(pieces, std::string_view(text).substr(cut), "    ");
+        EXPECT_EQ(pieces, whole) << cut;
+    }
 }
 
 struct MatchCase {

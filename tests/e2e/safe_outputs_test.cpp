@@ -476,7 +476,9 @@ TEST_F(OutOfMemory, NamesTheFileBeingParsed) {
     if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer runtime needs more address space than the limit allows";
     std::string text = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BIG.\n       DATA DIVISION.\n"
                        "       WORKING-STORAGE SECTION.\n";
-    for (int i = 0; i < 60000; ++i) text += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
+    // The tree of 150,000 items needs more address space than the limit
+    // leaves (the document, written as it is made, adds little to it).
+    for (int i = 0; i < 150000; ++i) text += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
     text += "       PROCEDURE DIVISION.\n           STOP RUN.\n";
     const std::string source = write("huge.cbl", text);
     const RunResult r = run_program_in(dir_.string(), "/bin/sh",

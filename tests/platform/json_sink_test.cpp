@@ -79,6 +79,46 @@ TEST(JsonTextSink, EmbeddedValuesAreIndentedAtTheirDepth) {
     EXPECT_EQ(text, write_json(whole, 2));
 }
 
+// A sink that drains its buffer at a mark writes, block after block, the
+// text it writes whole; each block is taken when a container ends past the
+// mark, and the buffer is reused.
+TEST(JsonTextSink, DrainedInBlocksWritesTheWholeText) {
+    for (const Json& v : sample_values()) {
+        for (std::optional<int> indent : {std::optional<int>(), std::optional<int>(2)}) {
+            for (std::size_t mark : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{4096}}) {
+                std::string buffer, drained;
+                std::size_t blocks = 0;
+                bool flushing = false;
+                JsonTextSink sink(buffer, indent);
+                sink.drain_at(mark, [&](std::string_view block) {
+                    // Blocks before the last end with a container past the mark.
+                    if (!flushing) {
+                        EXPECT_GT(block.size(), mark);
+                        EXPECT_TRUE(block.back() == '}' || block.back() == ']') << block.back();
+                    }
+                    drained.append(block);
+                    ++blocks;
+                });
+                emit_json(sink, v);
+                flushing = true;
+                sink.flush();
+                EXPECT_TRUE(buffer.empty());
+                EXPECT_EQ(drained, write_json(v, indent)) << mark;
+                if (v.is_array() && v.size() > 1 && mark == 0) {
+                    EXPECT_GT(blocks, 1u);
+                }
+            }
+        }
+    }
+    // Without a drain, flush() leaves the text where it is.
+    std::string text;
+    JsonTextSink sink(text);
+    sink.begin_array();
+    sink.end_array();
+    sink.flush();
+    EXPECT_EQ(text, "[]");
+}
+
 TEST(JsonBuildSink, BuildsTheValueOfTheEvents) {
     for (const Json& v : sample_values()) {
         JsonBuildSink sink;
