@@ -37,6 +37,26 @@ struct SpareBuffer {
 };
 thread_local SpareBuffer t_spare;
 
+// Copies n bytes; the short texts most keys and values are copied in two
+// overlapping moves of a fixed size instead of a call.
+inline void copy_text(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n != 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
 std::size_t layout_indent(std::optional<int> indent) {
     return indent && *indent > 0 ? static_cast<std::size_t>(*indent) : 0;
 }
@@ -113,7 +133,7 @@ void JsonTextSink::put(const char* text, std::size_t n) {
     at_ += n;
 }
 
-char* JsonTextSink::separate(char* p) {
+inline char* JsonTextSink::separate(char* p) {
     switch (place_) {
         case Place::top: return p;
         case Place::after_key: place_ = Place::next; return p;
@@ -144,7 +164,7 @@ void JsonTextSink::quoted(std::string_view text, bool plain, bool is_key) {
     if (run < kDirectFrom) {
         p = separate(room(around + run));
         *p++ = '"';
-        if (run != 0) std::memcpy(p, text.data(), run);
+        copy_text(p, text.data(), run);
         p += run;
         if (run == n) {
             *p++ = '"';
