@@ -343,7 +343,8 @@ public:
     void end_object() override { close('}'); }
     void begin_array() override { open('['); }
     void end_array() override { close(']'); }
-    void key(std::string_view name) override {
+    void write_key(platform::JsonKey key) override {
+        const std::string_view name = key.text();
         if (skipping_) return;
         if (is_skipped_key(name)) {
             pending_skip_ = true;

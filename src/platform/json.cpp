@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/text.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 namespace trellan::platform {
 
@@ -15,9 +23,14 @@ namespace {
 
 const char kHex[] = "0123456789abcdef";
 
-inline void append_u_escape(std::string& out, std::uint32_t v) {
-    char buf[6] = {'\\', 'u', kHex[(v >> 12) & 0xF], kHex[(v >> 8) & 0xF], kHex[(v >> 4) & 0xF], kHex[v & 0xF]};
-    out.append(buf, 6);
+inline char* put_u_escape(char* out, std::uint32_t v) {
+    out[0] = '\\';
+    out[1] = 'u';
+    out[2] = kHex[(v >> 12) & 0xF];
+    out[3] = kHex[(v >> 8) & 0xF];
+    out[4] = kHex[(v >> 4) & 0xF];
+    out[5] = kHex[v & 0xF];
+    return out + 6;
 }
 
 // Bytes written as they are: printable ASCII except '"' and '\\'.
@@ -29,56 +42,124 @@ struct PlainTable {
 };
 constexpr PlainTable kPlain;
 
+std::size_t plain_prefix_bytewise(const char* s, std::size_t n) {
+    std::size_t i = 0;
+    while (i < n && kPlain.t[static_cast<unsigned char>(s[i])]) ++i;
+    return i;
+}
+
+#if defined(__SSE2__)
+
+// One bit per lane whose byte is not plain. As signed bytes, the control
+// characters and every byte from 0x80 up are below 0x20; 0x7F is the only
+// byte above 0x7E.
+inline unsigned special_lanes(__m128i v) {
+    const __m128i outside =
+        _mm_or_si128(_mm_cmplt_epi8(v, _mm_set1_epi8(0x20)), _mm_cmpgt_epi8(v, _mm_set1_epi8(0x7E)));
+    const __m128i marks =
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(outside, marks)));
+}
+
+inline __m128i load16(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+#if defined(__x86_64__) || defined(__i386__)
+#define TRELLAN_JSON_SCAN_AVX2 1
+
+// Texts from this length on are worth the wider scan.
+constexpr std::size_t kWideScanFrom = 64;
+
+__attribute__((target("avx2"))) inline unsigned special_lanes_avx2(const char* p) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i outside =
+        _mm256_or_si256(_mm256_cmpgt_epi8(_mm256_set1_epi8(0x20), v), _mm256_cmpgt_epi8(v, _mm256_set1_epi8(0x7E)));
+    const __m256i marks =
+        _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8('"')), _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\\')));
+    return static_cast<unsigned>(_mm256_movemask_epi8(_mm256_or_si256(outside, marks)));
+}
+
+// The plain start of s[0, n), n >= 32, 32 bytes at a time; the last block
+// overlaps the one before it.
+__attribute__((target("avx2"))) std::size_t plain_prefix_avx2(const char* s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 32 <= n; i += 32)
+        if (const unsigned m = special_lanes_avx2(s + i)) return i + static_cast<std::size_t>(__builtin_ctz(m));
+    if (i < n)
+        if (const unsigned m = special_lanes_avx2(s + n - 32))
+            return n - 32 + static_cast<std::size_t>(__builtin_ctz(m));
+    return n;
+}
+
+bool avx2_available() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+const bool kAvx2 = avx2_available();
+#endif
+
+std::size_t plain_prefix_of(const char* s, std::size_t n) {
+    if (n >= 16) {
+#if defined(TRELLAN_JSON_SCAN_AVX2)
+        if (n >= kWideScanFrom && kAvx2) return plain_prefix_avx2(s, n);
+#endif
+        std::size_t i = 0;
+        for (; i + 16 <= n; i += 16)
+            if (const unsigned m = special_lanes(load16(s + i))) return i + static_cast<std::size_t>(__builtin_ctz(m));
+        if (i < n)
+            if (const unsigned m = special_lanes(load16(s + n - 16)))
+                return n - 16 + static_cast<std::size_t>(__builtin_ctz(m));
+        return n;
+    }
+    // Short texts: the first and the last 8 (or 4) bytes, overlapping, in
+    // one register, so that no byte past the text is read.
+    if (n >= 8) {
+        const __m128i v = _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)),
+                                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(s + n - 8)));
+        const unsigned m = special_lanes(v);
+        if (m == 0) return n;
+        const auto lane = static_cast<std::size_t>(__builtin_ctz(m));
+        return lane < 8 ? lane : n - 16 + lane;
+    }
+    if (n >= 4) {
+        std::uint32_t head;
+        std::uint32_t tail;
+        std::memcpy(&head, s, 4);
+        std::memcpy(&tail, s + n - 4, 4);
+        const __m128i v = _mm_set_epi32(0, 0, static_cast<int>(tail), static_cast<int>(head));
+        const unsigned m = special_lanes(v) & 0xFFu;
+        if (m == 0) return n;
+        const auto lane = static_cast<std::size_t>(__builtin_ctz(m));
+        return lane < 4 ? lane : n - 8 + lane;
+    }
+    return plain_prefix_bytewise(s, n);
+}
+
+#else
+
+std::size_t plain_prefix_of(const char* s, std::size_t n) { return plain_prefix_bytewise(s, n); }
+
+#endif
+
 void write_string(std::string& out, std::string_view s) {
     out.push_back('"');
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
-        std::size_t run = i;
-        while (run < n && kPlain.t[static_cast<unsigned char>(s[run])]) ++run;
-        if (run > i) {
-            out.append(s.data() + i, run - i);
-            i = run;
+        const std::size_t run = plain_prefix_of(s.data() + i, n - i);
+        if (run > 0) {
+            out.append(s.data() + i, run);
+            i += run;
             if (i >= n) break;
         }
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) {
-            switch (b) {
-                case '"': out += "\\\""; break;
-                case '\\': out += "\\\\"; break;
-                case '\b': out += "\\b"; break;
-                case '\f': out += "\\f"; break;
-                case '\n': out += "\\n"; break;
-                case '\r': out += "\\r"; break;
-                case '\t': out += "\\t"; break;
-                default: append_u_escape(out, b); break;
-            }
-            ++i;
-            continue;
-        }
-        Utf8Char c = decode_utf8(s, i);
-        const char32_t cp = c.valid ? c.cp : kReplacementChar;
-        if (cp >= 0x10000) {
-            const std::uint32_t v = static_cast<std::uint32_t>(cp) - 0x10000;
-            append_u_escape(out, 0xD800 | (v >> 10));
-            append_u_escape(out, 0xDC00 | (v & 0x3FF));
-        } else {
-            append_u_escape(out, static_cast<std::uint32_t>(cp));
-        }
-        i += c.len;
+        char buf[kJsonEscapeMax];
+        out.append(buf, escape_json_char(s, i, buf));
     }
     out.push_back('"');
 }
 
 void write_float(std::string& out, double v) {
-    if (std::isnan(v)) {
-        out += "NaN";
-    } else if (std::isinf(v)) {
-        out += v < 0 ? "-Infinity" : "Infinity";
-    } else {
-        char buf[kFloatReprMax];
-        out.append(buf, float_repr_to(buf, v));
-    }
+    char buf[kJsonFloatMax];
+    out.append(buf, json_float_to(buf, v));
 }
 
 struct Layout {
@@ -276,12 +357,49 @@ private:
 }  // namespace
 
 void append_json_string(std::string& out, std::string_view s) { write_string(out, s); }
-bool is_plain_json_text(std::string_view s) {
-    for (unsigned char c : s)
-        if (!kPlain.t[c]) return false;
-    return true;
+bool is_plain_json_text(std::string_view s) { return plain_prefix_of(s.data(), s.size()) == s.size(); }
+std::size_t plain_json_prefix(std::string_view s) { return plain_prefix_of(s.data(), s.size()); }
+
+std::size_t escape_json_char(std::string_view s, std::size_t& pos, char* out) {
+    const auto b = static_cast<unsigned char>(s[pos]);
+    if (b < 0x80) {
+        ++pos;
+        char short_form = 0;
+        switch (b) {
+            case '"': short_form = '"'; break;
+            case '\\': short_form = '\\'; break;
+            case '\b': short_form = 'b'; break;
+            case '\f': short_form = 'f'; break;
+            case '\n': short_form = 'n'; break;
+            case '\r': short_form = 'r'; break;
+            case '\t': short_form = 't'; break;
+            default: return static_cast<std::size_t>(put_u_escape(out, b) - out);
+        }
+        out[0] = '\\';
+        out[1] = short_form;
+        return 2;
+    }
+    const Utf8Char c = decode_utf8(s, pos);
+    pos += c.len;
+    const char32_t cp = c.valid ? c.cp : kReplacementChar;
+    if (cp < 0x10000) return static_cast<std::size_t>(put_u_escape(out, static_cast<std::uint32_t>(cp)) - out);
+    const std::uint32_t v = static_cast<std::uint32_t>(cp) - 0x10000;
+    char* end = put_u_escape(out, 0xD800 | (v >> 10));
+    return static_cast<std::size_t>(put_u_escape(end, 0xDC00 | (v & 0x3FF)) - out);
 }
+
 void append_json_float(std::string& out, double v) { write_float(out, v); }
+
+std::size_t json_float_to(char* out, double v) {
+    static_assert(kFloatReprMax <= kJsonFloatMax);
+    auto put = [out](std::string_view text) {
+        std::memcpy(out, text.data(), text.size());
+        return text.size();
+    };
+    if (std::isnan(v)) return put("NaN");
+    if (std::isinf(v)) return put(v < 0 ? "-Infinity" : "Infinity");
+    return float_repr_to(out, v);
+}
 
 void write_json_to(std::string& out, const Json& value, std::optional<int> indent) {
     if (indent) {

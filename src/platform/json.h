@@ -35,7 +35,20 @@ void append_json_string(std::string& out, std::string_view s);
 // Whether a string is written as it stands between its quotes (printable
 // ASCII without '"' and '\\').
 bool is_plain_json_text(std::string_view s);
+// The length of the longest start of `s` written as it stands (s.size() for
+// a plain text). Looks at 16 or 32 bytes at a time where the processor can.
+std::size_t plain_json_prefix(std::string_view s);
+// The most bytes one character's escape takes (a surrogate pair).
+inline constexpr std::size_t kJsonEscapeMax = 12;
+// Writes the escape of the character that starts at s[pos] (a byte that is
+// not plain) to `out`, which has room for kJsonEscapeMax bytes; moves `pos`
+// past the character and returns the bytes written.
+std::size_t escape_json_char(std::string_view s, std::size_t& pos, char* out);
 void append_json_float(std::string& out, double v);
+// The same float written to `out` (room for kJsonFloatMax bytes); returns
+// its length.
+inline constexpr std::size_t kJsonFloatMax = 32;
+std::size_t json_float_to(char* out, double v);
 
 // Parses a JSON text; throws JsonParseError on bad syntax or nesting deeper
 // than max_depth. An integer that fits no 64-bit integer keeps its text as

@@ -1,5 +1,6 @@
 #include "platform/json_sink.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -21,98 +22,99 @@ void JsonSink::unsigned_integer(std::uint64_t v) {
 // ---------------------------------------------------------------------------
 // JsonTextSink
 
-JsonTextSink::JsonTextSink(std::string& out, std::optional<int> indent)
-    : JsonTextSink(out, indent ? "," : ", ", ": ", indent.has_value(),
-                   indent && *indent > 0 ? static_cast<std::size_t>(*indent) : 0) {}
-
-JsonTextSink::JsonTextSink(std::string& out, const char* item_sep, const char* key_sep, bool newlines,
-                           std::size_t indent)
-    : out_(out), item_sep_(item_sep), key_sep_(key_sep), newlines_(newlines), indent_(indent) {
-    has_element_.reserve(64);
-}
-
-JsonTextSink JsonTextSink::minimal(std::string& out) { return JsonTextSink(out, ",", ":", false, 0); }
-
-void JsonTextSink::before_value() {
-    if (after_key_) {
-        after_key_ = false;
-        return;
-    }
-    if (has_element_.empty()) return;  // the top-level value
-    if (has_element_.back()) out_.append(item_sep_);
-    has_element_.back() = true;
-    if (newlines_) {
-        out_.push_back('\n');
-        out_.append(indent_ * has_element_.size(), ' ');
-    }
-}
-
 namespace {
 
-// Copies `text` to `p` and returns the end; an empty view may have no data,
-// which memcpy must not be given.
-char* copy_into(char* p, std::string_view text) {
-    if (text.empty()) return p;
-    std::memcpy(p, text.data(), text.size());
-    return p + text.size();
+// Big enough that handing the text on is rare, small enough to stay in the
+// processor's caches.
+constexpr std::size_t kBufferSize = 64 * 1024;
+// Texts at least this long are not copied into the buffer first.
+constexpr std::size_t kDirectFrom = kBufferSize / 4;
+
+// The buffer of the last text sink of the thread, for the next one.
+struct SpareBuffer {
+    std::unique_ptr<char[]> data;
+    std::size_t capacity = 0;
+};
+thread_local SpareBuffer t_spare;
+
+// Copies n bytes; the short texts most keys and values are copied in two
+// overlapping moves of a fixed size instead of a call.
+inline void copy_text(char* to, const char* from, std::size_t n) {
+    if (n >= 8) {
+        if (n > 16) {
+            std::memcpy(to, from, n);
+            return;
+        }
+        std::memcpy(to, from, 8);
+        std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(to, from, 4);
+        std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n != 0) {
+        to[0] = from[0];
+        to[n / 2] = from[n / 2];
+        to[n - 1] = from[n - 1];
+    }
+}
+
+std::size_t layout_indent(std::optional<int> indent) {
+    return indent && *indent > 0 ? static_cast<std::size_t>(*indent) : 0;
 }
 
 }  // namespace
 
-void JsonTextSink::quoted(std::string_view text, std::string_view suffix) {
-    // Most keys and texts are short and plain: the separator, the line break
-    // and indentation, the quoted text and the suffix go out in one append.
-    constexpr std::size_t kQuick = 256;
-    const bool separated = !after_key_ && !has_element_.empty();
-    std::size_t before = 0;
-    if (separated) {
-        if (has_element_.back()) before += item_sep_.size();
-        if (newlines_) before += 1 + indent_ * has_element_.size();
+JsonTextSink::JsonTextSink(std::string& out, std::optional<int> indent)
+    : JsonTextSink(out, indent ? "," : ", ", ": ", indent.has_value(), layout_indent(indent)) {}
+
+JsonTextSink::JsonTextSink(std::string& out, std::string_view item_sep, std::string_view key_sep, bool newlines,
+                           std::size_t indent)
+    : out_(out), newlines_(newlines), indent_(indent) {
+    std::memcpy(item_sep_, item_sep.data(), item_sep.size());
+    std::memcpy(key_sep_, key_sep.data(), key_sep.size());
+    item_sep_len_ = static_cast<unsigned char>(item_sep.size());
+    key_sep_len_ = static_cast<unsigned char>(key_sep.size());
+    if (t_spare.data) {
+        buffer_ = std::move(t_spare.data);
+        capacity_ = t_spare.capacity;
+    } else {
+        buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+        capacity_ = kBufferSize;
     }
-    if (before + text.size() + 2 + suffix.size() > kQuick || !is_plain_json_text(text)) {
-        before_value();
-        append_json_string(out_, text);
-        out_.append(suffix);
-        return;
-    }
-    char buf[kQuick];
-    char* p = buf;
-    if (after_key_) {
-        after_key_ = false;
-    } else if (separated) {
-        if (has_element_.back()) {
-            p = copy_into(p, item_sep_);
-        }
-        has_element_.back() = true;
-        if (newlines_) {
-            *p++ = '\n';
-            const std::size_t spaces = indent_ * has_element_.size();
-            std::memset(p, ' ', spaces);
-            p += spaces;
-        }
-    }
-    *p++ = '"';
-    p = copy_into(p, text);
-    *p++ = '"';
-    p = copy_into(p, suffix);
-    out_.append(buf, static_cast<std::size_t>(p - buf));
+    at_ = buffer_.get();
+    end_ = at_ + capacity_;
 }
 
-void JsonTextSink::open(char c) {
-    before_value();
-    out_.push_back(c);
-    has_element_.push_back(false);
+JsonTextSink JsonTextSink::minimal(std::string& out) { return JsonTextSink(out, ",", ":", false, 0); }
+
+JsonTextSink::~JsonTextSink() {
+    // An unfinished document (an error part way) keeps what was written of
+    // it, as the text would have had it without a buffer.
+    // Nothing more goes to a drain from here: the stream's owner decides
+    // what becomes of a document left unfinished.
+    drain_ = nullptr;
+    try {
+        spill();
+    } catch (...) {
+    }
+    if (!t_spare.data) {
+        t_spare.data = std::move(buffer_);
+        t_spare.capacity = capacity_;
+    }
 }
 
-void JsonTextSink::close(char c) {
-    const bool any = has_element_.back();
-    has_element_.pop_back();
-    if (any && newlines_) {
-        out_.push_back('\n');
-        out_.append(indent_ * has_element_.size(), ' ');
+void JsonTextSink::deliver(const char* text, std::size_t n) {
+    out_.append(text, n);
+    if (drain_ && out_.size() > high_water_) {
+        drain_(out_);
+        out_.clear();
     }
-    out_.push_back(c);
-    if (out_.size() > high_water_) flush();
+}
+
+void JsonTextSink::spill() {
+    char* const start = buffer_.get();
+    if (at_ == start) return;
+    deliver(start, static_cast<std::size_t>(at_ - start));
+    at_ = start;
 }
 
 void JsonTextSink::drain_at(std::size_t high_water, std::function<void(std::string_view)> drain) {
@@ -121,9 +123,131 @@ void JsonTextSink::drain_at(std::size_t high_water, std::function<void(std::stri
 }
 
 void JsonTextSink::flush() {
-    if (!drain_ || out_.empty()) return;
-    drain_(out_);
-    out_.clear();
+    spill();
+    if (drain_ && !out_.empty()) {
+        drain_(out_);
+        out_.clear();
+    }
+}
+
+void JsonTextSink::make_room(std::size_t n) {
+    spill();
+    if (n <= capacity_) return;
+    // One event longer than the buffer (indentation of a very deep value).
+    capacity_ = std::max(n, 2 * capacity_);
+    buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
+    at_ = buffer_.get();
+    end_ = at_ + capacity_;
+}
+
+void JsonTextSink::put(const char* text, std::size_t n) {
+    if (static_cast<std::size_t>(end_ - at_) >= n) {
+        if (n != 0) std::memcpy(at_, text, n);
+        at_ += n;
+        return;
+    }
+    spill();
+    if (n >= kDirectFrom) {
+        deliver(text, n);
+        return;
+    }
+    std::memcpy(at_, text, n);
+    at_ += n;
+}
+
+inline char* JsonTextSink::separate(char* p) {
+    switch (place_) {
+        case Place::top: return p;
+        case Place::after_key: place_ = Place::next; return p;
+        case Place::next:
+            // Both separators are two bytes long or one; the second byte of a
+            // one-byte separator is written and then written over.
+            std::memcpy(p, item_sep_, 2);
+            p += item_sep_len_;
+            break;
+        case Place::first: place_ = Place::next; break;
+    }
+    if (newlines_) {
+        *p++ = '\n';
+        const std::size_t spaces = indent_ * depth_;
+        std::memset(p, ' ', spaces);
+        p += spaces;
+    }
+    return p;
+}
+
+void JsonTextSink::quoted(std::string_view text, bool plain, bool is_key) {
+    const std::size_t n = text.size();
+    const std::size_t run = plain ? n : plain_json_prefix(text);
+    // Separation, quotes, the plain start and the key separator in one room
+    // unless the text is long.
+    const std::size_t around = separation_room() + 4;
+    char* p;
+    if (run < kDirectFrom) {
+        p = separate(room(around + run));
+        *p++ = '"';
+        copy_text(p, text.data(), run);
+        p += run;
+        if (run == n) {
+            *p++ = '"';
+            if (is_key) {
+                std::memcpy(p, key_sep_, 2);
+                p += key_sep_len_;
+            }
+            at_ = p;
+            return;
+        }
+        at_ = p;
+    } else {
+        p = separate(room(around));
+        *p++ = '"';
+        at_ = p;
+        put(text.data(), run);
+    }
+    // The rest: escapes, and the plain runs between them copied whole.
+    std::size_t i = run;
+    while (i < n) {
+        p = room(kJsonEscapeMax);
+        at_ = p + escape_json_char(text, i, p);
+        const std::size_t next = plain_json_prefix(text.substr(i));
+        put(text.data() + i, next);
+        i += next;
+    }
+    p = room(3);
+    *p++ = '"';
+    if (is_key) {
+        std::memcpy(p, key_sep_, 2);
+        p += key_sep_len_;
+    }
+    at_ = p;
+}
+
+void JsonTextSink::open(char c) {
+    char* p = separate(room(separation_room() + 1));
+    *p++ = c;
+    at_ = p;
+    ++depth_;
+    place_ = Place::first;
+}
+
+void JsonTextSink::close(char c) {
+    if (depth_ == 0) {  // more closed than opened: the bracket alone
+        char* p = room(1);
+        *p++ = c;
+        ended(p);
+        return;
+    }
+    --depth_;
+    const std::size_t spaces = indent_ * depth_;
+    char* p = room(spaces + 2);
+    if (place_ != Place::first && newlines_) {
+        *p++ = '\n';
+        std::memset(p, ' ', spaces);
+        p += spaces;
+    }
+    *p++ = c;
+    place_ = depth_ == 0 ? Place::top : Place::next;
+    ended(p);
 }
 
 void JsonTextSink::begin_object() { open('{'); }
@@ -131,41 +255,49 @@ void JsonTextSink::end_object() { close('}'); }
 void JsonTextSink::begin_array() { open('['); }
 void JsonTextSink::end_array() { close(']'); }
 
-void JsonTextSink::key(std::string_view name) {
-    quoted(name, key_sep_);
-    after_key_ = true;
+void JsonTextSink::write_key(JsonKey name) {
+    quoted(name.text(), name.plain(), true);
+    place_ = Place::after_key;
 }
 
 void JsonTextSink::null() {
-    before_value();
-    out_ += "null";
+    char* p = separate(room(separation_room() + 4));
+    std::memcpy(p, "null", 4);
+    ended(p + 4);
 }
 
 void JsonTextSink::boolean(bool v) {
-    before_value();
-    out_ += v ? "true" : "false";
+    char* p = separate(room(separation_room() + 5));
+    if (v) {
+        std::memcpy(p, "true", 4);
+        ended(p + 4);
+    } else {
+        std::memcpy(p, "false", 5);
+        ended(p + 5);
+    }
 }
 
 void JsonTextSink::integer(std::int64_t v) {
-    before_value();
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    constexpr std::size_t kDigits = 20;  // "-9223372036854775808"
+    char* p = separate(room(separation_room() + kDigits));
+    ended(std::to_chars(p, p + kDigits, v).ptr);
 }
 
 void JsonTextSink::big_unsigned(std::uint64_t v) {
-    before_value();
-    char buf[24];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    out_.append(buf, static_cast<std::size_t>(r.ptr - buf));
+    constexpr std::size_t kDigits = 20;  // "18446744073709551615"
+    char* p = separate(room(separation_room() + kDigits));
+    ended(std::to_chars(p, p + kDigits, v).ptr);
 }
 
 void JsonTextSink::number(double v) {
-    before_value();
-    append_json_float(out_, v);
+    char* p = separate(room(separation_room() + kJsonFloatMax));
+    ended(p + json_float_to(p, v));
 }
 
-void JsonTextSink::string(std::string_view v) { quoted(v, {}); }
+void JsonTextSink::string(std::string_view v) {
+    quoted(v, false, false);
+    if (depth_ == 0) spill();
+}
 
 void JsonTextSink::value(const Json& v) { emit_json(*this, v); }
 
@@ -231,7 +363,7 @@ void JsonBuildSink::begin_object() { open(true); }
 void JsonBuildSink::begin_array() { open(false); }
 void JsonBuildSink::end_object() { close(); }
 void JsonBuildSink::end_array() { close(); }
-void JsonBuildSink::key(std::string_view name) { frames_[depth_ - 1].key.assign(name); }
+void JsonBuildSink::write_key(JsonKey name) { frames_[depth_ - 1].key.assign(name.text()); }
 void JsonBuildSink::null() { put(Json(nullptr)); }
 void JsonBuildSink::boolean(bool v) { put(Json(v)); }
 void JsonBuildSink::integer(std::int64_t v) { put(Json(v)); }

@@ -6,17 +6,55 @@
 // without an intermediate value.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/json.h"
 
 namespace trellan::platform {
+
+// The name of a member. A string literal is looked at as the program is
+// compiled, so whether it needs escapes is known before it is written and a
+// text sink copies it as it stands. Any other text (a std::string, a view,
+// a pointer) is looked at when it is written. A char array that is not a
+// constant does not convert: pass it as a view.
+class JsonKey {
+public:
+    template <std::size_t N>
+    consteval JsonKey(const char (&literal)[N]) : data_(literal) {
+        const std::string_view text(literal);
+        bool plain = true;
+        for (const char c : text) {
+            const auto b = static_cast<unsigned char>(c);
+            if (b < 0x20 || b >= 0x7F || c == '"' || c == '\\') plain = false;
+        }
+        size_and_plain_ = text.size() << 1 | (plain ? 1u : 0u);
+    }
+    template <class T>
+        requires(!std::is_array_v<T> && std::is_convertible_v<const T&, std::string_view>)
+    constexpr JsonKey(const T& text) {
+        const std::string_view view(text);
+        data_ = view.data();
+        size_and_plain_ = view.size() << 1;
+    }
+
+    constexpr std::string_view text() const { return {data_, size_and_plain_ >> 1}; }
+    // Known to be written as it stands (a literal of printable ASCII).
+    constexpr bool plain() const { return (size_and_plain_ & 1u) != 0; }
+
+private:
+    // Two words, so that a key is passed in registers.
+    const char* data_ = nullptr;
+    std::size_t size_and_plain_ = 0;
+};
 
 class JsonSink {
 public:
@@ -28,7 +66,7 @@ public:
     virtual void end_array() = 0;
     // The key of the next member; only inside an object. Keys of one object
     // must be distinct: a text sink writes every key it is given.
-    virtual void key(std::string_view name) = 0;
+    void key(JsonKey name) { write_key(name); }
 
     virtual void null() = 0;
     virtual void boolean(bool v) = 0;
@@ -40,27 +78,27 @@ public:
     virtual void value(Json&& v) { value(static_cast<const Json&>(v)); }
 
     // Conveniences: one member each.
-    void member(std::string_view name, std::string_view v) { key(name); string(v); }
-    void member(std::string_view name, const std::string& v) { key(name); string(v); }
-    void member(std::string_view name, const char* v) { key(name); string(v); }
-    void member(std::string_view name, bool v) { key(name); boolean(v); }
-    void member(std::string_view name, int v) { key(name); integer(v); }
-    void member(std::string_view name, long v) { key(name); integer(v); }
-    void member(std::string_view name, long long v) { key(name); integer(static_cast<std::int64_t>(v)); }
-    void member(std::string_view name, unsigned v) { key(name); integer(static_cast<std::int64_t>(v)); }
-    void member(std::string_view name, unsigned long v) { key(name); unsigned_integer(v); }
-    void member(std::string_view name, unsigned long long v) { key(name); unsigned_integer(v); }
-    void member(std::string_view name, double v) { key(name); number(v); }
-    void member(std::string_view name, std::nullptr_t) { key(name); null(); }
-    void member(std::string_view name, const Json& v) { key(name); value(v); }
-    void member(std::string_view name, Json&& v) { key(name); value(std::move(v)); }
+    void member(JsonKey name, std::string_view v) { key(name); string(v); }
+    void member(JsonKey name, const std::string& v) { key(name); string(v); }
+    void member(JsonKey name, const char* v) { key(name); string(v); }
+    void member(JsonKey name, bool v) { key(name); boolean(v); }
+    void member(JsonKey name, int v) { key(name); integer(v); }
+    void member(JsonKey name, long v) { key(name); integer(v); }
+    void member(JsonKey name, long long v) { key(name); integer(static_cast<std::int64_t>(v)); }
+    void member(JsonKey name, unsigned v) { key(name); integer(static_cast<std::int64_t>(v)); }
+    void member(JsonKey name, unsigned long v) { key(name); unsigned_integer(v); }
+    void member(JsonKey name, unsigned long long v) { key(name); unsigned_integer(v); }
+    void member(JsonKey name, double v) { key(name); number(v); }
+    void member(JsonKey name, std::nullptr_t) { key(name); null(); }
+    void member(JsonKey name, const Json& v) { key(name); value(v); }
+    void member(JsonKey name, Json&& v) { key(name); value(std::move(v)); }
     // A text or null.
-    void member(std::string_view name, const std::optional<std::string>& v) {
+    void member(JsonKey name, const std::optional<std::string>& v) {
         key(name);
         if (v) string(*v); else null();
     }
     // An array of texts.
-    void member(std::string_view name, const std::vector<std::string>& list) {
+    void member(JsonKey name, const std::vector<std::string>& list) {
         key(name);
         strings(list);
     }
@@ -72,6 +110,7 @@ public:
     void unsigned_integer(std::uint64_t v);
 
 protected:
+    virtual void write_key(JsonKey name) = 0;
     // Unsigned values above INT64_MAX; the default writes them through value().
     virtual void big_unsigned(std::uint64_t v) { value(Json(v)); }
 };
@@ -79,16 +118,23 @@ protected:
 // Writes the text of the events. The layouts are write_json's: indent none
 // (", " and ": "), indent n (one member per line), and the minimal compact
 // form of write_json_compact.
+//
+// The text is made in a buffer of the sink's own and handed on in pieces,
+// through deliver(), when the buffer is full and whenever a top-level value
+// is complete (so the text holds the whole document once its last event is
+// written) and when the sink goes.
 class JsonTextSink final : public JsonSink {
 public:
     explicit JsonTextSink(std::string& out, std::optional<int> indent = std::nullopt);
     static JsonTextSink minimal(std::string& out);
+    ~JsonTextSink() override;
+    JsonTextSink(const JsonTextSink&) = delete;
+    JsonTextSink& operator=(const JsonTextSink&) = delete;
 
     void begin_object() override;
     void end_object() override;
     void begin_array() override;
     void end_array() override;
-    void key(std::string_view name) override;
     void null() override;
     void boolean(bool v) override;
     void integer(std::int64_t v) override;
@@ -96,32 +142,66 @@ public:
     void string(std::string_view v) override;
     void value(const Json& v) override;
 
-    // Makes the text a stream: whenever a container closes with more than
-    // `high_water` bytes in the buffer, they go to `drain` and the buffer is
-    // emptied for reuse. flush() hands on what came after the last drain,
-    // once the document is complete.
+    // Makes the text a stream: once more than `high_water` bytes have
+    // gathered in the text, they go to `drain` and the text is emptied for
+    // reuse. flush() hands on what came after the last drain, once the
+    // document is complete.
     void drain_at(std::size_t high_water, std::function<void(std::string_view)> drain);
+    // Hands on what is buffered now (to the drain, when there is one).
     void flush();
 
 protected:
+    void write_key(JsonKey name) override;
     void big_unsigned(std::uint64_t v) override;
 
 private:
-    JsonTextSink(std::string& out, const char* item_sep, const char* key_sep, bool newlines, std::size_t indent);
-    void before_value();
-    // before_value(), then `text` quoted, then `suffix`.
-    void quoted(std::string_view text, std::string_view suffix);
+    // Where the next value stands: the top level, the first or a later
+    // element of a container, or the value of a key just written.
+    enum class Place : unsigned char { top, first, next, after_key };
+
+    JsonTextSink(std::string& out, std::string_view item_sep, std::string_view key_sep, bool newlines,
+                 std::size_t indent);
+
+    // The position to write at, with at least `n` bytes of room.
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(end_ - at_) < n) make_room(n);
+        return at_;
+    }
+    void make_room(std::size_t n);
+    // The most bytes separate() writes.
+    std::size_t separation_room() const { return 3 + indent_ * depth_; }
+    // Writes what goes before a value (separator, line break, indentation).
+    char* separate(char* p);
+    // A scalar ends at `p`; a complete top-level value is handed on.
+    void ended(char* p) {
+        at_ = p;
+        if (depth_ == 0) spill();
+    }
+    // Moves what is buffered into the text.
+    void spill();
+    // Buffered, or handed on directly when long.
+    void put(const char* text, std::size_t n);
+    // Every byte of the document leaves the sink here.
+    void deliver(const char* text, std::size_t n);
+    // Separation, then `text` between quotes, then the key separator for a
+    // key.
+    void quoted(std::string_view text, bool plain, bool is_key);
     void open(char c);
     void close(char c);
 
     std::string& out_;
-    std::string_view item_sep_;
-    std::string_view key_sep_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
+    char* at_ = nullptr;   // next byte to write
+    char* end_ = nullptr;  // end of the buffer
+    char item_sep_[2]{};
+    char key_sep_[2]{};
+    unsigned char item_sep_len_ = 0;
+    unsigned char key_sep_len_ = 0;
     bool newlines_;
+    Place place_ = Place::top;
     std::size_t indent_;
-    // Per open container: whether it has an element yet.
-    std::vector<unsigned char> has_element_;
-    bool after_key_ = false;
+    std::size_t depth_ = 0;
     std::size_t high_water_ = std::numeric_limits<std::size_t>::max();
     std::function<void(std::string_view)> drain_;
 };
@@ -143,7 +223,6 @@ public:
     void end_object() override;
     void begin_array() override;
     void end_array() override;
-    void key(std::string_view name) override;
     void null() override;
     void boolean(bool v) override;
     void integer(std::int64_t v) override;
@@ -163,6 +242,7 @@ public:
     };
 
 protected:
+    void write_key(JsonKey name) override;
     void big_unsigned(std::uint64_t v) override;
 
 private:

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace trellan::platform {
@@ -79,33 +83,33 @@ TEST(JsonTextSink, EmbeddedValuesAreIndentedAtTheirDepth) {
     EXPECT_EQ(text, write_json(whole, 2));
 }
 
-// A sink that drains its buffer at a mark writes, block after block, the
-// text it writes whole; each block is taken when a container ends past the
-// mark, and the buffer is reused.
+// A sink that drains at a mark writes, block after block, the text it
+// writes whole; the blocks may end anywhere, and a document several times
+// the sink's own buffer goes out in several blocks, none past the mark by
+// more than that buffer.
 TEST(JsonTextSink, DrainedInBlocksWritesTheWholeText) {
-    for (const Json& v : sample_values()) {
+    std::vector<Json> values = sample_values();
+    Json big = Json::array();
+    for (int i = 0; i < 20000; ++i) big.push_back(Json::object({{"name", "ITEM-" + std::to_string(i)}, {"n", i}}));
+    values.push_back(big);
+    for (const Json& v : values) {
         for (std::optional<int> indent : {std::optional<int>(), std::optional<int>(2)}) {
             for (std::size_t mark : {std::size_t{0}, std::size_t{1}, std::size_t{100}, std::size_t{4096}}) {
                 std::string buffer, drained;
                 std::size_t blocks = 0;
-                bool flushing = false;
                 JsonTextSink sink(buffer, indent);
                 sink.drain_at(mark, [&](std::string_view block) {
-                    // Blocks before the last end with a container past the mark.
-                    if (!flushing) {
-                        EXPECT_GT(block.size(), mark);
-                        EXPECT_TRUE(block.back() == '}' || block.back() == ']') << block.back();
-                    }
+                    EXPECT_FALSE(block.empty());
                     drained.append(block);
                     ++blocks;
                 });
                 emit_json(sink, v);
-                flushing = true;
                 sink.flush();
                 EXPECT_TRUE(buffer.empty());
-                EXPECT_EQ(drained, write_json(v, indent)) << mark;
-                if (v.is_array() && v.size() > 1 && mark == 0) {
-                    EXPECT_GT(blocks, 1u);
+                const std::string whole = write_json(v, indent);
+                EXPECT_EQ(drained, whole) << mark;
+                if (whole.size() > 4 * 65536) {
+                    EXPECT_GT(blocks, 2u) << mark;
                 }
             }
         }
@@ -117,6 +121,178 @@ TEST(JsonTextSink, DrainedInBlocksWritesTheWholeText) {
     sink.end_array();
     sink.flush();
     EXPECT_EQ(text, "[]");
+}
+
+// The events of one nested document: empty and filled containers inside
+// each other, every scalar, containers after scalars and after containers.
+void nested_events(JsonSink& sink) {
+    sink.begin_object();
+    sink.member("a", 1);
+    sink.key("b");
+    sink.begin_array();
+    sink.begin_array();
+    sink.end_array();
+    sink.begin_object();
+    sink.end_object();
+    sink.begin_object();
+    sink.member("c", nullptr);
+    sink.member("d", true);
+    sink.end_object();
+    sink.string("e");
+    sink.number(2.5);
+    sink.end_array();
+    sink.key("f");
+    sink.begin_object();
+    sink.key("g");
+    sink.begin_array();
+    sink.integer(-3);
+    sink.end_array();
+    sink.end_object();
+    sink.member("h", false);
+    sink.end_object();
+}
+
+TEST(JsonTextSink, NestedDocumentsInEveryLayout) {
+    struct Case {
+        std::optional<int> indent;
+        bool minimal;
+        const char* text;
+    };
+    const Case cases[] = {
+        {std::nullopt, false,
+         R"({"a": 1, "b": [[], {}, {"c": null, "d": true}, "e", 2.5], "f": {"g": [-3]}, "h": false})"},
+        {std::nullopt, true, R"({"a":1,"b":[[],{},{"c":null,"d":true},"e",2.5],"f":{"g":[-3]},"h":false})"},
+        {2, false,
+         "{\n  \"a\": 1,\n  \"b\": [\n    [],\n    {},\n    {\n      \"c\": null,\n      \"d\": true\n    },\n"
+         "    \"e\",\n    2.5\n  ],\n  \"f\": {\n    \"g\": [\n      -3\n    ]\n  },\n  \"h\": false\n}"},
+        {0, false,
+         "{\n\"a\": 1,\n\"b\": [\n[],\n{},\n{\n\"c\": null,\n\"d\": true\n},\n\"e\",\n2.5\n],\n\"f\": {\n\"g\": [\n-3\n"
+         "]\n},\n\"h\": false\n}"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        if (c.minimal) {
+            JsonTextSink sink = JsonTextSink::minimal(text);
+            nested_events(sink);
+        } else {
+            JsonTextSink sink(text, c.indent);
+            nested_events(sink);
+        }
+        EXPECT_EQ(text, c.text) << c.indent.value_or(-1) << c.minimal;
+        JsonBuildSink built;
+        nested_events(built);
+        EXPECT_EQ(text, c.minimal ? write_json_compact(built.take()) : write_json(built.take(), c.indent));
+    }
+}
+
+TEST(JsonTextSink, TheTextHoldsEachTopLevelValueOnceItEnds) {
+    // Callers read and extend the text between top-level values while the
+    // sink is still there.
+    std::string text;
+    JsonTextSink sink(text);
+    sink.begin_object();
+    sink.member("rows", 2);
+    EXPECT_EQ(text, "");  // not yet: the value is still open
+    sink.end_object();
+    EXPECT_EQ(text, R"({"rows": 2})");
+    text.push_back('\n');
+    sink.integer(7);
+    EXPECT_EQ(text, "{\"rows\": 2}\n7");
+    sink.string("s");
+    sink.begin_array();
+    sink.end_array();
+    EXPECT_EQ(text, "{\"rows\": 2}\n7\"s\"[]");
+}
+
+TEST(JsonTextSink, AnUnfinishedDocumentKeepsWhatWasWritten) {
+    std::string text;
+    {
+        JsonTextSink sink(text);
+        sink.begin_array();
+        sink.integer(1);
+    }
+    EXPECT_EQ(text, "[1");
+}
+
+TEST(JsonTextSink, DocumentsLongerThanTheBufferAndIndentationWiderThanIt) {
+    Json wide = Json::array();
+    for (int i = 0; i < 20000; ++i) wide.push_back({{"member", i}, {"text", "t\n" + std::to_string(i)}});
+    for (std::optional<int> indent : {std::optional<int>(), std::optional<int>(2)}) {
+        std::string text;
+        JsonTextSink sink(text, indent);
+        emit_json(sink, wide);
+        EXPECT_EQ(text, write_json(wide, indent));
+    }
+    const Json deep = Json::parse(R"([[{"k": [1, "x"]}], 2])");
+    std::string text;
+    JsonTextSink sink(text, 40000);
+    emit_json(sink, deep);
+    EXPECT_EQ(text, write_json(deep, 40000));
+}
+
+// Which keys arrive known to be plain.
+class KeyRecorder final : public JsonSink {
+public:
+    std::vector<std::pair<std::string, bool>> keys;
+    void begin_object() override {}
+    void end_object() override {}
+    void begin_array() override {}
+    void end_array() override {}
+    void null() override {}
+    void boolean(bool) override {}
+    void integer(std::int64_t) override {}
+    void number(double) override {}
+    void string(std::string_view) override {}
+    void value(const Json&) override {}
+
+protected:
+    void write_key(JsonKey name) override { keys.emplace_back(std::string(name.text()), name.plain()); }
+};
+
+TEST(JsonKey, LiteralsAreCheckedAsTheProgramIsCompiled) {
+    static_assert(JsonKey("node_type").plain());
+    static_assert(JsonKey("").plain());
+    static_assert(JsonKey(" ~").plain());
+    static_assert(!JsonKey("say \"hi\"").plain());
+    static_assert(!JsonKey("back\\slash").plain());
+    static_assert(!JsonKey("tab\t").plain());
+    static_assert(!JsonKey("del\x7F").plain());
+    static_assert(!JsonKey("caf\xC3\xA9").plain());
+    static_assert(JsonKey("cut\0short").text() == "cut");  // as a view of the literal reads it
+    static_assert(!JsonKey(std::string_view("view")).plain());
+}
+
+TEST(JsonKey, LiteralKeysAtCallSitesTakeTheLiteralPath) {
+    KeyRecorder r;
+    const std::string owned = "owned";
+    const char* pointer = "pointer";
+    r.key("literal");
+    r.key(owned);
+    r.key(std::string_view("view"));
+    r.key(pointer);
+    r.member("member", 1);
+    r.member("text", "value");
+    r.member(owned, std::string("value"));
+    r.key("quote\"");
+    JsonSink& base = r;
+    base.key("through the base");
+    const std::vector<std::pair<std::string, bool>> expected{
+        {"literal", true}, {"owned", false}, {"view", false},    {"pointer", false},         {"member", true},
+        {"text", true},    {"owned", false}, {"quote\"", false}, {"through the base", true},
+    };
+    EXPECT_EQ(r.keys, expected);
+}
+
+TEST(JsonKey, TheTextSinkWritesLiteralAndOtherKeysAlike) {
+    std::string text;
+    JsonTextSink sink(text);
+    sink.begin_object();
+    sink.member("plain", 1);
+    sink.member("say \"hi\"\n", 2);
+    sink.member(std::string("say \"hi\"\n"), 3);
+    sink.member("caf\xC3\xA9", 4);
+    sink.end_object();
+    EXPECT_EQ(text, R"({"plain": 1, "say \"hi\"\n": 2, "say \"hi\"\n": 3, "caf\u00e9": 4})");
 }
 
 TEST(JsonBuildSink, BuildsTheValueOfTheEvents) {

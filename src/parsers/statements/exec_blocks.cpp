@@ -56,11 +56,6 @@ std::pair<std::string, std::string> split_command(std::string_view text) {
     return {platform::upper(text.substr(0, i)), std::string(platform::strip(text.substr(i)))};
 }
 
-void write_location(platform::JsonSink& out, const std::optional<models::SourceLocation>& loc) {
-    out.key("location");
-    if (loc) loc->write_dict(out); else out.null();
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
