@@ -1,5 +1,6 @@
 #include "parsers/parser.h"
 
+#include <new>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -468,6 +469,9 @@ std::unique_ptr<CobolProgram> Trellan::parse_programs(ITokenStream& stream) {
         } catch (const models::ParseError& e) {
             if (options_.error_recovery == models::ErrorRecoveryMode::FAIL_FAST) throw;
             add_error(e);
+        } catch (const std::bad_alloc&) {
+            // Running out of memory is the run's failure, not the program's.
+            throw;
         } catch (const std::exception& e) {
             models::ParseError wrapped(std::string("Unexpected failure while parsing the ") + division_word(*kind) +
                                          " DIVISION: " + e.what(),

@@ -1,5 +1,6 @@
 #include "preprocess/copybook_reader.h"
 
+#include <new>
 #include <exception>
 #include <list>
 #include <memory>
@@ -56,6 +57,8 @@ std::string read_file_with_encoding(const std::string& file_path, const std::opt
         return convert_to_utf8(bytes, encoding, file_path, warnings, encoding_errors);
     } catch (const EncodingError&) {
         throw;
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory is the run's failure, not the file's
     } catch (const std::exception& e) {
         std::throw_with_nested(EncodingError(file_path, std::string("Failed to read file: ") + e.what()));
     }

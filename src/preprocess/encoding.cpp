@@ -1,5 +1,6 @@
 #include "preprocess/encoding.h"
 
+#include <new>
 #include <iconv.h>
 
 #include <algorithm>
@@ -493,6 +494,8 @@ std::string convert_to_utf8(std::string_view content, const std::string& encodin
     std::string used = encoding;
     try {
         decode(content, encoding, false, out, fail);
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (...) {
         // No decoder answers to the name, or it failed in spite of the
         // policy: ASCII with replacement, which cannot fail.

@@ -471,21 +471,42 @@ constexpr bool kAddressSanitizer = false;
 using OutOfMemory = Workspace;
 
 // A memory limit the parse of a large program cannot live within: the
-// message names the file instead of the allocator's exception.
+// message names the file instead of the allocator's exception, and running
+// out of memory is never taken for a fault of the program (a parse error in
+// the division or statement being parsed) with a document written anyway.
 TEST_F(OutOfMemory, NamesTheFileBeingParsed) {
     if (kAddressSanitizer) GTEST_SKIP() << "the sanitizer runtime needs more address space than the limit allows";
-    std::string text = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BIG.\n       DATA DIVISION.\n"
-                       "       WORKING-STORAGE SECTION.\n";
-    // The tree of 150,000 items needs more address space than the limit
-    // leaves (the document, written as it is made, adds little to it).
-    for (int i = 0; i < 150000; ++i) text += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
-    text += "       PROCEDURE DIVISION.\n           STOP RUN.\n";
-    const std::string source = write("huge.cbl", text);
-    const RunResult r = run_program_in(dir_.string(), "/bin/sh",
-                                       {"-c", "ulimit -v 150000; exec \"$0\" parse \"$1\"", TRELLAN_BIN, source});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: out of memory while parsing " + source + "\n");
+    const std::string head = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BIG.\n       DATA DIVISION.\n"
+                             "       WORKING-STORAGE SECTION.\n";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    {
+        // The tree of 150,000 items needs more address space than the limit
+        // leaves (the document, written as it is made, adds little to it).
+        std::string text = head;
+        for (int i = 0; i < 150000; ++i) text += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
+        text += "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+        cases.push_back({"items.cbl", std::move(text)});
+    }
+    {
+        // The same for statements: the limit is reached inside a statement.
+        std::string text = head + "       01  WS-A PIC 9(4).\n       PROCEDURE DIVISION.\n       MAIN-PARA.\n";
+        for (int i = 0; i < 200000; ++i) text += "           COMPUTE WS-A = WS-A + " + std::to_string(i) + " * 2.\n";
+        text += "           STOP RUN.\n";
+        cases.push_back({"statements.cbl", std::move(text)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = write(c.name, c.text);
+        const RunResult r = run_program_in(dir_.string(), "/bin/sh",
+                                           {"-c", "ulimit -v 150000; exec \"$0\" parse \"$1\"", TRELLAN_BIN, source});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "error: out of memory while parsing " + source + "\n");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "parsers/divisions/procedure.h"
 
+#include <new>
 #include <charconv>
 
 #include "models/data_item.h"
@@ -143,6 +144,8 @@ void ProcedureDivisionParser::dispatch_statement(parsers::framework::ITokenStrea
         entries.push_back(StatementEntry{std::move(node)});
     } catch (const models::ParseError& error) {
         _handle_statement_error(error, token, stream);
+    } catch (const std::bad_alloc&) {
+        throw;  // out of memory is the run's failure, not the statement's
     } catch (const std::exception& exc) {
         _handle_statement_error(_wrap_unexpected(exc, token), token, stream);
     }

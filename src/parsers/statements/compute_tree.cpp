@@ -1,5 +1,6 @@
 #include "parsers/statements/compute_tree.h"
 
+#include <new>
 #include <exception>
 #include <string_view>
 #include <utility>
@@ -260,6 +261,8 @@ std::unique_ptr<CobolExpression> build_compute_expression_tree(const std::vector
         return parser.parse();
     } catch (const ExpressionSyntaxError&) {
         return nullptr;
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception&) {
         return nullptr;
     }
