@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,30 @@ struct Inventoried {
     std::vector<std::unique_ptr<ProgramLayoutIndex>> indexes;
     std::vector<BoundaryReport> reports;
 };
+
+// One program as the generator takes it: parsed in free form, with its
+// layout index and its boundary inventory, all made outside the timing.
+struct Prepared {
+    trellan::parsers::ParseResult parsed;
+    ProgramLayoutIndex index;
+    BoundaryReport report;
+
+    const trellan::models::CobolProgram& program() const { return *parsed.ast; }
+};
+
+// The program of `text`, or none when it gave no tree (or, with `clean`, any
+// error): the benchmark is then skipped with `what`.
+std::optional<Prepared> prepare(benchmark::State& state, const std::string& text, const char* what,
+                                bool clean = false) {
+    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(text, {.free_form = true});
+    if (!parsed.ast || (clean && !parsed.errors.empty())) {
+        state.SkipWithError(what);
+        return std::nullopt;
+    }
+    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
+    BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    return Prepared{std::move(parsed), std::move(index), std::move(report)};
+}
 
 const Inventoried& corpus_inventories() {
     static const Inventoried inv = [] {
@@ -79,13 +104,9 @@ void BM_FixturesCorpus(benchmark::State& state) {
 BENCHMARK(BM_FixturesCorpus)->Unit(benchmark::kMillisecond);
 
 void BM_FixturesReads(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(trellan_bench::kTwentyFieldProgram,
-                                                                         {.free_form = true, .line_map = nullptr, .reading = {}});
-    if (!parsed.ast) {
-        state.SkipWithError("the record program did not parse");
-        return;
-    }
-    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
+    std::optional<Prepared> p = prepare(state, trellan_bench::kTwentyFieldProgram, "the record program did not parse");
+    if (!p) return;
+    // READ boundaries made here, in place of the program's own.
     BoundaryReport report;
     for (std::int64_t i = 0; i < state.range(0); ++i) {
         Boundary b;
@@ -99,7 +120,7 @@ void BM_FixturesReads(benchmark::State& state) {
     opts.rows = 100;
     const ProgramFixtureGenerator gen(opts);
     for (auto _ : state) {
-        FixtureBundle bundle = gen.generate(*parsed.ast, index, report, 42);
+        FixtureBundle bundle = gen.generate(p->program(), p->index, report, 42);
         benchmark::DoNotOptimize(bundle.scenarios.data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0) * 100 * 20);
@@ -169,18 +190,13 @@ std::string if_program(std::int64_t ifs) {
 }
 
 void BM_FixtureScenariosIfs(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(if_program(state.range(0)),
-                                                                         {.free_form = true, .line_map = nullptr, .reading = {}});
-    if (!parsed.ast || !parsed.errors.empty()) {
-        state.SkipWithError("the IF program did not parse");
-        return;
-    }
-    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
-    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    std::optional<Prepared> p = prepare(state, if_program(state.range(0)), "the IF program did not parse", true);
+    if (!p) return;
+    const BoundaryReport& report = p->report;
     const ProgramFixtureGenerator gen;
     std::int64_t scenarios = 0;
     for (auto _ : state) {
-        FixtureBundle bundle = gen.generate_with_scenarios(*parsed.ast, index, report, "branches", 42);
+        FixtureBundle bundle = gen.generate_with_scenarios(p->program(), p->index, report, "branches", 42);
         scenarios = static_cast<std::int64_t>(bundle.scenarios.size());
         benchmark::DoNotOptimize(bundle.scenarios.data());
     }
@@ -207,18 +223,13 @@ std::string evaluate_program(std::int64_t arms) {
 }
 
 void BM_FixtureScenariosEvaluate(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed =
-        trellan::parsers::parse_cobol(evaluate_program(state.range(0)), {.free_form = true});
-    if (!parsed.ast || !parsed.errors.empty()) {
-        state.SkipWithError("the EVALUATE program did not parse");
-        return;
-    }
-    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
-    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    std::optional<Prepared> p =
+        prepare(state, evaluate_program(state.range(0)), "the EVALUATE program did not parse", true);
+    if (!p) return;
     const ProgramFixtureGenerator gen;
     std::int64_t scenarios = 0;
     for (auto _ : state) {
-        FixtureBundle bundle = gen.generate_with_scenarios(*parsed.ast, index, report, "all", 42);
+        FixtureBundle bundle = gen.generate_with_scenarios(p->program(), p->index, p->report, "all", 42);
         scenarios = static_cast<std::int64_t>(bundle.scenarios.size());
         benchmark::DoNotOptimize(bundle.scenarios.data());
     }
@@ -259,16 +270,12 @@ constexpr const char* kFileProgram =
     "    CLOSE CUST-FILE NOTE-FILE.\n    STOP RUN.\n";
 
 void BM_FixtureOutputs(benchmark::State& state) {
-    trellan::parsers::ParseResult parsed = trellan::parsers::parse_cobol(kFileProgram, {.free_form = true});
-    if (!parsed.ast) {
-        state.SkipWithError("the file program did not parse");
-        return;
-    }
-    ProgramLayoutIndex index = ProgramLayoutIndex::build(*parsed.ast);
-    const BoundaryReport report = BoundaryInventoryAnalyzer().analyze(*parsed.ast, index);
+    std::optional<Prepared> p = prepare(state, kFileProgram, "the file program did not parse");
+    if (!p) return;
     trellan::records::DataGeneratorOptions opts;
     opts.rows = 2000;
-    const FixtureBundle bundle = ProgramFixtureGenerator(opts).generate_with_scenarios(*parsed.ast, index, report, "all", 42);
+    const FixtureBundle bundle =
+        ProgramFixtureGenerator(opts).generate_with_scenarios(p->program(), p->index, p->report, "all", 42);
     const std::string folder =
         (std::filesystem::temp_directory_path() / ("trellan-bench-files-" + std::to_string(::getpid()))).string();
     std::size_t bytes = 0;

@@ -5,10 +5,11 @@
 #      which includes the fuzz replay drivers over their seeds, regression
 #      inputs and the NIST corpus;
 #   2. build-sanitize/, g++ with AddressSanitizer and UndefinedBehaviorSanitizer
-#      (leak detection on): the whole ctest suite again, then trellan parse,
-#      tokenize and preprocess on every NIST program (fixed format and free
-#      form), on >>SOURCE FORMAT FREE and tab-indented variants of a few of
-#      them, and trellan parse on every hostile-input fixture;
+#      (leak detection on): the whole ctest suite again, then every
+#      subcommand on every NIST program (fixed format and free form; the
+#      fixed-form runs the suite's corpus tests already made are left out),
+#      on >>SOURCE FORMAT FREE and tab-indented variants of a few of them,
+#      and trellan parse on every hostile-input fixture;
 #   3. build-fuzz/, clang with libFuzzer: each fuzz target for a fixed number
 #      of runs ($FUZZ_RUNS, 4000) with a fixed seed over its seeds.
 # The ordinary tree runs first, so a failure there is reported first.
@@ -79,18 +80,29 @@ if [ "${SANITIZE:-1}" != 0 ]; then
   if "$trellan_bin" program-flow --help >/dev/null 2>&1; then
     commands+=("program-flow" "program-flow --format mermaid" "program-flow --format dot")
   fi
-  # Run without the --free-form variant (gen-data has no such option).
-  data_commands=("gen-data --list-records" "gen-data --describe --rows 3" "gen-fixtures --scenarios all --compact")
+  # The suite above already ran these command lines on every NIST program
+  # under the sanitizers (the end-to-end corpus tests: parse, text commands,
+  # dead code, quality, linkage check, I/O sequence, MOVE check, gen-data and
+  # gen-fixtures). Each of those runs had to end with the status its test
+  # expects, which a sanitizer's report (exit codes 86 and 87 above) never
+  # is, and its output was checked besides; so their fixed-form runs are not
+  # repeated here. Their --free-form runs are: no test makes those.
+  declare -A in_suite
+  for c in "parse --compact" "tokenize --compact" "preprocess" "dead-code --compact" "complexity --compact" \
+           "health --compact" "linkage-check --compact" "io-sequence --compact" "move-type-check --compact"; do
+    in_suite[$c]=1
+  done
+  # gen-data and gen-fixtures (run by the suite too) have no --free-form
+  # option, so nothing is left of them to run here.
   runs="$logs/runs.txt"
   : > "$runs"
   if [ -d "$corpus" ]; then
     for f in "$corpus"/*; do
       [ -f "$f" ] || continue
       for c in "${commands[@]}"; do
-        printf '%s\0%s\0' "$f" "$c" >> "$runs"
+        [ -n "${in_suite[$c]:-}" ] || printf '%s\0%s\0' "$f" "$c" >> "$runs"
         printf '%s\0%s\0' "$f" "$c --free-form" >> "$runs"
       done
-      for c in "${data_commands[@]}"; do printf '%s\0%s\0' "$f" "$c" >> "$runs"; done
     done
     # Variants of a few programs made here: free form announced by
     # >>SOURCE FORMAT FREE (columns 1-7 and 73 on cut, comment lines as *>),

@@ -175,6 +175,100 @@ std::vector<const FlowEdge*> _drawn_edges(const ProgramFlowReport& report, const
     return out;
 }
 
+std::string_view _procedure_role(const FlowNode& node, const TextSet& unreachable_set) {
+    if (node.is_entry_point) return "entry";
+    if (node.is_exit_point) return "exit";
+    if (unreachable_set.contains(node.name)) return "unreachable";
+    return "default";
+}
+
+void walk_flowchart(const ProgramFlowReport& report, const FlowchartOptions& options, FlowchartEmitter& emitter) {
+    const TextSet unreachable_set(report.unreachable_nodes.begin(), report.unreachable_nodes.end());
+    const auto hidden = [&](const std::string& name) {
+        return !options.show_unreachable && unreachable_set.contains(name);
+    };
+
+    for (const auto& node_ptr : report.nodes) {
+        const FlowNode& node = *node_ptr;
+        if (!hidden(node.name)) emitter.procedure(node, _procedure_role(node, unreachable_set));
+    }
+
+    TextSet paragraph_ids;
+    paragraph_ids.reserve(report.nodes.size());
+    std::string id;
+    for (const auto& node_ptr : report.nodes) {
+        id.clear();
+        emitter.append_id(id, node_ptr->name);
+        paragraph_ids.insert(id);
+    }
+    for (const auto& node_ptr : report.nodes) {
+        const FlowNode& node = *node_ptr;
+        if (!node.exit_statement_kind || node.exit_statement_kind->empty() || !node.exit_statement_location) continue;
+        if (hidden(node.name)) continue;
+        id.clear();
+        emitter.append_id(id, node.name);
+        const std::string exit_id = _unique_exit_id(id, paragraph_ids);
+        std::string label = *node.exit_statement_kind;
+        label += " @ ";
+        detail::append_int(label, node.exit_statement_location->line);
+        emitter.terminal(id, exit_id, label);
+    }
+
+    if (options.show_external_calls) {
+        TextSet seen_ext;
+        for (const platform::Json& record : report.external_calls) {
+            std::string target = _external_call_target(record);
+            if (target.empty() || seen_ext.contains(target)) continue;
+            emitter.called_program(target);
+            seen_ext.insert(std::move(target));
+        }
+    }
+
+    TextSet skipped_arm_ids;
+    if (!options.procedures_view) {
+        for (const auto& branch_ptr : report.branch_nodes) {
+            const BranchNode& branch = *branch_ptr;
+            emitter.decision(branch);
+            for (const auto& arm_ptr : branch.arms) {
+                const BranchArm& arm = *arm_ptr;
+                id.clear();
+                emitter.append_id(id, arm.arm_id);
+                if (_is_empty_if_arm(branch.branch_type, arm))
+                    skipped_arm_ids.insert(id);
+                else
+                    emitter.arm(arm, id);
+            }
+        }
+    }
+    emitter.nodes_done();
+
+    const RecursionPairs recursion_pairs = _recursion_pairs(report);
+    std::string target_id;
+    for (const FlowEdge* drawn : _drawn_edges(report, options)) {
+        const FlowEdge& edge = *drawn;
+        const std::string_view etype = analysis::program_flow::edge_type_value(edge.edge_type);
+        if (etype == "FALL_THROUGH" && !options.show_fall_through && !options.procedures_view) continue;
+        if (etype.ends_with("_THRU")) continue;
+        target_id.clear();
+        if (etype == "CALL" || etype == "CALL_DYNAMIC") {
+            if (!options.show_external_calls) continue;
+            target_id = "EXT_";
+            append_sanitized_id(target_id, edge.target);
+        } else {
+            if (hidden(edge.target)) continue;
+            emitter.append_id(target_id, edge.target);
+            if (!skipped_arm_ids.empty() && skipped_arm_ids.contains(target_id)) continue;
+        }
+        EdgeStyle style = EdgeStyle::plain;
+        if (!recursion_pairs.empty() && PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
+            recursion_pairs.contains(NamePairView(edge.source, edge.target)))
+            style = EdgeStyle::recursion;
+        else if (GOTO_EDGE_TYPE_VALUES.contains(etype))
+            style = EdgeStyle::go_to;
+        emitter.edge(edge, etype, target_id, style);
+    }
+}
+
 namespace detail {
 
 void append_int(std::string& out, std::int64_t n) {

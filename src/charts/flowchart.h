@@ -183,27 +183,44 @@ void append_int(std::string& out, std::int64_t n);
 // of each source, target and edge type.
 std::vector<const FlowEdge*> _drawn_edges(const ProgramFlowReport& report, const FlowchartOptions& options);
 
-// Calls `emit(node_id, exit_id, label)` for every procedure of the report, in
-// node order, that ends in a terminal statement with a known location and is
-// not `hidden`: `node_id` is the procedure's id as `append_id(out, name)`
-// writes it, `exit_id` its terminal node's id and `label` the terminal's kind
-// and line ("STOP RUN @ 12").
-template <class Hidden, class AppendId, class Emit>
-void for_each_terminal_exit(const ProgramFlowReport& report, const TextSet& paragraph_ids, const Hidden& hidden,
-                            const AppendId& append_id, const Emit& emit) {
-    std::string node_id;
-    for (const auto& node_ptr : report.nodes) {
-        const FlowNode& node = *node_ptr;
-        if (!node.exit_statement_kind || node.exit_statement_kind->empty() || !node.exit_statement_location) continue;
-        if (hidden(node.name)) continue;
-        node_id.clear();
-        append_id(node_id, node.name);
-        const std::string exit_id = _unique_exit_id(node_id, paragraph_ids);
-        std::string label = *node.exit_statement_kind;
-        label += " @ ";
-        detail::append_int(label, node.exit_statement_location->line);
-        emit(std::string_view(node_id), std::string_view(exit_id), std::string_view(label));
-    }
-}
+// The role a procedure's box is drawn in: "entry", else "exit", else
+// "unreachable" (its name is in `unreachable_set`), else "default".
+std::string_view _procedure_role(const FlowNode& node, const TextSet& unreachable_set);
+
+// How a drawn edge is styled beyond its own type: as the PERFORM that
+// closes a recursion, as a GO TO, or neither.
+enum class EdgeStyle { plain, recursion, go_to };
+
+// What one diagram language writes for each part of a chart. walk_flowchart
+// decides which parts are drawn, with which ids, and in which order.
+class FlowchartEmitter {
+public:
+    virtual ~FlowchartEmitter() = default;
+    // Appends the id of the procedure, decision or arm named `name`.
+    virtual void append_id(std::string& out, std::string_view name) const = 0;
+    // A procedure's box, `role` as _procedure_role gives it.
+    virtual void procedure(const FlowNode& node, std::string_view role) = 0;
+    // The terminal node `exit_id` of the procedure `node_id`, with its label
+    // ("STOP RUN @ 12") and the link from the procedure to it.
+    virtual void terminal(std::string_view node_id, std::string_view exit_id, std::string_view label) = 0;
+    // The node of a called program (its upper-cased name), once per name.
+    virtual void called_program(std::string_view target) = 0;
+    virtual void decision(const BranchNode& branch) = 0;
+    // An arm of the decision written last; `id` is its id.
+    virtual void arm(const BranchArm& arm, std::string_view id) = 0;
+    // After every node, before the first edge.
+    virtual void nodes_done() {}
+    // A drawn edge of type `etype` (its value text) to the node `target_id`.
+    virtual void edge(const FlowEdge& edge, std::string_view etype, std::string_view target_id, EdgeStyle style) = 0;
+};
+
+// Walks what a chart of the report shows, in the order both languages write
+// it: the procedures, then the terminal nodes (procedures that end in a
+// terminal statement with a known location), the called programs, the
+// decisions with their arms (not in the procedures view; an empty IF arm is
+// left out, with the edges into it), then the drawn edges. Unreachable
+// procedures, called programs and fall-through edges are left out as the
+// options say.
+void walk_flowchart(const ProgramFlowReport& report, const FlowchartOptions& options, FlowchartEmitter& emitter);
 
 }  // namespace trellan::charts

@@ -99,10 +99,7 @@ const std::string* DotAttrs::find(std::string_view name) const {
 }
 
 std::string_view DotFlowchartGenerator::_node_role(const FlowNode& node, const TextSet& unreachable_set) {
-    if (node.is_entry_point) return "entry";
-    if (node.is_exit_point) return "exit";
-    if (unreachable_set.contains(node.name)) return "unreachable";
-    return "default";
+    return _procedure_role(node, unreachable_set);
 }
 
 std::string DotFlowchartGenerator::_dot_str(std::string_view text) {
@@ -161,6 +158,111 @@ DotAttrs DotFlowchartGenerator::_edge_attrs(std::string_view etype, const FlowEd
     return attrs;
 }
 
+namespace {
+
+// Each node and edge statement on a line of its own, indented by four.
+class DotEmitter final : public FlowchartEmitter {
+public:
+    DotEmitter(std::string& out, const FlowchartOptions& options) : out_(out), options_(options) {}
+
+    void append_id(std::string& out, std::string_view name) const override { append_dot_node_id(out, name); }
+
+    void procedure(const FlowNode& node, std::string_view role) override {
+        out_ += "    ";
+        append_dot_node_id(out_, node.name);
+        out_ += " [label=";
+        append_node_label(out_, node, options_);
+        append_node_tail(out_, node.procedure_type == "PARAGRAPH" ? "box" : "ellipse", role);
+        out_ += '\n';
+    }
+
+    void terminal(std::string_view node_id, std::string_view exit_id, std::string_view label) override {
+        out_ += "    ";
+        out_ += exit_id;
+        out_ += " [label=";
+        append_dot_str(out_, label);
+        out_ += ", shape=doublecircle, fillcolor=\"#1b1b1b\", fontcolor=\"#c1121f\"];\n    ";
+        out_ += node_id;
+        out_ += " -> ";
+        out_ += exit_id;
+        out_ += ";\n";
+    }
+
+    void called_program(std::string_view target) override {
+        out_ += "    EXT_";
+        append_sanitized_id(out_, target);
+        out_ += " [label=";
+        append_dot_str(out_, target);
+        append_node_tail(out_, "ellipse", "external");
+        out_ += '\n';
+    }
+
+    void decision(const BranchNode& branch) override {
+        out_ += "    ";
+        append_dot_node_id(out_, branch.node_id);
+        text_ = "[";
+        text_ += branch.branch_type;
+        text_ += "] ";
+        text_ += branch.condition_text;
+        out_ += " [label=";
+        append_dot_str(out_, text_);
+        append_node_tail(out_, "diamond", "branch");
+        out_ += '\n';
+    }
+
+    void arm(const BranchArm& arm, std::string_view id) override {
+        text_ = _arm_summary_label(arm);
+        if (has_text(arm.summary) && arm.statement_count > 1) {
+            text_ += " (+";
+            detail::append_int(text_, arm.statement_count - 1);
+            text_ += " more)";
+        }
+        out_ += "    ";
+        out_ += id;
+        out_ += " [label=";
+        append_dot_str(out_, text_);
+        append_node_tail(out_, "box", "arm");
+        out_ += '\n';
+    }
+
+    void nodes_done() override { out_ += '\n'; }
+
+    void edge(const FlowEdge& edge, std::string_view etype, std::string_view target_id, EdgeStyle style) override {
+        DotAttrs attrs = DotFlowchartGenerator::_edge_attrs(etype, edge, options_);
+        if (style == EdgeStyle::recursion) {
+            attrs.set("color", std::string(RECURSION_COLOR));
+            attrs.set("style", "dashed");
+        } else if (style == EdgeStyle::go_to) {
+            attrs.set("color", std::string(GOTO_COLOR));
+            attrs.set("style", "dashed");
+        }
+        out_ += "    ";
+        append_dot_node_id(out_, edge.source);
+        out_ += " -> ";
+        out_ += target_id;
+        if (!attrs.empty()) {
+            out_ += " [";
+            bool first = true;
+            for (const auto& [name, value] : attrs.items()) {
+                if (!first) out_ += ", ";
+                first = false;
+                out_ += name;
+                out_ += '=';
+                append_dot_str(out_, value);
+            }
+            out_ += ']';
+        }
+        out_ += ";\n";
+    }
+
+private:
+    std::string& out_;
+    const FlowchartOptions& options_;
+    std::string text_;
+};
+
+}  // namespace
+
 std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report) const {
     return generate(report, FlowchartOptions{});
 }
@@ -185,143 +287,8 @@ std::string DotFlowchartGenerator::generate(const ProgramFlowReport& report, con
         return out;
     }
 
-    TextSet unreachable_set(report.unreachable_nodes.begin(), report.unreachable_nodes.end());
-    const auto hidden = [&](const std::string& name) {
-        return !options.show_unreachable && unreachable_set.contains(name);
-    };
-
-    std::string id;
-    for (const auto& node_ptr : report.nodes) {
-        const FlowNode& node = *node_ptr;
-        if (hidden(node.name)) continue;
-        out += "    ";
-        append_dot_node_id(out, node.name);
-        out += " [label=";
-        append_node_label(out, node, options);
-        append_node_tail(out, node.procedure_type == "PARAGRAPH" ? "box" : "ellipse", _node_role(node, unreachable_set));
-        end_line();
-    }
-
-    TextSet paragraph_ids;
-    paragraph_ids.reserve(report.nodes.size());
-    for (const auto& node_ptr : report.nodes) paragraph_ids.insert(_dot_node_id(node_ptr->name));
-
-    for_each_terminal_exit(report, paragraph_ids, hidden, append_dot_node_id,
-                           [&](std::string_view node_id, std::string_view exit_id, std::string_view label) {
-                               out += "    ";
-                               out += exit_id;
-                               out += " [label=";
-                               append_dot_str(out, label);
-                               out += ", shape=doublecircle, fillcolor=\"#1b1b1b\", fontcolor=\"#c1121f\"];";
-                               end_line();
-                               out += "    ";
-                               out += node_id;
-                               out += " -> ";
-                               out += exit_id;
-                               out += ';';
-                               end_line();
-                           });
-
-    if (options.show_external_calls) {
-        TextSet seen_ext;
-        for (const platform::Json& record : report.external_calls) {
-            std::string target = _external_call_target(record);
-            if (target.empty() || seen_ext.contains(target)) continue;
-            out += "    EXT_";
-            append_sanitized_id(out, target);
-            out += " [label=";
-            append_dot_str(out, target);
-            append_node_tail(out, "ellipse", "external");
-            end_line();
-            seen_ext.insert(std::move(target));
-        }
-    }
-
-    TextSet skipped_arm_ids;
-    std::string text;
-    for (const auto& branch_ptr : report.branch_nodes) {
-        if (options.procedures_view) break;
-        const BranchNode& branch = *branch_ptr;
-        out += "    ";
-        append_dot_node_id(out, branch.node_id);
-        text = "[";
-        text += branch.branch_type;
-        text += "] ";
-        text += branch.condition_text;
-        out += " [label=";
-        append_dot_str(out, text);
-        append_node_tail(out, "diamond", "branch");
-        end_line();
-        for (const auto& arm_ptr : branch.arms) {
-            const BranchArm& arm = *arm_ptr;
-            id.clear();
-            append_dot_node_id(id, arm.arm_id);
-            if (_is_empty_if_arm(branch.branch_type, arm)) {
-                skipped_arm_ids.insert(id);
-                continue;
-            }
-            text = _arm_summary_label(arm);
-            if (has_text(arm.summary) && arm.statement_count > 1) {
-                text += " (+";
-                detail::append_int(text, arm.statement_count - 1);
-                text += " more)";
-            }
-            out += "    ";
-            out += id;
-            out += " [label=";
-            append_dot_str(out, text);
-            append_node_tail(out, "box", "arm");
-            end_line();
-        }
-    }
-    end_line();
-
-    const RecursionPairs recursion_pairs = _recursion_pairs(report);
-    std::string target_id;
-    for (const FlowEdge* drawn : _drawn_edges(report, options)) {
-        const FlowEdge& edge = *drawn;
-        const std::string_view etype = analysis::program_flow::edge_type_value(edge.edge_type);
-        if (etype == "FALL_THROUGH" && !options.show_fall_through && !options.procedures_view) continue;
-        if (etype.ends_with("_THRU")) continue;
-        target_id.clear();
-        if (etype == "CALL" || etype == "CALL_DYNAMIC") {
-            if (!options.show_external_calls) continue;
-            target_id = "EXT_";
-            append_sanitized_id(target_id, edge.target);
-        } else {
-            if (hidden(edge.target)) continue;
-            append_dot_node_id(target_id, edge.target);
-            if (!skipped_arm_ids.empty() && skipped_arm_ids.contains(target_id)) continue;
-        }
-        DotAttrs attrs = _edge_attrs(etype, edge, options);
-        if (!recursion_pairs.empty() && PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
-            recursion_pairs.contains(NamePairView(edge.source, edge.target))) {
-            attrs.set("color", std::string(RECURSION_COLOR));
-            attrs.set("style", "dashed");
-        } else if (GOTO_EDGE_TYPE_VALUES.contains(etype)) {
-            attrs.set("color", std::string(GOTO_COLOR));
-            attrs.set("style", "dashed");
-        }
-        out += "    ";
-        append_dot_node_id(out, edge.source);
-        out += " -> ";
-        out += target_id;
-        if (!attrs.empty()) {
-            out += " [";
-            bool first = true;
-            for (const auto& [name, value] : attrs.items()) {
-                if (!first) out += ", ";
-                first = false;
-                out += name;
-                out += '=';
-                append_dot_str(out, value);
-            }
-            out += ']';
-        }
-        out += ';';
-        end_line();
-    }
-
+    DotEmitter emitter(out, options);
+    walk_flowchart(report, options, emitter);
     out += '}';
     return out;
 }

@@ -70,7 +70,126 @@ void append_node_label(std::string& out, const FlowNode& node, const FlowchartOp
     out += '"';
 }
 
-bool ends_in_thru(std::string_view etype) { return etype.ends_with("_THRU"); }
+// Each statement on a line of its own, indented by four. Every link takes
+// the next link number, which the link styles name.
+class MermaidEmitter final : public FlowchartEmitter {
+public:
+    MermaidEmitter(std::string& out, const FlowchartOptions& options) : out_(out), options_(options) {}
+
+    void append_id(std::string& out, std::string_view name) const override { append_sanitized_id(out, name); }
+
+    void procedure(const FlowNode& node, std::string_view role) override {
+        id_.clear();
+        append_sanitized_id(id_, node.name);
+        const bool section = node.procedure_type == "SECTION";
+        out_ += "    ";
+        out_ += id_;
+        out_ += section ? '(' : '[';
+        append_node_label(out_, node, options_);
+        out_ += section ? ')' : ']';
+        out_ += '\n';
+        if (role != "default") class_line(id_, role);
+    }
+
+    void terminal(std::string_view node_id, std::string_view exit_id, std::string_view label) override {
+        out_ += "    ";
+        out_ += exit_id;
+        out_ += "(((\"";
+        append_escaped_label(out_, label);
+        out_ += "\")))\n    ";
+        out_ += node_id;
+        out_ += " --> ";
+        out_ += exit_id;
+        out_ += '\n';
+        class_line(exit_id, "terminal");
+        ++link_index_;
+    }
+
+    void called_program(std::string_view target) override {
+        id_ = "EXT_";
+        append_sanitized_id(id_, target);
+        out_ += "    ";
+        out_ += id_;
+        out_ += "([\"";
+        append_escaped_label(out_, target);
+        out_ += "\"])\n";
+        class_line(id_, "external");
+    }
+
+    void decision(const BranchNode& branch) override {
+        id_.clear();
+        append_sanitized_id(id_, branch.node_id);
+        out_ += "    ";
+        out_ += id_;
+        out_ += "{\"[";
+        append_escaped_label(out_, branch.branch_type);
+        out_ += "] ";
+        append_escaped_label(out_, branch.condition_text);
+        out_ += "\"}\n";
+        class_line(id_, "branch");
+    }
+
+    void arm(const BranchArm& arm, std::string_view id) override {
+        out_ += "    ";
+        out_ += id;
+        out_ += "[\"";
+        append_escaped_label(out_, _arm_summary_label(arm));
+        if (has_text(arm.summary) && arm.statement_count > 1) {
+            out_ += "\\n+";
+            detail::append_int(out_, arm.statement_count - 1);
+            out_ += " more";
+        }
+        out_ += "\"]\n";
+        class_line(id, "arm");
+    }
+
+    void edge(const FlowEdge& edge, std::string_view etype, std::string_view target_id, EdgeStyle style) override {
+        edge_label_parts(parts_, etype, edge, options_);
+        out_ += "    ";
+        append_sanitized_id(out_, edge.source);
+        out_ += ' ';
+        out_ += arrow_of(etype);
+        if (!parts_.empty()) {
+            label_.clear();
+            for (std::size_t i = 0; i < parts_.size(); ++i) {
+                if (i > 0) label_ += ' ';
+                label_ += parts_[i];
+            }
+            out_ += "|\"";
+            append_escaped_label(out_, label_);
+            out_ += "\"| ";
+        } else {
+            out_ += ' ';
+        }
+        out_ += target_id;
+        out_ += '\n';
+        if (style == EdgeStyle::recursion)
+            link_styles_.emplace_back(link_index_, RECURSION_LINK_STYLE);
+        else if (style == EdgeStyle::go_to)
+            link_styles_.emplace_back(link_index_, GOTO_LINK_STYLE);
+        ++link_index_;
+    }
+
+    // The styled links by link number, in link order.
+    const std::vector<std::pair<std::int64_t, std::string_view>>& link_styles() const { return link_styles_; }
+
+private:
+    void class_line(std::string_view id, std::string_view role) {
+        out_ += "    class ";
+        out_ += id;
+        out_ += ' ';
+        out_ += role;
+        out_ += '\n';
+    }
+
+    std::string& out_;
+    const FlowchartOptions& options_;
+    std::string id_;
+    std::string label_;
+    std::vector<std::string> parts_;
+    std::int64_t link_index_ = 0;
+    std::vector<std::pair<std::int64_t, std::string_view>> link_styles_;
+};
 
 }  // namespace
 
@@ -120,182 +239,9 @@ std::string MermaidFlowchartGenerator::generate(const ProgramFlowReport& report,
         return out;
     }
 
-    TextSet unreachable_set(report.unreachable_nodes.begin(), report.unreachable_nodes.end());
-    const auto hidden = [&](const std::string& name) {
-        return !options.show_unreachable && unreachable_set.contains(name);
-    };
-
-    // Procedure nodes, each with its class line when it has a role.
-    std::string id;
-    for (const auto& node_ptr : report.nodes) {
-        const FlowNode& node = *node_ptr;
-        if (hidden(node.name)) continue;
-        id.clear();
-        append_sanitized_id(id, node.name);
-        const bool section = node.procedure_type == "SECTION";
-        out += "    ";
-        out += id;
-        out += section ? '(' : '[';
-        append_node_label(out, node, options);
-        out += section ? ')' : ']';
-        end_line();
-        std::string_view role;
-        if (node.is_entry_point)
-            role = " entry";
-        else if (node.is_exit_point)
-            role = " exit";
-        else if (unreachable_set.contains(node.name))
-            role = " unreachable";
-        if (!role.empty()) {
-            out += "    class ";
-            out += id;
-            out += role;
-            end_line();
-        }
-    }
-
-    TextSet paragraph_ids;
-    paragraph_ids.reserve(report.nodes.size());
-    for (const auto& node_ptr : report.nodes) paragraph_ids.insert(_sanitize_id(node_ptr->name));
-
-    // Terminal exit nodes: each one's link comes before every edge line, so
-    // the edges' link numbers start after them.
-    std::int64_t terminal_link_count = 0;
-    for_each_terminal_exit(report, paragraph_ids, hidden, append_sanitized_id,
-                           [&](std::string_view node_id, std::string_view exit_id, std::string_view label) {
-                               out += "    ";
-                               out += exit_id;
-                               out += "(((\"";
-                               append_escaped_label(out, label);
-                               out += "\")))";
-                               end_line();
-                               out += "    ";
-                               out += node_id;
-                               out += " --> ";
-                               out += exit_id;
-                               end_line();
-                               out += "    class ";
-                               out += exit_id;
-                               out += " terminal";
-                               end_line();
-                               ++terminal_link_count;
-                           });
-
-    if (options.show_external_calls) {
-        TextSet seen_ext;
-        for (const platform::Json& record : report.external_calls) {
-            std::string target = _external_call_target(record);
-            if (target.empty() || seen_ext.contains(target)) continue;
-            id = "EXT_";
-            append_sanitized_id(id, target);
-            out += "    ";
-            out += id;
-            out += "([\"";
-            append_escaped_label(out, target);
-            out += "\"])";
-            end_line();
-            out += "    class ";
-            out += id;
-            out += " external";
-            end_line();
-            seen_ext.insert(std::move(target));
-        }
-    }
-
-    // Decisions, each followed by its arms; empty IF arms are left out.
-    TextSet skipped_arm_ids;
-    for (const auto& branch_ptr : report.branch_nodes) {
-        if (options.procedures_view) break;
-        const BranchNode& branch = *branch_ptr;
-        id.clear();
-        append_sanitized_id(id, branch.node_id);
-        out += "    ";
-        out += id;
-        out += "{\"[";
-        append_escaped_label(out, branch.branch_type);
-        out += "] ";
-        append_escaped_label(out, branch.condition_text);
-        out += "\"}";
-        end_line();
-        out += "    class ";
-        out += id;
-        out += " branch";
-        end_line();
-        for (const auto& arm_ptr : branch.arms) {
-            const BranchArm& arm = *arm_ptr;
-            id.clear();
-            append_sanitized_id(id, arm.arm_id);
-            if (_is_empty_if_arm(branch.branch_type, arm)) {
-                skipped_arm_ids.insert(id);
-                continue;
-            }
-            out += "    ";
-            out += id;
-            out += "[\"";
-            append_escaped_label(out, _arm_summary_label(arm));
-            if (has_text(arm.summary) && arm.statement_count > 1) {
-                out += "\\n+";
-                detail::append_int(out, arm.statement_count - 1);
-                out += " more";
-            }
-            out += "\"]";
-            end_line();
-            out += "    class ";
-            out += id;
-            out += " arm";
-            end_line();
-        }
-    }
-
-    // Edges. Skipped edges take no link number.
-    const RecursionPairs recursion_pairs = _recursion_pairs(report);
-    std::vector<std::pair<std::int64_t, std::string_view>> link_styles;
-    std::int64_t link_index = terminal_link_count;
-    std::vector<std::string> parts;
-    std::string label;
-    std::string target_id;
-    for (const FlowEdge* drawn : _drawn_edges(report, options)) {
-        const FlowEdge& edge = *drawn;
-        const std::string_view etype = analysis::program_flow::edge_type_value(edge.edge_type);
-        if (etype == "FALL_THROUGH" && !options.show_fall_through && !options.procedures_view) continue;
-        if (ends_in_thru(etype)) continue;
-        target_id.clear();
-        if (etype == "CALL" || etype == "CALL_DYNAMIC") {
-            if (!options.show_external_calls) continue;
-            target_id = "EXT_";
-            append_sanitized_id(target_id, edge.target);
-        } else {
-            if (hidden(edge.target)) continue;
-            append_sanitized_id(target_id, edge.target);
-            if (!skipped_arm_ids.empty() && skipped_arm_ids.contains(target_id)) continue;
-        }
-        const std::string_view arrow = arrow_of(etype);
-        edge_label_parts(parts, etype, edge, options);
-        out += "    ";
-        append_sanitized_id(out, edge.source);
-        out += ' ';
-        out += arrow;
-        if (!parts.empty()) {
-            label.clear();
-            for (std::size_t i = 0; i < parts.size(); ++i) {
-                if (i > 0) label += ' ';
-                label += parts[i];
-            }
-            out += "|\"";
-            append_escaped_label(out, label);
-            out += "\"| ";
-        } else {
-            out += ' ';
-        }
-        out += target_id;
-        end_line();
-        if (!recursion_pairs.empty() && PERFORM_EDGE_TYPE_VALUES.contains(etype) &&
-            recursion_pairs.contains(NamePairView(edge.source, edge.target)))
-            link_styles.emplace_back(link_index, RECURSION_LINK_STYLE);
-        else if (GOTO_EDGE_TYPE_VALUES.contains(etype))
-            link_styles.emplace_back(link_index, GOTO_LINK_STYLE);
-        ++link_index;
-    }
+    MermaidEmitter emitter(out, options);
+    walk_flowchart(report, options, emitter);
+    const std::vector<std::pair<std::int64_t, std::string_view>>& link_styles = emitter.link_styles();
     if (options.procedures_view) {
         // One line per style, naming all its links: the view is meant to
         // stay small.

@@ -22,6 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using trellan_test::run_trellan;
+using trellan_test::RunResult;
 using Json = trellan::platform::Json;
 
 const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
@@ -170,19 +171,25 @@ TEST(DeadCodeCommand, AgreesWithProgramFlowOverTheNistCorpus) {
     const std::vector<std::string> files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
     std::size_t dead_total = 0;
-    for (const std::string& file : files) {
-        auto d = run_trellan({"dead-code", "--compact", file});
-        auto f = run_trellan({"program-flow", "--compact", file});
-        ASSERT_EQ(d.status, 0) << file << ": " << d.err;
-        ASSERT_EQ(f.status, 0) << file << ": " << f.err;
-        const std::vector<std::string> dead = dead_names(Json::parse(d.out));
-        const Json flow = Json::parse(f.out);
-        std::vector<std::string> unreachable;
-        for (const Json& name : flow.at("unreachable_nodes"))
-            if (name != "PROCEDURE DIVISION") unreachable.push_back(name.get<std::string>());
-        EXPECT_EQ(dead, unreachable) << file;
-        dead_total += dead.size();
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& file) {
+            return std::vector<std::vector<std::string>>{{"dead-code", "--compact", file},
+                                                         {"program-flow", "--compact", file}};
+        },
+        [&](const std::string& file, std::vector<RunResult>& runs) {
+            const RunResult& d = runs[0];
+            const RunResult& f = runs[1];
+            ASSERT_EQ(d.status, 0) << file << ": " << d.err;
+            ASSERT_EQ(f.status, 0) << file << ": " << f.err;
+            const std::vector<std::string> dead = dead_names(Json::parse(d.out));
+            const Json flow = Json::parse(f.out);
+            std::vector<std::string> unreachable;
+            for (const Json& name : flow.at("unreachable_nodes"))
+                if (name != "PROCEDURE DIVISION") unreachable.push_back(name.get<std::string>());
+            EXPECT_EQ(dead, unreachable) << file;
+            dead_total += dead.size();
+        });
     // The corpus holds dead code: the comparison is not of two empty lists.
     EXPECT_GT(dead_total, 1000u);
 }

@@ -23,6 +23,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using trellan::platform::Json;
 using trellan_test::run_trellan;
+using trellan_test::RunResult;
 
 const std::string kCopybook = std::string(TRELLAN_SOURCE_DIR) + "/samples/CUSTREC.cpy";
 
@@ -297,17 +298,25 @@ TEST(GenData, FragmentFormats) {
 TEST(GenData, NistCorpus) {
     const std::vector<std::string> files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
-    for (const std::string& file : files) {
-        for (const std::vector<std::string>& extra : {std::vector<std::string>{"--list-records"},
-                                                     std::vector<std::string>{"--describe", "--rows", "3"}}) {
-            std::vector<std::string> args = {"gen-data", file};
-            args.insert(args.end(), extra.begin(), extra.end());
-            const auto r = run_trellan(args);
-            if (r.status == 0) continue;
-            EXPECT_EQ(r.status, 1) << file << " " << extra[0] << ": " << r.err;
-            EXPECT_THAT(r.err, StartsWith("error: ")) << file;
-        }
-    }
+    const std::vector<std::vector<std::string>> extras = {{"--list-records"}, {"--describe", "--rows", "3"}};
+    trellan_test::for_each_program_run(
+        files,
+        [&](const std::string& file) {
+            std::vector<std::vector<std::string>> runs;
+            for (const std::vector<std::string>& extra : extras) {
+                runs.push_back({"gen-data", file});
+                runs.back().insert(runs.back().end(), extra.begin(), extra.end());
+            }
+            return runs;
+        },
+        [&](const std::string& file, std::vector<RunResult>& runs) {
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                const RunResult& r = runs[i];
+                if (r.status == 0) continue;
+                EXPECT_EQ(r.status, 1) << file << " " << extras[i][0] << ": " << r.err;
+                EXPECT_THAT(r.err, StartsWith("error: ")) << file;
+            }
+        });
 }
 
 

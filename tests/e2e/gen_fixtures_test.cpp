@@ -692,20 +692,25 @@ TEST(GenFixturesCorpus, EveryProgramGetsItsBundleOrALayoutMessage) {
     const auto files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
     std::size_t bundles = 0;
-    for (const std::string& path : files) {
-        const RunResult r = run_trellan({"gen-fixtures", path, "--scenarios", "all", "--compact"});
-        if (r.status == 0) {
-            const Json doc = Json::parse(r.out);
-            EXPECT_EQ(doc["source_file"], path);
-            EXPECT_TRUE(doc["scenario_coverage"].is_object()) << path;
-            ++bundles;
-            continue;
-        }
-        EXPECT_EQ(r.status, 1) << path << "\n" << r.err;
-        EXPECT_EQ(r.out, "") << path;
-        EXPECT_THAT(r.err, StartsWith("error: ")) << path;
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << path << "\n" << r.err;
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& path) {
+            return std::vector<std::vector<std::string>>{{"gen-fixtures", path, "--scenarios", "all", "--compact"}};
+        },
+        [&](const std::string& path, std::vector<RunResult>& runs) {
+            const RunResult& r = runs[0];
+            if (r.status == 0) {
+                const Json doc = Json::parse(r.out);
+                EXPECT_EQ(doc["source_file"], path);
+                EXPECT_TRUE(doc["scenario_coverage"].is_object()) << path;
+                ++bundles;
+                return;
+            }
+            EXPECT_EQ(r.status, 1) << path << "\n" << r.err;
+            EXPECT_EQ(r.out, "") << path;
+            EXPECT_THAT(r.err, StartsWith("error: ")) << path;
+            EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << path << "\n" << r.err;
+        });
     EXPECT_GT(bundles, files.size() / 2);
 }
 

@@ -53,13 +53,18 @@ TEST(IOSequenceCommand, WritesTheGoldenDocument) {
 TEST(IOSequenceCommand, EveryCorpusProgramGetsItsDocument) {
     const auto files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
-    for (const std::string& path : files) {
-        auto r = run_trellan({"io-sequence", "--compact", path});
-        ASSERT_EQ(r.status, 0) << path << "\n" << r.err;
-        const Json doc = Json::parse(r.out);
-        EXPECT_TRUE(doc.contains("summary")) << path;
-        EXPECT_FALSE(doc["truncated"].get<bool>()) << path;
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& path) {
+            return std::vector<std::vector<std::string>>{{"io-sequence", "--compact", path}};
+        },
+        [](const std::string& path, std::vector<RunResult>& runs) {
+            const RunResult& r = runs[0];
+            ASSERT_EQ(r.status, 0) << path << "\n" << r.err;
+            const Json doc = Json::parse(r.out);
+            EXPECT_TRUE(doc.contains("summary")) << path;
+            EXPECT_FALSE(doc["truncated"].get<bool>()) << path;
+        });
 }
 
 TEST(IOSequenceCommand, ACalledProgramSeesTheFilesItsEarlierCallsLeft) {

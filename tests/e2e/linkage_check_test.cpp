@@ -2,13 +2,10 @@
 // one subprogram, no "profiling", and every NIST program ending with status
 // 0 (report_commands_test.cpp holds what it shares with the other report
 // subcommands).
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,21 +61,15 @@ TEST(LinkageCheckCommand, EveryNistProgramEndsWithStatus0) {
     const std::vector<std::string> files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
     std::vector<std::string> faults;
-    for (const std::string& file : files) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int null_fd = open("/dev/null", O_WRONLY);
-            dup2(null_fd, 1);
-            dup2(null_fd, 2);
-            std::string bin = TRELLAN_BIN, sub = "linkage-check", compact = "--compact", path = file;
-            char* argv[] = {bin.data(), sub.data(), compact.data(), path.data(), nullptr};
-            execv(bin.c_str(), argv);
-            _exit(127);
-        }
-        int st = 0;
-        waitpid(pid, &st, 0);
-        if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) faults.push_back(file);
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& file) {
+            return std::vector<std::vector<std::string>>{{"linkage-check", "--compact", file}};
+        },
+        [&](const std::string& file, std::vector<trellan_test::RunResult>& runs) {
+            if (runs[0].status != 0) faults.push_back(file);
+        });
+    std::sort(faults.begin(), faults.end());
     EXPECT_TRUE(faults.empty()) << faults.size() << " programs, the first " << faults.front();
 }
 

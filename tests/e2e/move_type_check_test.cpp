@@ -22,6 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 using trellan_test::run_trellan;
+using trellan_test::RunResult;
 using Json = trellan::platform::Json;
 
 const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
@@ -56,14 +57,19 @@ TEST(MoveTypeCheckCommand, WritesTheGoldenDocument) {
 TEST(MoveTypeCheckCommand, NoErrorOverTheCorpus) {
     const std::vector<std::string> files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
-    for (const std::string& file : files) {
-        auto r = run_trellan({"move-type-check", file, "--compact"});
-        ASSERT_EQ(r.status, 0) << file << "\n" << r.err;
-        const Json doc = Json::parse(r.out);
-        EXPECT_EQ(doc["summary"]["error_count"], 0) << file;
-        for (const Json& f : doc["findings"])
-            EXPECT_NE(f["severity"], "error") << file << ": " << f.dump();
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& file) {
+            return std::vector<std::vector<std::string>>{{"move-type-check", file, "--compact"}};
+        },
+        [](const std::string& file, std::vector<RunResult>& runs) {
+            const RunResult& r = runs[0];
+            ASSERT_EQ(r.status, 0) << file << "\n" << r.err;
+            const Json doc = Json::parse(r.out);
+            EXPECT_EQ(doc["summary"]["error_count"], 0) << file;
+            for (const Json& f : doc["findings"])
+                EXPECT_NE(f["severity"], "error") << file << ": " << f.dump();
+        });
 }
 
 // An integer item moved into a shorter alphanumeric one keeps its first

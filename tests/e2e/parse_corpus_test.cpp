@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 #include "corpus.h"
+#include "e2e/run.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kTimeLimit = std::chrono::seconds(60);
-constexpr std::size_t kParallel = 4;
 
 struct Running {
     pid_t pid;
@@ -54,7 +54,7 @@ TEST(ParseCorpus, EveryProgramEndsWithStatus0Or2) {
     std::vector<std::string> with_errors;
     std::size_t next = 0, clean = 0;
     while (next < files.size() || !running.empty()) {
-        while (next < files.size() && running.size() < kParallel) {
+        while (next < files.size() && running.size() < trellan_test::kCorpusJobs) {
             running.push_back({spawn_parse(files[next]), files[next], Clock::now()});
             ++next;
         }

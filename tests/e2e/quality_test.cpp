@@ -26,6 +26,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using trellan_test::run_trellan;
+using trellan_test::RunResult;
 using Json = trellan::platform::Json;
 
 const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/";
@@ -192,20 +193,26 @@ TEST(QualityCommands, HostileNesting) {
 TEST(QualityCommands, NistCorpus) {
     const std::vector<std::string> files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
-    for (const std::string& file : files) {
-        auto c = run_trellan({"complexity", file, "--compact"});
-        EXPECT_EQ(c.status, 0) << file << ": " << c.err;
-        if (c.status == 0) {
-            EXPECT_TRUE(Json::parse(c.out).contains("paragraphs")) << file;
-        }
-        auto h = run_trellan({"health", file, "--compact"});
-        EXPECT_EQ(h.status, 0) << file << ": " << h.err;
-        if (h.status != 0) continue;
-        const Json doc = Json::parse(h.out);
-        const double score = doc.at("health_score").get<double>();
-        EXPECT_GE(score, 0.0) << file;
-        EXPECT_LE(score, 100.0) << file;
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& file) {
+            return std::vector<std::vector<std::string>>{{"complexity", file, "--compact"},
+                                                         {"health", file, "--compact"}};
+        },
+        [](const std::string& file, std::vector<RunResult>& runs) {
+            const RunResult& c = runs[0];
+            EXPECT_EQ(c.status, 0) << file << ": " << c.err;
+            if (c.status == 0) {
+                EXPECT_TRUE(Json::parse(c.out).contains("paragraphs")) << file;
+            }
+            const RunResult& h = runs[1];
+            EXPECT_EQ(h.status, 0) << file << ": " << h.err;
+            if (h.status != 0) return;
+            const Json doc = Json::parse(h.out);
+            const double score = doc.at("health_score").get<double>();
+            EXPECT_GE(score, 0.0) << file;
+            EXPECT_LE(score, 100.0) << file;
+        });
 }
 
 }  // namespace

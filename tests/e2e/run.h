@@ -1,6 +1,8 @@
 // Runs the real trellan binary and captures its output and exit status.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +29,24 @@ RunResult run_trellan_coverage(const std::string& cwd, const std::vector<std::st
 // standard input.
 RunResult run_program_in(const std::string& cwd, const std::string& path, const std::vector<std::string>& args,
                          const std::string& input = "");
+
+// How many trellan runs a test over a whole corpus keeps going at once (the
+// build sets it, and tells ctest that such a test takes as many cores).
+inline constexpr std::size_t kCorpusJobs = TRELLAN_CORPUS_JOBS;
+
+// Runs TRELLAN_BIN once per word list of `runs`, `parallel` at a time, with
+// nothing on standard input, and calls `done(i, result)` in this thread as
+// run i ends (in the order they end).
+void run_trellan_each(const std::vector<std::vector<std::string>>& runs,
+                      const std::function<void(std::size_t, RunResult&&)>& done, std::size_t parallel = kCorpusJobs);
+
+// Runs, for every file of `files`, the command lines `runs_of(file)` gives
+// (kCorpusJobs at a time over all files), and calls `check(file, results)`
+// with that file's results in the order of its command lines once they have
+// all ended. Files are checked in the order their runs end.
+void for_each_program_run(const std::vector<std::string>& files,
+                          const std::function<std::vector<std::vector<std::string>>(const std::string&)>& runs_of,
+                          const std::function<void(const std::string&, std::vector<RunResult>&)>& check);
 
 // Whether GnuCOBOL's cobc runs on this machine (asked once).
 bool cobc_available();

@@ -21,6 +21,7 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 using trellan_test::run_trellan;
+using trellan_test::RunResult;
 using Json = trellan::platform::Json;
 
 const std::string kData = std::string(TRELLAN_TEST_DATA_DIR) + "/cli/";
@@ -311,20 +312,26 @@ TEST(TextCommands, CorpusProgramsTokenizeAndPreprocess) {
     int seen = 0;
     const auto files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
-    for (const std::string& path : files) {
-        auto t = run_trellan({"tokenize", "--compact", path});
-        ASSERT_EQ(t.status, 0) << path << "\n" << t.err;
-        // the document ends with the end-of-file token
-        std::size_t last = t.out.rfind("{\"type\": ");
-        ASSERT_NE(last, std::string::npos) << path;
-        EXPECT_THAT(t.out.substr(last), StartsWith("{\"type\": \"EOF\"")) << path;
-        EXPECT_THAT(t.out, EndsWith("}]}\n")) << path;
-        auto p = run_trellan({"preprocess", path});
-        ASSERT_EQ(p.status, 0) << path << "\n" << p.err;
-        std::string src = slurp(path);
-        EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), std::count(src.begin(), src.end(), '\n')) << path;
-        ++seen;
-    }
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& path) {
+            return std::vector<std::vector<std::string>>{{"tokenize", "--compact", path}, {"preprocess", path}};
+        },
+        [&](const std::string& path, std::vector<RunResult>& runs) {
+            const RunResult& t = runs[0];
+            ASSERT_EQ(t.status, 0) << path << "\n" << t.err;
+            // the document ends with the end-of-file token
+            std::size_t last = t.out.rfind("{\"type\": ");
+            ASSERT_NE(last, std::string::npos) << path;
+            EXPECT_THAT(t.out.substr(last), StartsWith("{\"type\": \"EOF\"")) << path;
+            EXPECT_THAT(t.out, EndsWith("}]}\n")) << path;
+            const RunResult& p = runs[1];
+            ASSERT_EQ(p.status, 0) << path << "\n" << p.err;
+            std::string src = slurp(path);
+            EXPECT_EQ(std::count(p.out.begin(), p.out.end(), '\n'), std::count(src.begin(), src.end(), '\n'))
+                << path;
+            ++seen;
+        });
     EXPECT_GT(seen, 300);
 }
 
