@@ -283,7 +283,7 @@ public:
                     std::memcpy(at, kBlanks, 16);
                 else
                     std::memset(at, ' ', o.lead);
-                std::memcpy(at + o.lead, o.body.data(), o.body.size());
+                if (!o.body.empty()) std::memcpy(at + o.lead, o.body.data(), o.body.size());
                 at += o.lead + o.body.size();
             }
             *at++ = '\n';  // written again: a lead of blanks may run past it

@@ -158,7 +158,9 @@ TEST(GenData, GenerationOptions) {
     const Csv ignore = run({"--ignore-values", "-n", "200"});
     auto status = column(ignore, "STATUS-CD");
     EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const std::string& s) { return s != "A" && s != "C"; }));
-    EXPECT_EQ(run({"--header-style", "path"}).header.front(), "CUST-REC.CUST-ID");
+    const Csv path_style = run({"--header-style", "path"});
+    ASSERT_FALSE(path_style.header.empty());
+    EXPECT_EQ(path_style.header.front(), "CUST-REC.CUST-ID");
     const Csv no_occurs = run({"--no-expand-occurs"});
     EXPECT_EQ(no_occurs.header.size(), plain.header.size() - 4);
     EXPECT_EQ(column(no_occurs, "PHONE-TYPE(1)").size(), 6u);
