@@ -218,6 +218,9 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
     } catch (const UsageFailure& e) {
         write_stderr_line(std::string("error: ") + e.what());
         status = 2;
+    } catch (const platform::OutputIsInputError& e) {
+        write_stderr_line(std::string("error: ") + e.what());
+        status = 2;
     } catch (const CommandFailure& e) {
         write_stderr_line(std::string("error: ") + e.what());
         status = 1;

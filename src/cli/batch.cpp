@@ -29,9 +29,12 @@ struct FileJob {
 };
 
 std::string meta_message(const std::string& read_error, const BatchParse* parse,
-                                 const std::optional<platform::Json>& profiling) {
+                                 const std::optional<platform::Json>& profiling, std::size_t inputs_mark) {
     platform::Json meta = platform::Json::object();
     meta["read_error"] = read_error;
+    // The files this worker read for the file (its copybooks), which the
+    // parent's outputs must not replace.
+    meta["inputs"] = platform::input_files_since(inputs_mark);
     if (parse) {
         platform::Json r = platform::Json::object();
         r["success"] = parse->success;
@@ -82,10 +85,11 @@ void write_program_document(const models::CobolProgram& program, const BatchOpti
 
 void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& payload) {
     if (worker_file_hook) worker_file_hook(job.path);
+    const std::size_t inputs_mark = platform::input_file_count();
 
     std::string text, read_error;
     if (!read_text_file(job.path, options.encoding, text, read_error)) {
-        end_message(payload, meta_message(read_error, nullptr, std::nullopt));
+        end_message(payload, meta_message(read_error, nullptr, std::nullopt, inputs_mark));
         return;
     }
 
@@ -123,7 +127,7 @@ void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& p
         parse.errors.push_back(e.what());
         payload.restart();
     }
-    end_message(payload, meta_message(std::string(), &parse, profiling));
+    end_message(payload, meta_message(std::string(), &parse, profiling, inputs_mark));
 }
 
 // Dump file names under the profile directory: the file's own name and the
@@ -158,6 +162,8 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
     }
     const std::vector<std::optional<std::string>> dumps =
         dump_paths(files, options.enable_profiling ? options.prof_output : std::nullopt);
+    for (const std::optional<std::string>& dump : dumps)
+        if (dump) refuse_input_as_output(*dump, "--profile-output");
 
     std::size_t workers = 0;
     if (options.workers) {
@@ -184,6 +190,7 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
                 try {
                     platform::Json meta = platform::read_json(o.payload.substr(ast_size, n));
                     r.read_error = meta.at("read_error").get<std::string>();
+                    for (const platform::Json& input : meta.at("inputs")) note_input_file(input.get<std::string>());
                     const platform::Json& res = meta.at("result");
                     if (!res.is_null()) {
                         BatchParse p;

@@ -39,11 +39,6 @@ std::vector<std::unique_ptr<detail::Released>>& released_objects() {
     fail("Cannot write output file: " + os_error_text(err, path));
 }
 
-std::vector<std::string>& input_files() {
-    static auto* files = new std::vector<std::string>();
-    return *files;
-}
-
 void write_file_or_fail(const std::string& path, std::string_view text) {
     refuse_input_as_output(path);
     platform::AtomicFile file(path);
@@ -59,18 +54,14 @@ void fail(const std::string& message) { throw CommandFailure(message); }
 
 void fail_usage(const std::string& message) { throw UsageFailure(message); }
 
-void note_input_file(const std::string& path) {
-    if (!path.empty()) input_files().push_back(path);
-}
+void note_input_file(const std::string& path) { platform::note_input_file(path); }
 
 void note_input_files(const std::vector<std::string>& paths) {
     for (const std::string& p : paths) note_input_file(p);
 }
 
 void refuse_input_as_output(const std::string& path, const std::string& option) {
-    if (path.empty()) return;
-    for (const std::string& input : input_files())
-        if (platform::same_file(input, path)) fail_usage(option + " is the input file " + path);
+    if (platform::is_input_file(path)) fail_usage(option + " is the input file " + path);
 }
 
 namespace detail {

@@ -40,9 +40,12 @@ public:
 // The same with status 2 (by throwing UsageFailure).
 [[noreturn]] void fail_usage(const std::string& message);
 
-// Files the command reads (its source, the copybooks it took in). An output
-// file that is one of them is refused before it is written, so that no
-// input is ever replaced by a result.
+// Files the command reads (its source, the copybooks it took in), noted
+// among the run's inputs (platform::note_input_file; the readers of
+// sources and copybooks note theirs themselves). An output file that is one
+// of them is refused before it is written, so that no input is ever
+// replaced by a result: here, by name of the option, and by every
+// platform::AtomicFile whatever writes through it.
 void note_input_file(const std::string& path);
 void note_input_files(const std::vector<std::string>& paths);
 // Fails with "--output is the input file PATH" (status 2) when `path` names

@@ -133,6 +133,7 @@ bool read_source_bytes(const std::string& path, std::string& bytes, std::string&
         return false;
     }
     bytes.clear();
+    platform::note_input_file(path, fd);
     struct stat st {};
     if (::fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
     char buf[1 << 16];

@@ -634,7 +634,7 @@ ParseResult parse_cobol(std::string_view source, std::string filename, models::D
 }
 
 std::string read_cobol_source(const std::string& path) {
-    std::string bytes = platform::read_file(path);
+    std::string bytes = platform::read_input_file(path);
     std::string text = platform::is_valid_utf8(bytes) ? std::move(bytes) : platform::sanitize_utf8(bytes);
     if (text.find('\r') != std::string::npos) {
         std::string lf;

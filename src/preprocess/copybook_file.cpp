@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace trellan::preprocess {
@@ -38,6 +39,7 @@ std::string read_regular_file(const std::string& path, std::size_t max_bytes) {
     if (::fstat(f.fd, &st) != 0) throw_os_error(errno, path);
     if (S_ISDIR(st.st_mode)) throw_os_error(EISDIR, path);
     if (!S_ISREG(st.st_mode)) throw platform::IOError("Not a regular file: " + platform::repr(path));
+    platform::note_input_file(path, f.fd);
     std::string out;
     const std::size_t size = static_cast<std::size_t>(st.st_size);
     out.reserve(size < max_bytes ? size : max_bytes);

@@ -149,6 +149,8 @@ void Recorder::dump(const std::string& path) const {
         put_f64(out, s.own_time_s);
         put_f64(out, s.cumul_time_s);
     }
+    // The dump is the file --profile-output names: never one the run read.
+    platform::refuse_input_as_output(path, "--profile-output");
     platform::AtomicFile file(path);
     int err = file.open();
     if (!err) err = file.write(out);

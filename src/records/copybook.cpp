@@ -279,7 +279,7 @@ CopybookRecords parse_copybook_records(std::string_view source, const std::strin
 
 GeneratedDataset CopybookDataGenerator::generate_from_file(const std::string& path,
                                                            const std::optional<std::string>& record) const {
-    std::string bytes = platform::read_file(path);
+    std::string bytes = platform::read_input_file(path);
     if (!platform::is_valid_utf8(bytes)) throw platform::ValueError(path + ": not valid UTF-8");
     if (bytes.find('\r') != std::string::npos) {
         std::string text;

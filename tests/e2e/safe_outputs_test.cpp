@@ -1,14 +1,21 @@
 // What the programs do when a write fails, when an output names an input,
 // and the messages of the command lines a careless user types: each case
 // through the real binaries on real COBOL text.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -132,6 +139,100 @@ TEST_F(FailedWrite, ACompleteWriteReplacesTheFileAndKeepsItsMode) {
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
 
+// ---------------------------------------------------------------- a write that is interrupted
+
+// Starts TRELLAN_BIN with `args`, its output thrown away, with SIGINT,
+// SIGTERM and SIGHUP at their default action whatever the test runner set.
+pid_t start_trellan(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults, none;
+    sigemptyset(&defaults);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    std::vector<std::string> words = {TRELLAN_BIN};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (::posix_spawn(&pid, TRELLAN_BIN, &actions, &attributes, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+}
+
+bool holds_temporary(const fs::path& dir) {
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().find(".tmp-") != std::string::npos) return true;
+    return false;
+}
+
+using InterruptedWrite = Workspace;
+
+// A run stopped by a signal while it writes its document: the process ends
+// by that signal, the previous document is whole and no temporary file is
+// left. The signal is sent once the temporary is there; a run that ended
+// before is tried again.
+TEST_F(InterruptedWrite, NoTemporaryStaysAndTheOldFileIsWhole) {
+    std::string big = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. BIG.\n       DATA DIVISION.\n"
+                      "       WORKING-STORAGE SECTION.\n";
+    for (int i = 0; i < 20000; ++i) big += "       01  WS-F" + std::to_string(100000 + i) + " PIC X(10) VALUE 'ABC'.\n";
+    big += "       PROCEDURE DIVISION.\n           STOP RUN.\n";
+    std::vector<std::string> programs;
+    for (int i = 0; i < 8; ++i) programs.push_back(write("big" + std::to_string(i) + ".cbl", big));
+    const std::string out = (dir_ / "out.json").string();
+    const std::string previous = "{\"the previous\": \"document\"}\n";
+    std::vector<std::string> batch = {"batch"};
+    batch.insert(batch.end(), programs.begin(), programs.end());
+    batch.insert(batch.end(), {"--workers", "4", "-o", out});
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+    };
+    const std::vector<Case> cases = {{"batch", batch}, {"parse", {"parse", programs[0], "-o", out}}};
+    const std::vector<std::string> before = [&] {
+        write("out.json", previous);
+        return names();
+    }();
+    for (const Case& c : cases) {
+        for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+            SCOPED_TRACE(std::string(c.what) + " " + ::strsignal(sig));
+            bool interrupted = false;
+            for (int attempt = 0; attempt < 5 && !interrupted; ++attempt) {
+                write("out.json", previous);
+                const pid_t pid = start_trellan(c.command);
+                ASSERT_GT(pid, 0);
+                int status = 0;
+                bool ended = false;
+                while (!ended && !holds_temporary(dir_)) {
+                    ended = ::waitpid(pid, &status, WNOHANG) == pid;
+                    if (!ended) ::usleep(200);
+                }
+                if (!ended) {
+                    ::kill(pid, sig);
+                    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                    }
+                }
+                if (WIFEXITED(status)) continue;  // done before the signal came
+                ASSERT_TRUE(WIFSIGNALED(status)) << status;
+                EXPECT_EQ(WTERMSIG(status), sig);
+                interrupted = true;
+                EXPECT_EQ(names(), before);
+                EXPECT_EQ(slurp(out), previous);
+            }
+            EXPECT_TRUE(interrupted) << "every run ended before the signal";
+        }
+    }
+}
+
 // ---------------------------------------------------------------- an output that is an input
 
 using OutputIsInput = Workspace;
@@ -182,6 +283,180 @@ TEST_F(OutputIsInput, RefusedBeforeAnythingIsWritten) {
     }
 }
 
+// A program that COPYs a record, INCLUDEs an SQL member and CALLs a program
+// that --callee-path finds: each of the four is a file the run reads.
+const std::string kLinkedProgram =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. CALLER.\n"
+    "       DATA DIVISION.\n"
+    "       WORKING-STORAGE SECTION.\n"
+    "           COPY CUSTREC.\n"
+    "           EXEC SQL INCLUDE CUSTADDR END-EXEC.\n"
+    "       PROCEDURE DIVISION.\n"
+    "       MAIN-PARA.\n"
+    "           MOVE CUST-CITY TO CUST-NAME\n"
+    "           CALL 'SUBP' USING CUST-REC\n"
+    "           STOP RUN.\n";
+
+const std::string kCallee =
+    "       IDENTIFICATION DIVISION.\n"
+    "       PROGRAM-ID. SUBP.\n"
+    "       DATA DIVISION.\n"
+    "       LINKAGE SECTION.\n"
+    "       01  LK-REC PIC X(26).\n"
+    "       PROCEDURE DIVISION USING LK-REC.\n"
+    "           GOBACK.\n";
+
+const std::vector<std::string> kSubcommands = {
+    "parse", "batch", "tokenize", "preprocess", "expand", "gen-data", "gen-fixtures", "analyze", "dead-code",
+    "unused-variables", "program-flow", "recursion-check", "complexity", "health", "io-sequence",
+    "move-type-check", "linkage-check", "language-env", "ims-dli", "data-items"};
+
+// Every output option of every subcommand, over every file the run reads,
+// through every spelling of its path: refused with status 2 before anything
+// is written, and the input keeps its bytes (a link stays a link).
+TEST_F(OutputIsInput, EveryOutputOverEveryInputThroughEverySpelling) {
+    const std::string program = write("src/caller.cbl", kLinkedProgram);
+    const std::string copybook = write("copy/CUSTREC.cpy",
+                                       "       01  CUST-REC.\n           05  CUST-NAME PIC X(6).\n");
+    const std::string include = write("copy/CUSTADDR.cpy", "       01  CUST-ADDR.\n           05  CUST-CITY PIC X(20).\n");
+    const std::string callee = write("callee/SUBP.cbl", kCallee);
+    const std::string copy_dir = (dir_ / "copy").string(), callee_dir = (dir_ / "callee").string();
+    struct Input {
+        const char* what;
+        std::string path;
+        const char* needs;  // the option that makes the run read it
+    };
+    const std::vector<Input> inputs = {{"source", program, nullptr},
+                                       {"copybook", copybook, "--copybook-path"},
+                                       {"INCLUDE member", include, "--copybook-path"},
+                                       {"callee", callee, "--callee-path"}};
+    // The spellings of an input's path, made once: as written, relative to
+    // the working folder, with "." and "..", and a symbolic and a hard link.
+    struct Spelling {
+        std::string what, path;
+    };
+    std::vector<std::vector<Spelling>> spellings;
+    for (std::size_t i = 0; i < inputs.size(); ++i) {
+        const fs::path path = inputs[i].path;
+        const std::string relative = fs::relative(path, dir_).string();
+        const fs::path symbolic = dir_ / ("symbolic-" + std::to_string(i)), hard = dir_ / ("hard-" + std::to_string(i));
+        fs::create_symlink(path, symbolic);
+        fs::create_hard_link(path, hard);
+        spellings.push_back({{"absolute", path.string()},
+                             {"relative", relative},
+                             {"dotted", "./" + path.parent_path().filename().string() + "/../" + relative},
+                             {"symbolic link", symbolic.filename().string()},
+                             {"hard link", hard.string()}});
+    }
+    std::set<std::string> checked;  // "subcommand input"
+    for (const std::string& sub : kSubcommands) {
+        const RunResult help = run_trellan({sub, "--help"});
+        ASSERT_EQ(help.status, 0) << sub;
+        const auto takes = [&](const char* option) { return help.out.find(option) != std::string::npos; };
+        std::vector<std::string> base = {sub, program};
+        if (takes("--copybook-path")) base.insert(base.end(), {"--copybook-path", copy_dir});
+        if (takes("--callee-path")) base.insert(base.end(), {"--callee-path", callee_dir});
+        std::vector<std::vector<std::string>> options;
+        if (takes("--output")) options = {{"-o"}, {"--output"}};
+        // batch takes a folder for its profile dumps; every other one a file.
+        if (takes("--profile-output") && sub != "batch") options.push_back({"--profile", "--profile-output"});
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            if (inputs[i].needs && !takes(inputs[i].needs)) continue;
+            const std::string before = slurp(inputs[i].path);
+            for (const std::vector<std::string>& option : options) {
+                for (const Spelling& spelling : spellings[i]) {
+                    SCOPED_TRACE(sub + " " + option.back() + " = " + inputs[i].what + ", " + spelling.what);
+                    std::vector<std::string> command = base;
+                    command.insert(command.end(), option.begin(), option.end());
+                    command.push_back(spelling.path);
+                    const RunResult r = run_program_in(dir_.string(), TRELLAN_BIN, command);
+                    EXPECT_EQ(r.status, 2) << r.err;
+                    EXPECT_EQ(r.out, "");
+                    const std::string name = option.back() == "-o" ? "--output" : option.back();
+                    EXPECT_EQ(r.err, "error: " + name + " is the input file " + spelling.path + "\n");
+                    EXPECT_EQ(slurp(inputs[i].path), before);
+                    checked.insert(sub + " " + inputs[i].what);
+                }
+            }
+            EXPECT_TRUE(fs::is_symlink(dir_ / ("symbolic-" + std::to_string(i))));
+        }
+    }
+    // Each subcommand with an output (all but preprocess) reads copybooks
+    // and INCLUDE members (tokenize and gen-data read none); gen-fixtures
+    // reads callees too.
+    for (const std::string& sub : kSubcommands) {
+        EXPECT_EQ(checked.contains(sub + " source"), sub != "preprocess") << sub;
+        for (const char* what : {"copybook", "INCLUDE member"})
+            EXPECT_EQ(checked.contains(sub + " " + what), sub != "preprocess" && sub != "tokenize" && sub != "gen-data")
+                << sub << " " << what;
+    }
+    EXPECT_TRUE(checked.contains("gen-fixtures callee"));
+    for (const auto& e : fs::recursive_directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+// The members of a folder gen-fixtures writes: one that an earlier run
+// wrote and that is now a hard link to the copybook is refused, before any
+// member is removed or written.
+TEST_F(OutputIsInput, AMemberOfAnOutputFolderThatIsAnInput) {
+    const std::string program = write("src/reader.cbl",
+                                      "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. READER.\n"
+                                      "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n"
+                                      "       FILE-CONTROL.\n           SELECT IN-FILE ASSIGN TO 'in.dat'.\n"
+                                      "       DATA DIVISION.\n       FILE SECTION.\n       FD  IN-FILE.\n"
+                                      "           COPY CUSTREC.\n       WORKING-STORAGE SECTION.\n"
+                                      "           EXEC SQL INCLUDE CUSTADDR END-EXEC.\n"
+                                      "       PROCEDURE DIVISION.\n           OPEN INPUT IN-FILE\n"
+                                      "           READ IN-FILE\n           MOVE CUST-NAME TO CUST-CITY\n"
+                                      "           CLOSE IN-FILE\n           STOP RUN.\n");
+    const std::string copybook = write("copy/CUSTREC.cpy",
+                                       "       01  CUST-REC.\n           05  CUST-NAME PIC X(6).\n");
+    write("copy/CUSTADDR.cpy", "       01  CUST-ADDR.\n           05  CUST-CITY PIC X(20).\n");
+    const std::string copy_dir = (dir_ / "copy").string();
+    for (const char* format : {"csv-dir", "files"}) {
+        SCOPED_TRACE(format);
+        const fs::path out = dir_ / (std::string("out-") + format);
+        const std::vector<std::string> command = {"gen-fixtures", program,  "--copybook-path", copy_dir,
+                                                  "--format",     format,   "-o",              out.string()};
+        ASSERT_EQ(run_trellan(command).status, 0);
+        const Json manifest = trellan::platform::read_json(slurp(out / "manifest.json"));
+        ASSERT_FALSE(manifest["members"].empty());
+        const std::string member = manifest["members"].back().get<std::string>();
+        fs::remove(out / member);
+        fs::create_hard_link(copybook, out / member);
+        const std::string before = slurp(copybook), manifest_before = slurp(out / "manifest.json");
+        const RunResult r = run_trellan(command);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "error: --output is the input file " + (out / member).string() + "\n");
+        EXPECT_EQ(slurp(copybook), before);
+        EXPECT_EQ(slurp(out / "manifest.json"), manifest_before);
+    }
+}
+
+// batch reads copybooks in its workers: an output that is one of them is
+// refused all the same, with one worker or several.
+TEST_F(OutputIsInput, ACopybookReadByABatchWorker) {
+    const std::string program = write("src/caller.cbl", kLinkedProgram);
+    const std::string other = write("src/other.cbl", kProgram);
+    const std::string copybook = write("copy/CUSTREC.cpy",
+                                       "       01  CUST-REC.\n           05  CUST-NAME PIC X(6).\n");
+    const std::string include = write("copy/CUSTADDR.cpy", "       01  CUST-ADDR.\n           05  CUST-CITY PIC X(20).\n");
+    fs::create_hard_link(include, dir_ / "hard.cpy");
+    for (const char* workers : {"1", "2"}) {
+        for (const std::string& target : {copybook, (dir_ / "hard.cpy").string()}) {
+            SCOPED_TRACE(std::string(workers) + " " + target);
+            const std::string before = slurp(target);
+            const RunResult r = run_trellan({"batch", other, program, "--copybook-path", (dir_ / "copy").string(),
+                                             "--workers", workers, "-o", target});
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "error: --output is the input file " + target + "\n");
+            EXPECT_EQ(slurp(target), before);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- the coverage program
 
 using CoverageFiles = Workspace;
@@ -219,6 +494,41 @@ TEST_F(CoverageFiles, MissingArtifactAndOutputOverInputAreErrorsOnStandardError)
     // Without --artifact the default one is read.
     const RunResult r = trellan_test::run_trellan_coverage(dir_.string(), {"status"});
     EXPECT_EQ(r.status, 0) << r.err;
+}
+
+// trellan-coverage's outputs over the files it reads (the artifact it
+// renders, the results it reads), through every spelling: status 2, and the
+// input keeps its bytes.
+TEST_F(CoverageFiles, AnOutputOverAnInputThroughEverySpelling) {
+    if (std::string(TRELLAN_COVERAGE_BIN).empty()) GTEST_SKIP() << "trellan-coverage is not built";
+    fs::create_directories(dir_ / "in");
+    fs::copy_file(std::string(TRELLAN_TEST_DATA_DIR) + "/coverage/generated_artifact.json", dir_ / "in" / "cov.json");
+    write("in/results.json", "{\"tests\": []}\n");
+    struct Input {
+        std::string name;
+        std::vector<std::string> command;  // the output's path follows
+    };
+    const std::vector<Input> inputs = {
+        {"cov.json", {"render", "--input", "in/cov.json", "--output"}},
+        {"results.json", {"generate", "--test-results", "in/results.json", "--output"}},
+    };
+    for (const Input& input : inputs) {
+        const fs::path path = dir_ / "in" / input.name;
+        fs::create_symlink(path, dir_ / ("symbolic-" + input.name));
+        fs::create_hard_link(path, dir_ / ("hard-" + input.name));
+        const std::string before = slurp(path);
+        for (const std::string& spelling : {path.string(), "in/" + input.name, "./in/../in/" + input.name,
+                                            "symbolic-" + input.name, (dir_ / ("hard-" + input.name)).string()}) {
+            SCOPED_TRACE(input.name + " as " + spelling);
+            std::vector<std::string> command = input.command;
+            command.push_back(spelling);
+            const RunResult r = trellan_test::run_trellan_coverage(dir_.string(), command);
+            EXPECT_EQ(r.status, 2);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "error: --output is the input file " + spelling + "\n");
+            EXPECT_EQ(slurp(path), before);
+        }
+    }
 }
 
 // ---------------------------------------------------------------- a portfolio in one command

@@ -57,7 +57,7 @@ const std::vector<CatalogEntry>& built_in_catalog() {
 }
 
 std::vector<CatalogEntry> read_catalog(const std::string& path) {
-    const std::string text = platform::read_file(path);
+    const std::string text = platform::read_input_file(path);
     const std::string where = "catalog " + path;
     if (!platform::is_valid_utf8(text)) throw platform::ValueError(where + ": the text is not valid UTF-8");
     std::vector<platform::CsvRecord> records;

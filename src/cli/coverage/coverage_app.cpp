@@ -96,6 +96,10 @@ int main(const std::vector<std::string>& arguments, const std::string& prog) {
             if (*name == c.name) return c.run(outcome.args);
         write_stderr("error: unknown command " + *name + "\n");
         return 1;
+    } catch (const platform::OutputIsInputError& e) {
+        // Any file the command read, met by the write itself.
+        write_stderr(std::string("error: ") + e.what() + "\n");
+        return 2;
     } catch (const std::exception& e) {
         write_stderr(std::string("error: ") + e.what() + "\n");
     } catch (...) {

@@ -51,12 +51,11 @@ void add_generate_options(ArgumentParser& parser) {
 int generate_to(const Args& args, const ReporterFactory& make, std::string& out) {
     const std::string results = args.text("test_results").value_or("");
     const std::string output = args.text("output").value_or(std::string(kDefaultArtifactPath));
-    for (const char* input : {"test_results", "catalog", "schema"}) {
-        const std::optional<std::string> path = args.text(input);
-        if (path && platform::same_file(*path, output)) {
-            out += "error: --output is the input file " + output + "\n";
-            return 2;
-        }
+    for (const char* input : {"test_results", "catalog", "schema"})
+        if (const std::optional<std::string> path = args.text(input)) platform::note_input_file(*path);
+    if (platform::is_input_file(output)) {
+        out += "error: --output is the input file " + output + "\n";
+        return 2;
     }
     // Built outside the error handling: a failure here is not the command's.
     const std::unique_ptr<CoverageReporting> reporter = make(args.text("catalog"), args.text("schema"));

@@ -21,7 +21,8 @@ int render_to(const Args& args, const RendererFactory& make, std::string& out) {
     const std::string input = args.text("input").value_or("");
     const std::string format = args.text("format").value_or("markdown");
     const std::optional<std::string> output = args.text("output");
-    if (output && !output->empty() && platform::same_file(input, *output)) {
+    platform::note_input_file(input);
+    if (output && !output->empty() && platform::is_input_file(*output)) {
         out += "error: --output is the input file " + *output + "\n";
         return 2;
     }

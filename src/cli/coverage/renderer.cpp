@@ -81,7 +81,7 @@ std::string joined(const std::vector<std::string>& parts, std::string_view sep) 
 }  // namespace
 
 CoverageRenderer::CoverageRenderer(const std::string& path) {
-    const Json doc = platform::read_json(platform::read_file(path));
+    const Json doc = platform::read_json(platform::read_input_file(path));
     const std::string not_an_artifact = path + " does not contain a coverage artifact object";
     if (!doc.is_object()) throw platform::ValueError(not_an_artifact);
     auto list = doc.find("variations");

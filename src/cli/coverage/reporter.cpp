@@ -27,7 +27,7 @@ struct TestRun {
 // The tests of the results file; any other shape is an invalid value that
 // names the path and the member.
 std::vector<TestRun> read_results(const std::string& path) {
-    Json doc = platform::read_json(platform::read_file(path));
+    Json doc = platform::read_json(platform::read_input_file(path));
     auto bad = [&](const std::string& what) { return platform::ValueError(path + ": " + what); };
     if (!doc.is_object() || !doc.contains("tests"))
         throw bad("the results must be an object with \"tests\"");

@@ -205,7 +205,7 @@ const CoverageSchema& CoverageSchema::built_in() {
 }
 
 std::unique_ptr<CoverageSchema> CoverageSchema::from_file(const std::string& path) {
-    const std::string text = platform::read_file(path);
+    const std::string text = platform::read_input_file(path);
     platform::Json doc;
     try {
         doc = platform::read_json(text);

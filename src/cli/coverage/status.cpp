@@ -179,7 +179,7 @@ int status_to(const Args& args, std::string& out) {
     {
         std::string text;
         try {
-            text = platform::read_file(artifact);
+            text = platform::read_input_file(artifact);
         } catch (const platform::IOError& e) {
             out += "Error: cannot read " + artifact + ": " + e.what() + "\n";
             return 1;

@@ -106,7 +106,7 @@ bool CoverageSchemaValidator::validate() {
     errors_.clear();
     Json doc;
     try {
-        doc = platform::read_json(platform::read_file(path_));
+        doc = platform::read_json(platform::read_input_file(path_));
     } catch (const platform::IOError& e) {
         errors_.push_back(std::string("cannot read the artifact: ") + e.what());
         return false;
