@@ -224,9 +224,14 @@ TEST_F(InterruptedWrite, NoTemporaryStaysAndTheOldFileIsWhole) {
                 if (WIFEXITED(status)) continue;  // done before the signal came
                 ASSERT_TRUE(WIFSIGNALED(status)) << status;
                 EXPECT_EQ(WTERMSIG(status), sig);
-                interrupted = true;
                 EXPECT_EQ(names(), before);
-                EXPECT_EQ(slurp(out), previous);
+                const std::string now = slurp(out);
+                if (now != previous) {
+                    // Stopped after the document was put in place: it is whole.
+                    EXPECT_NO_THROW(trellan::platform::read_json(now));
+                    continue;
+                }
+                interrupted = true;
             }
             EXPECT_TRUE(interrupted) << "every run ended before the signal";
         }
