@@ -29,12 +29,15 @@ struct FileJob {
 };
 
 std::string meta_message(const std::string& read_error, const BatchParse* parse,
-                                 const std::optional<platform::Json>& profiling, std::size_t inputs_mark) {
+                                 const std::optional<platform::Json>& profiling, std::size_t inputs_mark,
+                                 const std::string& refused_output = std::string()) {
     platform::Json meta = platform::Json::object();
     meta["read_error"] = read_error;
     // The files this worker read for the file (its copybooks), which the
     // parent's outputs must not replace.
     meta["inputs"] = platform::input_files_since(inputs_mark);
+    // A profile dump refused because it is one of them: the whole run is.
+    meta["refused_output"] = refused_output;
     if (parse) {
         platform::Json r = platform::Json::object();
         r["success"] = parse->success;
@@ -95,6 +98,7 @@ void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& p
 
     BatchParse parse;
     std::optional<platform::Json> profiling;
+    std::string refused_output;
     try {
         std::vector<std::string> directive_warnings;
         if (options.symbols)
@@ -122,12 +126,17 @@ void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& p
             parse.program_name = result.ast->program_name;
             write_program_document(*result.ast, options, payload);
         }
+    } catch (const platform::OutputIsInputError& e) {
+        parse = BatchParse{};
+        parse.errors.push_back(e.what());
+        refused_output = e.what();
+        payload.restart();
     } catch (const std::exception& e) {
         parse = BatchParse{};
         parse.errors.push_back(e.what());
         payload.restart();
     }
-    end_message(payload, meta_message(std::string(), &parse, profiling, inputs_mark));
+    end_message(payload, meta_message(std::string(), &parse, profiling, inputs_mark, refused_output));
 }
 
 // Dump file names under the profile directory: the file's own name and the
@@ -177,6 +186,7 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
         parse_one(FileJob{files[i], dumps[i]}, options, payload);
     });
 
+    std::string refused_output;  // the first a worker met
     for (std::size_t i = 0; i < files.size(); ++i) {
         BatchResult& r = results[i];
         r.path = files[i];
@@ -191,6 +201,7 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
                     platform::Json meta = platform::read_json(o.payload.substr(ast_size, n));
                     r.read_error = meta.at("read_error").get<std::string>();
                     for (const platform::Json& input : meta.at("inputs")) note_input_file(input.get<std::string>());
+                    if (refused_output.empty()) refused_output = meta.at("refused_output").get<std::string>();
                     const platform::Json& res = meta.at("result");
                     if (!res.is_null()) {
                         BatchParse p;
@@ -220,6 +231,7 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
             r.result = std::move(p);
         }
     }
+    if (!refused_output.empty()) fail_usage(refused_output);
     return results;
 }
 

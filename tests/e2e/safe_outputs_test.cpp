@@ -462,6 +462,31 @@ TEST_F(OutputIsInput, ACopybookReadByABatchWorker) {
     }
 }
 
+// batch writes one profile dump per file into the --profile-output folder:
+// a dump that is a source (refused before the workers start) or a copybook a
+// worker read (refused by the worker) ends the run with status 2 and no
+// document, and the input keeps its bytes.
+TEST_F(OutputIsInput, ABatchProfileDumpThatIsAnInput) {
+    const std::string program = write("src/caller.cbl", kLinkedProgram);
+    const std::string copybook = write("copy/CUSTREC.cpy",
+                                       "       01  CUST-REC.\n           05  CUST-NAME PIC X(6).\n");
+    write("copy/CUSTADDR.cpy", "       01  CUST-ADDR.\n           05  CUST-CITY PIC X(20).\n");
+    const fs::path dumps = dir_ / "dumps";
+    for (const std::string& input : {program, copybook}) {
+        SCOPED_TRACE(input);
+        fs::remove_all(dumps);
+        fs::create_directories(dumps);
+        fs::create_hard_link(input, dumps / "caller.cbl.prof");
+        const std::string before = slurp(input);
+        const RunResult r = run_trellan({"batch", program, "--copybook-path", (dir_ / "copy").string(), "--profile",
+                                         "--profile-output", dumps.string(), "-o", (dir_ / "out.json").string()});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "error: --profile-output is the input file " + (dumps / "caller.cbl.prof").string() + "\n");
+        EXPECT_EQ(slurp(input), before);
+        EXPECT_FALSE(fs::exists(dir_ / "out.json"));
+    }
+}
+
 // ---------------------------------------------------------------- the coverage program
 
 using CoverageFiles = Workspace;
