@@ -14,7 +14,8 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/errors.h"
 #include "platform/text.h"
@@ -80,9 +81,22 @@ struct FileIdHash {
     }
 };
 
+// How a noted file was found: the path it was read by and its change time
+// then. A file of the same device and inode is the input while the path
+// still names it or nothing has changed it since; otherwise the input was
+// removed and its inode is another file's now.
+struct NotedFile {
+    std::string path;
+    struct timespec changed;
+};
+
+bool same_time(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
 struct InputRegistry {
     std::mutex mutex;
-    std::unordered_set<FileId, FileIdHash> ids;
+    std::unordered_map<FileId, NotedFile, FileIdHash> ids;
     std::vector<std::string> absent;  // absolute, of inputs that did not exist when noted
     std::vector<std::string> noted;   // every input once, in the order noted
 };
@@ -104,7 +118,14 @@ void note_input(const std::string& path, const struct stat* st) {
     InputRegistry& r = inputs();
     if (st) {
         const std::lock_guard<std::mutex> lock(r.mutex);
-        if (r.ids.insert(FileId{st->st_dev, st->st_ino}).second) r.noted.push_back(path);
+        const auto [at, added] = r.ids.try_emplace(FileId{st->st_dev, st->st_ino}, NotedFile{path, st->st_ctim});
+        if (added) {
+            r.noted.push_back(path);
+        } else if (!same_time(at->second.changed, st->st_ctim)) {
+            // Another file on a freed inode.
+            at->second = NotedFile{path, st->st_ctim};
+            r.noted.push_back(path);
+        }
         return;
     }
     std::string absolute = absolute_form(path);
@@ -135,9 +156,21 @@ bool is_input_file(const std::string& path) {
     const bool exists = ::stat(path.c_str(), &st) == 0;
     // A device or a FIFO is written in place and replaces nothing.
     if (exists && !S_ISREG(st.st_mode)) return false;
+    if (exists) {
+        std::optional<NotedFile> noted;
+        {
+            const std::lock_guard<std::mutex> lock(r.mutex);
+            if (const auto at = r.ids.find(FileId{st.st_dev, st.st_ino}); at != r.ids.end()) noted = at->second;
+        }
+        if (noted) {
+            if (same_time(noted->changed, st.st_ctim)) return true;
+            struct stat then;
+            if (::stat(noted->path.c_str(), &then) == 0 && then.st_dev == st.st_dev && then.st_ino == st.st_ino)
+                return true;
+        }
+    }
     {
         const std::lock_guard<std::mutex> lock(r.mutex);
-        if (exists && r.ids.contains(FileId{st.st_dev, st.st_ino})) return true;
         if (r.absent.empty()) return false;
     }
     const std::string absolute = absolute_form(path);

@@ -1,6 +1,7 @@
 // The inputs a run has read, the atomic file's refusal of one of them, and
 // the temporaries a signal removes.
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,6 +61,34 @@ TEST(InputFiles, EverySpellingOfANotedFileIsIt) {
     // A device is written in place and replaces nothing.
     trellan::platform::note_input_file("/dev/null");
     EXPECT_FALSE(trellan::platform::is_input_file("/dev/null"));
+}
+
+// A noted file changed since (its mode) is still the input; a file that
+// took the inode of a noted file removed since is not.
+TEST(InputFiles, AChangedInputAndAReusedInode) {
+    const trellan_test::TempDir& dir = noted_files();
+    const std::string input = dir.file("changed/prog.cbl", "x\n");
+    trellan::platform::note_input_file(input);
+    ASSERT_EQ(::chmod(input.c_str(), 0600), 0);
+    EXPECT_TRUE(trellan::platform::is_input_file(input));
+
+    trellan_test::TempDir scratch;
+    const std::string gone = scratch.file("gone.cbl", "y\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(gone.c_str(), &st), 0);
+    trellan::platform::note_input_file(gone);
+    fs::remove(gone);
+    for (int i = 0; i < 64; ++i) {
+        const std::string next = scratch.file("new" + std::to_string(i), "z\n");
+        struct stat now {};
+        ASSERT_EQ(::stat(next.c_str(), &now), 0);
+        if (now.st_ino != st.st_ino) continue;
+        ::usleep(10000);  // a change time of its own, on a coarse clock too
+        ASSERT_EQ(::chmod(next.c_str(), 0600), 0);
+        EXPECT_FALSE(trellan::platform::is_input_file(next));
+        return;
+    }
+    GTEST_SKIP() << "the file system gave no freed inode again";
 }
 
 TEST(InputFiles, AnAtomicFileOverAnInputIsRefusedBeforeItIsMade) {
