@@ -307,4 +307,139 @@ TEST(FixtureKeys, EveryPlannedLookupFindsItsRecordUnderCobc) {
     }
 }
 
+// What the files output says where it cannot stage a key as the program
+// reads it, and what it no longer says once it can.
+struct TellCase {
+    std::string name;
+    std::string source;
+    std::vector<std::string> told;      // texts of "unresolved"
+    std::vector<std::string> not_told;  // parts no text of "unresolved" holds
+    std::string no_loader;              // a SELECT staged without a loader
+};
+
+std::vector<TellCase> tell_cases() {
+    std::vector<TellCase> out;
+    // A LINKAGE group read INTO (a browse by READ NEXT, no lookup): the rows
+    // are laid out as the file's record, every key its own.
+    out.push_back({"LKINTO",
+                   "       IDENTIFICATION DIVISION.\n"
+                   "       PROGRAM-ID. LKINTO.\n"
+                   "       ENVIRONMENT DIVISION.\n"
+                   "       INPUT-OUTPUT SECTION.\n"
+                   "       FILE-CONTROL.\n"
+                   "           SELECT MAST-FILE ASSIGN TO 'MAST.DAT'\n"
+                   "               ORGANIZATION IS INDEXED ACCESS MODE IS DYNAMIC\n"
+                   "               RECORD KEY IS MST-ID\n"
+                   "               FILE STATUS IS WS-MFS.\n"
+                   "       DATA DIVISION.\n"
+                   "       FILE SECTION.\n"
+                   "       FD MAST-FILE.\n"
+                   "       01 MAST-REC.\n"
+                   "          05 MST-NAME  PIC X(8).\n"
+                   "          05 MST-ID    PIC X(6).\n"
+                   "          05 MST-BAL   PIC 9(5).\n"
+                   "       WORKING-STORAGE SECTION.\n"
+                   "       01 WS-MFS PIC XX.\n"
+                   "       LINKAGE SECTION.\n"
+                   "       01 LK-AREA.\n"
+                   "          05 LK-OP     PIC X.\n"
+                   "          05 LK-MAST.\n"
+                   "             10 LK-NAME PIC X(8).\n"
+                   "             10 LK-ID   PIC X(6).\n"
+                   "             10 LK-BAL  PIC 9(5).\n"
+                   "             10 LK-MORE PIC X(9).\n"
+                   "       PROCEDURE DIVISION USING LK-AREA.\n"
+                   "           OPEN INPUT MAST-FILE.\n"
+                   "           PERFORM UNTIL WS-MFS NOT = '00'\n"
+                   "               READ MAST-FILE NEXT INTO LK-MAST\n"
+                   "               IF WS-MFS = '00' DISPLAY 'ID=' LK-ID END-IF\n"
+                   "           END-PERFORM.\n"
+                   "           CLOSE MAST-FILE.\n"
+                   "           GOBACK.\n",
+                   {},
+                   {"past the end", "MOVE chain", "repeats"},
+                   ""});
+    // The copy splits the card in two, so no field of the transaction rows
+    // holds the key's bytes as the key does.
+    out.push_back({"SPLITCARD",
+                   program("SPLITCARD", kTranSelect + kXrefSelect, kTranFd + kXrefFd,
+                           kStatuses +
+                               "       01 WS-TRAN.\n"
+                               "          05 WS-TRAN-ID   PIC X(6).\n"
+                               "          05 WS-TRAN-CARD.\n"
+                               "             10 WS-CARD-A PIC X(8).\n"
+                               "             10 WS-CARD-B PIC X(8).\n"
+                               "          05 WS-TRAN-AMT  PIC 9(5)V99.\n",
+                           tran_loop(xref_lookup("TRN-CARD"))),
+                   {"READ XREF-FILE: the key XREF-CARD-KEY comes from TRAN-FILE (TRN-CARD TO XREF-CARD-KEY), but no "
+                    "field of the rows of both files holds those bytes in the same form"},
+                   {},
+                   ""});
+    // A key filled by a MOVE of another size.
+    out.push_back({"SHORTKEY",
+                   program("SHORTKEY", kTranSelect + kXrefSelect, kTranFd + kXrefFd, kStatuses + kWsTran,
+                           tran_loop(xref_lookup("WS-TRAN-ID"))),
+                   {"READ XREF-FILE: no MOVE chain leads to its RECORD KEY XREF-CARD-KEY from a file read in sequence "
+                    "(a chain starts from a field of another size)"},
+                   {},
+                   ""});
+    // A RECORD KEY outside the record: cobc builds no such file, so no loader.
+    out.push_back({"KEYOUT",
+                   program("KEYOUT",
+                           "           SELECT XREF-FILE ASSIGN TO 'KEYED.DAT'\n"
+                           "               ORGANIZATION IS INDEXED ACCESS MODE IS SEQUENTIAL\n"
+                           "               RECORD KEY IS WS-KEY FILE STATUS IS WS-XFS.\n",
+                           "       FD XREF-FILE.\n"
+                           "       01 KEY-REC PIC X(10).\n",
+                           kStatuses + "       01 WS-KEY PIC X(4).\n",
+                           "           OPEN INPUT XREF-FILE.\n"
+                           "           READ XREF-FILE.\n"
+                           "           CLOSE XREF-FILE.\n"),
+                   {"FILE XREF-FILE: RECORD KEY WS-KEY lies outside the file's record",
+                    "FILE XREF-FILE: no loader is written, since no indexed file can be built with a key outside its "
+                    "record"},
+                   {},
+                   "XREF-FILE"});
+    return out;
+}
+
+TEST(FixtureKeys, WhatCannotBeStagedIsToldAndWhatCanIsNot) {
+    for (const TellCase& c : tell_cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir scratch;
+        const fs::path source = scratch.root() / (c.name + ".cbl");
+        std::ofstream(source) << c.source;
+        const fs::path out = scratch.root() / "out";
+        const Json manifest = generate(source, out, "happy");
+        std::vector<std::string> unresolved;
+        for (const Json& u : manifest["unresolved"]) unresolved.push_back(u.get<std::string>());
+        for (const std::string& text : c.told)
+            EXPECT_NE(std::find(unresolved.begin(), unresolved.end(), text), unresolved.end()) << manifest["unresolved"];
+        for (const std::string& part : c.not_told)
+            for (const std::string& text : unresolved) EXPECT_EQ(text.find(part), std::string::npos) << text;
+        const Json& scenario = manifest["scenarios"][0];
+        for (const Json& file : scenario["files"]) {
+            if (file["select"] == c.no_loader) {
+                EXPECT_TRUE(file["loader"].is_null()) << file;
+            }
+            // The keys of the rows staged for an indexed file are all distinct.
+            if (file["organization"] != "INDEXED" || file["path"].is_null() || file["keys"].empty()) continue;
+            const std::string bytes = read_file(out / file["path"].get<std::string>());
+            const auto length = static_cast<std::size_t>(file["record_length"].get<long long>());
+            const auto offset = static_cast<std::size_t>(file["keys"][0]["offset"].get<long long>());
+            const auto key_length = static_cast<std::size_t>(file["keys"][0]["length"].get<long long>());
+            ASSERT_EQ(bytes.size(), length * file["records"].get<std::size_t>());
+            std::set<std::string> keys;
+            std::string last;
+            for (std::size_t at = 0; at + length <= bytes.size(); at += length) {
+                const std::string key = bytes.substr(at + offset, key_length);
+                EXPECT_TRUE(keys.insert(key).second) << "key '" << key << "' repeats";
+                EXPECT_NE(key, std::string(key_length, ' '));
+                EXPECT_LE(last, key) << "not in key order";
+                last = key;
+            }
+        }
+    }
+}
+
 }  // namespace
