@@ -122,6 +122,16 @@ std::vector<KeyCase> key_cases() {
     // The record area's own field, after a READ ... INTO.
     out.push_back({"INTOAREA", program("INTOAREA", kTranSelect + kXrefSelect, kTranFd + kXrefFd, kStatuses + kWsTran,
                                        tran_loop(xref_lookup("TRN-CARD")))});
+    // The copy splits the card in two text fields: their bytes make the key.
+    out.push_back({"SPLITCARD", program("SPLITCARD", kTranSelect + kXrefSelect, kTranFd + kXrefFd,
+                                        kStatuses +
+                                            "       01 WS-TRAN.\n"
+                                            "          05 WS-TRAN-ID   PIC X(6).\n"
+                                            "          05 WS-TRAN-CARD.\n"
+                                            "             10 WS-CARD-A PIC X(8).\n"
+                                            "             10 WS-CARD-B PIC X(8).\n"
+                                            "          05 WS-TRAN-AMT  PIC 9(5)V99.\n",
+                                        tran_loop(xref_lookup("TRN-CARD")))});
     // A group key, built by two MOVEs in an order of its own.
     out.push_back({"GROUPKEY",
                    program("GROUPKEY",
@@ -359,16 +369,14 @@ std::vector<TellCase> tell_cases() {
                    {},
                    {"past the end", "MOVE chain", "repeats"},
                    ""});
-    // The copy splits the card in two, so no field of the transaction rows
-    // holds the key's bytes as the key does.
-    out.push_back({"SPLITCARD",
-                   program("SPLITCARD", kTranSelect + kXrefSelect, kTranFd + kXrefFd,
+    // The copy holds the card as a number, so no field of the transaction
+    // rows holds the key's bytes as the key does.
+    out.push_back({"NUMCARD",
+                   program("NUMCARD", kTranSelect + kXrefSelect, kTranFd + kXrefFd,
                            kStatuses +
                                "       01 WS-TRAN.\n"
                                "          05 WS-TRAN-ID   PIC X(6).\n"
-                               "          05 WS-TRAN-CARD.\n"
-                               "             10 WS-CARD-A PIC X(8).\n"
-                               "             10 WS-CARD-B PIC X(8).\n"
+                               "          05 WS-TRAN-CARD PIC 9(16).\n"
                                "          05 WS-TRAN-AMT  PIC 9(5)V99.\n",
                            tran_loop(xref_lookup("TRN-CARD"))),
                    {"READ XREF-FILE: the key XREF-CARD-KEY comes from TRAN-FILE (TRN-CARD TO XREF-CARD-KEY), but no "
