@@ -383,6 +383,25 @@ std::vector<TellCase> tell_cases() {
                     "field of the rows of both files holds those bytes in the same form"},
                    {},
                    ""});
+    // The transaction rows alternate between two records: no one place holds the card.
+    out.push_back({"TWORECS",
+                   program("TWORECS", kTranSelect + kXrefSelect,
+                           kTranFd +
+                               "       01 TRAN-HDR.\n"
+                               "          05 TRN-KIND  PIC X.\n"
+                               "          05 TRN-DATE  PIC X(8).\n" +
+                               kXrefFd,
+                           kStatuses,
+                           "           OPEN INPUT TRAN-FILE XREF-FILE.\n"
+                           "           READ TRAN-FILE.\n"
+                           "           IF TRN-KIND = 'H' DISPLAY TRN-DATE.\n"
+                           "           MOVE TRN-CARD TO XREF-CARD-KEY.\n"
+                           "           READ XREF-FILE INVALID KEY DISPLAY 'MISSING'.\n"
+                           "           CLOSE TRAN-FILE XREF-FILE.\n"),
+                   {"READ XREF-FILE: the key XREF-CARD-KEY is not carried over, since the rows of TRAN-FILE alternate "
+                    "between its records"},
+                   {},
+                   ""});
     // A key filled by a MOVE of another size.
     out.push_back({"SHORTKEY",
                    program("SHORTKEY", kTranSelect + kXrefSelect, kTranFd + kXrefFd, kStatuses + kWsTran,
