@@ -222,6 +222,30 @@ std::vector<KeyCase> key_cases() {
                                      "                       INVALID KEY DISPLAY 'MISSING ' MST-ID\n"
                                      "                       NOT INVALID KEY ADD 1 TO WS-F\n"
                                      "                   END-READ\n"))});
+    // The master is read INTO a copy that ends before its key: the rows
+    // hold the record's own key field there.
+    out.push_back({"SHORTCOPY",
+                   program("SHORTCOPY",
+                           kTranSelect +
+                               "           SELECT XREF-FILE ASSIGN TO 'MAST.DAT'\n"
+                               "               ORGANIZATION IS INDEXED ACCESS MODE IS RANDOM\n"
+                               "               RECORD KEY IS MST-ID\n"
+                               "               FILE STATUS IS WS-XFS.\n",
+                           kTranFd +
+                               "       FD XREF-FILE.\n"
+                               "       01 MAST-REC.\n"
+                               "          05 MST-NAME  PIC X(8).\n"
+                               "          05 MST-BAL   PIC 9(5).\n"
+                               "          05 MST-ID    PIC X(6).\n",
+                           kStatuses + kWsTran +
+                               "       01 WS-SHORT.\n"
+                               "          05 WS-S-NAME PIC X(8).\n"
+                               "          05 WS-S-BAL  PIC 9(5).\n",
+                           tran_loop("                   MOVE TRN-ID TO MST-ID\n"
+                                     "                   READ XREF-FILE INTO WS-SHORT\n"
+                                     "                       INVALID KEY DISPLAY 'MISSING ' MST-ID\n"
+                                     "                       NOT INVALID KEY ADD 1 TO WS-F\n"
+                                     "                   END-READ\n"))});
     // An indexed file of two records of their own lengths, its key in the
     // middle of both, read in key order: every record loads.
     out.push_back({"VARKEYED",
