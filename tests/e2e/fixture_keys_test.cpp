@@ -349,6 +349,7 @@ struct TellCase {
     std::vector<std::string> told;      // texts of "unresolved"
     std::vector<std::string> not_told;  // parts no text of "unresolved" holds
     std::string no_loader;              // a SELECT staged without a loader
+    std::vector<std::pair<std::string, long long>> offsets{};  // a layout field's offset in the rows
 };
 
 std::vector<TellCase> tell_cases() {
@@ -392,7 +393,22 @@ std::vector<TellCase> tell_cases() {
                    "           GOBACK.\n",
                    {},
                    {"past the end", "MOVE chain", "repeats"},
-                   ""});
+                   "",
+                   {{"LK-AREA.LK-MAST.LK-NAME", 0}, {"LK-AREA.LK-MAST.LK-ID", 8}, {"LK-AREA.LK-MAST.LK-BAL", 14}}});
+    // INTO a whole record that starts with a FILLER: the copy starts where the record does.
+    out.push_back({"FILLINTO",
+                   program("FILLINTO", kTranSelect, kTranFd, kStatuses +
+                           "       01 NEW-AREA.\n"
+                           "          05 FILLER    PIC X(22).\n"
+                           "          05 NEW-AMT   PIC 9(5)V99.\n",
+                           "           OPEN INPUT TRAN-FILE.\n"
+                           "           READ TRAN-FILE INTO NEW-AREA.\n"
+                           "           DISPLAY NEW-AMT.\n"
+                           "           CLOSE TRAN-FILE.\n"),
+                   {},
+                   {"past the end"},
+                   "",
+                   {{"NEW-AREA.NEW-AMT", 22}}});
     // The copy holds the card as a number, so no field of the transaction
     // rows holds the key's bytes as the key does.
     out.push_back({"NUMCARD",
@@ -468,6 +484,14 @@ TEST(FixtureKeys, WhatCannotBeStagedIsToldAndWhatCanIsNot) {
             EXPECT_NE(std::find(unresolved.begin(), unresolved.end(), text), unresolved.end()) << manifest["unresolved"];
         for (const std::string& part : c.not_told)
             for (const std::string& text : unresolved) EXPECT_EQ(text.find(part), std::string::npos) << text;
+        // The layout the READ's rows are laid out by (a LINKAGE parameter's
+        // own layout keeps the offsets of its record).
+        for (const auto& [name, offset] : c.offsets) {
+            bool found = false;
+            for (const auto& [key, fields] : manifest["layouts"].items())
+                for (const Json& f : fields) found = found || (f["qualified_name"] == name && f["offset"] == offset);
+            EXPECT_TRUE(found) << name << " at " << offset << " in no layout: " << manifest["layouts"];
+        }
         const Json& scenario = manifest["scenarios"][0];
         for (const Json& file : scenario["files"]) {
             if (file["select"] == c.no_loader) {
