@@ -78,7 +78,9 @@ DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
         }
         if (proc.unnamed) continue;
         const bool reached = model.name_reachable[p];
-        ordered_.push_back(proc.name);
+        // Two procedures of one name are told apart by their locations.
+        const std::string& name = proc.name_without_line.empty() ? proc.name : proc.name_without_line;
+        ordered_.push_back(name);
         reached_.push_back(reached);
         ++report.total_procedures;
         if (reached) {
@@ -90,7 +92,7 @@ DeadCodeReport DeadCodeAnalyzer::analyze(const models::CobolProgram& ast) {
         std::optional<std::string> note;
         if (auto it = notes.find(static_cast<std::uint32_t>(p)); it != notes.end()) note = it->second;
         report.dead_items.push_back(
-            DeadCodeItem{proc.name, proc.is_section ? "SECTION" : "PARAGRAPH", location, std::move(note)});
+            DeadCodeItem{name, proc.is_section ? "SECTION" : "PARAGRAPH", location, std::move(note)});
     }
     report.warnings = model.warnings;
     return report;

@@ -122,15 +122,20 @@ std::size_t edit_distance(const std::string& a, const std::string& b) {
 std::optional<std::string> unknown_subcommand_message(const std::vector<std::string>& words) {
     // Only the first word: a later one may be an option's value. A word that
     // could be a file is one, and the parse subcommand reads it: one with a
-    // "." or a "/", one in capitals (as member names are), or one that names
-    // a file.
+    // "." or a "/", one that names a file, or one in capitals (as member
+    // names are) unless it spells a subcommand in other case ("DEAD-CODE",
+    // "Parse").
     if (words.empty()) return std::nullopt;
     const std::string& w = words.front();
     if (w.empty() || w[0] == '-' || is_subcommand_name(w) || w.find_first_of("./\\") != std::string::npos ||
-        std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) || platform::path_exists(w))
+        platform::path_exists(w))
+        return std::nullopt;
+    const std::string typed = letters_of(w);
+    if (std::any_of(w.begin(), w.end(), [](char c) { return c >= 'A' && c <= 'Z'; }) &&
+        std::none_of(std::begin(kSubcommands), std::end(kSubcommands),
+                     [&](const Subcommand& s) { return letters_of(s.name) == typed; }))
         return std::nullopt;
     std::string message = "unknown subcommand '" + w + "'";
-    const std::string typed = letters_of(w);
     std::size_t best = 3;
     const char* guess = nullptr;
     for (const Subcommand& s : kSubcommands) {

@@ -22,7 +22,8 @@ bool is_subcommand_name(std::string_view word);
 std::vector<std::string> insert_default_subcommand(std::vector<std::string> words);
 
 // When the first word names no subcommand and cannot be a file either (no
-// such path, no "." or "/" in it, no capital letter), the message
+// such path, no "." or "/" in it, no capital letter unless it spells a
+// subcommand in other case, as "DEAD-CODE" does), the message
 // of a mistyped subcommand: "unknown subcommand 'deadcode'; did you mean
 // 'dead-code'?" (the guess only when one is close), then a line with every
 // subcommand. None otherwise.

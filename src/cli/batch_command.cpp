@@ -185,8 +185,14 @@ int cmd_batch(const Args& args) {
     doc.stats = args.flag("stats");
     doc.profile = options.enable_profiling;
     std::size_t failed = 0;
-    for (const BatchResult& r : results)
-        if (batch_result_failed(r)) ++failed;
+    // Files that were read but parsed with errors: without --errors the
+    // document says no more of them than "success": false.
+    std::size_t failed_parses = 0;
+    for (const BatchResult& r : results) {
+        if (!batch_result_failed(r)) continue;
+        ++failed;
+        if (r.read_error.empty()) ++failed_parses;
+    }
     {
         // Written piece by piece: the program documents go out from where the
         // workers left them.
@@ -198,7 +204,10 @@ int cmd_batch(const Args& args) {
 
     if (failed != 0) {
         write_stderr_line("warning: " + std::to_string(failed) + " of " + std::to_string(files.size()) +
-                          " file(s) failed to parse cleanly (see JSON output for details)");
+                          " file(s) failed to parse cleanly" +
+                          (doc.errors || failed_parses == 0
+                               ? " (see JSON output for details)"
+                               : " (run with --errors for their errors and warnings in the JSON output)"));
         return 2;
     }
     return 0;

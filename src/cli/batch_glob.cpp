@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -197,10 +198,37 @@ std::vector<std::string> collect_batch_inputs(const std::vector<std::string>& fi
             write_stderr_line("warning: glob pattern " + platform::repr(pattern) + " matched no files");
         for (std::string& m : matches) collected.push_back(std::move(m));
     }
+    // Two written forms of one path ("a.cbl", "./a.cbl", a glob's match of
+    // a named file) fold silently; a path that reaches a file already given
+    // through another one (a symbolic link) is left out and named.
+    auto written_form = [](const std::string& path) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path p = fs::absolute(fs::path(path), ec);
+        if (ec) p = fs::path(path);
+        std::string key = p.lexically_normal().string();
+        while (key.size() > 1 && key.back() == '/') key.pop_back();
+        return key;
+    };
     std::vector<std::string> kept;
-    std::unordered_set<std::string> seen;
-    for (std::string& p : collected)
-        if (seen.insert(path_identity(p)).second) kept.push_back(std::move(p));
+    std::unordered_map<std::string, std::size_t> seen;  // identity -> position in `kept`
+    std::unordered_set<std::string> forms;               // the written forms met
+    std::string left_out;
+    std::size_t left_out_count = 0;
+    for (std::string& p : collected) {
+        const auto [at, first] = seen.try_emplace(path_identity(p), kept.size());
+        const bool new_form = forms.insert(written_form(p)).second;
+        if (first) {
+            kept.push_back(std::move(p));
+            continue;
+        }
+        if (!new_form) continue;
+        left_out += std::string(left_out_count++ ? ", " : "") + platform::repr(p) + " (the file of " +
+                    platform::repr(kept[at->second]) + ")";
+    }
+    if (left_out_count)
+        write_stderr_line("warning: " + std::to_string(left_out_count) +
+                          " input(s) name a file already given by another path and are left out: " + left_out);
     return kept;
 }
 

@@ -106,6 +106,7 @@ private:
         buffer_.clear();
     }
     [[noreturn]] void failed(int err) {
+        if (file_ && !file_->folder_failure().empty()) fail("Cannot write output file: " + file_->folder_failure());
         fail("Cannot write output file: " + os_error_text(err, path_));
     }
 

@@ -13,6 +13,7 @@
 #include "fixtures/bundle.h"
 #include "fixtures/fixtures.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/json.h"
 #include "platform/json_sink.h"
 #include "records/errors.h"
@@ -83,10 +84,11 @@ ProgramAnalysis load_program(const ProgramFixtureGenerator& generator, const Arg
                              const std::vector<std::string>& callee_paths,
                              const preprocess::SourceReading& reading) {
     if (const std::optional<std::string> what = not_a_file(file)) fail(file + ": " + *what);
-    // Under the default UTF-8 the generator reads the file itself, and a
-    // stray byte becomes U+FFFD; a named encoding decodes it here.
-    std::optional<std::string> text;
-    if (args.text("encoding").value_or("utf-8") != "utf-8") text = read_source(args);
+    // The source is read as every subcommand reads it: a file that is not
+    // text of its encoding (UTF-8 unless named, in any case) ends the
+    // command with the byte and line that show it.
+    if (!platform::path_exists(file)) fail(file + ": no such file");
+    std::optional<std::string> text = read_source(args);
     std::optional<ProgramAnalysis> loaded;
     try {
         loaded.emplace(generator.analyze_from_file(file, copybook_paths, callee_paths, reading, std::move(text)));

@@ -35,7 +35,8 @@ std::vector<std::unique_ptr<detail::Released>>& released_objects() {
     return *objects;
 }
 
-[[noreturn]] void fail_output(int err, const std::string& path) {
+[[noreturn]] void fail_output(int err, const std::string& path, const platform::AtomicFile* file = nullptr) {
+    if (file && !file->folder_failure().empty()) fail("Cannot write output file: " + file->folder_failure());
     fail("Cannot write output file: " + os_error_text(err, path));
 }
 
@@ -45,7 +46,7 @@ void write_file_or_fail(const std::string& path, std::string_view text) {
     int err = file.open();
     if (!err) err = file.write(text);
     if (!err) err = file.commit();
-    if (err) fail_output(err, path);
+    if (err) fail_output(err, path, &file);
 }
 
 }  // namespace
@@ -140,7 +141,7 @@ void DocumentOutput::put(std::string_view text) {
     if (!file_) {
         refuse_input_as_output(path_);
         file_ = std::make_unique<platform::AtomicFile>(path_);
-        if (int err = file_->open()) fail_output(err, path_);
+        if (int err = file_->open()) fail_output(err, path_, file_.get());
     }
     if (int err = file_->write(text)) fail_output(err, path_);
 }

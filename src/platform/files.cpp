@@ -292,6 +292,7 @@ void write_file(const std::string& path, std::string_view content) {
     int err = file.open();
     if (!err) err = file.write(content);
     if (!err) err = file.commit();
+    if (err && !file.folder_failure().empty()) throw IOError(file.folder_failure());
     if (err) throw_errno(err, path);
 }
 
@@ -349,7 +350,14 @@ int AtomicFile::open() {
     const std::string name = slash == std::string::npos ? place : place.substr(slash + 1);
     std::string temporary = folder + "." + name + ".tmp-XXXXXX";
     fd_ = make_temporary(temporary, slot_);
-    if (fd_ < 0) return error_ = errno;
+    if (fd_ < 0) {
+        error_ = errno;
+        // The target may well be writable: what refused is its folder.
+        if (is_directory(folder.empty() ? std::string(".") : folder))
+            folder_failure_ = "cannot create a file in " + (folder.empty() ? std::string("./") : folder) + " beside " +
+                              place + ": " + std::strerror(error_);
+        return error_;
+    }
     temporary_ = std::move(temporary);
     target_ = std::move(place);
     if (::fchmod(fd_, mode) != 0) {

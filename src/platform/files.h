@@ -77,6 +77,11 @@ public:
     int write(std::string_view text);
     // Closes the file and puts it in the target's place.
     int commit();
+    // When open() failed because the target's folder, which exists, takes
+    // no new file (the temporary is made there): the failure's text naming
+    // the folder, "cannot create a file in ro/ beside ro/out.json:
+    // Permission denied"; empty for every other failure.
+    const std::string& folder_failure() const { return folder_failure_; }
 
 private:
     void discard();
@@ -86,6 +91,7 @@ private:
     int slot_ = -1;          // its place among the temporaries a signal removes
     int fd_ = -1;
     int error_ = 0;
+    std::string folder_failure_;
 };
 // Writes to standard output and flushes; throws IOError on failure (closed pipe, full disk).
 void write_stdout(std::string_view content);

@@ -155,7 +155,9 @@ void Recorder::dump(const std::string& path) const {
     int err = file.open();
     if (!err) err = file.write(out);
     if (!err) err = file.commit();
-    if (err) throw platform::IOError("Cannot write profile dump " + path + ": " + std::strerror(err));
+    if (err)
+        throw platform::IOError("Cannot write profile dump " + path + ": " +
+                                (file.folder_failure().empty() ? std::string(std::strerror(err)) : file.folder_failure()));
 }
 
 // ---- context ------------------------------------------------------------------

@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TwoParagraphsOfOneNameInOneSection",
                 {"@MAIN SECTION.", "@M1.", "PERFORM TWIN", "PERFORM LIVE", "STOP RUN.", "@TWIN.", "DISPLAY 'A'.",
                  "@TWIN.", "DISPLAY 'B'.", "@LIVE.", "DISPLAY 'L'."},
-                "reference to 'TWIN' in 'M1' fits several procedures; 'TWIN OF MAIN' is taken"},
+                "reference to 'TWIN' in 'M1' fits several procedures; 'TWIN OF MAIN (line 12)' is taken"},
         BadCase{"ANameOfTwoOtherSections",
                 {"@MAIN SECTION.", "@M1.", "PERFORM TWIN", "PERFORM LIVE", "STOP RUN.", "@A-SEC SECTION.",
                  "@TWIN.", "DISPLAY 'A'.", "@B-SEC SECTION.", "@TWIN.", "DISPLAY 'B'.", "@LIVE.", "DISPLAY 'L'."},
@@ -325,8 +325,47 @@ TEST(ControlFlowRepeatedNames, TheTwinNoneReachesIsDead) {
     ASSERT_TRUE(dead.dead_items[0].location);
     EXPECT_EQ(dead.dead_items[0].location->line, 13);
     EXPECT_EQ(dead.total_procedures, 4);
-    EXPECT_THAT(ProgramFlowAnalyzer().analyze(*parsed.ast).unreachable_nodes,
-                ElementsAreArray(Names{"TWIN OF MAIN"}));
+    // The flow report has a node of each; the name alone fits both, so
+    // each carries its line.
+    const ProgramFlowReport flow = ProgramFlowAnalyzer().analyze(*parsed.ast);
+    EXPECT_THAT(flow.unreachable_nodes, ElementsAreArray(Names{"TWIN OF MAIN (line 13)"}));
+    EXPECT_EQ(static_cast<std::int64_t>(flow.nodes.size()), dead.total_procedures);
+}
+
+// A section that declares one exit paragraph twice, neither reached (the
+// GO TO leaves the section): dead code lists both, each with its place,
+// and the flow report has as many nodes as dead code has procedures and
+// names each unreachable twin once, by its line.
+TEST(ControlFlowRepeatedNames, TwoDeadTwinsAreTwoNodesAndTwoUnreachableNames) {
+    auto parsed = parsers::parse_cobol(
+        program({"@MAIN SECTION.", "@0000-MAIN.", "PERFORM 1000-WORK", "GO TO 9000-END.", "@0000-MAIN-EXIT.",
+                 "EXIT.", "@0000-MAIN-EXIT.", "EXIT.", "@1000-WORK.", "DISPLAY 'W'.", "@END-SEC SECTION.",
+                 "@9000-END.", "STOP RUN."}),
+        "FLOWT.cbl");
+    ASSERT_TRUE(parsed.ast);
+    const DeadCodeReport dead = DeadCodeAnalyzer().analyze(*parsed.ast);
+    ASSERT_EQ(dead.dead_items.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(dead.dead_items[i].name, "0000-MAIN-EXIT OF MAIN");
+        ASSERT_TRUE(dead.dead_items[i].location);
+    }
+    EXPECT_EQ(dead.dead_items[0].location->line, 11);
+    EXPECT_EQ(dead.dead_items[1].location->line, 13);
+    const ProgramFlowReport flow = ProgramFlowAnalyzer().analyze(*parsed.ast);
+    EXPECT_EQ(static_cast<std::int64_t>(flow.nodes.size()), dead.total_procedures);
+    EXPECT_EQ(flow.to_dict()["summary"]["total_nodes"].get<std::int64_t>(), dead.total_procedures);
+    EXPECT_THAT(flow.unreachable_nodes,
+                ElementsAreArray(Names{"0000-MAIN-EXIT OF MAIN (line 11)", "0000-MAIN-EXIT OF MAIN (line 13)"}));
+    Names names;
+    for (const auto& n : flow.nodes) names.push_back(n->name);
+    EXPECT_THAT(names, ElementsAreArray(Names{"MAIN", "0000-MAIN", "0000-MAIN-EXIT OF MAIN (line 11)",
+                                              "0000-MAIN-EXIT OF MAIN (line 13)", "1000-WORK", "END-SEC",
+                                              "9000-END"}));
+    // The first falls into the second: an edge between the two nodes.
+    bool twin_edge = false;
+    for (const FlowEdge& e : flow.edges)
+        twin_edge |= e.source == "0000-MAIN-EXIT OF MAIN (line 11)" && e.target == "0000-MAIN-EXIT OF MAIN (line 13)";
+    EXPECT_FALSE(twin_edge) << "no run reaches the first, so no run falls from it";
 }
 
 // A branch arm names the procedure its PERFORM reaches as the nodes do.

@@ -83,12 +83,14 @@ TEST(ScannerInventory, ARepeatedNameIsANodeOfEachParagraph) {
     EXPECT_EQ(node(r, "SHARED OF B-SEC")->location->line, 21);
 }
 
+// A section named like a paragraph is a node of its own as well, each of
+// the two named with its line.
 TEST(ScannerInventory, TakenSectionKeyStillInventoriesItsParagraphs) {
     Tree t;
     t.paragraph("DUP", 5);
     CobolSection* s = t.section("dup", 10);
     t.paragraph("INNER", 11, s);
-    EXPECT_EQ(order_of(t), (Names{"DUP/P", "INNER/P"}));
+    EXPECT_EQ(order_of(t), (Names{"DUP (line 5)/P", "DUP (line 10)/S", "INNER/P"}));
 }
 
 TEST(ScannerInventory, NamesThatGetNoNode) {
@@ -678,7 +680,7 @@ namespace {
 
 // The parser merges a repeated section into the first: both sections'
 // paragraphs are inventoried, at the first one's place; the two W1 of the
-// one section share the node "W1 OF WORK" (the first definition's).
+// one section are a node each, named with its line.
 TEST(ScannerInventory, RepeatedSectionFromTheParser) {
     const char* source =
         "       IDENTIFICATION DIVISION.\n"
@@ -700,10 +702,12 @@ TEST(ScannerInventory, RepeatedSectionFromTheParser) {
     const ProgramFlowReport r = ProgramFlowAnalyzer().analyze(*result.ast);
     Names order;
     for (const auto& n : r.nodes) order.push_back(n->name);
-    EXPECT_EQ(order, (Names{"WORK", "W1 OF WORK", "W2", "OTHER-SEC", "O1"}));
-    // The second W1 is scanned into the first one's node.
-    EXPECT_EQ(node(r, "W1 OF WORK")->statement_count, 2);
-    EXPECT_TRUE(node(r, "W1 OF WORK")->has_stop_run);
+    EXPECT_EQ(order, (Names{"WORK", "W1 OF WORK (line 5)", "W2", "W1 OF WORK (line 13)", "OTHER-SEC", "O1"}));
+    // Each W1 is scanned into its own node.
+    EXPECT_EQ(node(r, "W1 OF WORK (line 5)")->statement_count, 1);
+    EXPECT_FALSE(node(r, "W1 OF WORK (line 5)")->has_stop_run);
+    EXPECT_EQ(node(r, "W1 OF WORK (line 13)")->statement_count, 1);
+    EXPECT_TRUE(node(r, "W1 OF WORK (line 13)")->has_stop_run);
 }
 
 }  // namespace

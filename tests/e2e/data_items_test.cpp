@@ -146,3 +146,110 @@ TEST(DataItems, FailuresEndWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// One program in two spellings: each qualifier of a DEPENDING ON object,
+// a KEY name and both RENAMES names starts a line of its own, or stands on
+// the clause's line.
+std::string qualified_clauses(bool split) {
+    const std::string b = split ? "\n                  " : " ";
+    return "       IDENTIFICATION DIVISION.\n"
+           "       PROGRAM-ID. QUALIFS.\n"
+           "       DATA DIVISION.\n"
+           "       WORKING-STORAGE SECTION.\n"
+           "       01  WS-A.\n"
+           "           02  V-LEN     PIC 9(3) VALUE 5.\n"
+           "           02  V-TEXT.\n"
+           "               03  V-CHAR    PIC X OCCURS 0 TO 256 TIMES\n"
+           "                   DEPENDING ON V-LEN" + b + "of WS-A.\n"
+           "           02  V-AFTER   PIC X.\n"
+           "       01  WS-B.\n"
+           "           02  V-HOLD.\n"
+           "               03  V-LEN PIC 9(3) VALUE 7.\n"
+           "           02  V-ROW     OCCURS 1 TO 9 TIMES\n"
+           "                   DEPENDING ON V-LEN" + b + "IN V-HOLD" + b + "OF WS-B.\n"
+           "               03  V-CELL    PIC X(4).\n"
+           "           02  V-SPARE   PIC X.\n"
+           "       01  KEYED.\n"
+           "           05  K-ENTRY   OCCURS 4 TIMES\n"
+           "                   ASCENDING KEY IS K-ID" + b + "OF K-ENTRY\n"
+           "                   DESCENDING KEY K-NAME" + b + "IN K-ENTRY" + b + "OF KEYED\n"
+           "                   INDEXED BY K-IX.\n"
+           "               10  K-ID      PIC 9(4).\n"
+           "               10  K-NAME    PIC X(6).\n"
+           "       01  RN-REC.\n"
+           "           05  RN-A      PIC X(2).\n"
+           "           05  RN-B      PIC X(3).\n"
+           "       66  RN-ALIAS  RENAMES RN-A" + b + "OF RN-REC THRU RN-B" + b + "OF RN-REC.\n"
+           "       PROCEDURE DIVISION.\n"
+           "           DISPLAY V-CHAR (1) V-AFTER V-CELL OF WS-B (1)\n"
+           "           DISPLAY K-ID (1) RN-ALIAS\n"
+           "           STOP RUN.\n";
+}
+
+std::vector<std::string> unused_names(const std::string& file) {
+    const auto r = run_trellan({"unused-variables", file, "--compact"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> out;
+    const Json doc = Json::parse(r.out);
+    for (const Json& item : doc["hollin"]) out.push_back(item["name"].get<std::string>());
+    return out;
+}
+
+}  // namespace
+
+// Where the line breaks before a qualifier changes nothing: the parse keeps
+// every qualified name whole and warns of nothing, and data-items and
+// unused-variables give the documents of the one-line spelling.
+TEST(DataItems, AQualifierThatStartsALineIsKept) {
+    const std::string dir = ::testing::TempDir();
+    const std::string split = dir + "/qualifs_split.cbl";
+    const std::string joined = dir + "/qualifs_joined.cbl";
+    std::ofstream(split, std::ios::binary) << qualified_clauses(true);
+    std::ofstream(joined, std::ios::binary) << qualified_clauses(false);
+
+    const auto parsed = run_trellan({"parse", split, "--errors", "--compact"});
+    ASSERT_EQ(parsed.status, 0) << parsed.err;
+    EXPECT_EQ(parsed.err, "");
+    const Json doc = Json::parse(parsed.out);
+    EXPECT_EQ(doc["warnings"], Json::array());
+    std::vector<std::string> objects, keys, renames;
+    std::vector<const Json*> stack{&doc["ast"]};
+    while (!stack.empty()) {
+        const Json& j = *stack.back();
+        stack.pop_back();
+        if (j.is_object()) {
+            if (j.contains("depending_on") && j["depending_on"].is_string())
+                objects.push_back(j["depending_on"].get<std::string>());
+            if (j.contains("key_clauses"))
+                for (const Json& k : j["key_clauses"])
+                    for (const Json& name : k["keys"]) keys.push_back(name.get<std::string>());
+            if (j.contains("renames_from")) {
+                renames.push_back(j["renames_from"].get<std::string>());
+                renames.push_back(j["renames_through"].get<std::string>());
+            }
+        }
+        if (j.is_structured())
+            for (auto it = j.rbegin(); it != j.rend(); ++it) stack.push_back(&*it);
+    }
+    EXPECT_EQ(objects, (std::vector<std::string>{"V-LEN OF WS-A", "V-LEN IN V-HOLD OF WS-B"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"K-ID OF K-ENTRY", "K-NAME IN K-ENTRY OF KEYED"}));
+    EXPECT_EQ(renames, (std::vector<std::string>{"RN-A OF RN-REC", "RN-B OF RN-REC"}));
+
+    const auto split_items = run_trellan({"data-items", split, "--compact"});
+    const auto joined_items = run_trellan({"data-items", joined, "--compact"});
+    ASSERT_EQ(split_items.status, 0) << split_items.err;
+    const Json a = Json::parse(split_items.out);
+    const Json b = Json::parse(joined_items.out);
+    EXPECT_EQ(a["items"], b["items"]);
+    // The table of WS-A takes its maximum; what follows it has no fixed
+    // place.
+    EXPECT_EQ(item_named(a, "WS-A.V-TEXT.V-CHAR")["occurs"], Json::parse(R"({"min": 0, "max": 256})"));
+    EXPECT_EQ(item_named(a, "WS-A.V-AFTER")["offset_ambiguous"], true);
+    EXPECT_EQ(item_named(a, "WS-B.V-SPARE")["offset_ambiguous"], true);
+
+    EXPECT_EQ(unused_names(split), unused_names(joined));
+    // A KEY name is no use of its item (only SEARCH ALL reads it).
+    EXPECT_EQ(unused_names(split), (std::vector<std::string>{"V-SPARE", "K-NAME"}));
+}

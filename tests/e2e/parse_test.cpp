@@ -122,12 +122,16 @@ TEST_F(ParseTemp, OutputOptionBeforeTheFileStillParses) {
 }
 
 TEST(DefaultSubcommandNames, UpperCaseNameOrNamedFileIsASourceFile) {
-    // DEAD-CODE is no subcommand (exact comparison): it is the source file
-    // and prog.cbl the path.
+    // DEAD-CODE is no subcommand (exact comparison), and no file bears it:
+    // it is a subcommand typed in capitals.
     auto upper = run_trellan({"DEAD-CODE", "prog.cbl"});
-    EXPECT_EQ(upper.status, 1);
+    EXPECT_EQ(upper.status, 2);
     EXPECT_EQ(upper.out, "");
-    EXPECT_EQ(upper.err, "error: File not found: DEAD-CODE\n");
+    EXPECT_THAT(upper.err, ::testing::StartsWith("error: unknown subcommand 'DEAD-CODE'; did you mean 'dead-code'?\n"));
+    // A name in capitals that spells no subcommand is the source file.
+    auto member = run_trellan({"CUSTPROG", "prog.cbl"});
+    EXPECT_EQ(member.status, 1);
+    EXPECT_EQ(member.err, "error: File not found: CUSTPROG\n");
 
     // A file named like a subcommand is reached through "parse".
     auto named = run_trellan({"parse", "health"});

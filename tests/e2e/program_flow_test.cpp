@@ -370,3 +370,48 @@ TEST_F(ProgramFlowFiles, TheProceduresViewOfThreeHundredParagraphsIsReadable) {
     EXPECT_EQ(slurp(said), "");
     EXPECT_GT(std::filesystem::file_size(png), 0u);
 }
+
+// A section that declares its exit paragraph twice (as a real CICS program
+// does), neither reached: dead-code lists both, each with its place, and
+// program-flow has a node of each, named with its line, so that its node
+// count is dead-code's procedure count and it names each dead twin once.
+TEST_F(ProgramFlowFiles, TwoParagraphsOfOneNameInOneSectionAreTwoNodes) {
+    const std::string file = path("TWINS.cbl");
+    std::ofstream(file, std::ios::binary) << "       IDENTIFICATION DIVISION.\n"
+                                             "       PROGRAM-ID. TWINS.\n"
+                                             "       PROCEDURE DIVISION.\n"
+                                             "       0000-MAIN SECTION.\n"
+                                             "       0000-START.\n"
+                                             "           PERFORM 1000-WORK\n"
+                                             "           GO TO 9000-END.\n"
+                                             "       0000-MAIN-EXIT.\n"
+                                             "           EXIT.\n"
+                                             "       0000-MAIN-EXIT.\n"
+                                             "           EXIT.\n"
+                                             "       1000-WORK.\n"
+                                             "           DISPLAY 'WORK'.\n"
+                                             "       9000-END-SECTION SECTION.\n"
+                                             "       9000-END.\n"
+                                             "           STOP RUN.\n";
+    const auto dead_run = run_trellan({"dead-code", file, "--compact"});
+    const auto flow_run = run_trellan({"program-flow", file, "--compact"});
+    ASSERT_EQ(dead_run.status, 0) << dead_run.err;
+    ASSERT_EQ(flow_run.status, 0) << flow_run.err;
+    const Json dead = trellan::platform::read_json(dead_run.out);
+    const Json flow = trellan::platform::read_json(flow_run.out);
+    EXPECT_EQ(flow["summary"]["total_nodes"], dead["summary"]["total_procedures"]);
+    EXPECT_EQ(flow["summary"]["total_nodes"], 7);
+    ASSERT_EQ(dead["palvane"].size(), 2u);
+    std::vector<std::string> from_dead;
+    for (const Json& item : dead["palvane"]) {
+        EXPECT_EQ(item["name"], "0000-MAIN-EXIT OF 0000-MAIN");
+        from_dead.push_back(item["name"].get<std::string>() + " (line " +
+                            std::to_string(item["location"]["line"].get<int>()) + ")");
+    }
+    EXPECT_EQ(from_dead, (std::vector<std::string>{"0000-MAIN-EXIT OF 0000-MAIN (line 8)",
+                                                   "0000-MAIN-EXIT OF 0000-MAIN (line 10)"}));
+    EXPECT_EQ(flow["unreachable_nodes"].get<std::vector<std::string>>(), from_dead);
+    std::vector<std::string> nodes;
+    for (const Json& n : flow["nodes"]) nodes.push_back(n["name"].get<std::string>());
+    for (const std::string& twin : from_dead) EXPECT_EQ(std::count(nodes.begin(), nodes.end(), twin), 1) << twin;
+}

@@ -304,9 +304,69 @@ TEST(DataSectionLoop, ConditionNamesAndRenames) {
     EXPECT_EQ(alias->renames_from, "FLAG");
     EXPECT_EQ(alias->renames_through.value_or(""), "CODE-X");
     const auto* alias_q = dynamic_cast<const RenamesItem*>(ws->data_items[2].get());
-    EXPECT_EQ(alias_q->renames_from, "FLAG");
+    EXPECT_EQ(alias_q->renames_from, "FLAG OF REC");
     EXPECT_FALSE(alias_q->renames_through.has_value());
     EXPECT_TRUE(f.host.warnings.empty()) << f.host.warnings.front();
+}
+
+// Either name of a RENAMES entry keeps its qualifiers wherever the lines
+// break: before OF or IN, or after it.
+TEST(DataSectionLoop, RenamesKeepsQualifiersThatStartALine) {
+    struct Case {
+        const char* entry;
+        const char* from;
+        const char* through;
+    };
+    const Case cases[] = {
+        {"66 ALIAS RENAMES FLAG\n    OF REC THRU CODE-X OF REC.", "FLAG OF REC", "CODE-X OF REC"},
+        {"66 ALIAS RENAMES FLAG OF REC\n    THRU CODE-X\n    in REC.", "FLAG OF REC", "CODE-X IN REC"},
+        {"66 ALIAS RENAMES FLAG OF\n    REC THROUGH CODE-X.", "FLAG OF REC", "CODE-X"},
+        {"66 ALIAS RENAMES FLAG\n    IN GRP\n    OF REC.", "FLAG IN GRP OF REC", ""},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        auto content = f.parse(std::string("WORKING-STORAGE SECTION.\n01 REC.\n   05 GRP.\n      10 FLAG PIC X.\n"
+                                           "   05 CODE-X PIC 99.\n") +
+                               c.entry + "\n01 AFTER-ONE PIC X.\n");
+        const DataSection* ws = find(content, "working_storage");
+        ASSERT_EQ(ws->data_items.size(), 3u) << c.entry;
+        const auto* alias = dynamic_cast<const RenamesItem*>(ws->data_items[1].get());
+        ASSERT_NE(alias, nullptr) << c.entry;
+        EXPECT_EQ(alias->renames_from, c.from) << c.entry;
+        EXPECT_EQ(alias->renames_through.value_or(""), c.through) << c.entry;
+        EXPECT_TRUE(f.host.warnings.empty()) << c.entry << ": " << f.host.warnings.front();
+    }
+}
+
+// The DEPENDING ON object is looked up by its qualified name: of two
+// V-LEN, the one of the record the qualifier names decides whether the
+// table's object is an integer, wherever the qualifier's line starts.
+TEST(DataSectionLoop, TheQualifiedDependingOnObjectIsTheOneChecked) {
+    struct Case {
+        const char* object;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"V-LEN\n              OF WS-A", false},
+        {"V-LEN\n              IN WS-B", true},
+        {"V-LEN OF\n              V-HOLDER OF WS-B", true},
+        {"V-LEN IN WS-A", false},
+        {"V-LEN", false},  // unqualified: either will do
+        {"V-LEN OF WS-C", false},  // names none: nothing to check
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        f.parse(std::string("WORKING-STORAGE SECTION.\n"
+                            "01 WS-A.\n   02 V-LEN PIC 9(3).\n   02 V-TEXT.\n"
+                            "      03 V-CHAR PIC X OCCURS 0 TO 256 TIMES\n          DEPENDING ON ") +
+                c.object + ".\n01 WS-B.\n   02 V-HOLDER.\n      03 V-LEN PIC X(3).\n");
+        bool warned = false;
+        for (const std::string& w : f.host.warnings) {
+            EXPECT_EQ(w.find("Unparsed"), std::string::npos) << c.object << ": " << w;
+            warned = warned || w.find("OCCURS DEPENDING ON object") != std::string::npos;
+        }
+        EXPECT_EQ(warned, c.warns) << c.object;
+    }
 }
 
 TEST(DataSectionLoop, SpecialEntriesWithoutANameAreSkippedWithAWarning) {

@@ -282,6 +282,29 @@ void Builder::name_procedures() {
         if (proc.name != proc.key || !m_.repeats.count(proc.key)) continue;
         proc.repeated = !plain.insert(proc.key).second;
     }
+    // A name that still fits several procedures (a section declaring one
+    // paragraph name twice, two paragraphs of one name outside sections, a
+    // paragraph named like a section) is told apart by each one's line, so
+    // that every procedure has a name of its own.
+    std::unordered_map<std::string, std::uint32_t> bearers;
+    for (const ControlProcedure& proc : m_.procedures) ++bearers[proc.name];
+    std::unordered_set<std::string> taken;
+    for (const ControlProcedure& proc : m_.procedures)
+        if (bearers[proc.name] == 1) taken.insert(proc.name);
+    for (std::uint32_t p = 0; p < m_.procedures.size(); ++p) {
+        ControlProcedure& proc = m_.procedures[p];
+        if (proc.unnamed || bearers[proc.name] < 2) continue;
+        std::string base = proc.name + " (line ";
+        base += proc.node && proc.node->location ? std::to_string(proc.node->location->line) : std::string("?");
+        std::string name = base + ")";
+        for (std::uint32_t k = 2; !taken.insert(name).second; ++k) name = base + ", " + std::to_string(k) + ")";
+        m_.shown_index.erase(proc.name);
+        proc.name_without_line = std::move(proc.name);
+        proc.name = std::move(name);
+        proc.repeated = false;
+        m_.renamed[proc.node] = p;
+        m_.shown_index[proc.name] = p;
+    }
 }
 
 void Builder::inventory(const models::CobolDivision& division) {

@@ -14,7 +14,9 @@
 // the referring section first, then the one paragraph of that name; "P OF
 // S" and "P IN S" name the paragraph P of section S. A reference that still
 // fits several is ambiguous: the first is taken, with a warning. A
-// paragraph whose name another procedure also bears is shown as "P OF S".
+// paragraph whose name another procedure also bears is shown as "P OF S";
+// a name that still fits several procedures (one section declaring it
+// twice) is shown with each one's line, "P OF S (line N)".
 //
 // A procedure's end is not reached when one of its own sentences ends, on
 // every path, with GO TO (with or without a target, DEPENDING ON aside),
@@ -76,8 +78,12 @@ struct ControlProcedure {
     // head of the division.
     std::string key;
     // The name the documents show: the key, or "P OF S" for a paragraph of
-    // a section whose name another procedure bears too.
+    // a section whose name another procedure bears too; either with
+    // " (line N)" when it would still fit several procedures.
     std::string name;
+    // For a name that carries the line: the name without it (the dead code
+    // report lists it so, beside the procedure's location); empty otherwise.
+    std::string name_without_line;
     bool is_section = false;
     // The statements at the head of the division: never reported dead.
     bool unnamed = false;

@@ -146,11 +146,22 @@ std::optional<std::string> ProcedureScanner::paragraph_key(const models::CobolPa
 
 std::optional<std::string> ProcedureScanner::shown_key(const models::CobolParagraph& para,
                                                       const models::CobolSection* section) const {
-    if (model_ && !model_->renamed.empty() && !para.paragraph_name.empty()) {
-        if (auto it = model_->renamed.find(&para); it != model_->renamed.end())
+    if (model_ && !model_->renamed.empty()) {
+        // The statements right after a section header are the section's.
+        const models::CobolProcedure* procedure = &para;
+        if (para.paragraph_name.empty()) procedure = section;
+        if (auto it = model_->renamed.find(procedure); procedure && it != model_->renamed.end())
             return model_->procedures[it->second].name;
     }
     return paragraph_key(para, section);
+}
+
+std::string ProcedureScanner::shown_section_key(const models::CobolSection& section) const {
+    if (model_ && !model_->renamed.empty()) {
+        if (auto it = model_->renamed.find(&section); it != model_->renamed.end())
+            return model_->procedures[it->second].name;
+    }
+    return platform::upper(section.procedure_name());
 }
 
 void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_division) {
@@ -197,7 +208,7 @@ void ProcedureScanner::collect_procedures(const models::CobolDivision& proc_divi
         const std::string name = section.procedure_name();
         std::optional<std::string> section_key;
         if (!name.empty()) {
-            section_key = platform::upper(name);
+            section_key = shown_section_key(section);
             add_node(*section_key, "SECTION", section.location);
         }
         for (const models::CobolParagraph* para : section.paragraphs()) add_paragraph(*para, &section);

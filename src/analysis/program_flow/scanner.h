@@ -96,7 +96,8 @@ public:
                                                     const models::CobolSection* section);
 
     // The model whose names the nodes take (a paragraph whose name another
-    // procedure bears is "P OF S"); none: the names as written.
+    // procedure bears is "P OF S", one whose name still fits several
+    // procedures carries its line); none: the names as written.
     void set_model(const ControlFlowModel* model) { model_ = model; }
 
     // The keys of every procedure in the declarative sections.
@@ -138,6 +139,8 @@ private:
 
     // The key of a paragraph as the model names it.
     std::optional<std::string> shown_key(const models::CobolParagraph& para, const models::CobolSection* section) const;
+    // The key of a section as the model names it.
+    std::string shown_section_key(const models::CobolSection& section) const;
 
     const ControlFlowModel* model_ = nullptr;
     NameSet declarative_procedures_;

@@ -168,12 +168,32 @@ void DataDivisionParser::check_depending_on_objects(const DataDivisionContent& d
     };
     for (const CobolDataItem* table : tables) {
         const std::string& object = *table->occurs_clause->depending_on;
-        // A qualified object (N OF G) is looked up by its first name.
-        const std::string name = platform::upper(object.substr(0, object.find(' ')));
-        const auto it = by_name.find(name);
+        // A qualified object (N OF G1 IN G2) names the items N that lie,
+        // in this order, in a G1 and a G2.
+        std::vector<std::string> words;
+        for (std::size_t at = 0; at < object.size();) {
+            const std::size_t end = std::min(object.find(' ', at), object.size());
+            if (end > at) words.push_back(platform::upper(std::string_view(object).substr(at, end - at)));
+            at = end + 1;
+        }
+        if (words.empty()) continue;
+        const auto it = by_name.find(words.front());
         if (it == by_name.end()) continue;  // declared elsewhere, or not at all
-        if (std::any_of(it->second.begin(), it->second.end(), [&](const CobolDataItem* d) { return is_integer_item(*d); }))
-            continue;
+        auto named = [&](const CobolDataItem& d) {
+            std::size_t next = 2;  // the qualifier after "N OF"
+            for (const models::ASTNode* up = d.parent(); up && next < words.size(); up = up->parent()) {
+                const auto* group = dynamic_cast<const CobolDataItem*>(up);
+                if (group && platform::upper(group->name) == words[next]) next += 2;
+            }
+            return next >= words.size();
+        };
+        bool found = false, integer = false;
+        for (const CobolDataItem* d : it->second) {
+            if (!named(*d)) continue;
+            found = true;
+            integer = integer || is_integer_item(*d);
+        }
+        if (!found || integer) continue;
         add_warning("OCCURS DEPENDING ON object '" + object + "' of data item '" + table->name + "'" +
                     (table->location ? at_line(*table->location) : std::string()) +
                     " is not an integer data item; the table is sized at its maximum");

@@ -548,15 +548,9 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
         if (const Token* t = token_stream.peek(); t && t->type == TokenType::IDENTIFIER) {
             depending_var = t->value;
             token_stream.consume();
-            // A qualified object (N OF G1, N IN G1 OF R) is kept whole.
-            for (;;) {
-                const Token* q = token_stream.peek();
-                const Token* name = token_stream.peek(1);
-                if (!(is_word(q, "OF") || is_word(q, "IN")) || !name || name->type != TokenType::IDENTIFIER) break;
-                *depending_var += " " + keyword_text(q) + " " + name->value;
-                token_stream.consume();
-                token_stream.consume();
-            }
+            // A qualified object (N OF G1, N IN G1 OF R) is kept whole,
+            // wherever the lines break.
+            take_qualifiers(token_stream, *depending_var);
         }
     }
     _skip_newlines(token_stream);
@@ -576,6 +570,8 @@ void DataItemClauseParser::_parse_occurs_clause(ITokenStream& token_stream, Cobo
             if (up == "ASCENDING" || up == "DESCENDING" || up == "INDEXED" || up == "KEY") break;
             keys.push_back(t->value);
             token_stream.consume();
+            // A qualified key (K OF G) is kept whole.
+            take_qualifiers(token_stream, keys.back());
         }
         if (!keys.empty()) occurs->add_key_clause(direction, std::move(keys));
         _skip_newlines(token_stream);

@@ -156,10 +156,13 @@ std::unique_ptr<RenamesItem> SpecialEntryParser::parse_renames_item(ITokenStream
             token_stream.consume();
             return true;
         }
+        // Either name keeps its qualifiers (N OF G), wherever the lines
+        // break.
         if (expect == Expect::From && t.type == TokenType::IDENTIFIER) {
             renames_from = t.value;
             expect = Expect::Done;
             token_stream.consume();
+            take_qualifiers(token_stream, renames_from);
             return true;
         }
         if (expect == Expect::Done && (kw == "THRU" || kw == "THROUGH")) {
@@ -171,12 +174,7 @@ std::unique_ptr<RenamesItem> SpecialEntryParser::parse_renames_item(ITokenStream
             renames_through = t.value;
             expect = Expect::Done;
             token_stream.consume();
-            return true;
-        }
-        // Qualifiers of either name: OF / IN and the group name.
-        if ((kw == "OF" || kw == "IN") && expect == Expect::Done) {
-            token_stream.consume();
-            if (const Token* q = token_stream.peek(); q && q->type == TokenType::IDENTIFIER) token_stream.consume();
+            take_qualifiers(token_stream, *renames_through);
             return true;
         }
         return false;
