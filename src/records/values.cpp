@@ -596,6 +596,18 @@ std::string ValueFactory::_text_value(const FieldSpec& desc, std::int64_t row) {
 std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, const FieldSpec& desc,
                                                         std::int64_t row) {
     const std::uint32_t r = facts.rules;
+    // A timestamp of DB2's text form, where the field has just its size.
+    if ((r & kRuleTime) && desc.size == 26 && meets(facts.tokens, {"TS", "TIMESTAMP"})) {
+        const std::int64_t year = _rng.integer(1970, 2030);
+        const std::int64_t month = _rng.integer(1, 12);
+        const std::int64_t day = _rng.integer(1, 28);
+        const std::int64_t hour = _rng.integer(0, 23);
+        const std::int64_t minute = _rng.integer(0, 59);
+        const std::int64_t second = _rng.integer(0, 59);
+        const std::int64_t micros = _rng.integer(0, 999999);
+        return padded(year, 4) + "-" + two(month) + "-" + two(day) + "-" + two(hour) + "." + two(minute) + "." +
+               two(second) + "." + padded(micros, 6);
+    }
     if (r & kRuleEmail) {
         std::string first = platform::lower(_rng.pick(kFirstNames));
         const std::string last = platform::lower(_rng.pick(kLastNames));
@@ -620,18 +632,6 @@ std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, 
     if (r & kRuleName) {
         std::string first(_rng.pick(kFirstNames));
         return first + " " + std::string(_rng.pick(kLastNames));
-    }
-    // A timestamp of DB2's text form, where the field has just its size.
-    if ((r & kRuleTime) && desc.size == 26 && meets(facts.tokens, {"TS", "TIMESTAMP"})) {
-        const std::int64_t year = _rng.integer(1970, 2030);
-        const std::int64_t month = _rng.integer(1, 12);
-        const std::int64_t day = _rng.integer(1, 28);
-        const std::int64_t hour = _rng.integer(0, 23);
-        const std::int64_t minute = _rng.integer(0, 59);
-        const std::int64_t second = _rng.integer(0, 59);
-        const std::int64_t micros = _rng.integer(0, 999999);
-        return padded(year, 4) + "-" + two(month) + "-" + two(day) + "-" + two(hour) + "." + two(minute) + "." +
-               two(second) + "." + padded(micros, 6);
     }
     if (r & kRuleDate) {
         const std::int64_t year = _rng.integer(1970, 2030);
