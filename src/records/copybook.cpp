@@ -360,6 +360,7 @@ void CopybookDataGenerator::generate_rows(
     for (std::size_t c = 0; c < plan.fields.size(); ++c)
         if (plan.fields[c].category == FieldCategory::NUMERIC && plan.fields[c].picture)
             scales[c] = picture_scale(*plan.fields[c].picture);
+    const std::vector<std::pair<std::size_t, std::size_t>> varchars = varchar_pairs(plan.fields);
     for (std::int64_t r = 0; r < options.rows; ++r) {
         for (std::size_t c = 0; c < plan.fields.size(); ++c) {
             const FieldSpec& f = plan.fields[c];
@@ -370,6 +371,7 @@ void CopybookDataGenerator::generate_rows(
             if (plan.decimal_point_comma && f.category == FieldCategory::NUMERIC_EDITED)
                 std::replace(cells[c].begin(), cells[c].end(), '.', ',');
         }
+        if (!varchars.empty()) fit_varchar_lengths(plan.fields, varchars, cells);
         each_row(cells);
     }
 }

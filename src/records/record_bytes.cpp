@@ -255,6 +255,14 @@ bool write_zoned_in_place(const FieldSpec& field, std::string_view cell, char* a
     return true;
 }
 
+// A cell of capital letters exactly `length` long.
+bool letters_filling(std::string_view cell, std::size_t length) {
+    if (cell.size() != length || cell.empty()) return false;
+    for (char c : cell)
+        if (c < 'A' || c > 'Z') return false;
+    return true;
+}
+
 std::string float_bytes(std::string_view cell, Form form, CodePage page, std::string& problem) {
     if (page != CodePage::kAscii) {
         problem = "has no hexadecimal floating-point form here";
@@ -377,6 +385,12 @@ std::string encode_cell(const FieldSpec& field, std::string_view cell, CodePage 
         case Form::kFloat8: bytes = float_bytes(cell, form, page, problem); break;
         default: {
             const std::optional<Number> n = parse_number(cell, field.decimal_digits);
+            if (!n && form == Form::kZoned && letters_filling(cell, length)) {
+                // Capital letters over the whole field: the bytes a NOT
+                // NUMERIC test is to find there, written as text.
+                bytes = text_bytes(cell, length, false, page, problem);
+                break;
+            }
             if (!n) {
                 problem = "is not a number of the field's places";
                 break;

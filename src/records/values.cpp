@@ -205,6 +205,40 @@ bool has_no_text_form(std::string_view value) {
     return f != nullptr && f->fill == 0;
 }
 
+std::vector<std::pair<std::size_t, std::size_t>> varchar_pairs(std::span<const FieldSpec> fields) {
+    static constexpr std::string_view kBinary[] = {"COMP", "COMPUTATIONAL", "BINARY", "COMP-4", "COMPUTATIONAL-4",
+                                                   "COMP-5", "COMPUTATIONAL-5"};
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    for (std::size_t f = 0; f + 1 < fields.size(); ++f) {
+        const FieldSpec& length = fields[f];
+        const FieldSpec& text = fields[f + 1];
+        if (length.level != 49 || text.level != 49 || length.category != FieldCategory::NUMERIC ||
+            length.integer_digits != 4 || length.decimal_digits != 0 || !length.subscripts.empty() ||
+            std::find(std::begin(kBinary), std::end(kBinary), platform::upper(length.usage)) == std::end(kBinary))
+            continue;
+        if (text.category != FieldCategory::ALPHANUMERIC && text.category != FieldCategory::ALPHABETIC &&
+            text.category != FieldCategory::NATIONAL)
+            continue;
+        if (text.subscripts != length.subscripts) continue;
+        out.emplace_back(f, f + 1);
+        ++f;
+    }
+    return out;
+}
+
+void fit_varchar_lengths(std::span<const FieldSpec> fields, const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                         std::vector<std::string>& row, const std::function<bool(const FieldSpec&)>& keep) {
+    for (const auto& [length, text] : pairs) {
+        if (length >= row.size() || text >= row.size() || (keep && keep(fields[length]))) continue;
+        const std::string_view cell = row[text];
+        const std::size_t end = cell.find_last_not_of(' ');
+        const std::string_view used = end == std::string_view::npos ? std::string_view() : cell.substr(0, end + 1);
+        std::int64_t n = static_cast<std::int64_t>(platform::count_code_points(used));
+        if (fields[text].size > 0) n = std::min(n, fields[text].size);
+        row[length] = std::to_string(n);
+    }
+}
+
 std::optional<std::string> drawn_value_note(const FieldSpec& desc) {
     std::string words;
     auto note = [&](std::string_view v) {
@@ -562,6 +596,18 @@ std::string ValueFactory::_text_value(const FieldSpec& desc, std::int64_t row) {
 std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, const FieldSpec& desc,
                                                         std::int64_t row) {
     const std::uint32_t r = facts.rules;
+    // A timestamp of DB2's text form, where the field has just its size.
+    if ((r & kRuleTime) && desc.size == 26 && meets(facts.tokens, {"TS", "TIMESTAMP"})) {
+        const std::int64_t year = _rng.integer(1970, 2030);
+        const std::int64_t month = _rng.integer(1, 12);
+        const std::int64_t day = _rng.integer(1, 28);
+        const std::int64_t hour = _rng.integer(0, 23);
+        const std::int64_t minute = _rng.integer(0, 59);
+        const std::int64_t second = _rng.integer(0, 59);
+        const std::int64_t micros = _rng.integer(0, 999999);
+        return padded(year, 4) + "-" + two(month) + "-" + two(day) + "-" + two(hour) + "." + two(minute) + "." +
+               two(second) + "." + padded(micros, 6);
+    }
     if (r & kRuleEmail) {
         std::string first = platform::lower(_rng.pick(kFirstNames));
         const std::string last = platform::lower(_rng.pick(kLastNames));
@@ -591,6 +637,9 @@ std::optional<std::string> ValueFactory::_semantic_text(const NameFacts& facts, 
         const std::int64_t year = _rng.integer(1970, 2030);
         const std::int64_t month = _rng.integer(1, 12);
         const std::int64_t day = _rng.integer(1, 28);
+        // Eight or nine characters hold a date without separators: a cut
+        // "2005-04-" would be no date at all.
+        if (desc.size == 8 || desc.size == 9) return padded(year, 4) + two(month) + two(day);
         return padded(year, 4) + "-" + two(month) + "-" + two(day);
     }
     if (r & kRuleText) {

@@ -20,12 +20,16 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "records/layout.h"
 #include "records/options.h"
@@ -71,6 +75,15 @@ extern const std::array<std::string_view, 6> kFlagTokens;
 // LOW-VALUES, NULL, also after ALL): the field is then drawn as if it had
 // no VALUE.
 bool has_no_text_form(std::string_view value);
+// The VARCHAR pairs among `fields`, as DCLGEN writes a host variable: a
+// level-49 binary length of four digits directly followed by a level-49
+// text. Each pair as (length position, text position).
+std::vector<std::pair<std::size_t, std::size_t>> varchar_pairs(std::span<const FieldSpec> fields);
+// Sets each pair's length cell of `row` to the length of its text cell
+// without trailing blanks (in characters, at most the text's size). A pair
+// whose length cell `keep` says is fixed is left as it is.
+void fit_varchar_lengths(std::span<const FieldSpec> fields, const std::vector<std::pair<std::size_t, std::size_t>>& pairs,
+                         std::vector<std::string>& row, const std::function<bool(const FieldSpec&)>& keep = {});
 // The note the description of a field carries when one of its declared
 // values has no text form; none otherwise.
 std::optional<std::string> drawn_value_note(const FieldSpec& desc);

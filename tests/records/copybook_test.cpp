@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "records/copybook.h"
+#include "records/values.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/regex.h"
@@ -484,6 +485,63 @@ TEST(RealCopybooks, LevelNumberInTheIndicatorColumnIsWarnedAbout) {
     ASSERT_EQ(r.warnings.size(), 1u);
     EXPECT_EQ(r.warnings[0],
               "Line 4: '0' in the indicator area (column 7) is dropped; a level number starts in column 8 or later");
+}
+
+}  // namespace
+
+namespace {
+
+// gen-data's cells of a DCLGEN host structure: each VARCHAR length holds
+// the length of its text, and a text date of eight characters is YYYYMMDD.
+TEST(Generator, VarcharLengthsAndTextDates) {
+    const std::string dclgen =
+        "       01 DCLCUST.\n"
+        "          10 CUST-ID PIC X(6).\n"
+        "          10 CUST-NAME.\n"
+        "             49 CUST-NAME-LEN PIC S9(4) USAGE COMP.\n"
+        "             49 CUST-NAME-TEXT PIC X(40).\n"
+        "          10 CUST-OPEN-DATE PIC X(8).\n"
+        "          10 CUST-NOTE.\n"
+        "             49 CUST-NOTE-LEN PIC S9(4) COMP-5.\n"
+        "             49 CUST-NOTE-TEXT PIC X(12).\n";
+    const auto g = generator(20, 11);
+    const GeneratedDataset d = g.generate_from_source(dclgen);
+    std::vector<std::string> names;
+    for (const FieldSpec& f : d.fields()) names.push_back(f.name);
+    auto column = [&](const std::string& name) {
+        return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+    };
+    ASSERT_EQ(d.rows().size(), 20u);
+    const platform::Regex date("(19[7-9][0-9]|20[0-3][0-9])(0[1-9]|1[0-2])(0[1-9]|1[0-9]|2[0-8])");
+    for (std::size_t r = 0; r < d.rows().size(); ++r) {
+        for (const auto& [length, text] : {std::pair{"CUST-NAME-LEN", "CUST-NAME-TEXT"},
+                                           std::pair{"CUST-NOTE-LEN", "CUST-NOTE-TEXT"}}) {
+            const std::string cell(d.rows().cell(r, column(text)));
+            const std::size_t used = cell.find_last_not_of(' ') + 1;
+            EXPECT_EQ(d.rows().cell(r, column(length)), std::to_string(used)) << text << " '" << cell << "'";
+        }
+        EXPECT_TRUE(date.full_match(d.rows().cell(r, column("CUST-OPEN-DATE"))).has_value())
+            << d.rows().cell(r, column("CUST-OPEN-DATE"));
+    }
+    // Not a pair: a length that is no binary halfword, or a text of another level.
+    FieldSpec text;
+    text.name = "T";
+    text.level = 49;
+    text.size = 5;
+    FieldSpec halfword;
+    halfword.name = "L";
+    halfword.level = 49;
+    halfword.category = FieldCategory::NUMERIC;
+    halfword.size = 4;
+    halfword.integer_digits = 4;
+    halfword.usage = "COMP";
+    EXPECT_EQ(varchar_pairs(std::vector<FieldSpec>{halfword, text}), (std::vector<std::pair<std::size_t, std::size_t>>{{0, 1}}));
+    FieldSpec zoned = halfword;
+    zoned.usage = "DISPLAY";
+    EXPECT_TRUE(varchar_pairs(std::vector<FieldSpec>{zoned, text}).empty());
+    FieldSpec other = text;
+    other.level = 10;
+    EXPECT_TRUE(varchar_pairs(std::vector<FieldSpec>{halfword, other}).empty());
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ const Case kCases[] = {
     {"PIC X(4)", "AB", "41 42 20 20", "C1 C2 40 40"},
     {"PIC X(4) JUSTIFIED RIGHT", "AB", "20 20 41 42", "40 40 C1 C2"},
     {"PIC A(3)", "az", "61 7A 20", "81 A9 40"},
+    // capital letters over a whole zoned number: the bytes a NOT NUMERIC test finds
+    {"PIC 9(4)", "XXXX", "58 58 58 58", "E7 E7 E7 E7"},
+    {"PIC S9(3)", "ABC", "41 42 43", "C1 C2 C3"},
     {"PIC N(2)", "AB", "00 41 00 42", "00 41 00 42"},
     {"PIC N(2)", "A", "00 41 00 20", "00 41 00 20"},
 };
@@ -113,6 +116,8 @@ TEST(RecordBytes, CellsThatDoNotFitAreToldAndLeaveTheRecordAlone) {
     const Bad bad[] = {
         {"PIC 9(3)", "1234", "has more digits than the field"},
         {"PIC 9(3)", "12a", "is not a number"},
+        {"PIC 9(3)", "XX", "is not a number"},          // letters short of the field
+        {"PIC 9(3) COMP-3", "XXX", "is not a number"},  // a packed field has no text form
         {"PIC 9(3)V9", "1.25", "is not a number"},
         {"PIC 9(4) COMP", "-1", "is negative in an unsigned field"},
         {"PIC S9(4) COMP", "40000", "does not fit its 2 bytes"},
