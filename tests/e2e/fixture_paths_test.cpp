@@ -1,7 +1,9 @@
 // Claims and counts judged by cobc. The programs of tests/data/fixture_paths
 // stop the run in some arms (STOP RUN, a GO TO of a GOBACK), check a
 // parameter card before they read anything, dispatch into a PERFORM THRU
-// range, and look every transaction up in an indexed file by key. Each
+// range, look every transaction up in an indexed file by key, and take a
+// record from a CALLed subprogram that a stub plays from the manifest's
+// "calls". Each
 // program is compiled with `cobc -x -std=ibm -ftraceall`; every scenario of
 // `gen-fixtures --format files` is staged from its manifest alone (the
 // loaders run in the scenario's folder, stdin.txt on standard input) and run
@@ -91,6 +93,55 @@ long long times_run(const std::string& trace, const std::string& verb, const std
     return n;
 }
 
+// A stub of the callee of one "calls" entry: on its n-th call it reads
+// record n of the entry's file (in the folder it runs in) and moves each
+// returned item's bytes into that USING item; past the last record, or
+// without a file, it leaves the items as they are.
+std::string stub_program(const Json& call) {
+    std::string text;
+    auto line = [&](const std::string& l) { text += "       " + l + "\n"; };
+    const std::string length = std::to_string(std::max<long long>(1, call["record_length"].get<long long>()));
+    const std::string file = call["path"].is_null() ? std::string("NO-RESULTS.dat")
+                                                    : fs::path(call["path"].get<std::string>()).filename().string();
+    line("IDENTIFICATION DIVISION.");
+    line("PROGRAM-ID. " + call["program"].get<std::string>() + ".");
+    line("ENVIRONMENT DIVISION.");
+    line("INPUT-OUTPUT SECTION.");
+    line("FILE-CONTROL.");
+    line("    SELECT RESULTS ASSIGN TO '" + file + "'");
+    line("        ORGANIZATION IS SEQUENTIAL FILE STATUS IS STUB-FS.");
+    line("DATA DIVISION.");
+    line("FILE SECTION.");
+    line("FD RESULTS.");
+    line("01 RESULT-REC PIC X(" + length + ").");
+    line("WORKING-STORAGE SECTION.");
+    line("01 STUB-FS PIC XX.");
+    line("01 STUB-OPENED PIC X VALUE 'N'.");
+    line("LINKAGE SECTION.");
+    std::string using_list;
+    for (std::size_t k = 0; k < call["using"].size(); ++k) {
+        const std::string name = "ITEM-" + std::to_string(k + 1);
+        line("01 " + name + " PIC X(" + std::to_string(call["using"][k]["length"].get<long long>()) + ").");
+        using_list += " " + name;
+    }
+    line("PROCEDURE DIVISION USING" + using_list + ".");
+    line("    IF STUB-OPENED = 'N'");
+    line("        MOVE 'Y' TO STUB-OPENED");
+    line("        OPEN INPUT RESULTS");
+    line("    END-IF");
+    line("    IF STUB-FS NOT = '00' GOBACK END-IF");
+    line("    READ RESULTS");
+    line("    IF STUB-FS NOT = '00' GOBACK END-IF");
+    for (std::size_t k = 0; k < call["using"].size(); ++k) {
+        const Json& item = call["using"][k];
+        if (item["offset"].is_null()) continue;
+        line("    MOVE RESULT-REC (" + std::to_string(item["offset"].get<long long>() + 1) + ":" +
+             std::to_string(item["length"].get<long long>()) + ") TO ITEM-" + std::to_string(k + 1));
+    }
+    line("    GOBACK.");
+    return text;
+}
+
 // "PARA@28:12/THEN" -> "@28/THEN".
 std::string tag_of(const std::string& arm_key) {
     const std::size_t at = arm_key.find('@');
@@ -109,6 +160,7 @@ TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
     ASSERT_FALSE(programs.empty());
     std::size_t tagged = 0, counts = 0;
     std::map<std::string, fs::path> loaders;  // loader text -> its binary
+    std::map<std::string, fs::path> stubs;    // stub text -> the folder of its module
     for (const fs::path& program : programs) {
         SCOPED_TRACE(program.filename().string());
         const std::string source = read_file(program);
@@ -139,11 +191,29 @@ TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
                 const RunResult load = run_program_in(dir.string(), loaders.at(text).string(), {});
                 ASSERT_EQ(load.status, 0) << load.err;
             }
+            // The callees: a stub each, compiled once per text, found
+            // through COB_LIBRARY_PATH.
+            std::string library_path = scratch.root().string();
+            for (const Json& call : scenario["calls"]) {
+                const std::string text = stub_program(call);
+                if (!stubs.count(text)) {
+                    const fs::path stub_dir = scratch.root() / ("stubs-" + std::to_string(stubs.size()));
+                    fs::create_directories(stub_dir);
+                    const fs::path stub_source = stub_dir / (call["program"].get<std::string>() + ".cbl");
+                    std::ofstream(stub_source) << text;
+                    const RunResult c = run_program_in(stub_dir.string(), "cobc", {"-m", "-std=ibm", stub_source.string()});
+                    ASSERT_EQ(c.status, 0) << c.out << c.err << text;
+                    stubs.emplace(text, stub_dir);
+                }
+                library_path = stubs.at(text).string() + ":" + library_path;
+            }
             const std::string input =
                 scenario["stdin"].is_null() ? std::string() : read_file(root / scenario["stdin"].get<std::string>());
             fs::remove(dir / "trace.txt");
             const RunResult run = run_program_in(
-                dir.string(), "env", {"COB_SET_TRACE=Y", "COB_TRACE_FILE=trace.txt", binary.string()}, input);
+                dir.string(), "env",
+                {"COB_SET_TRACE=Y", "COB_TRACE_FILE=trace.txt", "COB_LIBRARY_PATH=" + library_path, binary.string()},
+                input);
             const std::string trace = read_file(dir / "trace.txt");
             for (const Json& arm : scenario["arms"]) {
                 const std::string tag = tag_of(arm.get<std::string>());
