@@ -238,4 +238,55 @@ TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
     std::cout << "[fixture paths] claimed arms with a tag " << tagged << ", call counts " << counts << "\n";
 }
 
+TEST(FixturePaths, TheManifestListsOutputParametersAndTheCallResults) {
+    TempDir scratch;
+    const fs::path program = scratch.root() / "PTSUB.cbl";
+    std::ofstream(program) << "       IDENTIFICATION DIVISION.\n"
+                              "       PROGRAM-ID. PTSUB.\n"
+                              "       DATA DIVISION.\n"
+                              "       WORKING-STORAGE SECTION.\n"
+                              "       01 WS-KEY PIC X(4) VALUE 'K001'.\n"
+                              "       01 WS-ROW.\n"
+                              "          05 WS-CODE PIC X.\n"
+                              "          05 WS-QTY PIC 9(3).\n"
+                              "       LINKAGE SECTION.\n"
+                              "       01 LK-RESULT PIC X(12).\n"
+                              "       PROCEDURE DIVISION USING LK-RESULT.\n"
+                              "       MAIN-PARA.\n"
+                              "           CALL 'PTGET' USING BY CONTENT WS-KEY\n"
+                              "                              BY REFERENCE WS-ROW\n"
+                              "           IF WS-CODE = 'A' MOVE 'FOUND' TO LK-RESULT END-IF\n"
+                              "           GOBACK.\n";
+    const fs::path root = scratch.root() / "out";
+    const RunResult gen = run_trellan({"gen-fixtures", program.string(), "--scenarios", "all", "--seed", "7",
+                                       "--format", "files", "-o", root.string()});
+    ASSERT_EQ(gen.status, 0) << gen.err;
+    const Json manifest = Json::parse(read_file(root / "manifest.json"));
+    ASSERT_FALSE(manifest["scenarios"].empty());
+    bool aimed = false;
+    for (const Json& scenario : manifest["scenarios"]) {
+        SCOPED_TRACE(scenario["name"].get<std::string>());
+        // The program only writes its parameter: its size, nothing to read.
+        EXPECT_EQ(scenario["linkage"],
+                  Json::parse(R"([{"parameter": "LK-RESULT", "path": null, "size": 12, "direction": "out"}])"));
+        ASSERT_EQ(scenario["calls"].size(), 1u);
+        const Json& call = scenario["calls"][0];
+        EXPECT_EQ(call["boundary"], "CALL:PTGET");
+        EXPECT_EQ(call["exception"], false);
+        EXPECT_EQ(call["record_length"], 4);
+        // The key is only passed; the row comes back at the start of each record.
+        EXPECT_EQ(call["using"], Json::parse(R"([{"parameter": "WS-KEY", "direction": "out", "offset": null, "length": 4},
+                                                 {"parameter": "WS-ROW", "direction": "inout", "offset": 0, "length": 4}])"));
+        ASSERT_TRUE(call["path"].is_string());
+        const std::string bytes = read_file(root / call["path"].get<std::string>());
+        EXPECT_EQ(static_cast<long long>(bytes.size()), call["invocations"].get<long long>() * 4);
+        for (const Json& arm : scenario["arms"])
+            if (arm.get<std::string>().find("/THEN") != std::string::npos) {
+                aimed = true;
+                EXPECT_EQ(bytes.substr(0, 1), "A");
+            }
+    }
+    EXPECT_TRUE(aimed);
+}
+
 }  // namespace
