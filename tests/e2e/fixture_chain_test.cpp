@@ -11,6 +11,9 @@
 // the catalog variations its fixtures stand for; its four commands are
 // pinned by golden files. SQ102A, which writes the file it reads, is planned
 // but not run: its scenarios enter the results as skipped.
+// FixtureChainRun, further down, runs the batch samples and the shop
+// programs of tests/data/fixture_chain/programs by the steps of
+// docs/analysis-reports.md and judges every claim on cobc's trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
