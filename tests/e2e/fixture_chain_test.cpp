@@ -1365,7 +1365,8 @@ CHAIN_CHECK(CardpostFieldValuesHold, "CARDPOST", "field_equals")
 CHAIN_CHECK(DISABLED_CardpostArmsRun, "CARDPOST", "arms")
 CHAIN_CHECK(DISABLED_CardpostEndsAsIntended, "CARDPOST", "ends")
 // Waits for the key chains above, and for counts only where the path
-// reaches (nothing after the failing OPEN's stop).
+// reaches (nothing after the failing OPEN's stop, keyed READs counted by
+// the driving records that reach them): it needs both.
 CHAIN_CHECK(DISABLED_CardpostCallCountsHold, "CARDPOST", "call_count")
 
 // (b) Header, detail and trailer views of one record body.
@@ -1382,10 +1383,13 @@ CHAIN_CHECK(DISABLED_BatchtotCallCountsHold, "BATCHTOT", "call_count")
 CHAIN_CHECK(RatecalcEndsAsIntended, "RATECALC", "ends")
 CHAIN_CHECK(RatecalcFieldValuesHold, "RATECALC", "field_equals")
 // Waits for scenarios that take the going-on side of an early stopping
-// check: the ELSE of 2000-APPLY is claimed in a scenario whose card fails.
+// check, and for NOT NUMERIC planned with non-digits in a scenario of its
+// own: the ELSE of 2000-APPLY is claimed in a scenario whose card fails
+// (its run type is solved to neither 'R' nor 'W'), the THEN of the
+// percentage check is merged into the scenario that fails the run type.
 CHAIN_CHECK(DISABLED_RatecalcArmsRun, "RATECALC", "arms")
 // Waits for counts only where the path reaches (no READ after the card
-// check's STOP RUN).
+// check's STOP RUN) and for the going-on side of the card check above.
 CHAIN_CHECK(DISABLED_RatecalcCallCountsHold, "RATECALC", "call_count")
 
 // (d) A subprogram dispatched by an operation code, and its CALLing reader.
