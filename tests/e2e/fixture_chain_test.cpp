@@ -11,6 +11,9 @@
 // the catalog variations its fixtures stand for; its four commands are
 // pinned by golden files. SQ102A, which writes the file it reads, is planned
 // but not run: its scenarios enter the results as skipped.
+// FixtureChainRun, further down, runs the batch samples and the shop
+// programs of tests/data/fixture_chain/programs by the steps of
+// docs/analysis-reports.md and judges every claim on cobc's trace.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,12 +21,15 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "e2e/run.h"
@@ -656,6 +662,810 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
     const std::map<std::string, std::string> named = named_variations(artifact);
     EXPECT_FALSE(named.empty());
     for (const auto& [id, status] : named) EXPECT_EQ(status, "partial") << id;
+}
+
+}  // namespace
+
+// ===========================================================================
+// The chain run by the documented steps, on the batch samples with files and
+// on the shop programs of tests/data/fixture_chain/programs: `gen-fixtures
+// --scenarios all --format files`, then in every scenario's folder the
+// loaders compiled and run, the program (compiled once with -ftraceall) run
+// there with its stdin and its LINKAGE parameters, and judged on the trace:
+//   arms          every arm the scenario claims runs;
+//   ends          the run ends by the program's own STOP RUN or GOBACK, with
+//                 return code 0 where the scenario plans no failure, and
+//                 the failure a scenario plans happens;
+//   call_count    each count equals the times the boundary's statement ran;
+//   field_equals  each value equals the field's at the end of the run.
+// Field values are read from a copy of the program with a DISPLAY of every
+// such field in front of each STOP RUN, GOBACK and EXIT PROGRAM; the trace
+// lines of that copy are mapped back to the program's own.
+
+namespace {
+
+const fs::path kChainPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain" / "programs";
+constexpr std::string_view kFieldMark = "@@FIELD ";
+
+// One program of the chain: its source, the subprograms linked with it
+// (which a stub of its planned CALL results replaces once the manifest
+// carries them), and whether a driver calls it with its LINKAGE files.
+struct ChainProgram {
+    std::string name;
+    fs::path source;
+    std::vector<fs::path> callees{};
+};
+
+std::vector<std::string> source_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string upper_text(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The verb of a statement as a run's trace and trellan's parse both spell
+// it: upper case, no blanks, hyphens or underscores.
+std::string verb_key(std::string_view verb) {
+    std::string out;
+    for (const char c : verb)
+        if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    return out == "GO" ? "GOTO" : out;
+}
+
+// A field reference as COBOL writes it: "A.B.C" is "C OF B OF A".
+std::string cobol_reference(const std::string& ref) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (std::size_t dot; (dot = ref.find('.', start)) != std::string::npos; start = dot + 1)
+        parts.push_back(ref.substr(start, dot - start));
+    parts.push_back(ref.substr(start));
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : " OF ") + *it;
+    return out;
+}
+
+// A copy of the program that DISPLAYs every field of `refs` before each
+// statement that ends it; `inserted` gets the copy's lines that are not the
+// program's (1-based).
+std::string instrumented(const std::string& text, const std::set<std::string>& refs, std::set<long>& inserted) {
+    std::string out;
+    long line_no = 0;
+    for (const std::string& line : source_lines(text)) {
+        const bool comment = line.size() > 6 && (line[6] == '*' || line[6] == '/');
+        const std::string code = upper_text(line.size() > 7 ? line.substr(7, std::min<std::size_t>(65, line.size() - 7)) : "");
+        const bool ends = !comment && (code.find("STOP RUN") != std::string::npos ||
+                                       code.find("GOBACK") != std::string::npos ||
+                                       code.find("EXIT PROGRAM") != std::string::npos);
+        if (ends)
+            for (const std::string& ref : refs) {
+                out += "           DISPLAY '" + std::string(kFieldMark) + ref + "='\n";
+                out += "               " + cobol_reference(ref) + "\n";
+                inserted.insert(++line_no);
+                inserted.insert(++line_no);
+            }
+        out += line + "\n";
+        ++line_no;
+    }
+    return out;
+}
+
+// One event of a cobc trace: a statement (its verb), or a paragraph,
+// section or entry ("Paragraph:" and the like as the verb), at a line of
+// the program's own source.
+struct TraceEvent {
+    std::string program;
+    std::string verb;  // verb_key of the statement, or "PARAGRAPH:", "SECTION:", "ENTRY:"
+    std::string name;  // the paragraph's or section's name
+    long line = 0;
+    std::string text;  // the trace line as written
+};
+
+std::vector<TraceEvent> read_trace(const std::string& text, const std::set<long>& inserted) {
+    std::vector<TraceEvent> events;
+    for (const std::string& line : source_lines(text)) {
+        if (line.rfind("Program-Id:", 0) != 0) continue;
+        const std::size_t at = line.rfind("Line:");
+        if (at == std::string::npos) continue;
+        TraceEvent e;
+        e.text = line;
+        std::string middle = line.substr(11, at - 11);
+        std::size_t p = middle.find_first_not_of(' ');
+        if (p == std::string::npos) continue;
+        const std::size_t q = middle.find(' ', p);
+        e.program = middle.substr(p, q - p);
+        std::string rest = q == std::string::npos ? "" : middle.substr(q);
+        rest = std::string(trellan::platform::rstrip(rest.substr(std::min(rest.size(), rest.find_first_not_of(' ')))));
+        for (const char* kind : {"Paragraph:", "Section:", "Entry:"})
+            if (rest.rfind(kind, 0) == 0) {
+                e.verb = upper_text(kind);
+                e.name = std::string(trellan::platform::rstrip(rest.substr(std::string(kind).size())));
+                const std::size_t f = e.name.find_first_not_of(' ');
+                e.name = f == std::string::npos ? "" : e.name.substr(f);
+            }
+        if (e.verb.empty()) e.verb = verb_key(rest);
+        const long traced = std::atol(line.c_str() + at + 5);
+        if (inserted.count(traced)) continue;
+        long before = 0;
+        for (const long i : inserted)
+            if (i < traced) ++before;
+        e.line = traced - before;
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+// A statement of trellan's parse by its line and verb.
+struct StatementAt {
+    long line = 0;
+    std::string verb;
+    bool operator<(const StatementAt& o) const { return std::tie(line, verb) < std::tie(o.line, o.verb); }
+};
+
+StatementAt statement_at(const Json& node) {
+    return {node["location"]["line"].get<long>(), verb_key(node["statement_type"].get<std::string>())};
+}
+
+// The parse of one program: its decisions by "LINE:COLUMN", with the
+// statements that begin each of their arms.
+struct ProgramShape {
+    std::string program_id;
+    std::map<std::string, const Json*> decisions;
+    Json doc;
+};
+
+ProgramShape program_shape(const fs::path& source) {
+    ProgramShape shape;
+    const RunResult parse = run_trellan({"parse", "--compact", source.string()});
+    EXPECT_EQ(parse.status, 0) << parse.err;
+    shape.doc = Json::parse(parse.out);
+    std::vector<const Json*> stack = {&shape.doc};
+    while (!stack.empty()) {
+        const Json& node = *stack.back();
+        stack.pop_back();
+        if (!node.is_structured()) continue;
+        if (node.is_object() && node.contains("statement_type") && node.contains("location")) {
+            const std::string type = node["statement_type"].get<std::string>();
+            if (type == "IF" || type == "EVALUATE" || type == "SEARCH")
+                shape.decisions[std::to_string(node["location"]["line"].get<long>()) + ":" +
+                                std::to_string(node["location"]["column"].get<long>())] = &node;
+        }
+        for (const Json& child : node) stack.push_back(&child);
+    }
+    const std::string text = read_file(source);
+    const std::string up = upper_text(text);
+    if (const std::size_t at = up.find("PROGRAM-ID."); at != std::string::npos) {
+        std::size_t b = up.find_first_not_of(' ', at + 11);
+        std::size_t e = up.find_first_of(" .\n", b);
+        shape.program_id = up.substr(b, e - b);
+    }
+    return shape;
+}
+
+// The statements of one arm of a decision; none for an empty arm; the
+// decision's own node is in `decision`.
+std::optional<std::vector<const Json*>> arm_statements(const Json& decision, const std::string& arm) {
+    auto list = [](const Json& l) {
+        std::vector<const Json*> out;
+        if (l.is_array())
+            for (const Json& s : l) out.push_back(&s);
+        return out;
+    };
+    if (arm == "THEN" && decision.contains("then_statements")) return list(decision["then_statements"]);
+    if (arm == "ELSE" && decision.contains("else_statements")) return list(decision["else_statements"]);
+    if (arm == "WHEN_OTHER" && decision.contains("default_when")) {
+        if (decision["default_when"].is_null()) return std::vector<const Json*>{};
+        return list(decision["default_when"]["statements"]);
+    }
+    if (arm == "AT_END")
+        for (const char* key : {"at_end_clause", "at_end_statements"})
+            if (decision.contains(key)) return list(decision[key]);
+    if (arm.rfind("WHEN_", 0) == 0 && decision.contains("when_clauses")) {
+        const std::size_t n = static_cast<std::size_t>(std::atol(arm.c_str() + 5));
+        if (n >= 1 && n <= decision["when_clauses"].size()) return list(decision["when_clauses"][n - 1]["statements"]);
+    }
+    return std::nullopt;
+}
+
+// Whether the run took the arm, judged on the trace; `why` says what the
+// trace shows when it did not, or why it cannot tell.
+bool arm_ran(const ProgramShape& shape, const std::vector<TraceEvent>& events, const std::string& key,
+             std::string& why) {
+    // PARAGRAPH@LINE:COLUMN/ARM
+    const std::size_t at = key.find('@'), slash = key.rfind('/');
+    if (at == std::string::npos || slash == std::string::npos || slash < at) {
+        why = "no arm key";
+        return false;
+    }
+    const std::string place = key.substr(at + 1, slash - at - 1), arm = key.substr(slash + 1);
+    const auto decision = shape.decisions.find(place);
+    if (decision == shape.decisions.end()) {
+        why = "no decision at " + place + " in the parse";
+        return false;
+    }
+    const Json& node = *decision->second;
+    const StatementAt own = statement_at(node);
+    const std::optional<std::vector<const Json*>> statements = arm_statements(node, arm);
+    if (!statements) {
+        why = "no arm " + arm + " of the " + own.verb + " at " + place;
+        return false;
+    }
+    auto shown = [&](long line) {
+        std::string lines;
+        std::size_t n = 0;
+        for (const TraceEvent& e : events)
+            if (e.program == shape.program_id && e.line == line && ++n <= 5) lines += "\n      " + e.text;
+        return lines.empty() ? std::string(" (never traced)") : lines;
+    };
+    std::set<StatementAt> firsts;
+    for (const Json* s : *statements) {
+        firsts.insert(statement_at(*s));
+        break;
+    }
+    if (!firsts.empty()) {
+        for (const TraceEvent& e : events)
+            if (e.program == shape.program_id && firsts.count({e.line, e.verb})) return true;
+        why = "its first statement (" + firsts.begin()->verb + " at line " + std::to_string(firsts.begin()->line) +
+              ") never ran; the " + own.verb + " at line " + std::to_string(own.line) + " ran as:" + shown(own.line);
+        return false;
+    }
+    // An empty ELSE: the IF ran and the next statement was not its THEN's.
+    if (arm == "ELSE") {
+        std::optional<StatementAt> then_first;
+        if (const auto then = arm_statements(node, "THEN"); then && !then->empty()) then_first = statement_at(*then->front());
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (events[i].program != shape.program_id || events[i].line != own.line || events[i].verb != own.verb) continue;
+            if (!then_first) return true;
+            const std::size_t next = i + 1;
+            if (next >= events.size() || events[next].line != then_first->line || events[next].verb != then_first->verb)
+                return true;
+        }
+        why = "the IF at line " + std::to_string(own.line) + " always took its THEN, or never ran:" + shown(own.line);
+        return false;
+    }
+    why = "an empty arm " + arm + " cannot be told from the trace";
+    return true;
+}
+
+// What `gen-fixtures --list-boundaries` says: the lines of each boundary.
+std::map<std::string, std::set<long>> boundary_lines(const fs::path& source) {
+    std::map<std::string, std::set<long>> out;
+    const RunResult list = run_trellan({"gen-fixtures", source.string(), "--list-boundaries"});
+    EXPECT_EQ(list.status, 0) << list.err;
+    const Json doc = Json::parse(list.out);
+    for (const Json& b : doc["boundaries"])
+        if (b["line"].is_number())
+            out[b["category"].get<std::string>() + ":" + b["key"].get<std::string>()].insert(b["line"].get<long>());
+    return out;
+}
+
+std::string trace_tail(const std::vector<TraceEvent>& events, std::size_t n = 12) {
+    std::string out;
+    for (std::size_t i = events.size() > n ? events.size() - n : 0; i < events.size(); ++i) out += "\n      " + events[i].text;
+    return out;
+}
+
+// A main program that calls `program` with its LINKAGE parameters, given
+// in USING order as {"parameter", "size", "path"}: each read from its file
+// in the scenario's folder, an area of spaces where it has no file (an
+// output-only parameter).
+std::string linkage_driver(const std::string& program, const Json& linkage) {
+    std::string text;
+    auto line = [&](const std::string& l) { text += "       " + l + "\n"; };
+    line("IDENTIFICATION DIVISION.");
+    line("PROGRAM-ID. CHAINDRV.");
+    line("ENVIRONMENT DIVISION.");
+    line("INPUT-OUTPUT SECTION.");
+    line("FILE-CONTROL.");
+    for (std::size_t i = 0; i < linkage.size(); ++i) {
+        if (!linkage[i]["path"].is_string()) continue;
+        line("    SELECT PARM-FILE-" + std::to_string(i + 1) + " ASSIGN TO");
+        line("        './" + fs::path(linkage[i]["path"].get<std::string>()).filename().string() + "'");
+        line("        ORGANIZATION IS SEQUENTIAL.");
+    }
+    line("DATA DIVISION.");
+    line("FILE SECTION.");
+    for (std::size_t i = 0; i < linkage.size(); ++i) {
+        if (!linkage[i]["path"].is_string()) continue;
+        line("FD PARM-FILE-" + std::to_string(i + 1) + ".");
+        line("01 PARM-REC-" + std::to_string(i + 1) + " PIC X(" + std::to_string(linkage[i]["size"].get<long>()) + ").");
+    }
+    line("WORKING-STORAGE SECTION.");
+    for (std::size_t i = 0; i < linkage.size(); ++i)
+        line("01 PARM-" + std::to_string(i + 1) + " PIC X(" + std::to_string(linkage[i]["size"].get<long>()) +
+             ") VALUE SPACES.");
+    line("PROCEDURE DIVISION.");
+    for (std::size_t i = 0; i < linkage.size(); ++i) {
+        if (!linkage[i]["path"].is_string()) continue;
+        const std::string n = std::to_string(i + 1);
+        line("    OPEN INPUT PARM-FILE-" + n + ".");
+        line("    READ PARM-FILE-" + n + " INTO PARM-" + n + " END-READ.");
+        line("    CLOSE PARM-FILE-" + n + ".");
+    }
+    std::string call = "    CALL '" + program + "' USING";
+    for (std::size_t i = 0; i < linkage.size(); ++i) call += " PARM-" + std::to_string(i + 1);
+    line(call + ".");
+    line("    STOP RUN.");
+    return text;
+}
+
+// A stub of the subprogram a CALL boundary names, from a scenario's
+// "calls" entry: each call returns the next record of its file (the
+// returned USING items back to back, at their "offset"s), and leaves the
+// items alone once the file has no more records or is not there.
+std::string call_stub(const Json& call, const std::string& file_name) {
+    std::string text;
+    auto line = [&](const std::string& l) { text += "       " + l + "\n"; };
+    const std::string length = std::to_string(std::max<long long>(call["record_length"].get<long long>(), 1));
+    line("IDENTIFICATION DIVISION.");
+    line("PROGRAM-ID. " + call["program"].get<std::string>() + ".");
+    line("ENVIRONMENT DIVISION.");
+    line("INPUT-OUTPUT SECTION.");
+    line("FILE-CONTROL.");
+    line("    SELECT CALL-FILE ASSIGN TO");
+    line("        './" + file_name + "'");
+    line("        ORGANIZATION IS SEQUENTIAL FILE STATUS IS STUB-FS.");
+    line("DATA DIVISION.");
+    line("FILE SECTION.");
+    line("FD CALL-FILE.");
+    line("01 CALL-REC PIC X(" + length + ").");
+    line("WORKING-STORAGE SECTION.");
+    line("01 STUB-FS PIC XX.");
+    line("01 STUB-STATE PIC X VALUE 'N'.");
+    line("LINKAGE SECTION.");
+    const Json& items = call["using"];
+    for (std::size_t i = 0; i < items.size(); ++i)
+        line("01 STUB-ITEM-" + std::to_string(i + 1) + " PIC X(" +
+             std::to_string(std::max<long long>(items[i]["length"].get<long long>(), 1)) + ").");
+    std::string using_list;
+    for (std::size_t i = 0; i < items.size(); ++i) using_list += " STUB-ITEM-" + std::to_string(i + 1);
+    line("PROCEDURE DIVISION" + (using_list.empty() ? std::string() : " USING" + using_list) + ".");
+    line("    IF STUB-STATE = 'N'");
+    line("        OPEN INPUT CALL-FILE");
+    line("        MOVE 'O' TO STUB-STATE");
+    line("        IF STUB-FS NOT = '00' MOVE 'E' TO STUB-STATE END-IF");
+    line("    END-IF.");
+    line("    IF STUB-STATE = 'O'");
+    line("        READ CALL-FILE AT END MOVE 'E' TO STUB-STATE END-READ");
+    line("    END-IF.");
+    line("    IF STUB-STATE = 'O'");
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i]["offset"].is_number()) continue;
+        line("        MOVE CALL-REC(" + std::to_string(items[i]["offset"].get<long long>() + 1) + ":" +
+             std::to_string(items[i]["length"].get<long long>()) + ")");
+        line("            TO STUB-ITEM-" + std::to_string(i + 1));
+    }
+    line("        CONTINUE");
+    line("    END-IF.");
+    line("    GOBACK.");
+    return text;
+}
+
+// The judged run of one scenario.
+struct ScenarioVerdict {
+    std::string name;
+    std::map<std::string, std::vector<std::string>> wrong;  // check -> what is wrong
+    std::string trace_tail;                                  // the run's last trace lines
+};
+
+struct ChainVerdicts {
+    std::string program;
+    std::vector<ScenarioVerdict> scenarios;
+    std::vector<std::string> setup;  // what kept the chain from running at all
+    std::size_t arms_claimed = 0, arms_ran = 0, counts = 0, counts_held = 0, fields = 0, fields_held = 0;
+};
+
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals"};
+
+ChainVerdicts run_chain(const ChainProgram& chain) {
+    ChainVerdicts out{.program = chain.name, .scenarios = {}, .setup = {}};
+    TempDir scratch;
+    const fs::path files_dir = scratch.root() / "files";
+    const RunResult gen = run_trellan({"gen-fixtures", chain.source.string(), "--scenarios", "all", "--seed", "42",
+                                       "--format", "files", "--output", files_dir.string()});
+    if (gen.status != 0) {
+        out.setup.push_back("gen-fixtures: " + gen.err);
+        return out;
+    }
+    const Json manifest = Json::parse(read_file(files_dir / "manifest.json"));
+    const ProgramShape shape = program_shape(chain.source);
+    const std::map<std::string, std::set<long>> boundaries = boundary_lines(chain.source);
+    const ProgramFacts facts = program_facts(chain.source);
+
+    // The program, with a DISPLAY of every field a scenario expects a value of.
+    std::set<std::string> refs;
+    for (const Json& scenario : manifest["scenarios"])
+        for (const Json& e : scenario["expectations"])
+            if (e["kind"] == "field_equals") refs.insert(e["ref"].get<std::string>());
+    std::set<long> inserted;
+    const fs::path copy = scratch.root() / chain.source.filename();
+    write_file(copy, instrumented(read_file(chain.source), refs, inserted));
+
+    // A subprogram runs under a driver that passes its LINKAGE files.
+    // Its parameters are those of its PROCEDURE DIVISION USING, each as
+    // large as its LINKAGE item; the manifest's "linkage" names the files
+    // of those the scenario gives bytes (the same names in every folder).
+    const Json& first = manifest["scenarios"][0];
+    std::vector<std::string> sources;
+    const Json& procedure = shape.doc["divisions"]["PROCEDURE"];
+    if (procedure.is_object() && procedure["metadata"].is_object() &&
+        procedure["metadata"].contains("using_parameters") && !procedure["metadata"]["using_parameters"].empty()) {
+        Json linkage = Json::array();
+        for (const Json& name : procedure["metadata"]["using_parameters"]) {
+            Json p = {{"parameter", name}, {"path", nullptr}};
+            const auto item = facts.items.find(name.get<std::string>());
+            p["size"] = item == facts.items.end() ? 1L : item->second["byte_length"].get<long>();
+            for (const Json& listed : first["linkage"])
+                if (listed["parameter"] == name && listed["path"].is_string()) p["path"] = listed["path"];
+            linkage.push_back(std::move(p));
+        }
+        const fs::path driver = scratch.root() / "CHAINDRV.cbl";
+        write_file(driver, linkage_driver(shape.program_id, linkage));
+        sources.push_back(driver.string());
+    }
+    sources.push_back(copy.string());
+    // Each subprogram the program CALLs: a stub returning the results the
+    // scenarios plan where the manifest carries them ("calls"), else the
+    // real one. One stub serves every scenario: its file has the same name
+    // in every folder.
+    std::map<std::string, std::pair<Json, std::string>> stubs;  // program -> (a call entry, its file name)
+    for (const Json& scenario : manifest["scenarios"])
+        if (scenario.contains("calls"))
+            for (const Json& call : scenario["calls"]) {
+                auto& stub = stubs[upper_text(call["program"].get<std::string>())];
+                if (stub.first.is_null()) stub.first = call;
+                if (stub.second.empty() && call["path"].is_string())
+                    stub.second = fs::path(call["path"].get<std::string>()).filename().string();
+            }
+    for (const auto& [program, stub] : stubs) {
+        const fs::path path = scratch.root() / ("STUB-" + program + ".cbl");
+        write_file(path, call_stub(stub.first, stub.second.empty() ? "CALL_" + program + ".dat" : stub.second));
+        sources.push_back(path.string());
+    }
+    for (const fs::path& callee : chain.callees) {
+        const ProgramShape callee_shape = program_shape(callee);
+        if (!stubs.count(callee_shape.program_id)) sources.push_back(callee.string());
+    }
+    const fs::path binary = scratch.root() / "program";
+    std::vector<std::string> args = {"-x", "-std=ibm", "-ftraceall", "-o", binary.string()};
+    args.insert(args.end(), sources.begin(), sources.end());
+    const RunResult compiled = run_program_in(scratch.root().string(), "cobc", args);
+    if (compiled.status != 0) {
+        out.setup.push_back("cobc: " + compiled.out + compiled.err);
+        return out;
+    }
+
+    std::map<std::string, fs::path> loaders;  // loader text -> its binary
+    for (const Json& scenario : manifest["scenarios"]) {
+        ScenarioVerdict verdict{.name = scenario["name"].get<std::string>(), .wrong = {}, .trace_tail = {}};
+        auto& wrong = verdict.wrong;
+        const fs::path dir = files_dir / scenario["dir"].get<std::string>();
+        if (!fs::is_directory(dir)) wrong["ends"].push_back("no folder " + scenario["dir"].get<std::string>());
+        // 1. the loaders, compiled once each and run in the folder.
+        for (const Json& file : scenario["files"]) {
+            if (!file["loader"].is_string()) continue;
+            const std::string text = read_file(files_dir / file["loader"].get<std::string>());
+            fs::path& loader = loaders[text];
+            if (loader.empty()) {
+                loader = scratch.root() / ("loader" + std::to_string(loaders.size()));
+                const RunResult c = run_program_in(scratch.root().string(), "cobc",
+                                                   {"-x", "-std=ibm", "-o", loader.string(),
+                                                    (files_dir / file["loader"].get<std::string>()).string()});
+                if (c.status != 0) wrong["ends"].push_back("the loader does not compile: " + c.err);
+            }
+            const RunResult load = run_program_in(dir.string(), loader.string(), {});
+            if (load.status != 0)
+                wrong["ends"].push_back(file["select"].get<std::string>() + ": the loader ended with " +
+                                        std::to_string(load.status) + ": " + load.err);
+            if (!file["loaded_path"].is_string() || !fs::is_regular_file(files_dir / file["loaded_path"].get<std::string>()))
+                wrong["ends"].push_back(file["select"].get<std::string>() + ": nothing at its loaded_path");
+        }
+        // 2. the program in the folder, with its stdin, traced.
+        const std::string input =
+            scenario["stdin"].is_string() ? read_file(files_dir / scenario["stdin"].get<std::string>()) : "";
+        const fs::path trace = scratch.root() / "trace.txt";
+        fs::remove(trace);
+        // A run that loops is stopped after a while (timeout's status 124).
+        const RunResult run = run_program_in(
+            dir.string(), "timeout",
+            {"10", "env", "COB_SET_TRACE=Y", "COB_TRACE_FILE=" + trace.string(), binary.string()}, input);
+        // A run that loops writes a long trace: its first 16 MB tell enough.
+        std::string trace_text(std::min<std::uintmax_t>(fs::exists(trace) ? fs::file_size(trace) : 0, 16u << 20), '\0');
+        std::ifstream(trace, std::ios::binary).read(trace_text.data(), static_cast<std::streamsize>(trace_text.size()));
+        const std::vector<TraceEvent> events = read_trace(trace_text, inserted);
+
+        // ends
+        bool plans_failure = !scenario["arms"].empty();
+        for (const Json& file : scenario["files"]) plans_failure = plans_failure || file["open_status"] != "00";
+        const std::string intent = scenario["intent"].get<std::string>();
+        plans_failure = plans_failure || intent.rfind("OPEN ", 0) == 0 || intent.rfind("READ ", 0) == 0 ||
+                        intent.find(" fails ") != std::string::npos;
+        if (run.status == 124)
+            wrong["ends"].push_back("the run did not end within 10 seconds");
+        else if (run.status >= 128 || run.err.find("libcob: error") != std::string::npos)
+            wrong["ends"].push_back("the run broke off (status " + std::to_string(run.status) + "): " + run.err);
+        else if (!plans_failure && run.status != 0)
+            wrong["ends"].push_back("return code " + std::to_string(run.status) +
+                                    " though the scenario plans no failure; output:\n" + run.out);
+        for (const Json& file : scenario["files"]) {
+            if (file["open_status"] != "35") continue;
+            const auto lines = boundaries.find("OPEN:" + file["select"].get<std::string>());
+            bool opened = false;
+            for (const TraceEvent& e : events)
+                opened = opened || (e.program == shape.program_id && e.verb == "OPEN" && lines != boundaries.end() &&
+                                    lines->second.count(e.line));
+            if (!opened) wrong["ends"].push_back("the OPEN of " + file["select"].get<std::string>() +
+                                                 " that is to fail never ran");
+        }
+
+        // A READ that is to fail INVALID KEY runs its handler.
+        if (intent.rfind("READ ", 0) == 0 && intent.find(" INVALID KEY") != std::string::npos) {
+            const std::string file = intent.substr(5, intent.find(' ', 5) - 5);
+            std::set<StatementAt> handlers;
+            std::vector<const Json*> stack = {&shape.doc};
+            while (!stack.empty()) {
+                const Json& node = *stack.back();
+                stack.pop_back();
+                if (!node.is_structured()) continue;
+                if (node.is_object() && node.contains("statement_type") && node["statement_type"] == "READ" &&
+                    node["file_name"] == file && node["invalid_key_clause"].is_array() &&
+                    !node["invalid_key_clause"].empty())
+                    handlers.insert(statement_at(node["invalid_key_clause"][0]));
+                for (const Json& child : node) stack.push_back(&child);
+            }
+            bool handled = false;
+            for (const TraceEvent& e : events)
+                handled = handled || (e.program == shape.program_id && handlers.count({e.line, e.verb}));
+            if (!handled && !handlers.empty())
+                wrong["ends"].push_back("no INVALID KEY handler of a READ of " + file + " ran");
+        }
+
+        // arms
+        for (const Json& arm : scenario["arms"]) {
+            ++out.arms_claimed;
+            std::string why;
+            if (arm_ran(shape, events, arm.get<std::string>(), why)) ++out.arms_ran;
+            else wrong["arms"].push_back("arm " + arm.get<std::string>() + ": " + why);
+        }
+
+        // call_count and field_equals
+        std::map<std::string, std::string> fields;
+        for (const auto& [name, value] : displayed_values(run.out))
+            if (name.rfind(kFieldMark, 0) == 0) fields[name.substr(kFieldMark.size())] = value;
+        for (const Json& e : scenario["expectations"]) {
+            const std::string ref = e["ref"].get<std::string>();
+            if (e["kind"] == "call_count") {
+                ++out.counts;
+                const std::string verb = verb_key(ref.substr(0, ref.find(':')) == "DYNCALL" ? "CALL" : ref.substr(0, ref.find(':')));
+                const auto lines = boundaries.find(ref);
+                const bool entry = ref.rfind("LINKAGE:", 0) == 0;  // the times the program is called
+                if (lines == boundaries.end() && !entry) {
+                    wrong["call_count"].push_back(ref + ": no such boundary");
+                    continue;
+                }
+                long long ran = 0;
+                for (const TraceEvent& ev : events)
+                    if (ev.program == shape.program_id &&
+                        (entry ? ev.verb == "ENTRY:" : ev.verb == verb && lines->second.count(ev.line)))
+                        ++ran;
+                if (ran == e["value"].get<long long>()) ++out.counts_held;
+                else wrong["call_count"].push_back(ref + ": expected " + std::to_string(e["value"].get<long long>()) +
+                                                   ", the run made " + std::to_string(ran));
+            } else if (e["kind"] == "field_equals") {
+                ++out.fields;
+                const std::string expected = e["value"].is_string() ? e["value"].get<std::string>() : e["value"].dump();
+                const auto value = fields.find(ref);
+                if (value == fields.end()) {
+                    wrong["field_equals"].push_back(ref + ": the run never reached its end to show it");
+                    continue;
+                }
+                const auto item = facts.items.find(ref);
+                auto number = [](std::string s) {
+                    s = std::string(trellan::platform::rstrip(s));
+                    if (!s.empty() && s.front() == '+') s.erase(0, 1);
+                    return Decimal::parse(s);
+                };
+                const bool same = item != facts.items.end() && numeric_picture(item->second)
+                                      ? number(value->second) && number(expected) &&
+                                            *number(value->second) == *number(expected)
+                                      : trellan::platform::rstrip(value->second) == trellan::platform::rstrip(expected);
+                if (same) ++out.fields_held;
+                else wrong["field_equals"].push_back(ref + ": expected '" + expected + "', the run ends with '" +
+                                                     value->second + "'");
+            }
+        }
+        verdict.trace_tail = trace_tail(events);
+        out.scenarios.push_back(std::move(verdict));
+    }
+    return out;
+}
+
+// The verdicts of a program, run once per test binary.
+const ChainVerdicts& chain_verdicts(const ChainProgram& chain) {
+    static std::map<std::string, ChainVerdicts> cache;
+    auto it = cache.find(chain.name);
+    if (it == cache.end()) it = cache.emplace(chain.name, run_chain(chain)).first;
+    return it->second;
+}
+
+const ChainProgram& chain_program(const std::string& name) {
+    static const std::vector<ChainProgram> programs = {
+        {"ORDSUM", fs::path(TRELLAN_SOURCE_DIR) / "samples" / "ORDSUM.cbl"},
+        {"ACCTPOST", fs::path(TRELLAN_SOURCE_DIR) / "samples" / "ACCTPOST.cbl"},
+        {"CARDPOST", kChainPrograms / "CARDPOST.cbl"},
+        {"BATCHTOT", kChainPrograms / "BATCHTOT.cbl"},
+        {"RATECALC", kChainPrograms / "RATECALC.cbl"},
+        {"ACCTSVC", kChainPrograms / "ACCTSVC.cbl"},
+        {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
+    };
+    for (const ChainProgram& p : programs)
+        if (p.name == name) return p;
+    throw std::runtime_error("no chain program " + name);
+}
+
+// Asserts one check of one program over all its scenarios; a failure names
+// the scenario and says what the run did.
+void expect_check(const std::string& program, const std::string& check) {
+    if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed, so the scenarios were not run";
+    const ChainVerdicts& v = chain_verdicts(chain_program(program));
+    ASSERT_TRUE(v.setup.empty()) << ::testing::PrintToString(v.setup);
+    ASSERT_FALSE(v.scenarios.empty());
+    std::string report;
+    for (const ScenarioVerdict& s : v.scenarios) {
+        const auto w = s.wrong.find(check);
+        if (w == s.wrong.end() || w->second.empty()) continue;
+        report += "\nscenario " + s.name + ":";
+        for (const std::string& line : w->second) report += "\n  " + line;
+        report += "\n  the run's last trace lines:" + s.trace_tail;
+    }
+    std::cout << "[chain " << program << "] " << check << ": arms " << v.arms_ran << "/" << v.arms_claimed
+              << ", call_count " << v.counts_held << "/" << v.counts << ", field_equals " << v.fields_held << "/"
+              << v.fields << "\n";
+    EXPECT_TRUE(report.empty()) << program << ", " << check << ":" << report;
+}
+
+}  // namespace
+
+namespace {
+
+// Every check on every program. A test named DISABLED_ waits for the
+// fixture change its comment names; the harness is the same for all.
+#define CHAIN_CHECK(test, program, check) \
+    TEST(FixtureChainRun, test) { expect_check(program, check); }
+
+// The samples.
+CHAIN_CHECK(OrdsumArmsRun, "ORDSUM", "arms")
+CHAIN_CHECK(OrdsumEndsAsIntended, "ORDSUM", "ends")
+CHAIN_CHECK(OrdsumCallCountsHold, "ORDSUM", "call_count")
+CHAIN_CHECK(OrdsumFieldValuesHold, "ORDSUM", "field_equals")
+CHAIN_CHECK(AcctpostEndsAsIntended, "ACCTPOST", "ends")
+CHAIN_CHECK(AcctpostFieldValuesHold, "ACCTPOST", "field_equals")
+// Waits for statuses that can happen: WHEN WS-ACCT-FS NOT = '00' after a
+// random READ is claimed with a status the file cannot give.
+CHAIN_CHECK(DISABLED_AcctpostArmsRun, "ACCTPOST", "arms")
+// Waits for counts only where the path reaches (an OPEN failure ends the
+// run before the other OPENs and READs) and keyed READ counts by the
+// driving records that reach them.
+CHAIN_CHECK(DISABLED_AcctpostCallCountsHold, "ACCTPOST", "call_count")
+
+// (a) A keyed lookup through a READ INTO copy, and on to a second file.
+CHAIN_CHECK(CardpostFieldValuesHold, "CARDPOST", "field_equals")
+// Waits for key chains through READ ... INTO and across lookups: no XREF
+// row carries a transaction's card, so no account lookup runs, and the
+// INVALID KEY scenario of the account file never reaches its READ.
+CHAIN_CHECK(DISABLED_CardpostArmsRun, "CARDPOST", "arms")
+CHAIN_CHECK(DISABLED_CardpostEndsAsIntended, "CARDPOST", "ends")
+// Waits for the key chains above, and for counts only where the path
+// reaches (nothing after the failing OPEN's stop, keyed READs counted by
+// the driving records that reach them): it needs both.
+CHAIN_CHECK(DISABLED_CardpostCallCountsHold, "CARDPOST", "call_count")
+
+// (b) Header, detail and trailer views of one record body.
+CHAIN_CHECK(BatchtotEndsAsIntended, "BATCHTOT", "ends")
+CHAIN_CHECK(BatchtotFieldValuesHold, "BATCHTOT", "field_equals")
+// Waits for every REDEFINES view in the layout and rows that fill the view
+// of their pinned fields: IF BD-BY-CHEQUE lies in the detail view.
+CHAIN_CHECK(DISABLED_BatchtotArmsRun, "BATCHTOT", "arms")
+// Waits for counts only where the path reaches: the OPEN that fails stops
+// the run before the OPEN of the totals file.
+CHAIN_CHECK(DISABLED_BatchtotCallCountsHold, "BATCHTOT", "call_count")
+
+// (c) A parameter card checked before anything is read.
+CHAIN_CHECK(RatecalcEndsAsIntended, "RATECALC", "ends")
+CHAIN_CHECK(RatecalcFieldValuesHold, "RATECALC", "field_equals")
+// Waits for scenarios that take the going-on side of an early stopping
+// check, and for NOT NUMERIC planned with non-digits in a scenario of its
+// own: the ELSE of 2000-APPLY is claimed in a scenario whose card fails
+// (its run type is solved to neither 'R' nor 'W'), the THEN of the
+// percentage check is merged into the scenario that fails the run type.
+CHAIN_CHECK(DISABLED_RatecalcArmsRun, "RATECALC", "arms")
+// Waits for counts only where the path reaches (no READ after the card
+// check's STOP RUN) and for the going-on side of the card check above.
+CHAIN_CHECK(DISABLED_RatecalcCallCountsHold, "RATECALC", "call_count")
+
+// (d) A subprogram dispatched by an operation code, and its CALLing reader.
+CHAIN_CHECK(AcctsvcEndsAsIntended, "ACCTSVC", "ends")
+CHAIN_CHECK(AcctsvcCallCountsHold, "ACCTSVC", "call_count")
+CHAIN_CHECK(AcctsvcFieldValuesHold, "ACCTSVC", "field_equals")
+// Waits for PERFORM ... THRU keeping its arm's path condition: the ELSE of
+// 2000-FEE is merged into the LK-OP-BALANCE scenario.
+CHAIN_CHECK(DISABLED_AcctsvcArmsRun, "ACCTSVC", "arms")
+CHAIN_CHECK(ReqreadEndsAsIntended, "REQREAD", "ends")
+CHAIN_CHECK(ReqreadCallCountsHold, "REQREAD", "call_count")
+CHAIN_CHECK(ReqreadFieldValuesHold, "REQREAD", "field_equals")
+// Waits for the manifest's "calls": the harness then links a stub that
+// returns the planned results instead of the real ACCTSVC.
+CHAIN_CHECK(DISABLED_ReqreadArmsRun, "REQREAD", "arms")
+
+#undef CHAIN_CHECK
+
+// The stub the harness links for a "calls" entry returns each planned
+// record in turn, then leaves the items alone.
+TEST(FixtureChainRun, TheCallStubReturnsThePlannedResults) {
+    if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed";
+    TempDir scratch;
+    const Json call = Json::parse(R"({"boundary": "CALL:ACCTSVC", "program": "ACCTSVC", "exception": false,
+        "invocations": 2, "record_length": 7,
+        "using": [{"parameter": "WS-REQUEST", "direction": "in", "offset": null, "length": 19},
+                  {"parameter": "WS-RESULT", "direction": "inout", "offset": 0, "length": 7}],
+        "path": "01_x/CALL_ACCTSVC.dat"})");
+    const fs::path stub = scratch.root() / "STUB.cbl";
+    write_file(stub, call_stub(call, "CALL_ACCTSVC.dat"));
+    const fs::path binary = scratch.root() / "reqread";
+    const RunResult c = run_program_in(scratch.root().string(), "cobc",
+                                       {"-x", "-std=ibm", "-o", binary.string(),
+                                        (kChainPrograms / "REQREAD.cbl").string(), stub.string()});
+    ASSERT_EQ(c.status, 0) << c.out << c.err;
+    // Three requests; the stub plans two results, "OV" then "FE".
+    write_file(scratch.root() / "ACCTREQ.DAT", std::string(60, 'B'));
+    write_file(scratch.root() / "CALL_ACCTSVC.dat",
+               std::string("OV\0\0\0\0\x0c", 7) + std::string("FE\0\0\0\0\x0c", 7));
+    const RunResult run = run_program_in(scratch.root().string(), binary.string(), {});
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const auto shown = displayed_values(run.out);
+    EXPECT_EQ(shown.at("READS"), "000004") << run.out;
+    EXPECT_EQ(shown.at("WS-OVER"), "000001") << run.out;
+    // The third call returns nothing new: the items keep "FE".
+    EXPECT_EQ(shown.at("WS-FEES"), "000002") << run.out;
+}
+
+// The harness reads a trace back to the program's own lines, past the
+// DISPLAY lines it put in front of STOP RUN.
+TEST(FixtureChainRun, TheInstrumentedCopyKeepsTheProgramsLines) {
+    const std::string program = "       PROCEDURE DIVISION.\n"
+                                "           MOVE 1 TO A.\n"
+                                "           STOP RUN.\n";
+    std::set<long> inserted;
+    const std::string copy = instrumented(program, {"G.A"}, inserted);
+    EXPECT_EQ(copy, "       PROCEDURE DIVISION.\n"
+                    "           MOVE 1 TO A.\n"
+                    "           DISPLAY '@@FIELD G.A='\n"
+                    "               A OF G\n"
+                    "           STOP RUN.\n");
+    EXPECT_EQ(inserted, (std::set<long>{3, 4}));
+    const std::vector<TraceEvent> events = read_trace(
+        "Program-Id:  P                    MOVE                            Line:      2\n"
+        "Program-Id:  P                    DISPLAY                         Line:      3\n"
+        "Program-Id:  P                    STOP RUN                        Line:      5\n"
+        "Program-Id:  P         Paragraph: MAIN-PARA                       Line:      1\n",
+        inserted);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].verb, "MOVE");
+    EXPECT_EQ(events[0].line, 2);
+    EXPECT_EQ(events[1].verb, "STOPRUN");
+    EXPECT_EQ(events[1].line, 3);
+    EXPECT_EQ(events[2].verb, "PARAGRAPH:");
+    EXPECT_EQ(events[2].name, "MAIN-PARA");
+    EXPECT_EQ(verb_key("GO TO"), verb_key("GO"));
 }
 
 }  // namespace
