@@ -1349,25 +1349,24 @@ CHAIN_CHECK(OrdsumCallCountsHold, "ORDSUM", "call_count")
 CHAIN_CHECK(OrdsumFieldValuesHold, "ORDSUM", "field_equals")
 CHAIN_CHECK(AcctpostEndsAsIntended, "ACCTPOST", "ends")
 CHAIN_CHECK(AcctpostFieldValuesHold, "ACCTPOST", "field_equals")
-// Waits for statuses that can happen: WHEN WS-ACCT-FS NOT = '00' after a
-// random READ is claimed with a status the file cannot give.
-CHAIN_CHECK(DISABLED_AcctpostArmsRun, "ACCTPOST", "arms")
-// Waits for counts only where the path reaches (an OPEN failure ends the
-// run before the other OPENs and READs) and keyed READ counts by the
-// driving records that reach them.
-CHAIN_CHECK(DISABLED_AcctpostCallCountsHold, "ACCTPOST", "call_count")
+// WHEN WS-ACCT-FS NOT = '00' after a random READ is claimed with a status
+// the file can give (23).
+CHAIN_CHECK(AcctpostArmsRun, "ACCTPOST", "arms")
+// An OPEN failure ends the run before the other OPENs and READs; keyed
+// READs count the driving records that reach them.
+CHAIN_CHECK(AcctpostCallCountsHold, "ACCTPOST", "call_count")
 
 // (a) A keyed lookup through a READ INTO copy, and on to a second file.
 CHAIN_CHECK(CardpostFieldValuesHold, "CARDPOST", "field_equals")
-// Waits for key chains through READ ... INTO and across lookups: no XREF
-// row carries a transaction's card, so no account lookup runs, and the
-// INVALID KEY scenario of the account file never reaches its READ.
-CHAIN_CHECK(DISABLED_CardpostArmsRun, "CARDPOST", "arms")
-CHAIN_CHECK(DISABLED_CardpostEndsAsIntended, "CARDPOST", "ends")
-// Waits for the key chains above, and for counts only where the path
-// reaches (nothing after the failing OPEN's stop, keyed READs counted by
-// the driving records that reach them): it needs both.
-CHAIN_CHECK(DISABLED_CardpostCallCountsHold, "CARDPOST", "call_count")
+// Key chains through READ ... INTO and across lookups: every XREF row
+// carries a transaction's card, every account row an XREF row's account,
+// so each lookup finds its record and the INVALID KEY scenario of the
+// account file reaches its READ.
+CHAIN_CHECK(CardpostArmsRun, "CARDPOST", "arms")
+CHAIN_CHECK(CardpostEndsAsIntended, "CARDPOST", "ends")
+// Nothing counted after the failing OPEN's stop; keyed READs counted by the
+// driving records that reach them.
+CHAIN_CHECK(CardpostCallCountsHold, "CARDPOST", "call_count")
 
 // (b) Header, detail and trailer views of one record body.
 CHAIN_CHECK(BatchtotEndsAsIntended, "BATCHTOT", "ends")
@@ -1375,9 +1374,8 @@ CHAIN_CHECK(BatchtotFieldValuesHold, "BATCHTOT", "field_equals")
 // Waits for every REDEFINES view in the layout and rows that fill the view
 // of their pinned fields: IF BD-BY-CHEQUE lies in the detail view.
 CHAIN_CHECK(DISABLED_BatchtotArmsRun, "BATCHTOT", "arms")
-// Waits for counts only where the path reaches: the OPEN that fails stops
-// the run before the OPEN of the totals file.
-CHAIN_CHECK(DISABLED_BatchtotCallCountsHold, "BATCHTOT", "call_count")
+// The OPEN that fails stops the run before the OPEN of the totals file.
+CHAIN_CHECK(BatchtotCallCountsHold, "BATCHTOT", "call_count")
 
 // (c) A parameter card checked before anything is read.
 CHAIN_CHECK(RatecalcEndsAsIntended, "RATECALC", "ends")
@@ -1396,15 +1394,15 @@ CHAIN_CHECK(DISABLED_RatecalcCallCountsHold, "RATECALC", "call_count")
 CHAIN_CHECK(AcctsvcEndsAsIntended, "ACCTSVC", "ends")
 CHAIN_CHECK(AcctsvcCallCountsHold, "ACCTSVC", "call_count")
 CHAIN_CHECK(AcctsvcFieldValuesHold, "ACCTSVC", "field_equals")
-// Waits for PERFORM ... THRU keeping its arm's path condition: the ELSE of
-// 2000-FEE is merged into the LK-OP-BALANCE scenario.
-CHAIN_CHECK(DISABLED_AcctsvcArmsRun, "ACCTSVC", "arms")
+// PERFORM ... THRU keeps its arm's path condition: the ELSE of 2000-FEE
+// is not merged into the LK-OP-BALANCE scenario.
+CHAIN_CHECK(AcctsvcArmsRun, "ACCTSVC", "arms")
 CHAIN_CHECK(ReqreadEndsAsIntended, "REQREAD", "ends")
 CHAIN_CHECK(ReqreadCallCountsHold, "REQREAD", "call_count")
 CHAIN_CHECK(ReqreadFieldValuesHold, "REQREAD", "field_equals")
-// Waits for the manifest's "calls": the harness then links a stub that
-// returns the planned results instead of the real ACCTSVC.
-CHAIN_CHECK(DISABLED_ReqreadArmsRun, "REQREAD", "arms")
+// The manifest's "calls": the harness links a stub that returns the
+// planned results instead of the real ACCTSVC.
+CHAIN_CHECK(ReqreadArmsRun, "REQREAD", "arms")
 
 #undef CHAIN_CHECK
 
