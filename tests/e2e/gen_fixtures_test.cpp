@@ -296,29 +296,41 @@ TEST_F(GenFixturesDir, CsvDirWritesOneFilePerFixtureLayout) {
         ++position;
         const std::string scenario = sanitised(s["name"].get<std::string>());
         for (const Json& f : s["fixtures"]) {
-            if (f["layouts"].empty()) continue;
-            ASSERT_EQ(f["layouts"].size(), 1u) << "ORDERS reads one record";
-            char nn[16];
-            std::snprintf(nn, sizeof nn, "%02zu", position);
-            const std::string name = std::string(nn) + "_" + scenario + "_" +
-                                     sanitised(f["ref"]["category"].get<std::string>()) + "_" +
-                                     sanitised(f["ref"]["key"].get<std::string>()) + ".csv";
-            EXPECT_TRUE(expected.insert(name).second) << name;
-            const std::string text = slurp(out / name);
-            const auto records = trellan::platform::read_csv(text);
-            ASSERT_FALSE(records.empty()) << name;
-            std::vector<std::string> header;
-            for (const Json& field : doc["layouts"][f["layouts"][0].get<std::string>()])
-                header.push_back(field["name"].get<std::string>());
-            EXPECT_EQ(records[0].fields, header) << name;
-            ASSERT_EQ(records.size(), f["sequence"].size() + 1) << name;
-            for (std::size_t i = 0; i < f["sequence"].size(); ++i) {
-                std::vector<std::string> cells;
-                for (auto it = f["sequence"][i].begin(); it != f["sequence"][i].end(); ++it)
-                    cells.push_back(it.value().get<std::string>());
-                EXPECT_EQ(records[i + 1].fields, cells) << name << " row " << i;
+            const std::size_t layouts = f["layouts"].size();
+            // A READ's rows take its records in turn; any other boundary's
+            // rows hold every record, one file per record of its cells.
+            const bool in_turn = f["ref"]["category"] == "READ";
+            std::size_t begin = 0;
+            for (std::size_t l = 0; l < layouts; ++l) {
+                const std::string key = f["layouts"][l].get<std::string>();
+                char nn[16];
+                std::snprintf(nn, sizeof nn, "%02zu", position);
+                const std::string name = std::string(nn) + "_" + scenario + "_" +
+                                         sanitised(f["ref"]["category"].get<std::string>()) + "_" +
+                                         sanitised(f["ref"]["key"].get<std::string>()) +
+                                         (layouts > 1 ? "_" + sanitised(key) : std::string()) + ".csv";
+                EXPECT_TRUE(expected.insert(name).second) << name;
+                const std::string text = slurp(out / name);
+                const auto records = trellan::platform::read_csv(text);
+                ASSERT_FALSE(records.empty()) << name;
+                std::vector<std::string> header;
+                for (const Json& field : doc["layouts"][key]) header.push_back(field["name"].get<std::string>());
+                EXPECT_EQ(records[0].fields, header) << name;
+                std::size_t row = 1;
+                for (std::size_t i = in_turn ? l : 0; i < f["sequence"].size(); i += in_turn ? layouts : 1, ++row) {
+                    std::vector<std::string> cells;
+                    for (auto it = f["sequence"][i].begin(); it != f["sequence"][i].end(); ++it)
+                        cells.push_back(it.value().is_null() ? std::string() : it.value().get<std::string>());
+                    if (!in_turn)
+                        cells = std::vector<std::string>(cells.begin() + static_cast<std::ptrdiff_t>(begin),
+                                                         cells.begin() + static_cast<std::ptrdiff_t>(begin + header.size()));
+                    ASSERT_LT(row, records.size()) << name;
+                    EXPECT_EQ(records[row].fields, cells) << name << " row " << i;
+                }
+                EXPECT_EQ(records.size(), row) << name;
+                begin += header.size();
+                EXPECT_NE(text.find("\r\n"), std::string::npos) << name;
             }
-            EXPECT_NE(text.find("\r\n"), std::string::npos) << name;
         }
     }
     expected.insert("manifest.json");
@@ -326,7 +338,7 @@ TEST_F(GenFixturesDir, CsvDirWritesOneFilePerFixtureLayout) {
 }
 
 // A READ of two records gives one file per record, the record's layout key
-// after the boundary's; the second CALL of the same program gets "-2".
+// after the boundary's, and so does a CALL passing two records.
 TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
     const fs::path program = write("MULTI.cbl",
                                    "       IDENTIFICATION DIVISION.\n"
@@ -363,7 +375,8 @@ TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(names_in(out),
               (std::set<std::string>{"01_happy_path_READ_IN-FILE_HEAD-REC.csv", "01_happy_path_READ_IN-FILE_LINE-REC.csv",
-                                     "01_happy_path_CALL_SUB.csv", "01_happy_path_CALL_SUB-2.csv", "manifest.json"}));
+                                     "01_happy_path_CALL_SUB.csv", "01_happy_path_CALL_SUB_WS-B.csv",
+                                     "01_happy_path_CALL_SUB_WS-A.csv", "manifest.json"}));
     // Rows alternate between the records: 3 of HEAD-REC, 2 of LINE-REC.
     const auto head = trellan::platform::read_csv(slurp(out / "01_happy_path_READ_IN-FILE_HEAD-REC.csv"));
     ASSERT_EQ(head.size(), 4u);
@@ -371,8 +384,11 @@ TEST_F(GenFixturesDir, CsvDirNamesRecordsAndRepeatedBoundaries) {
     const auto lines = trellan::platform::read_csv(slurp(out / "01_happy_path_READ_IN-FILE_LINE-REC.csv"));
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_THAT(lines[0].fields, ElementsAre("L-KIND", "L-AMT"));
-    EXPECT_THAT(trellan::platform::read_csv(slurp(out / "01_happy_path_CALL_SUB-2.csv"))[0].fields,
-                ElementsAre("WS-B", "WS-A"));
+    // The second CALL passes two records: one file per record.
+    EXPECT_THAT(trellan::platform::read_csv(slurp(out / "01_happy_path_CALL_SUB_WS-B.csv"))[0].fields,
+                ElementsAre("WS-B"));
+    EXPECT_THAT(trellan::platform::read_csv(slurp(out / "01_happy_path_CALL_SUB_WS-A.csv"))[0].fields,
+                ElementsAre("WS-A"));
     // Nothing is written beside the directory (the ASSIGN literal names none).
     EXPECT_EQ(names_in(dir_), (std::set<std::string>{"MULTI.cbl", "out"}));
 }

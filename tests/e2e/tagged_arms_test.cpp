@@ -57,8 +57,8 @@ std::optional<std::string> stage_input(const Json& bundle, const Json& scenario)
             std::string record;
             std::map<std::string, std::size_t> offsets;
             std::size_t end = 0;
-            // A REDEFINES view is written over its base when the scenario
-            // pins it: its cell is the same in every row.
+            // A row fills one view of the bytes a REDEFINES shares: the
+            // cells of the others are null.
             for (const Json& field : layout) {
                 const std::string name = field["name"].get<std::string>();
                 const std::size_t size = field["size"].get<std::size_t>();
@@ -67,9 +67,8 @@ std::optional<std::string> stage_input(const Json& bundle, const Json& scenario)
                 if (view) at = offsets[field["redefines"].get<std::string>()];
                 offsets[name] = at;
                 const std::string column = field["column"].get<std::string>();
-                std::string cell = row.contains(column) ? row[column].get<std::string>() : std::string();
-                bool pinned = rows.size() > 1;
-                for (const Json& other : rows) pinned = pinned && other.contains(column) && other[column] == cell;
+                const bool unfilled = !row.contains(column) || row[column].is_null();
+                std::string cell = unfilled ? std::string() : row[column].get<std::string>();
                 if (field["category"] == "numeric") {
                     cell.erase(std::remove(cell.begin(), cell.end(), '.'), cell.end());
                     if (cell.size() < size) cell.insert(0, size - cell.size(), '0');
@@ -78,7 +77,7 @@ std::optional<std::string> stage_input(const Json& bundle, const Json& scenario)
                 }
                 cell.resize(size, ' ');
                 if (record.size() < at + size) record.resize(at + size, ' ');
-                if (!view || pinned) record.replace(at, size, cell);
+                if (!unfilled) record.replace(at, size, cell);
                 if (!view) end = at + size;
             }
             text += record + "\n";
