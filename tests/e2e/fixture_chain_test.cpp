@@ -1371,9 +1371,9 @@ CHAIN_CHECK(CardpostCallCountsHold, "CARDPOST", "call_count")
 // (b) Header, detail and trailer views of one record body.
 CHAIN_CHECK(BatchtotEndsAsIntended, "BATCHTOT", "ends")
 CHAIN_CHECK(BatchtotFieldValuesHold, "BATCHTOT", "field_equals")
-// Waits for every REDEFINES view in the layout and rows that fill the view
-// of their pinned fields: IF BD-BY-CHEQUE lies in the detail view.
-CHAIN_CHECK(DISABLED_BatchtotArmsRun, "BATCHTOT", "arms")
+// Every REDEFINES view is in the layout and rows fill the view of their
+// pinned fields: IF BD-BY-CHEQUE lies in the detail view.
+CHAIN_CHECK(BatchtotArmsRun, "BATCHTOT", "arms")
 // The OPEN that fails stops the run before the OPEN of the totals file.
 CHAIN_CHECK(BatchtotCallCountsHold, "BATCHTOT", "call_count")
 
