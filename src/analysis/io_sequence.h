@@ -105,6 +105,9 @@ struct IOSequenceReport {
     bool truncated = false;
     std::int64_t io_statement_count = 0;
     std::int64_t unreached_io_statements = 0;
+    // The procedures the walk entered, by the names the flow analyses show,
+    // in the order of the text; not part of the document.
+    std::vector<std::string> entered_procedures;
 
     std::int64_t count(const char* severity) const;
 
