@@ -253,7 +253,8 @@ struct Op {
     // ExitSection: the section ends the division.
     bool skip = false;
     std::uint32_t proc = 0;
-    // PerformRange: a..b; Sort: input a..b, output c..d; ExitSection: a is
+    // PerformRange: a..b (c: the THRU procedure of a THRU before the first,
+    // b its end); Sort: input a..b, output c..d; ExitSection: a is
     // the section's last procedure.
     std::uint32_t a = npos, b = npos, c = npos, d = npos;
     // Branch: arm blocks; PerformInline: the body block; Go and ExitSection:
@@ -280,6 +281,10 @@ struct Op {
 // never mixes the files of one value with another's. One item at most (the
 // one tested most) is so followed.
 constexpr std::uint32_t kMaxConditions = 7;
+
+// The PERFORM ranges a context the walk makes holds at most, as the
+// model's.
+constexpr std::uint32_t kActiveRanges = 16;
 
 struct Block {
     std::vector<std::uint32_t> ops;
@@ -453,6 +458,8 @@ private:
     std::vector<std::uint32_t> below_;
     // The context a PERFORM of a range pushes from a context.
     std::unordered_map<RangeKey, std::uint32_t, RangeHash> pushed_;
+    // The contexts the walk made, by range and the context below.
+    std::unordered_map<RangeKey, std::uint32_t, RangeHash> own_;
     // The procedures the walk entered.
     std::vector<char> entered_;
     // The states before the reached I/O statements: per declared file of
@@ -490,8 +497,7 @@ private:
     std::uint32_t file_of(const std::string& upper) const;
     std::uint32_t position_of(const std::optional<std::string>& name, std::uint32_t from) const;
     bool range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
-                  std::uint32_t& a,
-                  std::uint32_t& b) const;
+                  std::uint32_t& a, std::uint32_t& b, std::uint32_t* back = nullptr) const;
     void compile();
     std::uint32_t new_block(std::vector<const models::ASTNode*> nodes,
                             std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>>& work);
@@ -530,9 +536,20 @@ private:
     void collect_contexts();
     // The context a PERFORM of first..last pushes from `ctx`; 0 for a range
     // that runs on in sequence (`last` npos).
-    std::uint32_t pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last);
+    std::uint32_t pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last,
+                                 std::uint32_t back = npos);
     // The nearest context of `ctx`'s stack whose range holds `p` (0: none).
     std::uint32_t holding(std::uint32_t ctx, std::uint32_t p) const;
+    // The context control goes on in at procedure `p` from `ctx`: the
+    // nearest range that holds it, as in the model; when none does, the
+    // ranges stay active (the model follows such a GO TO in sequence, and
+    // takes every PERFORM to return: the walk returns when control meets
+    // the end of one of the ranges again, as COBOL does).
+    std::uint32_t next_context(std::uint32_t ctx, std::uint32_t p) const;
+    // Control leaves the end of procedure `p` in context `ctx` in `state`:
+    // the context the next procedure runs in, or npos when the path ends
+    // or returns (its return joining the Proc frame `proc_frame`'s).
+    std::uint32_t after_end(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, std::uint32_t proc_frame);
     void add_return(Returns& into, std::uint32_t ctx, std::uint32_t state);
     void add_returns(Returns& into, const Returns& from);
     // The state `r` returns in `ctx`; the returns of other contexts join
@@ -937,16 +954,23 @@ std::vector<const models::ASTNode*> as_nodes(const models::NodeList& list) {
 }
 
 // The procedures a PERFORM (or SORT/MERGE procedure) runs, in `a`..`b`;
-// false when the first names no procedure. A THRU that names no procedure,
-// or one before the first, cannot run as written: as in the model, the
-// first procedure runs on in sequence (`b` npos), and the statement after
-// the PERFORM goes on in the state before it.
+// false when the first names no procedure. A THRU that names no procedure
+// cannot run as written: as in the model, the first procedure runs on in
+// sequence (`b` npos), and the statement after the PERFORM goes on in the
+// state before it. A THRU before the first (with `back`) runs on in
+// sequence from `a` and returns at the end of the THRU procedure when
+// control gets there (`back` set to it, `b` its end); without `back` it
+// runs on in sequence too.
 bool Run::range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
-                   std::uint32_t& a, std::uint32_t& b) const {
+                   std::uint32_t& a, std::uint32_t& b, std::uint32_t* back) const {
     const pf::PerformRange range = model_.perform_range(first, thru, from);
     if (range.first == pf::ControlProcedure::kNone) return false;
     a = range.first;
     b = range.last == pf::ControlProcedure::kNone ? npos : range.last;
+    if (back && range.fault == pf::PerformRange::Fault::backwards) {
+        *back = position_of(thru, from);
+        b = model_.range_end(*back);
+    }
     return true;
 }
 
@@ -1118,7 +1142,8 @@ void Run::compile() {
                     op.loop = s.perform_type != "SIMPLE";
                     if (non_empty(s.target_paragraph)) {
                         if (!range_of(pf::qualified_name(s.target_paragraph, s.target_section),
-                                      pf::qualified_name(s.thru_paragraph, s.thru_section), proc, op.a, op.b))
+                                      pf::qualified_name(s.thru_paragraph, s.thru_section), proc, op.a, op.b,
+                                      &op.c))
                             break;
                         op.kind = OpKind::PerformRange;
                         push_op(op, {});
@@ -1280,16 +1305,25 @@ void Run::collect_contexts() {
     }
 }
 
-std::uint32_t Run::pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last) {
+std::uint32_t Run::pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last, std::uint32_t back) {
     if (last == npos) return 0;
     if (const auto it = pushed_.find(RangeKey{ctx, first, last}); it != pushed_.end()) return it->second;
-    // A PERFORM the model did not follow from this context (a model
-    // followed in sequence alone has none): its range alone.
-    const auto alone = pushed_.emplace(RangeKey{npos, first, last}, static_cast<std::uint32_t>(ranges_.size() + 1));
-    const std::uint32_t id = alone.first->second;
-    if (alone.second) {
-        ranges_.emplace_back(first, last);
-        below_.push_back(0);
+    // A PERFORM the model did not follow from this context (one the walk
+    // keeps active after a GO TO out of its ranges; a model followed in
+    // sequence alone has none): a range already active is taken back to,
+    // any other is pushed, as deep as the model's stacks go.
+    // A THRU before the first: the range of the THRU procedure, whose end
+    // returns.
+    const std::uint32_t start = first > last ? back : first;
+    std::uint32_t depth = 0;
+    for (std::uint32_t c = ctx; c != 0; c = below_[c - 1], ++depth)
+        if (ranges_[c - 1].first == start && ranges_[c - 1].second == last) return c;
+    const std::uint32_t below = depth >= kActiveRanges ? 0 : ctx;
+    const auto made = own_.emplace(RangeKey{below, start, last}, static_cast<std::uint32_t>(ranges_.size() + 1));
+    const std::uint32_t id = made.first->second;
+    if (made.second) {
+        ranges_.emplace_back(start, last);
+        below_.push_back(below);
     }
     pushed_.emplace(RangeKey{ctx, first, last}, id);
     return id;
@@ -1362,23 +1396,34 @@ bool Run::call_range(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, Re
     return true;
 }
 
-bool Run::fall_off(std::size_t fi, std::uint32_t p, std::uint32_t ctx, std::uint32_t state) {
+std::uint32_t Run::next_context(std::uint32_t ctx, std::uint32_t p) const {
+    const std::uint32_t c = holding(ctx, p);
+    return c != 0 ? c : ctx;
+}
+
+std::uint32_t Run::after_end(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, std::uint32_t proc_frame) {
     const std::uint32_t c = holding(ctx, p);
     if (c != 0) {
         // Out of the last procedure of the range its PERFORM returns.
-        if (p == ranges_[c - 1].second) {
-            add_return(stack_[fi].returns, c, state);
-            return false;
-        }
-    } else if (!model_.falls_into_next(p)) {
+        if (p != ranges_[c - 1].second) return c;
+        add_return(stack_[proc_frame].returns, c, state);
+        return npos;
+    }
+    if (!model_.falls_into_next(p)) {
         // The end of the division ends the path; the end of a declarative
         // section goes back to the run time.
         if (p + 1 >= model_.procedures.size()) record_end(division_end_, state);
-        return false;
+        return npos;
     }
+    return next_context(ctx, p + 1);
+}
+
+bool Run::fall_off(std::size_t fi, std::uint32_t p, std::uint32_t ctx, std::uint32_t state) {
+    const std::uint32_t next = after_end(p, ctx, state, static_cast<std::uint32_t>(fi));
+    if (next == npos) return false;
     // Falls through to the next procedure, walked once per entry state.
     Returns out;
-    if (call_range(p + 1, c, state, out, false)) return true;
+    if (call_range(p + 1, next, state, out, false)) return true;
     add_returns(stack_[fi].returns, out);
     return false;
 }
@@ -1489,7 +1534,7 @@ void Run::step_list(std::size_t fi) {
             case OpKind::PerformRange:
             case OpKind::PerformInline: {
                 if (op.kind == OpKind::PerformRange && !op.loop) {
-                    const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b);
+                    const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b, op.c);
                     f.pending = ctx;
                     Returns out;
                     if (call_range(op.a, ctx, f.state, out, true)) return;
@@ -1521,21 +1566,13 @@ void Run::step_list(std::size_t fi) {
             }
             case OpKind::ExitSection: {
                 // Control leaves the end of the section's last procedure.
-                const std::uint32_t ctx = holding(stack_[f.proc_frame].ctx, op.a);
-                if (ctx != 0 && op.a == ranges_[ctx - 1].second) {
-                    add_return(stack_[f.proc_frame].returns, ctx, f.state);
-                    f.state = kNone;
+                const std::uint32_t next = after_end(op.a, stack_[f.proc_frame].ctx, f.state, f.proc_frame);
+                if (next == npos) {
+                    stack_[fi].state = kNone;
                     break;
                 }
-                if (ctx == 0 && !model_.falls_into_next(op.a)) {
-                    // The end of the division, or of a declarative section
-                    // (back to the run time).
-                    if (op.a + 1 >= model_.procedures.size()) record_end(division_end_, f.state);
-                    f.state = kNone;
-                    break;
-                }
-                push_op_frame(FrameKind::Go, op_id, f);
-                stack_.back().ctx = ctx;
+                push_op_frame(FrameKind::Go, op_id, stack_[fi]);
+                stack_.back().ctx = next;
                 return;
             }
             case OpKind::Cics: {
@@ -1612,7 +1649,7 @@ void Run::step_loop(std::size_t fi) {
             push_list(refs_[op.refs_begin], f.state, f.proc_frame, static_cast<std::uint32_t>(fi));
             return;
         }
-        const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b);
+        const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b, op.c);
         f.pending = ctx;
         Returns out;
         if (call_range(op.a, ctx, f.state, out, true)) return;
@@ -1666,10 +1703,9 @@ void Run::step_go(std::size_t fi) {
         Frame& f = stack_[fi];
         const std::uint32_t target = exit_section ? op.a + 1 : refs_[op.refs_begin + f.index];
         ++f.index;
-        // The nearest active range that holds the target goes on; in
-        // sequence when none does.
+        // The nearest active range that holds the target goes on.
         const std::uint32_t ctx =
-            exit_section ? f.ctx : op.in_sequence ? 0 : holding(stack_[f.proc_frame].ctx, target);
+            exit_section ? f.ctx : op.in_sequence ? 0 : next_context(stack_[f.proc_frame].ctx, target);
         const std::uint32_t proc_frame = f.proc_frame;
         Returns out;
         if (call_range(target, ctx, f.state, out, false)) return;
