@@ -243,7 +243,8 @@ enum class OpKind : std::uint8_t {
     ExitParagraph,
     ExitSection,
     ExitPerform,
-    Cics
+    Cics,
+    Alter
 };
 
 struct Op {
@@ -266,7 +267,10 @@ struct Op {
     // condition's place among the item's; negated for `IF NOT`.
     std::uint32_t test_condition = npos;
     bool test_negated = false;
-    // Go: the targets are reached in sequence.
+    // Go: the targets are reached in sequence. Go of an altered procedure
+    // whose ALTERs the walk follows: `a` is its slot of the state, `b` the
+    // number of targets as written (the ALTERs' targets follow them).
+    // Alter: refs are slot * 8 + the bit of the target it sets.
     bool in_sequence = false;
 };
 
@@ -285,6 +289,8 @@ constexpr std::uint32_t kMaxConditions = 7;
 // The PERFORM ranges a context the walk makes holds at most, as the
 // model's.
 constexpr std::uint32_t kActiveRanges = 16;
+// The altered GO TOs whose ALTERs the walk follows, at most.
+constexpr std::uint32_t kAlterSlots = 32;
 
 struct Block {
     std::vector<std::uint32_t> ops;
@@ -429,6 +435,10 @@ private:
     // may send its GO TO to.
     std::vector<char> holds_go_;
     std::vector<std::vector<std::uint32_t>> altered_to_;
+    // Per position: its slot among the altered GO TOs the walk follows
+    // (npos: none, or one whose every target is always taken).
+    std::vector<std::uint32_t> alter_slot_;
+    std::uint32_t alter_slots_ = 0;
     std::vector<Block> blocks_;
     std::vector<Op> ops_;
     std::vector<std::uint32_t> refs_;
@@ -481,11 +491,15 @@ private:
     static std::string tested_condition(const st::IfStatement& s, bool& negated);
     // The bytes of a state: a block of the tracked files' modes per value
     // class of the dispatch item.
-    std::size_t state_width() const { return static_cast<std::size_t>(tracked_count_) * value_classes_; }
+    std::size_t state_width() const { return file_width() + alter_slots_; }
+    // The bytes of the files' modes: the rest of a state tells, per
+    // altered GO TO the walk follows, the targets it may go to (bit 0: as
+    // written; bit 1 + j: the j-th an ALTER names for it).
+    std::size_t file_width() const { return static_cast<std::size_t>(tracked_count_) * value_classes_; }
     // The modes file `tracked` may be in, over every value class.
     std::uint8_t modes_of(const std::string& state, std::uint32_t tracked) const {
         std::uint8_t m = 0;
-        for (std::size_t at = tracked; at < state.size(); at += tracked_count_)
+        for (std::size_t at = tracked; at < file_width(); at += tracked_count_)
             m = static_cast<std::uint8_t>(m | state[at]);
         return m;
     }
@@ -1017,6 +1031,13 @@ void Run::compile() {
         auto& targets = altered_to_[from];
         if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
     }
+    // The walk follows which target an ALTER set last, for up to
+    // kAlterSlots altered procedures of up to 7 ALTER targets each; any
+    // other altered GO TO may take every target at any time.
+    alter_slot_.assign(n, npos);
+    for (std::uint32_t p = 0; p < n; ++p)
+        if (!altered_to_[p].empty() && altered_to_[p].size() <= 7 && alter_slots_ < kAlterSlots)
+            alter_slot_[p] = alter_slots_++;
     std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>> work;
     std::vector<std::uint32_t> work_proc;
     blocks_.reserve(n * 2 + 1);
@@ -1167,22 +1188,43 @@ void Run::compile() {
                     }
                     // An altered GO TO goes where an ALTER sends it (`GO
                     // TO.` nowhere else), and never on.
-                    for (const std::uint32_t to : altered_to_[proc])
-                        if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
                     Op op;
                     op.kind = OpKind::Go;
                     op.skip = non_empty(s.depending_on_variable);
+                    if (alter_slot_[proc] != npos) {
+                        op.a = alter_slot_[proc];
+                        op.b = static_cast<std::uint32_t>(targets.size());
+                        targets.insert(targets.end(), altered_to_[proc].begin(), altered_to_[proc].end());
+                    } else {
+                        for (const std::uint32_t to : altered_to_[proc])
+                            if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+                    }
                     push_op(op, targets);
                     break;
                 }
                 case Kind::Alter: {
                     // The ALTER of a procedure that holds no GO TO reaches
                     // its new target in sequence, as the model has it.
-                    std::vector<std::uint32_t> targets;
+                    // The ALTER of a followed GO TO sets the target it goes to.
+                    std::vector<std::uint32_t> targets, sets;
                     for (const st::Alteration& a : static_cast<const st::AlterStatement&>(*stmt).alterations) {
                         const std::uint32_t from = position_of(a.from_paragraph, proc);
                         const std::uint32_t to = position_of(a.to_paragraph, proc);
-                        if (to != npos && (from == npos || !holds_go_[from])) targets.push_back(to);
+                        if (to == npos) continue;
+                        if (from == npos || !holds_go_[from]) {
+                            targets.push_back(to);
+                            continue;
+                        }
+                        if (alter_slot_[from] == npos) continue;
+                        const auto& named = altered_to_[from];
+                        const auto at = std::find(named.begin(), named.end(), to);
+                        if (at == named.end()) continue;
+                        sets.push_back(alter_slot_[from] * 8 + 1 + static_cast<std::uint32_t>(at - named.begin()));
+                    }
+                    if (!sets.empty()) {
+                        Op op;
+                        op.kind = OpKind::Alter;
+                        push_op(op, sets);
                     }
                     if (targets.empty()) break;
                     Op op;
@@ -1463,7 +1505,7 @@ std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
         if (record.verb != Verb::Open && record.verb != Verb::Close) continue;
         const char after = static_cast<char>(record.verb == Verb::Open ? t.open_bit : kClosed);
         // In every value class the path may be in.
-        for (std::size_t at = t.tracked; at < s.size(); at += tracked_count_)
+        for (std::size_t at = t.tracked; at < file_width(); at += tracked_count_)
             if (s[at]) s[at] = after;
         changed = true;
     }
@@ -1583,6 +1625,15 @@ void Run::step_list(std::size_t fi) {
                     at_cics_[i] = static_cast<char>(at_cics_[i] | state[i]);
                 break;
             }
+            case OpKind::Alter: {
+                std::string state = states_.get(f.state);
+                for (std::uint32_t k = 0; k < op.refs_count; ++k) {
+                    const std::uint32_t set = refs_[op.refs_begin + k];
+                    state[file_width() + set / 8] = static_cast<char>(1u << (set % 8));
+                }
+                f.state = states_.intern(state);
+                break;
+            }
             case OpKind::ExitPerform: {
                 if (f.loop_frame == npos) break;
                 Frame& l = stack_[f.loop_frame];
@@ -1699,10 +1750,16 @@ void Run::step_go(std::size_t fi) {
     // context the frame was given.
     const bool exit_section = op.kind == OpKind::ExitSection;
     const std::uint32_t count = exit_section ? 1 : op.refs_count;
+    // An altered GO TO goes to the targets the ALTERs before it set.
+    const std::uint32_t targets =
+        op.kind == OpKind::Go && op.a != npos
+            ? static_cast<std::uint8_t>(states_.get(stack_[fi].state)[file_width() + op.a])
+            : 0xff;
     while (stack_[fi].index < count) {
         Frame& f = stack_[fi];
-        const std::uint32_t target = exit_section ? op.a + 1 : refs_[op.refs_begin + f.index];
-        ++f.index;
+        const std::uint32_t k = f.index++;
+        const std::uint32_t target = exit_section ? op.a + 1 : refs_[op.refs_begin + k];
+        if (targets != 0xff && !(targets & (k < op.b ? 1u : 1u << (1 + k - op.b)))) continue;
         // The nearest active range that holds the target goes on.
         const std::uint32_t ctx =
             exit_section ? f.ctx : op.in_sequence ? 0 : next_context(stack_[f.proc_frame].ctx, target);
@@ -1790,6 +1847,8 @@ void Run::walk() {
     // Every entry takes in its states until nothing new comes.
     // Every file closed; every dispatch item's value the caller's.
     std::string initial(state_width(), static_cast<char>(kClosed));
+    // Every altered GO TO goes where it is written until an ALTER runs.
+    std::fill(initial.begin() + static_cast<std::ptrdiff_t>(file_width()), initial.end(), '\x01');
     bool reentering = false;
     std::vector<std::optional<std::string>> entered(n);
     constexpr std::uint8_t kFromInside = pf::kEntryDeclarative | pf::kEntryHandle | pf::kEntryAbend;
@@ -1837,10 +1896,15 @@ bool Run::take_returns(std::string& initial) const {
     for (const EndRecord& e : ends_) {
         if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
         // A later call may come with any value of the dispatch item.
-        for (std::size_t at = 0; at < initial.size(); ++at) {
+        for (std::size_t at = 0; at < file_width(); ++at) {
             const char joined = static_cast<char>(initial[at] | e.seen[at % tracked_count_]);
             if (joined != initial[at]) grew = true;
             initial[at] = joined;
+        }
+        // and with the GO TOs as any ALTER of the calls before left them.
+        for (std::size_t at = file_width(); at < initial.size(); ++at) {
+            if (initial[at] != '\xff') grew = true;
+            initial[at] = '\xff';
         }
     }
     return grew;

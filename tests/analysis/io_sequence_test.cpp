@@ -246,11 +246,18 @@ const Row kRows[] = {
       "IF W = 1 GO TO P-WRITE-EXIT END-IF.", "P-CHECK-EXIT.", "EXIT.", "P-DANGLING.", "OPEN OUTPUT B-FILE",
       "STOP RUN."},
      {}},
-    // The ALTER sends the GO TO of P-SW to P-TWO as well as to P-ONE.
+    // The GO TO of P-SW goes to P-ONE until the ALTER sends it to P-TWO:
+    // the first PERFORM leaves the file open, the second closes it.
     {"altered_go_to_with_a_target_goes_where_the_alter_sends_it",
-     {"P-MAIN.", "OPEN INPUT A-FILE", "ALTER P-SW TO PROCEED TO P-TWO", "PERFORM P-SW THRU P-SW-EXIT",
-      "STOP RUN.", "P-SW.", "GO TO P-ONE.", "P-ONE.", "GO TO P-SW-EXIT.", "P-TWO.", "CLOSE A-FILE.", "P-SW-EXIT.",
-      "EXIT."},
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-SW THRU P-SW-EXIT", "ALTER P-SW TO PROCEED TO P-TWO",
+      "PERFORM P-SW THRU P-SW-EXIT", "STOP RUN.", "P-SW.", "GO TO P-ONE.", "P-ONE.", "GO TO P-SW-EXIT.", "P-TWO.",
+      "CLOSE A-FILE.", "P-SW-EXIT.", "EXIT."},
+     {}},
+    // Once the ALTER may have run, either target may be taken.
+    {"altered_go_to_after_an_alter_in_one_arm_takes_either_target",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 1 ALTER P-SW TO PROCEED TO P-TWO END-IF",
+      "PERFORM P-SW THRU P-SW-EXIT", "STOP RUN.", "P-SW.", "GO TO P-ONE.", "P-ONE.", "GO TO P-SW-EXIT.", "P-TWO.",
+      "CLOSE A-FILE.", "P-SW-EXIT.", "EXIT."},
      {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,INPUT"}},
     // A GO TO out of every active range keeps the ranges: the PERFORM
     // returns when control meets its range's end again.
