@@ -87,6 +87,6 @@ void BM_IOSequenceGenerated(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
 }
-BENCHMARK(BM_IOSequenceGenerated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IOSequenceGenerated)->Arg(2000)->Arg(4000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
