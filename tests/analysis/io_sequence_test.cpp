@@ -1,7 +1,8 @@
 // The I/O sequence check: a row per rule, the joins of IF, EVALUATE and the
 // phrases, PERFORM loops, GO TO loops, SORT procedures, which programs are
 // entered again after EXIT PROGRAM and what only those later calls find,
-// dispatch items, the budget, and the document.
+// dispatch items, the budget, the document, and a table of control shapes
+// whose walk enters exactly the procedures the control model reaches.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
