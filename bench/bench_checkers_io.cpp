@@ -1,12 +1,13 @@
 // The I/O sequence check over the parsed NIST corpus (parsing not timed),
-// and over generated programs of 2,000 and 4,000 paragraphs, each opening,
-// reading, writing and closing files and performing the next paragraph:
-// the time of the larger against the smaller shows whether the walk stays
-// linear.
+// and over generated programs of 2,000 to 100,000 paragraphs, each opening,
+// reading, writing and closing files and performing the next paragraph (or
+// leaving a nested PERFORM range by GO TO): the time of the larger against
+// the smaller shows whether the walk stays linear.
 #include <benchmark/benchmark.h>
 
 #include "bench_corpus.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -87,6 +88,74 @@ void BM_IOSequenceGenerated(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
 }
-BENCHMARK(BM_IOSequenceGenerated)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IOSequenceGenerated)->Arg(2000)->Arg(4000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Groups of five paragraphs over four input files and one output file:
+// W PERFORMs C THRU C-EXIT, which opens and reads a file and, when a flag
+// is set, closes it and leaves by GO TO W-EXIT (the end of the enclosing
+// range, which returns from W's own PERFORM), or falls into C-CLOSE; W then
+// writes the report and PERFORMs the next group's W THRU W-EXIT.
+std::string nested_exit_program(int paragraphs) {
+    const int groups = std::max(1, paragraphs / 5);
+    auto name = [](const char* prefix, int i) { return prefix + std::to_string(1000000 + i); };
+    std::string text;
+    text.reserve(static_cast<std::size_t>(groups) * 600);
+    text +=
+        "       IDENTIFICATION DIVISION.\n"
+        "       PROGRAM-ID. GENNEST.\n"
+        "       ENVIRONMENT DIVISION.\n"
+        "       INPUT-OUTPUT SECTION.\n"
+        "       FILE-CONTROL.\n";
+    for (int f = 0; f < 4; ++f) text += "           SELECT IN" + std::to_string(f) + " ASSIGN TO \"IN.DAT\".\n";
+    text +=
+        "           SELECT OUT-FILE ASSIGN TO \"OUT.DAT\".\n"
+        "       DATA DIVISION.\n"
+        "       FILE SECTION.\n";
+    for (int f = 0; f < 4; ++f)
+        text += "       FD  IN" + std::to_string(f) + ".\n       01  IN" + std::to_string(f) + "-REC PIC X(80).\n";
+    text +=
+        "       FD  OUT-FILE.\n"
+        "       01  OUT-REC PIC X(80).\n"
+        "       WORKING-STORAGE SECTION.\n"
+        "       01  WS-FLAG PIC 9 VALUE 0.\n"
+        "       PROCEDURE DIVISION.\n"
+        "       MAIN-PARA.\n"
+        "           OPEN OUTPUT OUT-FILE\n"
+        "           PERFORM " + name("W", 0) + " THRU " + name("W", 0) + "-EXIT\n"
+        "           CLOSE OUT-FILE\n"
+        "           STOP RUN.\n";
+    for (int i = 0; i < groups; ++i) {
+        const std::string f = "IN" + std::to_string(i % 4);
+        const std::string w = name("W", i), c = name("C", i);
+        text += "       " + w + ".\n";
+        text += "           PERFORM " + c + " THRU " + c + "-EXIT\n";
+        text += "           WRITE OUT-REC";
+        if (i + 1 < groups) text += "\n           PERFORM " + name("W", i + 1) + " THRU " + name("W", i + 1) + "-EXIT";
+        text += ".\n       " + w + "-EXIT.\n           EXIT.\n";
+        text += "       " + c + ".\n";
+        text += "           OPEN INPUT " + f + "\n";
+        text += "           READ " + f + " AT END MOVE 1 TO WS-FLAG END-READ\n";
+        text += "           IF WS-FLAG = 1 CLOSE " + f + " GO TO " + w + "-EXIT END-IF.\n";
+        text += "       " + c + "-CLOSE.\n           CLOSE " + f + ".\n";
+        text += "       " + c + "-EXIT.\n           EXIT.\n";
+    }
+    return text;
+}
+
+void BM_IOSequenceNestedExits(benchmark::State& state) {
+    static trellan_bench::GeneratedPrograms programs(nested_exit_program, "gennest.cbl", false);
+    const int paragraphs = static_cast<int>(state.range(0));
+    const models::CobolProgram* program = programs.get(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        analysis::IOSequenceReport report = analysis::IOSequenceAnalyzer().analyze(*program);
+        benchmark::DoNotOptimize(report);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+BENCHMARK(BM_IOSequenceNestedExits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -133,6 +133,7 @@ enum class Kind : std::uint8_t {
     Stop,
     Goback,
     Exit,
+    Alter,
     Cics,
 };
 
@@ -160,6 +161,7 @@ Kind classify(const models::ASTNode& node) {
     if (dynamic_cast<const st::StopStatement*>(&node)) return Kind::Stop;
     if (dynamic_cast<const st::GobackStatement*>(&node)) return Kind::Goback;
     if (dynamic_cast<const st::ExitStatement*>(&node)) return Kind::Exit;
+    if (dynamic_cast<const st::AlterStatement*>(&node)) return Kind::Alter;
     return Kind::Other;
 }
 
@@ -241,7 +243,8 @@ enum class OpKind : std::uint8_t {
     ExitParagraph,
     ExitSection,
     ExitPerform,
-    Cics
+    Cics,
+    Alter
 };
 
 struct Op {
@@ -251,7 +254,8 @@ struct Op {
     // ExitSection: the section ends the division.
     bool skip = false;
     std::uint32_t proc = 0;
-    // PerformRange: a..b; Sort: input a..b, output c..d; ExitSection: a is
+    // PerformRange: a..b (c: the THRU procedure of a THRU before the first,
+    // b its end); Sort: input a..b, output c..d; ExitSection: a is
     // the section's last procedure.
     std::uint32_t a = npos, b = npos, c = npos, d = npos;
     // Branch: arm blocks; PerformInline: the body block; Go and ExitSection:
@@ -263,6 +267,11 @@ struct Op {
     // condition's place among the item's; negated for `IF NOT`.
     std::uint32_t test_condition = npos;
     bool test_negated = false;
+    // Go: the targets are reached in sequence. Go of an altered procedure
+    // whose ALTERs the walk follows: `a` is its slot of the state, `b` the
+    // number of targets as written (the ALTERs' targets follow them).
+    // Alter: refs are slot * 8 + the bit of the target it sets.
+    bool in_sequence = false;
 };
 
 // A dispatch item: an elementary item whose level-88 conditions have
@@ -276,6 +285,12 @@ struct Op {
 // never mixes the files of one value with another's. One item at most (the
 // one tested most) is so followed.
 constexpr std::uint32_t kMaxConditions = 7;
+
+// The PERFORM ranges a context the walk makes holds at most, as the
+// model's.
+constexpr std::uint32_t kActiveRanges = 16;
+// The altered GO TOs whose ALTERs the walk follows, at most.
+constexpr std::uint32_t kAlterSlots = 32;
 
 struct Block {
     std::vector<std::uint32_t> ops;
@@ -315,39 +330,76 @@ private:
 };
 
 struct MemoKey {
-    // The walk from `pos` to `last`, inside the range that starts at
-    // `first` (0 and npos: in sequence), entered in `state`.
-    std::uint32_t pos, first, last, state;
+    // The walk from `pos` on in context `ctx` (0: in sequence, otherwise
+    // the stack of active PERFORM ranges), entered in `state`.
+    std::uint32_t pos, ctx, state;
     bool operator==(const MemoKey&) const = default;
 };
 struct MemoHash {
     std::size_t operator()(const MemoKey& k) const {
-        std::uint64_t h = (static_cast<std::uint64_t>(k.pos) << 32) ^ k.last;
-        h ^= static_cast<std::uint64_t>(k.first) * 0xc2b2ae3d27d4eb4fULL;
+        std::uint64_t h = (static_cast<std::uint64_t>(k.pos) << 32) ^ k.ctx;
         h ^= static_cast<std::uint64_t>(k.state) * 0x9e3779b97f4a7c15ULL;
         h ^= h >> 29;
         return static_cast<std::size_t>(h * 0xbf58476d1ce4e5b9ULL);
     }
 };
+
+// The states in which the PERFORMs of a walk's contexts return: falling
+// off the last procedure of a context's innermost range returns from the
+// PERFORM that pushed it. A walk inside a nested range may leave it by GO
+// TO for a range below and return from that one's PERFORM. The first
+// context is kept in place (nearly every walk returns from one alone).
+struct Returns {
+    std::uint32_t ctx = npos;
+    std::uint32_t state = kNone;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> more;
+
+    bool empty() const { return ctx == npos; }
+    void clear() {
+        ctx = npos;
+        state = kNone;
+        more.clear();
+    }
+};
+
 struct MemoEntry {
-    std::uint32_t result = kNone;
+    Returns result;
     bool done = false;
+};
+
+struct RangeKey {
+    // A PERFORM of first..last from context `ctx`.
+    std::uint32_t ctx, first, last;
+    bool operator==(const RangeKey&) const = default;
+};
+struct RangeHash {
+    std::size_t operator()(const RangeKey& k) const {
+        std::uint64_t h = (static_cast<std::uint64_t>(k.first) << 32) ^ k.last;
+        h ^= static_cast<std::uint64_t>(k.ctx) * 0xc2b2ae3d27d4eb4fULL;
+        h ^= h >> 31;
+        return static_cast<std::size_t>(h * 0x9e3779b97f4a7c15ULL);
+    }
 };
 
 enum class FrameKind : std::uint8_t { Proc, List, Branch, Loop, Sort, Go };
 
 struct Frame {
+    explicit Frame(FrameKind k) : kind(k) {}
     FrameKind kind;
     bool started = false;
     std::uint32_t proc_frame = npos;  // the enclosing Proc frame (itself for a Proc)
     std::uint32_t loop_frame = npos;  // the innermost inline PERFORM
     std::uint32_t state = kNone;      // List: current; Proc: entry; Branch, Sort, Go: entry; Loop: total
-    std::uint32_t acc = kNone;        // Proc: returns; Branch: join; Loop: EXIT PERFORM states
+    std::uint32_t acc = kNone;        // Branch: join; Loop: EXIT PERFORM states
     std::uint32_t extra = kNone;      // Proc: EXIT PARAGRAPH states
-    std::uint32_t pos = npos, first = 0, last = npos, memo = npos;  // Proc
+    std::uint32_t pos = npos, ctx = 0, memo = npos;  // Proc; Go: ctx is the targets' (npos: each its own)
     std::uint32_t block = npos;       // List
     std::uint32_t op = npos;          // Branch, Loop, Sort, Go
     std::uint32_t index = 0;          // List: next op; Branch: next arm; Sort: phase; Go: next target
+    // List, Loop, Sort: the context the PERFORM being walked pushed (0: a
+    // range that runs on in sequence, after which the state passes on).
+    std::uint32_t pending = 0;
+    Returns returns;                  // Proc
 };
 
 // ---- the analysis of one program ---------------------------------------------------
@@ -379,8 +431,14 @@ private:
     // analyses' own model of the program.
     pf::ControlFlowModel model_;
     std::vector<std::uint32_t> body_;  // block per position
-    // Per position: the procedures an ALTER may send its `GO TO.` to.
+    // Per position: whether it holds a GO TO, and the procedures an ALTER
+    // may send its GO TO to.
+    std::vector<char> holds_go_;
     std::vector<std::vector<std::uint32_t>> altered_to_;
+    // Per position: its slot among the altered GO TOs the walk follows
+    // (npos: none, or one whose every target is always taken).
+    std::vector<std::uint32_t> alter_slot_;
+    std::uint32_t alter_slots_ = 0;
     std::vector<Block> blocks_;
     std::vector<Op> ops_;
     std::vector<std::uint32_t> refs_;
@@ -399,6 +457,21 @@ private:
     bool truncated_ = false;
     bool has_value_ = false;
     std::uint32_t value_ = kNone;
+    // What the Proc frame that just finished returned (`from_proc_`: the
+    // value comes from one).
+    Returns returned_;
+    bool from_proc_ = false;
+    // The contexts: the model's (same numbers), then those this walk makes
+    // for PERFORMs the model did not follow from that context. By number -
+    // 1: the innermost range and the context below.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges_;
+    std::vector<std::uint32_t> below_;
+    // The context a PERFORM of a range pushes from a context.
+    std::unordered_map<RangeKey, std::uint32_t, RangeHash> pushed_;
+    // The contexts the walk made, by range and the context below.
+    std::unordered_map<RangeKey, std::uint32_t, RangeHash> own_;
+    // The procedures the walk entered.
+    std::vector<char> entered_;
     // The states before the reached I/O statements: per declared file of
     // those naming it, and per open mode (INPUT, OUTPUT, I-O, EXTEND, by
     // its bit's place) of those on a file open, or being opened, in it.
@@ -418,11 +491,15 @@ private:
     static std::string tested_condition(const st::IfStatement& s, bool& negated);
     // The bytes of a state: a block of the tracked files' modes per value
     // class of the dispatch item.
-    std::size_t state_width() const { return static_cast<std::size_t>(tracked_count_) * value_classes_; }
+    std::size_t state_width() const { return file_width() + alter_slots_; }
+    // The bytes of the files' modes: the rest of a state tells, per
+    // altered GO TO the walk follows, the targets it may go to (bit 0: as
+    // written; bit 1 + j: the j-th an ALTER names for it).
+    std::size_t file_width() const { return static_cast<std::size_t>(tracked_count_) * value_classes_; }
     // The modes file `tracked` may be in, over every value class.
     std::uint8_t modes_of(const std::string& state, std::uint32_t tracked) const {
         std::uint8_t m = 0;
-        for (std::size_t at = tracked; at < state.size(); at += tracked_count_)
+        for (std::size_t at = tracked; at < file_width(); at += tracked_count_)
             m = static_cast<std::uint8_t>(m | state[at]);
         return m;
     }
@@ -434,8 +511,7 @@ private:
     std::uint32_t file_of(const std::string& upper) const;
     std::uint32_t position_of(const std::optional<std::string>& name, std::uint32_t from) const;
     bool range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
-                  std::uint32_t& a,
-                  std::uint32_t& b) const;
+                  std::uint32_t& a, std::uint32_t& b, std::uint32_t* back = nullptr) const;
     void compile();
     std::uint32_t new_block(std::vector<const models::ASTNode*> nodes,
                             std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>>& work);
@@ -460,12 +536,43 @@ private:
     void push_op_frame(FrameKind kind, std::uint32_t op, const Frame& from);
     void push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc_frame, std::uint32_t loop_frame);
     void finish(std::uint32_t result);
+    // Ends the Proc frame `fi`: its returns are memoized and handed on.
+    void proc_done(std::size_t fi);
     // A PERFORM of first..last: true when a frame was pushed, otherwise the
     // result is in `out`.
     // A GO TO or fall-through inside a range passes the range's first
     // procedure as `range_first`; a PERFORM starts its own range.
-    bool call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out,
-                    std::uint32_t range_first = npos);
+    // The walk from procedure `p` in context `ctx`: true when a frame was
+    // pushed, otherwise what it returns is in `out` (a walk being made
+    // already returns nothing, or, with `pass_on`, `state` from `ctx`).
+    bool call_range(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, Returns& out, bool pass_on);
+    // The contexts as the model has them.
+    void collect_contexts();
+    // The context a PERFORM of first..last pushes from `ctx`; 0 for a range
+    // that runs on in sequence (`last` npos).
+    std::uint32_t pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last,
+                                 std::uint32_t back = npos);
+    // The nearest context of `ctx`'s stack whose range holds `p` (0: none).
+    std::uint32_t holding(std::uint32_t ctx, std::uint32_t p) const;
+    // The context control goes on in at procedure `p` from `ctx`: the
+    // nearest range that holds it, as in the model; when none does, the
+    // ranges stay active (the model follows such a GO TO in sequence, and
+    // takes every PERFORM to return: the walk returns when control meets
+    // the end of one of the ranges again, as COBOL does).
+    std::uint32_t next_context(std::uint32_t ctx, std::uint32_t p) const;
+    // Control leaves the end of procedure `p` in context `ctx` in `state`:
+    // the context the next procedure runs in, or npos when the path ends
+    // or returns (its return joining the Proc frame `proc_frame`'s).
+    std::uint32_t after_end(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, std::uint32_t proc_frame);
+    void add_return(Returns& into, std::uint32_t ctx, std::uint32_t state);
+    void add_returns(Returns& into, const Returns& from);
+    // The state `r` returns in `ctx`; the returns of other contexts join
+    // those of the Proc frame `proc_frame`.
+    std::uint32_t take_return(const Returns& r, std::uint32_t ctx, std::uint32_t proc_frame);
+    // Control leaves procedure `p`'s end in context `ctx` in `state`, from
+    // the Proc frame `fi`: returns, ends, or goes on. True when a frame was
+    // pushed for the next procedure.
+    bool fall_off(std::size_t fi, std::uint32_t p, std::uint32_t ctx, std::uint32_t state);
     // A program a caller can call again: see the definition.
     bool called_again() const;
     // Joins into `initial` the states the returns to a caller left; true
@@ -861,15 +968,23 @@ std::vector<const models::ASTNode*> as_nodes(const models::NodeList& list) {
 }
 
 // The procedures a PERFORM (or SORT/MERGE procedure) runs, in `a`..`b`;
-// false when the first names no procedure. A THRU that names no procedure,
-// or one before the first, cannot run as written: the first procedure (a
-// section with its paragraphs) is taken to run alone and return.
+// false when the first names no procedure. A THRU that names no procedure
+// cannot run as written: as in the model, the first procedure runs on in
+// sequence (`b` npos), and the statement after the PERFORM goes on in the
+// state before it. A THRU before the first (with `back`) runs on in
+// sequence from `a` and returns at the end of the THRU procedure when
+// control gets there (`back` set to it, `b` its end); without `back` it
+// runs on in sequence too.
 bool Run::range_of(const std::optional<std::string>& first, const std::optional<std::string>& thru, std::uint32_t from,
-                   std::uint32_t& a, std::uint32_t& b) const {
+                   std::uint32_t& a, std::uint32_t& b, std::uint32_t* back) const {
     const pf::PerformRange range = model_.perform_range(first, thru, from);
     if (range.first == pf::ControlProcedure::kNone) return false;
     a = range.first;
-    b = range.last == pf::ControlProcedure::kNone ? model_.range_end(range.first) : range.last;
+    b = range.last == pf::ControlProcedure::kNone ? npos : range.last;
+    if (back && range.fault == pf::PerformRange::Fault::backwards) {
+        *back = position_of(thru, from);
+        b = model_.range_end(*back);
+    }
     return true;
 }
 
@@ -891,24 +1006,38 @@ void Run::compile() {
         for (const models::ASTNode* stmt : bodies[n - 1])
             if (stmt->location) end_line = stmt->location->line;
     }
-    // The ALTERs of reachable procedures.
+    // The procedures holding a GO TO, and the ALTERs of the procedures
+    // the model reaches: an altered GO TO, with or without a target, may go
+    // to every procedure an ALTER names for it.
+    std::vector<char> reached(n, 0);
+    for (const auto& state : model_.states) reached[state.first] = 1;
+    holds_go_.assign(n, 0);
     altered_to_.assign(n, {});
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> alters;
     for (std::uint32_t p = 0; p < n; ++p) {
-        if (!model_.reachable[p]) continue;
         for (const models::ASTNode* stmt : bodies[p]) {
             tree_walk::preorder(*stmt, [&](const models::ASTNode& node) {
+                if (kind_of(node) == Kind::Go) holds_go_[p] = 1;
+                if (!reached[p]) return;
                 const auto* alter = dynamic_cast<const st::AlterStatement*>(&node);
                 if (!alter) return;
-                for (const st::Alteration& a : alter->alterations) {
-                    const std::uint32_t from = position_of(a.from_paragraph, p);
-                    const std::uint32_t to = position_of(a.to_paragraph, p);
-                    if (from == npos || to == npos) continue;
-                    auto& targets = altered_to_[from];
-                    if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
-                }
+                for (const st::Alteration& a : alter->alterations)
+                    alters.emplace_back(position_of(a.from_paragraph, p), position_of(a.to_paragraph, p));
             });
         }
     }
+    for (const auto& [from, to] : alters) {
+        if (from == npos || to == npos || !holds_go_[from]) continue;
+        auto& targets = altered_to_[from];
+        if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+    }
+    // The walk follows which target an ALTER set last, for up to
+    // kAlterSlots altered procedures of up to 7 ALTER targets each; any
+    // other altered GO TO may take every target at any time.
+    alter_slot_.assign(n, npos);
+    for (std::uint32_t p = 0; p < n; ++p)
+        if (!altered_to_[p].empty() && altered_to_[p].size() <= 7 && alter_slots_ < kAlterSlots)
+            alter_slot_[p] = alter_slots_++;
     std::vector<std::pair<std::uint32_t, std::vector<const models::ASTNode*>>> work;
     std::vector<std::uint32_t> work_proc;
     blocks_.reserve(n * 2 + 1);
@@ -1034,7 +1163,8 @@ void Run::compile() {
                     op.loop = s.perform_type != "SIMPLE";
                     if (non_empty(s.target_paragraph)) {
                         if (!range_of(pf::qualified_name(s.target_paragraph, s.target_section),
-                                      pf::qualified_name(s.thru_paragraph, s.thru_section), proc, op.a, op.b))
+                                      pf::qualified_name(s.thru_paragraph, s.thru_section), proc, op.a, op.b,
+                                      &op.c))
                             break;
                         op.kind = OpKind::PerformRange;
                         push_op(op, {});
@@ -1047,8 +1177,6 @@ void Run::compile() {
                 case Kind::Go: {
                     const auto& s = static_cast<const st::GoStatement&>(*stmt);
                     std::vector<std::uint32_t> targets;
-                    // `GO TO.` goes where an ALTER sends it, and never on.
-                    if (s.target_paragraphs.empty()) targets = altered_to_[proc];
                     for (std::size_t k = 0; k < s.target_paragraphs.size(); ++k) {
                         const std::optional<std::string> section =
                             k < s.target_sections.size() && !s.target_sections[k].empty()
@@ -1058,9 +1186,51 @@ void Run::compile() {
                             p != npos)
                             targets.push_back(p);
                     }
+                    // An altered GO TO goes where an ALTER sends it (`GO
+                    // TO.` nowhere else), and never on.
                     Op op;
                     op.kind = OpKind::Go;
                     op.skip = non_empty(s.depending_on_variable);
+                    if (alter_slot_[proc] != npos) {
+                        op.a = alter_slot_[proc];
+                        op.b = static_cast<std::uint32_t>(targets.size());
+                        targets.insert(targets.end(), altered_to_[proc].begin(), altered_to_[proc].end());
+                    } else {
+                        for (const std::uint32_t to : altered_to_[proc])
+                            if (std::find(targets.begin(), targets.end(), to) == targets.end()) targets.push_back(to);
+                    }
+                    push_op(op, targets);
+                    break;
+                }
+                case Kind::Alter: {
+                    // The ALTER of a procedure that holds no GO TO reaches
+                    // its new target in sequence, as the model has it.
+                    // The ALTER of a followed GO TO sets the target it goes to.
+                    std::vector<std::uint32_t> targets, sets;
+                    for (const st::Alteration& a : static_cast<const st::AlterStatement&>(*stmt).alterations) {
+                        const std::uint32_t from = position_of(a.from_paragraph, proc);
+                        const std::uint32_t to = position_of(a.to_paragraph, proc);
+                        if (to == npos) continue;
+                        if (from == npos || !holds_go_[from]) {
+                            targets.push_back(to);
+                            continue;
+                        }
+                        if (alter_slot_[from] == npos) continue;
+                        const auto& named = altered_to_[from];
+                        const auto at = std::find(named.begin(), named.end(), to);
+                        if (at == named.end()) continue;
+                        sets.push_back(alter_slot_[from] * 8 + 1 + static_cast<std::uint32_t>(at - named.begin()));
+                    }
+                    if (!sets.empty()) {
+                        Op op;
+                        op.kind = OpKind::Alter;
+                        push_op(op, sets);
+                    }
+                    if (targets.empty()) break;
+                    Op op;
+                    op.kind = OpKind::Go;
+                    op.skip = true;
+                    op.in_sequence = true;
                     push_op(op, targets);
                     break;
                 }
@@ -1122,7 +1292,7 @@ void Run::compile() {
 
 // ---- the walk ------------------------------------------------------------------------
 
-void Run::push(Frame f) { stack_.push_back(f); }
+void Run::push(Frame f) { stack_.push_back(std::move(f)); }
 
 void Run::push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc_frame, std::uint32_t loop_frame) {
     visits_ += blocks_[block].statements;
@@ -1132,36 +1302,172 @@ void Run::push_list(std::uint32_t block, std::uint32_t state, std::uint32_t proc
     f.state = state;
     f.proc_frame = proc_frame;
     f.loop_frame = loop_frame;
-    push(f);
+    push(std::move(f));
 }
 
 void Run::finish(std::uint32_t result) {
     stack_.pop_back();
     has_value_ = true;
+    from_proc_ = false;
     value_ = result;
 }
 
-bool Run::call_range(std::uint32_t first, std::uint32_t last, std::uint32_t state, std::uint32_t& out,
-                     std::uint32_t range_first) {
-    if (range_first == npos) range_first = last == npos ? 0 : first;
-    const MemoKey key{first, range_first, last, state};
+void Run::proc_done(std::size_t fi) {
+    Frame& f = stack_[fi];
+    MemoEntry& e = memo_[f.memo];
+    e.result = f.returns;
+    e.done = true;
+    returned_ = std::move(f.returns);
+    stack_.pop_back();
+    has_value_ = true;
+    from_proc_ = true;
+    value_ = kNone;
+}
+
+void Run::collect_contexts() {
+    ranges_ = model_.ranges;
+    below_ = model_.context_below;
+    pushed_.reserve(model_.steps.size());
+    for (const pf::ControlStep& step : model_.steps) {
+        switch (step.type) {
+            case pf::FlowEdgeType::PERFORM:
+            case pf::FlowEdgeType::PERFORM_THRU:
+            case pf::FlowEdgeType::SORT_INPUT_PROCEDURE:
+            case pf::FlowEdgeType::SORT_INPUT_PROCEDURE_THRU:
+            case pf::FlowEdgeType::SORT_OUTPUT_PROCEDURE:
+            case pf::FlowEdgeType::SORT_OUTPUT_PROCEDURE_THRU:
+            case pf::FlowEdgeType::MERGE_OUTPUT_PROCEDURE:
+            case pf::FlowEdgeType::MERGE_OUTPUT_PROCEDURE_THRU: break;
+            default: continue;
+        }
+        const std::uint32_t to = model_.states[step.to].second;
+        if (to == 0) continue;
+        const auto& range = ranges_[to - 1];
+        pushed_.emplace(RangeKey{model_.states[step.from].second, range.first, range.second}, to);
+    }
+}
+
+std::uint32_t Run::pushed_context(std::uint32_t ctx, std::uint32_t first, std::uint32_t last, std::uint32_t back) {
+    if (last == npos) return 0;
+    if (const auto it = pushed_.find(RangeKey{ctx, first, last}); it != pushed_.end()) return it->second;
+    // A PERFORM the model did not follow from this context (one the walk
+    // keeps active after a GO TO out of its ranges; a model followed in
+    // sequence alone has none): a range already active is taken back to,
+    // any other is pushed, as deep as the model's stacks go.
+    // A THRU before the first: the range of the THRU procedure, whose end
+    // returns.
+    const std::uint32_t start = first > last ? back : first;
+    std::uint32_t depth = 0;
+    for (std::uint32_t c = ctx; c != 0; c = below_[c - 1], ++depth)
+        if (ranges_[c - 1].first == start && ranges_[c - 1].second == last) return c;
+    const std::uint32_t below = depth >= kActiveRanges ? 0 : ctx;
+    const auto made = own_.emplace(RangeKey{below, start, last}, static_cast<std::uint32_t>(ranges_.size() + 1));
+    const std::uint32_t id = made.first->second;
+    if (made.second) {
+        ranges_.emplace_back(start, last);
+        below_.push_back(below);
+    }
+    pushed_.emplace(RangeKey{ctx, first, last}, id);
+    return id;
+}
+
+std::uint32_t Run::holding(std::uint32_t ctx, std::uint32_t p) const {
+    while (ctx != 0 && (p < ranges_[ctx - 1].first || p > ranges_[ctx - 1].second)) ctx = below_[ctx - 1];
+    return ctx;
+}
+
+void Run::add_return(Returns& into, std::uint32_t ctx, std::uint32_t state) {
+    if (state == kNone || ctx == 0) return;
+    if (into.empty()) {
+        into.ctx = ctx;
+        into.state = state;
+        return;
+    }
+    if (into.ctx == ctx) {
+        into.state = states_.join(into.state, state);
+        return;
+    }
+    for (auto& [c, s] : into.more) {
+        if (c != ctx) continue;
+        s = states_.join(s, state);
+        return;
+    }
+    into.more.emplace_back(ctx, state);
+}
+
+void Run::add_returns(Returns& into, const Returns& from) {
+    if (from.empty()) return;
+    add_return(into, from.ctx, from.state);
+    for (const auto& [c, s] : from.more) add_return(into, c, s);
+}
+
+std::uint32_t Run::take_return(const Returns& r, std::uint32_t ctx, std::uint32_t proc_frame) {
+    if (r.empty()) return kNone;
+    std::uint32_t mine = kNone;
+    auto one = [&](std::uint32_t c, std::uint32_t s) {
+        if (c == ctx) mine = states_.join(mine, s);
+        else add_return(stack_[proc_frame].returns, c, s);
+    };
+    one(r.ctx, r.state);
+    for (const auto& [c, s] : r.more) one(c, s);
+    return mine;
+}
+
+bool Run::call_range(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, Returns& out, bool pass_on) {
+    out.clear();
+    const MemoKey key{p, ctx, state};
     auto [it, added] = memo_index_.emplace(key, static_cast<std::uint32_t>(memo_.size()));
     if (!added) {
         const MemoEntry& e = memo_[it->second];
-        // A range entered again while it is being walked passes the state on.
-        out = e.done ? e.result : state;
+        // A range entered again while it is being walked passes the state
+        // on; a GO TO or fall-through back into a walk being made adds
+        // nothing to it.
+        if (e.done) out = e.result;
+        else if (pass_on) add_return(out, ctx, state);
         return false;
     }
     memo_.emplace_back();
+    entered_[p] = 1;
     Frame f{FrameKind::Proc};
-    f.pos = first;
-    f.first = range_first;
-    f.last = last;
+    f.pos = p;
+    f.ctx = ctx;
     f.memo = it->second;
     f.state = state;
     f.proc_frame = static_cast<std::uint32_t>(stack_.size());
-    push(f);
+    push(std::move(f));
     return true;
+}
+
+std::uint32_t Run::next_context(std::uint32_t ctx, std::uint32_t p) const {
+    const std::uint32_t c = holding(ctx, p);
+    return c != 0 ? c : ctx;
+}
+
+std::uint32_t Run::after_end(std::uint32_t p, std::uint32_t ctx, std::uint32_t state, std::uint32_t proc_frame) {
+    const std::uint32_t c = holding(ctx, p);
+    if (c != 0) {
+        // Out of the last procedure of the range its PERFORM returns.
+        if (p != ranges_[c - 1].second) return c;
+        add_return(stack_[proc_frame].returns, c, state);
+        return npos;
+    }
+    if (!model_.falls_into_next(p)) {
+        // The end of the division ends the path; the end of a declarative
+        // section goes back to the run time.
+        if (p + 1 >= model_.procedures.size()) record_end(division_end_, state);
+        return npos;
+    }
+    return next_context(ctx, p + 1);
+}
+
+bool Run::fall_off(std::size_t fi, std::uint32_t p, std::uint32_t ctx, std::uint32_t state) {
+    const std::uint32_t next = after_end(p, ctx, state, static_cast<std::uint32_t>(fi));
+    if (next == npos) return false;
+    // Falls through to the next procedure, walked once per entry state.
+    Returns out;
+    if (call_range(p + 1, next, state, out, false)) return true;
+    add_returns(stack_[fi].returns, out);
+    return false;
 }
 
 void Run::record_end(std::uint32_t end, std::uint32_t state) {
@@ -1199,7 +1505,7 @@ std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
         if (record.verb != Verb::Open && record.verb != Verb::Close) continue;
         const char after = static_cast<char>(record.verb == Verb::Open ? t.open_bit : kClosed);
         // In every value class the path may be in.
-        for (std::size_t at = t.tracked; at < s.size(); at += tracked_count_)
+        for (std::size_t at = t.tracked; at < file_width(); at += tracked_count_)
             if (s[at]) s[at] = after;
         changed = true;
     }
@@ -1216,47 +1522,21 @@ void Run::step_proc(std::size_t fi) {
     }
     if (f.index == 1) {
         // Back from the walk of the procedure that follows.
-        f.acc = states_.join(f.acc, value_);
-        memo_[f.memo] = MemoEntry{f.acc, true};
-        finish(f.acc);
+        add_returns(f.returns, returned_);
+        proc_done(fi);
         return;
     }
     const std::uint32_t s = states_.join(value_, f.extra);
     f.extra = kNone;
     has_value_ = false;
-    if (s == kNone) {
-        memo_[f.memo] = MemoEntry{f.acc, true};
-        finish(f.acc);
-        return;
+    if (s != kNone) {
+        const std::uint32_t pos = f.pos, ctx = f.ctx;
+        if (fall_off(fi, pos, ctx, s)) {
+            stack_[fi].index = 1;
+            return;
+        }
     }
-    if (f.pos == f.last) {
-        f.acc = states_.join(f.acc, s);
-        memo_[f.memo] = MemoEntry{f.acc, true};
-        finish(f.acc);
-        return;
-    }
-    if (f.last == npos && !model_.falls_into_next(f.pos)) {
-        // The end of the division ends the path; the end of a declarative
-        // section goes back to the run time.
-        if (f.pos + 1 >= model_.procedures.size()) record_end(division_end_, s);
-        memo_[f.memo] = MemoEntry{f.acc, true};
-        finish(f.acc);
-        return;
-    }
-    // Falls through to the next procedure, walked once per entry state.
-    f.index = 1;
-    std::uint32_t out = kNone;
-    const std::uint32_t next = f.pos + 1;
-    const std::uint32_t range_first = f.first;
-    const std::uint32_t last = f.last;
-    if (!call_range(next, last, s, out, range_first)) {
-        Frame& g = stack_[fi];
-        // A procedure being walked already adds nothing here.
-        const MemoEntry& e = memo_[memo_index_.at(MemoKey{next, range_first, last, s})];
-        g.acc = states_.join(g.acc, e.done ? out : kNone);
-        memo_[g.memo] = MemoEntry{g.acc, true};
-        finish(g.acc);
-    }
+    proc_done(fi);
 }
 
 void Run::push_op_frame(FrameKind kind, std::uint32_t op, const Frame& from) {
@@ -1265,12 +1545,15 @@ void Run::push_op_frame(FrameKind kind, std::uint32_t op, const Frame& from) {
     f.state = from.state;
     f.proc_frame = from.proc_frame;
     f.loop_frame = from.loop_frame;
-    push(f);
+    push(std::move(f));
 }
 
 void Run::step_list(std::size_t fi) {
     if (has_value_) {
-        stack_[fi].state = value_;
+        Frame& f = stack_[fi];
+        // Back from a PERFORM: the state its own range returns in.
+        if (!from_proc_) f.state = value_;
+        else if (f.pending != 0) f.state = take_return(returned_, f.pending, f.proc_frame);
         has_value_ = false;
     }
     const Block& block = blocks_[stack_[fi].block];
@@ -1293,9 +1576,13 @@ void Run::step_list(std::size_t fi) {
             case OpKind::PerformRange:
             case OpKind::PerformInline: {
                 if (op.kind == OpKind::PerformRange && !op.loop) {
-                    std::uint32_t out = kNone;
-                    if (call_range(op.a, op.b, f.state, out)) return;
-                    stack_[fi].state = out;
+                    const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b, op.c);
+                    f.pending = ctx;
+                    Returns out;
+                    if (call_range(op.a, ctx, f.state, out, true)) return;
+                    Frame& g = stack_[fi];
+                    // A range that runs on in sequence: the state passes on.
+                    if (ctx != 0) g.state = take_return(out, ctx, g.proc_frame);
                     break;
                 }
                 push_op_frame(FrameKind::Loop, op_id, f);
@@ -1320,21 +1607,14 @@ void Run::step_list(std::size_t fi) {
                 break;
             }
             case OpKind::ExitSection: {
-                Frame& p = stack_[f.proc_frame];
-                if (p.last != npos && p.last >= op.proc && p.last <= op.a) {
-                    // The performed range ends inside the section: it returns.
-                    p.acc = states_.join(p.acc, f.state);
+                // Control leaves the end of the section's last procedure.
+                const std::uint32_t next = after_end(op.a, stack_[f.proc_frame].ctx, f.state, f.proc_frame);
+                if (next == npos) {
                     stack_[fi].state = kNone;
                     break;
                 }
-                if (op.refs_count == 0) {
-                    // The end of the division, or of a declarative section
-                    // (back to the run time).
-                    if (op.skip) record_end(division_end_, f.state);
-                    f.state = kNone;
-                    break;
-                }
-                push_op_frame(FrameKind::Go, op_id, f);
+                push_op_frame(FrameKind::Go, op_id, stack_[fi]);
+                stack_.back().ctx = next;
                 return;
             }
             case OpKind::Cics: {
@@ -1343,6 +1623,15 @@ void Run::step_list(std::size_t fi) {
                 cics_reached_ = true;
                 for (std::size_t i = 0; i < state.size(); ++i)
                     at_cics_[i] = static_cast<char>(at_cics_[i] | state[i]);
+                break;
+            }
+            case OpKind::Alter: {
+                std::string state = states_.get(f.state);
+                for (std::uint32_t k = 0; k < op.refs_count; ++k) {
+                    const std::uint32_t set = refs_[op.refs_begin + k];
+                    state[file_width() + set / 8] = static_cast<char>(1u << (set % 8));
+                }
+                f.state = states_.intern(state);
                 break;
             }
             case OpKind::ExitPerform: {
@@ -1384,7 +1673,12 @@ void Run::step_loop(std::size_t fi) {
     const Op& op = ops_[stack_[fi].op];
     if (stack_[fi].started) {
         Frame& f = stack_[fi];
-        const std::uint32_t r = states_.join(has_value_ ? value_ : kNone, f.acc);
+        std::uint32_t r = kNone;
+        if (has_value_) {
+            if (!from_proc_) r = value_;
+            else r = f.pending != 0 ? take_return(returned_, f.pending, f.proc_frame) : f.state;
+        }
+        r = states_.join(r, f.acc);
         has_value_ = false;
         f.acc = kNone;
         if (!op.loop) {
@@ -1406,10 +1700,13 @@ void Run::step_loop(std::size_t fi) {
             push_list(refs_[op.refs_begin], f.state, f.proc_frame, static_cast<std::uint32_t>(fi));
             return;
         }
-        std::uint32_t out = kNone;
-        if (call_range(op.a, op.b, f.state, out)) return;
+        const std::uint32_t ctx = pushed_context(stack_[f.proc_frame].ctx, op.a, op.b, op.c);
+        f.pending = ctx;
+        Returns out;
+        if (call_range(op.a, ctx, f.state, out, true)) return;
         Frame& g = stack_[fi];
-        const std::uint32_t total = states_.join(g.state, out);
+        const std::uint32_t back = ctx != 0 ? take_return(out, ctx, g.proc_frame) : g.state;
+        const std::uint32_t total = states_.join(g.state, back);
         if (total == g.state) {
             finish(total);
             return;
@@ -1421,58 +1718,62 @@ void Run::step_loop(std::size_t fi) {
 void Run::step_sort(std::size_t fi) {
     Frame& f = stack_[fi];
     if (has_value_) {
-        f.state = value_;
+        if (!from_proc_) f.state = value_;
+        else if (f.pending != 0) f.state = take_return(returned_, f.pending, f.proc_frame);
         has_value_ = false;
     }
     const Op& op = ops_[f.op];
-    while (f.index < 2 && f.state != kNone) {
-        const std::uint32_t first = f.index == 0 ? op.a : op.c;
-        const std::uint32_t last = f.index == 0 ? op.b : op.d;
-        ++f.index;
+    while (stack_[fi].index < 2 && stack_[fi].state != kNone) {
+        Frame& g = stack_[fi];
+        const std::uint32_t first = g.index == 0 ? op.a : op.c;
+        const std::uint32_t last = g.index == 0 ? op.b : op.d;
+        ++g.index;
         if (first == npos) continue;
-        std::uint32_t out = kNone;
-        if (call_range(first, last, f.state, out)) return;
-        stack_[fi].state = out;
+        const std::uint32_t ctx = pushed_context(stack_[g.proc_frame].ctx, first, last);
+        g.pending = ctx;
+        Returns out;
+        if (call_range(first, ctx, g.state, out, true)) return;
+        Frame& h = stack_[fi];
+        if (ctx != 0) h.state = take_return(out, ctx, h.proc_frame);
     }
     finish(stack_[fi].state);
 }
 
 void Run::step_go(std::size_t fi) {
-    {
-        Frame& f = stack_[fi];
-        if (has_value_) {
-            Frame& p = stack_[f.proc_frame];
-            p.acc = states_.join(p.acc, value_);
-            has_value_ = false;
-        }
+    if (has_value_) {
+        // What the target's walk returned is what this procedure returns.
+        add_returns(stack_[stack_[fi].proc_frame].returns, returned_);
+        has_value_ = false;
     }
     const Op& op = ops_[stack_[fi].op];
-    while (stack_[fi].index < op.refs_count) {
+    // EXIT SECTION goes on after the section's last procedure, in the
+    // context the frame was given.
+    const bool exit_section = op.kind == OpKind::ExitSection;
+    const std::uint32_t count = exit_section ? 1 : op.refs_count;
+    // An altered GO TO goes to the targets the ALTERs before it set.
+    const std::uint32_t targets =
+        op.kind == OpKind::Go && op.a != npos
+            ? static_cast<std::uint8_t>(states_.get(stack_[fi].state)[file_width() + op.a])
+            : 0xff;
+    while (stack_[fi].index < count) {
         Frame& f = stack_[fi];
-        const std::uint32_t target = refs_[op.refs_begin + f.index++];
-        // A target inside the running PERFORM range stays in it; any other
-        // is reached in sequence.
-        const Frame& range = stack_[f.proc_frame];
-        const bool inside = target >= range.first && target <= range.last;
-        const std::uint32_t range_first = inside ? range.first : 0;
-        const std::uint32_t last = inside ? range.last : npos;
-        const std::uint32_t state = f.state;
+        const std::uint32_t k = f.index++;
+        const std::uint32_t target = exit_section ? op.a + 1 : refs_[op.refs_begin + k];
+        if (targets != 0xff && !(targets & (k < op.b ? 1u : 1u << (1 + k - op.b)))) continue;
+        // The nearest active range that holds the target goes on.
+        const std::uint32_t ctx =
+            exit_section ? f.ctx : op.in_sequence ? 0 : next_context(stack_[f.proc_frame].ctx, target);
         const std::uint32_t proc_frame = f.proc_frame;
-        std::uint32_t out = kNone;
-        if (call_range(target, last, state, out, range_first)) return;
-        // A target being walked with this state already adds nothing.
-        const MemoEntry& e = memo_[memo_index_.at(MemoKey{target, range_first, last, state})];
-        if (e.done) {
-            Frame& p = stack_[proc_frame];
-            p.acc = states_.join(p.acc, out);
-        }
+        Returns out;
+        if (call_range(target, ctx, f.state, out, false)) return;
+        add_returns(stack_[proc_frame].returns, out);
     }
     finish(op.kind == OpKind::Go && op.skip ? stack_[fi].state : kNone);
 }
 
 void Run::run_from(std::uint32_t p, std::uint32_t state) {
-    std::uint32_t out = kNone;
-    if (truncated_ || !call_range(p, npos, state, out)) return;
+    Returns out;
+    if (truncated_ || !call_range(p, 0, state, out, false)) return;
     has_value_ = false;
     while (!stack_.empty() && !truncated_) {
         const std::size_t fi = stack_.size() - 1;
@@ -1528,6 +1829,7 @@ std::optional<std::string> Run::declarative_entry(std::uint32_t p) const {
 void Run::walk() {
     const std::int64_t per_statement = 100 * statement_count_;
     budget_ = budget_override_ > 0 ? budget_override_ : std::max<std::int64_t>(100000, per_statement);
+    entered_.assign(model_.procedures.size(), 0);
     io_by_file_.assign(files_.size(), std::string(state_width(), 0));
     io_file_reached_.assign(files_.size(), 0);
     io_by_mode_.fill(std::string(state_width(), 0));
@@ -1545,6 +1847,8 @@ void Run::walk() {
     // Every entry takes in its states until nothing new comes.
     // Every file closed; every dispatch item's value the caller's.
     std::string initial(state_width(), static_cast<char>(kClosed));
+    // Every altered GO TO goes where it is written until an ALTER runs.
+    std::fill(initial.begin() + static_cast<std::ptrdiff_t>(file_width()), initial.end(), '\x01');
     bool reentering = false;
     std::vector<std::optional<std::string>> entered(n);
     constexpr std::uint8_t kFromInside = pf::kEntryDeclarative | pf::kEntryHandle | pf::kEntryAbend;
@@ -1592,10 +1896,15 @@ bool Run::take_returns(std::string& initial) const {
     for (const EndRecord& e : ends_) {
         if (!e.reached || (e.operation != "GOBACK" && e.operation != "EXIT PROGRAM")) continue;
         // A later call may come with any value of the dispatch item.
-        for (std::size_t at = 0; at < initial.size(); ++at) {
+        for (std::size_t at = 0; at < file_width(); ++at) {
             const char joined = static_cast<char>(initial[at] | e.seen[at % tracked_count_]);
             if (joined != initial[at]) grew = true;
             initial[at] = joined;
+        }
+        // and with the GO TOs as any ALTER of the calls before left them.
+        for (std::size_t at = file_width(); at < initial.size(); ++at) {
+            if (initial[at] != '\xff') grew = true;
+            initial[at] = '\xff';
         }
     }
     return grew;
@@ -1699,6 +2008,7 @@ IOSequenceReport Run::analyze() {
     if (program_.procedure_division()) {
         model_ = pf::build_control_flow_model(program_);
         collect_dispatch_items();
+        collect_contexts();
         compile();
         walk();
     }
@@ -1837,6 +2147,8 @@ IOSequenceReport Run::build_report() {
         }
     }
     report.unreached_io_statements = io_statement_count_ - reached;
+    for (std::uint32_t p = 0; p < entered_.size(); ++p)
+        if (entered_[p]) report.entered_procedures.push_back(model_.procedures[p].name);
     std::stable_sort(report.findings.begin(), report.findings.end(),
                      [](const IOSequenceFinding& a, const IOSequenceFinding& b) {
                          const std::int64_t la = a.line.value_or(0), lb = b.line.value_or(0);

@@ -9,18 +9,33 @@
 //
 // The state of a file is the set of modes it may be in: CLOSED, INPUT,
 // OUTPUT, I-O, EXTEND; every file starts CLOSED. The walk follows control
-// as the flow analyses' model has it: from each entry point (the first
-// procedure after the declaratives and each procedure holding ENTRY, with
-// every file closed; each declarative section and EXEC CICS HANDLE label,
-// in the union of the states at the places the run time can pass control
-// to it from), through fall-through, PERFORM ranges (loops until the state
-// stops growing, joined with zero iterations), SORT and MERGE procedures,
-// GO TO and the arms of IF, EVALUATE, SEARCH and the conditional phrases,
-// joining the states of the paths that meet. The state at a procedure's
-// entry is the union of the states on the paths that reach it, never the
-// state a run ended in; only a program a caller can call again (it takes
-// parameters, is no batch or IMS main program, and returns) is entered
-// again, in the states its returns left, once one run is walked: what only
+// on the flow analyses' model's states: a procedure and the stack of
+// active PERFORM ranges it runs in. It starts at each entry point (the
+// first procedure after the declaratives and each procedure holding ENTRY,
+// with every file closed; each declarative section and EXEC CICS HANDLE
+// label, in the union of the states at the places the run time can pass
+// control to it from) and goes through fall-through, PERFORM ranges (loops
+// until the state stops growing, joined with zero iterations), SORT and
+// MERGE procedures, GO TO and the arms of IF, EVALUATE, SEARCH and the
+// conditional phrases, joining the states of the paths that meet. A
+// PERFORM pushes its range as the model does; a GO TO continues in the
+// nearest active range that holds its target (a GO TO out of a nested
+// range may so end the PERFORM of an enclosing one); falling off the last
+// procedure of a range returns from the PERFORM that pushed it. A GO TO
+// to a procedure outside every active range keeps the ranges active, so
+// the PERFORM returns when control meets its range's end again; a THRU
+// that comes before the first returns at the end of the THRU procedure,
+// and one that names no procedure runs on in sequence (the statement
+// after it going on in the state before it). An altered GO TO goes where
+// it is written until an ALTER sends it elsewhere: the walk keeps, with
+// the files' modes, the targets each altered GO TO may go to. So the walk
+// enters only procedures the model reaches (a program followed in
+// sequence alone is walked with each PERFORM's range alone).
+// The state at a procedure's entry is the union of the states on the
+// paths that reach it, never the state a run ended in; only a program a
+// caller can call again (it takes parameters, is no batch or IMS main
+// program, and returns) is entered again, in the states its returns left
+// (its altered GO TOs going anywhere), once one run is walked: what only
 // those later calls reach is reported apart, as "info" on re-entry. An IF
 // that tests one condition of a dispatch item (an item whose level-88
 // values are disjoint and that no statement sets) tells the walk which of
@@ -28,11 +43,12 @@
 // never combined with another's in one call.
 // A path ends at STOP RUN, GOBACK, EXIT PROGRAM, EXEC CICS RETURN, XCTL
 // and ABEND, and at the end of the division; the end of a declarative
-// section goes back to the run time. A PERFORM range and a GO TO target
-// are walked once per entry state; a range entered again while it is
-// being walked passes the state on unchanged (a GO TO back into it adds
-// nothing). The walk stops after 100 statement visits per statement of
-// the division (at least 100,000), and the report then says "truncated".
+// section goes back to the run time. A procedure is walked once per
+// context and entry state, a PERFORM's range once per entry state; a
+// range entered again while it is being walked passes the state on
+// unchanged (a GO TO back into it adds nothing). The walk stops after 100
+// statement visits per statement of the division (at least 100,000), and
+// the report then says "truncated".
 //
 // A rule is an error when every state reaching the statement breaks it and
 // a warning when some do; the states of a finding are the union over every
@@ -105,6 +121,9 @@ struct IOSequenceReport {
     bool truncated = false;
     std::int64_t io_statement_count = 0;
     std::int64_t unreached_io_statements = 0;
+    // The procedures the walk entered, by the names the flow analyses show,
+    // in the order of the text; not part of the document.
+    std::vector<std::string> entered_procedures;
 
     std::int64_t count(const char* severity) const;
 

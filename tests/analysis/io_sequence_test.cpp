@@ -1,7 +1,8 @@
 // The I/O sequence check: a row per rule, the joins of IF, EVALUATE and the
 // phrases, PERFORM loops, GO TO loops, SORT procedures, which programs are
 // entered again after EXIT PROGRAM and what only those later calls find,
-// dispatch items, the budget, and the document.
+// dispatch items, the budget, the document, and a table of control shapes
+// whose walk enters exactly the procedures the control model reaches.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/dead_code.h"
 #include "analysis/io_sequence.h"
+#include "analysis/program_flow/control_model.h"
 #include "cobol_text.h"
 #include "platform/json.h"
 
@@ -20,7 +23,9 @@ using analysis_test::fixed_program;
 using analysis_test::parse_clean;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using ::testing::Contains;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using platform::Json;
 
 const std::string kFiles =
@@ -234,6 +239,46 @@ const Row kRows[] = {
      {"P-MAIN SECTION.", "P-M.", "OPEN INPUT A-FILE", "PERFORM P-CLOSE", "STOP RUN.", "P-OTHER SECTION.",
       "P-STEP.", "OPEN INPUT A-FILE.", "P-CLOSE SECTION.", "P-C1.", "GO TO P-STEP.", "P-STEP.", "CLOSE A-FILE."},
      {}},
+    // P-CHECK leaves its own range for the end of P-WRITE's, whose PERFORM
+    // returns: nothing falls into P-DANGLING.
+    {"go_to_out_of_a_nested_range_returns_from_the_outer_perform",
+     {"P-MAIN.", "OPEN OUTPUT B-FILE", "PERFORM P-WRITE THRU P-WRITE-EXIT", "CLOSE B-FILE", "STOP RUN.",
+      "P-WRITE.", "PERFORM P-CHECK THRU P-CHECK-EXIT", "WRITE B-REC.", "P-WRITE-EXIT.", "EXIT.", "P-CHECK.",
+      "IF W = 1 GO TO P-WRITE-EXIT END-IF.", "P-CHECK-EXIT.", "EXIT.", "P-DANGLING.", "OPEN OUTPUT B-FILE",
+      "STOP RUN."},
+     {}},
+    // The GO TO of P-SW goes to P-ONE until the ALTER sends it to P-TWO:
+    // the first PERFORM leaves the file open, the second closes it.
+    {"altered_go_to_with_a_target_goes_where_the_alter_sends_it",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-SW THRU P-SW-EXIT", "ALTER P-SW TO PROCEED TO P-TWO",
+      "PERFORM P-SW THRU P-SW-EXIT", "STOP RUN.", "P-SW.", "GO TO P-ONE.", "P-ONE.", "GO TO P-SW-EXIT.", "P-TWO.",
+      "CLOSE A-FILE.", "P-SW-EXIT.", "EXIT."},
+     {}},
+    // Once the ALTER may have run, either target may be taken.
+    {"altered_go_to_after_an_alter_in_one_arm_takes_either_target",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 1 ALTER P-SW TO PROCEED TO P-TWO END-IF",
+      "PERFORM P-SW THRU P-SW-EXIT", "STOP RUN.", "P-SW.", "GO TO P-ONE.", "P-ONE.", "GO TO P-SW-EXIT.", "P-TWO.",
+      "CLOSE A-FILE.", "P-SW-EXIT.", "EXIT."},
+     {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,INPUT"}},
+    // A GO TO out of every active range keeps the ranges: the PERFORM
+    // returns when control meets its range's end again.
+    {"go_to_out_of_every_range_returns_at_the_range_end",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-A THRU P-EXIT", "CLOSE A-FILE", "STOP RUN.", "P-A.",
+      "GO TO P-OUT.", "P-BACK.", "MOVE 1 TO W.", "P-EXIT.", "EXIT.", "P-OUT.", "GO TO P-BACK."},
+     {}},
+    // The THRU procedure comes first: P-B runs on in sequence, and the
+    // end of P-A returns.
+    {"thru_before_the_first_returns_at_the_end_of_the_thru_procedure",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-B THRU P-A", "CLOSE A-FILE", "STOP RUN.", "P-A.", "MOVE 1 TO W.",
+      "P-B.", "GO TO P-A."},
+     {}},
+    // EXIT SECTION leaves for the end of the section, past the range's
+    // end: control goes on after it in sequence.
+    {"exit_section_past_the_range_end_goes_on_in_sequence",
+     {"P-MAIN SECTION.", "P-M.", "OPEN INPUT A-FILE", "PERFORM P-1 THRU P-2", "CLOSE A-FILE", "STOP RUN.",
+      "P-S SECTION.", "P-1.", "IF W = 1 EXIT SECTION END-IF.", "P-2.", "EXIT.", "P-3.", "EXIT.", "P-T SECTION.",
+      "P-T1.", "CLOSE A-FILE", "CLOSE A-FILE", "STOP RUN."},
+     {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-T1 CLOSED"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, IOSequenceRules, ::testing::ValuesIn(kRows),
@@ -699,6 +744,77 @@ TEST(IOSequence, BadInputGivesAWholeReport) {
     EXPECT_EQ(report.io_statement_count, 0);
     EXPECT_THAT(report.findings, IsEmpty());
 }
+
+// The walk enters exactly the procedures the control model reaches (a
+// section reached only through its paragraphs aside), none that dead-code
+// reports, and every I/O statement of those procedures.
+struct ReachRow {
+    const char* name;
+    std::vector<std::string> procedure;
+};
+
+class IOSequenceReach : public ::testing::TestWithParam<ReachRow> {};
+
+TEST_P(IOSequenceReach, EntersWhatTheControlModelReaches) {
+    const ReachRow& row = GetParam();
+    auto program = parse_clean(fixed_program("IOSEQ", {"01  W PIC 9 VALUE 0."}, row.procedure, kFiles));
+    const IOSequenceReport report = IOSequenceAnalyzer().analyze(*program);
+    const program_flow::ControlFlowModel model = program_flow::build_control_flow_model(*program);
+    std::vector<char> reached(model.procedures.size(), 0);
+    for (const auto& state : model.states) reached[state.first] = 1;
+    std::vector<std::string> names;
+    for (std::size_t p = 0; p < model.procedures.size(); ++p)
+        if (reached[p]) names.push_back(model.procedures[p].name);
+    EXPECT_THAT(report.entered_procedures, ElementsAreArray(names)) << row.name;
+    EXPECT_EQ(report.unreached_io_statements, 0) << row.name;
+    const DeadCodeReport dead = DeadCodeAnalyzer().analyze(*program);
+    for (const DeadCodeItem& item : dead.dead_items)
+        EXPECT_THAT(report.entered_procedures, Not(Contains(item.name))) << row.name;
+    EXPECT_FALSE(report.truncated) << row.name;
+}
+
+const ReachRow kReachRows[] = {
+    // A range nested in another, left by GO TO for the outer one's end;
+    // P-DEAD is reached by nothing.
+    {"nested_thru_ranges",
+     {"P-MAIN.", "OPEN OUTPUT B-FILE", "PERFORM P-A THRU P-A-EXIT", "CLOSE B-FILE", "STOP RUN.", "P-A.",
+      "PERFORM P-B THRU P-B-EXIT", "PERFORM P-C THRU P-C-EXIT", "WRITE B-REC.", "P-A-EXIT.", "EXIT.", "P-B.",
+      "IF W = 1 GO TO P-A-EXIT END-IF.", "P-B-EXIT.", "EXIT.", "P-C.", "IF W = 2 GO TO P-A-EXIT END-IF",
+      "PERFORM P-B.", "P-C-EXIT.", "EXIT.", "P-DEAD.", "DISPLAY 'DEAD'", "STOP RUN."}},
+    // The SORT procedures: the input one leaves its range by GO TO and
+    // comes back; the output one leaves for its own end at end of file.
+    {"sort_input_and_output_procedures",
+     {"P-MAIN SECTION.", "P-M.", "OPEN INPUT A-FILE",
+      "SORT S-FILE ON ASCENDING KEY S-KEY", "INPUT PROCEDURE IS P-IN THRU P-IN-EXIT",
+      "OUTPUT PROCEDURE IS P-OUT THRU P-OUT-EXIT", "CLOSE A-FILE", "STOP RUN.", "P-IN.",
+      "READ A-FILE AT END GO TO P-IN-EXIT END-READ", "GO TO P-AWAY.", "P-BACK.", "RELEASE S-REC.", "P-IN-EXIT.",
+      "EXIT.", "P-OUT.", "OPEN OUTPUT B-FILE.", "P-OUT-LOOP.", "RETURN S-FILE AT END GO TO P-OUT-END END-RETURN",
+      "WRITE B-REC", "GO TO P-OUT-LOOP.", "P-OUT-END.", "CLOSE B-FILE.", "P-OUT-EXIT.", "EXIT.", "P-AWAY.",
+      "GO TO P-BACK."}},
+    // A declarative section of a file the main line reads.
+    {"declaratives",
+     with_declaratives({"P-ERR SECTION.", "USE AFTER STANDARD ERROR PROCEDURE ON A-FILE.", "P-ERR-1.",
+                        "PERFORM P-ERR-2 THRU P-ERR-3.", "P-ERR-2.", "DISPLAY 'ERROR'.", "P-ERR-3.",
+                        "CLOSE A-FILE."})},
+    // Sections performed whole, one left by EXIT SECTION, another by a
+    // GO TO into a paragraph of the performing section.
+    {"performed_sections",
+     {"P-MAIN SECTION.", "P-M.", "OPEN INPUT A-FILE", "PERFORM P-S1", "PERFORM P-S2", "CLOSE A-FILE", "STOP RUN.",
+      "P-S1 SECTION.", "P-S1A.", "IF W = 1 EXIT SECTION END-IF.", "P-S1B.",
+      "READ A-FILE AT END MOVE 1 TO W END-READ.", "P-S2 SECTION.", "P-S2A.", "IF W = 1 GO TO P-S2C END-IF.",
+      "P-S2B.", "CLOSE A-FILE", "OPEN INPUT A-FILE.", "P-S2C.", "EXIT."}},
+    // An ALTERed GO TO with a target, a GO TO DEPENDING ON and a PERFORM
+    // loop over a range that a GO TO goes round.
+    {"altered_and_depending_go_to_and_loops",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "PERFORM P-SW THRU P-SW-EXIT", "ALTER P-SW TO PROCEED TO P-TWO",
+      "PERFORM P-SW THRU P-SW-EXIT", "PERFORM P-LOOP THRU P-LOOP-EXIT UNTIL W = 1", "STOP RUN.", "P-SW.",
+      "GO TO P-ONE.", "P-ONE.", "GO TO P-THREE P-SW-EXIT DEPENDING ON W.", "P-TWO.", "CLOSE A-FILE.",
+      "P-THREE.", "GO TO P-SW-EXIT.", "P-SW-EXIT.", "EXIT.", "P-LOOP.", "ADD 1 TO W",
+      "IF W < 5 GO TO P-LOOP END-IF.", "P-LOOP-EXIT.", "EXIT."}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Shapes, IOSequenceReach, ::testing::ValuesIn(kReachRows),
+                         [](const ::testing::TestParamInfo<ReachRow>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace trellan::analysis
