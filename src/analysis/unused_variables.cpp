@@ -511,6 +511,17 @@ bool in_scope(const CobolSection& section) {
     return name && !name->empty() && is_data_section_name(platform::upper(*name));
 }
 
+void add_fd_depending_on(const CobolDataItem& record, NameSet& out) {
+    const Json& metadata = record.metadata();
+    if (!metadata.is_object()) return;
+    const auto clauses = metadata.find("fd_clauses");
+    if (clauses == metadata.end() || !clauses->is_object()) return;
+    const auto clause = clauses->find("record");
+    if (clause == clauses->end() || !clause->is_object()) return;
+    const auto object = clause->find("depending_on");
+    if (object != clause->end() && object->is_string()) extract_identifiers_into(object->get_ref<const std::string&>(), out);
+}
+
 DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
     DataWalk walk;
     const models::CobolDivision* division = ast.data_division();
@@ -547,6 +558,9 @@ DataWalk walk_data_items(const CobolProgram& ast, bool details = false) {
                     }
                     if (item->occurs_clause && item->occurs_clause->depending_on)
                         extract_identifiers_into(*item->occurs_clause->depending_on, walk.depending_on);
+                    // The FD's RECORD VARYING ... DEPENDING ON object, kept on
+                    // the file's first record.
+                    if (parent == kNone) add_fd_depending_on(*item, walk.depending_on);
                     walk.condition_begin.push_back(walk.condition_names.size());
                 }
                 subordinates.clear();

@@ -200,3 +200,16 @@ TEST(UnusedVariables, NamesInsideEmbeddedBlocksAreReferences) {
 }
 
 }  // namespace
+
+// The FD's RECORD VARYING ... DEPENDING ON names its object (qualified, the
+// qualifier on the next line): the object and its record are used, as cobc's
+// cross-reference has them; only the idle item is listed.
+TEST(UnusedVariables, TheFdDependingOnObjectIsUsed) {
+    const std::string program = kData + "/fd_depending.cbl";
+    auto r = run_trellan({"unused-variables", "--compact", program});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(listed(Json::parse(r.out)), (std::vector<std::string>{"WS-IDLE:local"}));
+    auto parse = run_trellan({"parse", "--compact", program});
+    ASSERT_EQ(parse.status, 0) << parse.err;
+    EXPECT_THAT(parse.out, HasSubstr(R"("depending_on": "REC-LEN OF WS-B")"));
+}

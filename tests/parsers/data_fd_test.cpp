@@ -52,6 +52,13 @@ INSTANTIATE_TEST_SUITE_P(
         WorkedForm{"RECORD IS VARYING IN SIZE FROM 10 TO 200 CHARACTERS DEPENDING ON REC-LEN",
                    R"({"record":{"varying":true,"min":10,"max":200,"depending_on":"REC-LEN"}})"},
         WorkedForm{"RECORD VARYING TO 200", R"({"record":{"varying":true,"min":200,"max":200,"depending_on":null}})"},
+        // A qualified object keeps its qualifiers, also on the next line.
+        WorkedForm{"RECORD VARYING FROM 10 TO 200 DEPENDING ON REC-LEN OF WS-HDR IN WS-AREA",
+                   R"({"record":{"varying":true,"min":10,"max":200,"depending_on":"REC-LEN OF WS-HDR IN WS-AREA"}})"},
+        WorkedForm{"RECORD VARYING FROM 10 TO 200 DEPENDING ON REC-LEN\n           of WS-HDR",
+                   R"({"record":{"varying":true,"min":10,"max":200,"depending_on":"REC-LEN OF WS-HDR"}})"},
+        WorkedForm{"RECORD VARYING FROM 10 TO 200 DEPENDING ON REC-LEN OF\n           WS-HDR",
+                   R"({"record":{"varying":true,"min":10,"max":200,"depending_on":"REC-LEN OF WS-HDR"}})"},
         WorkedForm{"LABEL RECORDS ARE STANDARD", R"({"label_records":"STANDARD"})"},
         WorkedForm{"LABEL RECORD IS LBL-1 LBL-2", R"({"label_records":"RECORD IS LBL-1 LBL-2"})"},
         WorkedForm{"LABEL RECORDS ARE OMITTED STANDARD", R"({"label_records":"OMITTED"})"},

@@ -132,7 +132,14 @@ Json FileDescriptionClauseParser::_structure_fd_clauses(const RawFdClauses& raw)
             if (dep != up.end()) {
                 for (auto i = static_cast<std::size_t>(dep - up.begin()) + 1; i < texts.size(); ++i) {
                     if (up[i] == "ON") continue;
-                    depending = texts[i];
+                    // A qualified object (N OF G, N IN G OF R) is kept whole,
+                    // wherever the lines break.
+                    std::string name = texts[i];
+                    while (i + 2 < texts.size() && (up[i + 1] == "OF" || up[i + 1] == "IN")) {
+                        name += " " + up[i + 1] + " " + texts[i + 2];
+                        i += 2;
+                    }
+                    depending = std::move(name);
                     break;
                 }
             }
