@@ -1380,15 +1380,8 @@ CHAIN_CHECK(BatchtotCallCountsHold, "BATCHTOT", "call_count")
 // (c) A parameter card checked before anything is read.
 CHAIN_CHECK(RatecalcEndsAsIntended, "RATECALC", "ends")
 CHAIN_CHECK(RatecalcFieldValuesHold, "RATECALC", "field_equals")
-// Waits for scenarios that take the going-on side of an early stopping
-// check, and for NOT NUMERIC planned with non-digits in a scenario of its
-// own: the ELSE of 2000-APPLY is claimed in a scenario whose card fails
-// (its run type is solved to neither 'R' nor 'W'), the THEN of the
-// percentage check is merged into the scenario that fails the run type.
-CHAIN_CHECK(DISABLED_RatecalcArmsRun, "RATECALC", "arms")
-// Waits for counts only where the path reaches (no READ after the card
-// check's STOP RUN) and for the going-on side of the card check above.
-CHAIN_CHECK(DISABLED_RatecalcCallCountsHold, "RATECALC", "call_count")
+CHAIN_CHECK(RatecalcArmsRun, "RATECALC", "arms")
+CHAIN_CHECK(RatecalcCallCountsHold, "RATECALC", "call_count")
 
 // (d) A subprogram dispatched by an operation code, and its CALLing reader.
 CHAIN_CHECK(AcctsvcEndsAsIntended, "ACCTSVC", "ends")
