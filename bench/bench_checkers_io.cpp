@@ -25,16 +25,12 @@ void BM_IOSequenceCorpus(benchmark::State& state) {
 }
 BENCHMARK(BM_IOSequenceCorpus)->Unit(benchmark::kMillisecond);
 
-// Four input files and one output file; paragraph i opens input file i % 4,
-// reads it in an inline loop, writes the report when a flag is set, closes
-// the input and PERFORMs paragraph i + 1, into which it also falls through.
-std::string generated_program(int paragraphs) {
-    auto name = [](int i) { return "P" + std::to_string(1000000 + i); };
-    std::string text;
-    text.reserve(static_cast<std::size_t>(paragraphs) * 300);
-    text +=
+// The divisions up to WORKING-STORAGE of program `id`, whose four input
+// files IN0 to IN3 and one output file OUT-FILE have records of 80 bytes.
+std::string four_inputs_one_output(const std::string& id) {
+    std::string text =
         "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. GENIO.\n"
+        "       PROGRAM-ID. " + id + ".\n"
         "       ENVIRONMENT DIVISION.\n"
         "       INPUT-OUTPUT SECTION.\n"
         "       FILE-CONTROL.\n";
@@ -47,7 +43,19 @@ std::string generated_program(int paragraphs) {
         text += "       FD  IN" + std::to_string(f) + ".\n       01  IN" + std::to_string(f) + "-REC PIC X(80).\n";
     text +=
         "       FD  OUT-FILE.\n"
-        "       01  OUT-REC PIC X(80).\n"
+        "       01  OUT-REC PIC X(80).\n";
+    return text;
+}
+
+// Four input files and one output file; paragraph i opens input file i % 4,
+// reads it in an inline loop, writes the report when a flag is set, closes
+// the input and PERFORMs paragraph i + 1, into which it also falls through.
+std::string generated_program(int paragraphs) {
+    auto name = [](int i) { return "P" + std::to_string(1000000 + i); };
+    std::string text;
+    text.reserve(static_cast<std::size_t>(paragraphs) * 300);
+    text += four_inputs_one_output("GENIO");
+    text +=
         "       WORKING-STORAGE SECTION.\n"
         "       01  WS-EOF PIC 9 VALUE 0.\n"
         "       01  WS-FLAG PIC 9 VALUE 0.\n"
@@ -70,23 +78,11 @@ std::string generated_program(int paragraphs) {
     return text;
 }
 
-const models::CobolProgram* generated(int paragraphs) {
-    static trellan_bench::GeneratedPrograms programs(generated_program, "genio.cbl", false);
-    return programs.get(paragraphs);
-}
-
 void BM_IOSequenceGenerated(benchmark::State& state) {
-    const int paragraphs = static_cast<int>(state.range(0));
-    const models::CobolProgram* program = generated(paragraphs);
-    if (!program) {
-        state.SkipWithError("the generated program did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        analysis::IOSequenceReport report = analysis::IOSequenceAnalyzer().analyze(*program);
-        benchmark::DoNotOptimize(report);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+    static trellan_bench::GeneratedPrograms programs(generated_program, "genio.cbl", false);
+    trellan_bench::time_over_generated(state, programs, [](const models::CobolProgram& program) {
+        return analysis::IOSequenceAnalyzer().analyze(program);
+    });
 }
 BENCHMARK(BM_IOSequenceGenerated)->Arg(2000)->Arg(4000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
@@ -100,22 +96,8 @@ std::string nested_exit_program(int paragraphs) {
     auto name = [](const char* prefix, int i) { return prefix + std::to_string(1000000 + i); };
     std::string text;
     text.reserve(static_cast<std::size_t>(groups) * 600);
+    text += four_inputs_one_output("GENNEST");
     text +=
-        "       IDENTIFICATION DIVISION.\n"
-        "       PROGRAM-ID. GENNEST.\n"
-        "       ENVIRONMENT DIVISION.\n"
-        "       INPUT-OUTPUT SECTION.\n"
-        "       FILE-CONTROL.\n";
-    for (int f = 0; f < 4; ++f) text += "           SELECT IN" + std::to_string(f) + " ASSIGN TO \"IN.DAT\".\n";
-    text +=
-        "           SELECT OUT-FILE ASSIGN TO \"OUT.DAT\".\n"
-        "       DATA DIVISION.\n"
-        "       FILE SECTION.\n";
-    for (int f = 0; f < 4; ++f)
-        text += "       FD  IN" + std::to_string(f) + ".\n       01  IN" + std::to_string(f) + "-REC PIC X(80).\n";
-    text +=
-        "       FD  OUT-FILE.\n"
-        "       01  OUT-REC PIC X(80).\n"
         "       WORKING-STORAGE SECTION.\n"
         "       01  WS-FLAG PIC 9 VALUE 0.\n"
         "       PROCEDURE DIVISION.\n"
@@ -144,17 +126,9 @@ std::string nested_exit_program(int paragraphs) {
 
 void BM_IOSequenceNestedExits(benchmark::State& state) {
     static trellan_bench::GeneratedPrograms programs(nested_exit_program, "gennest.cbl", false);
-    const int paragraphs = static_cast<int>(state.range(0));
-    const models::CobolProgram* program = programs.get(paragraphs);
-    if (!program) {
-        state.SkipWithError("the generated program did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        analysis::IOSequenceReport report = analysis::IOSequenceAnalyzer().analyze(*program);
-        benchmark::DoNotOptimize(report);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+    trellan_bench::time_over_generated(state, programs, [](const models::CobolProgram& program) {
+        return analysis::IOSequenceAnalyzer().analyze(program);
+    });
 }
 BENCHMARK(BM_IOSequenceNestedExits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

@@ -128,4 +128,23 @@ private:
     std::map<int, std::unique_ptr<trellan::models::CobolProgram>> programs_;
 };
 
+// The body of a benchmark that times one analysis over the generated
+// program of `state.range(0)` paragraphs: each iteration calls
+// `analyze(program)` and keeps its result from the optimiser; the items are
+// the paragraphs.
+template <class Analyze>
+void time_over_generated(benchmark::State& state, GeneratedPrograms& programs, const Analyze& analyze) {
+    const int paragraphs = static_cast<int>(state.range(0));
+    const trellan::models::CobolProgram* program = programs.get(paragraphs);
+    if (!program) {
+        state.SkipWithError("the generated program did not parse");
+        return;
+    }
+    for (auto _ : state) {
+        auto result = analyze(*program);
+        benchmark::DoNotOptimize(result);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+}
+
 }  // namespace trellan_bench

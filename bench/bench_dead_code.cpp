@@ -79,25 +79,15 @@ std::string generated_program(int paragraphs) {
     return text;
 }
 
-const models::CobolProgram* generated(int paragraphs) {
+trellan_bench::GeneratedPrograms& generated() {
     static trellan_bench::GeneratedPrograms programs(generated_program, "gendead.cbl", false);
-    return programs.get(paragraphs);
+    return programs;
 }
 
 // Runs `analyze` on the generated program of `state.range(0)` paragraphs.
 template <class Analyze>
 void run_on_generated(benchmark::State& state, Analyze analyze) {
-    const int paragraphs = static_cast<int>(state.range(0));
-    const models::CobolProgram* program = generated(paragraphs);
-    if (!program) {
-        state.SkipWithError("the generated program did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        auto result = analyze(*program);
-        benchmark::DoNotOptimize(result);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+    trellan_bench::time_over_generated(state, generated(), analyze);
 }
 
 void BM_DeadCodeParagraphs(benchmark::State& state) {
@@ -156,17 +146,9 @@ std::string nested_exit_program(int paragraphs) {
 
 void BM_ControlFlowModelNestedExits(benchmark::State& state) {
     static trellan_bench::GeneratedPrograms programs(nested_exit_program, "genexit.cbl", false);
-    const int paragraphs = static_cast<int>(state.range(0));
-    const models::CobolProgram* program = programs.get(paragraphs);
-    if (!program) {
-        state.SkipWithError("the generated program did not parse");
-        return;
-    }
-    for (auto _ : state) {
-        auto model = analysis::program_flow::build_control_flow_model(*program);
-        benchmark::DoNotOptimize(model);
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(paragraphs) * state.iterations());
+    trellan_bench::time_over_generated(state, programs, [](const models::CobolProgram& p) {
+        return analysis::program_flow::build_control_flow_model(p);
+    });
 }
 BENCHMARK(BM_ControlFlowModelNestedExits)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 

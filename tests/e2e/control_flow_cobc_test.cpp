@@ -10,10 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <regex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +24,7 @@ using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 using trellan_test::run_program_in;
 using trellan_test::cobc_available;
+using trellan_test::output_lines;
 using trellan_test::run_trellan;
 using Json = trellan::platform::Json;
 using Names = std::vector<std::string>;
@@ -44,37 +42,16 @@ Names cobc_output(const fs::path& program) {
     const auto ran = run_program_in(dir.string(), binary, {});
     fs::remove_all(dir);
     EXPECT_EQ(ran.status, 0) << ran.err;
-    Names lines;
-    std::istringstream in(ran.out);
-    for (std::string line; std::getline(in, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
+    return output_lines(ran.out);
 }
 
 // The lines of the paragraphs and sections a traced run of the program
 // entered.
 std::set<long> cobc_traced_lines(const fs::path& program) {
-    const fs::path dir = fs::temp_directory_path() / ("trellan_flow_trace_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string binary = (dir / program.stem()).string();
-    const auto compiled =
-        run_program_in(dir.string(), "cobc", {"-x", "-std=ibm", "-ftraceall", "-o", binary, program.string()});
-    EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
-    const std::string trace = (dir / "trace.txt").string();
-    const auto ran = run_program_in(dir.string(), "/bin/sh",
-                                    {"-c", "COB_SET_TRACE=Y COB_TRACE_FILE='" + trace + "' '" + binary + "'"});
-    EXPECT_EQ(ran.status, 0) << ran.err;
-    std::set<long> lines;
-    const std::regex entered(R"((Paragraph|Section):\s*\S+\s+Line:\s*(\d+))");
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, entered)) lines.insert(std::stol(m[2].str()));
-    }
-    fs::remove_all(dir);
-    return lines;
+    const trellan_test::CobcTracedRun run = trellan_test::cobc_traced_run(program);
+    EXPECT_EQ(run.compiled.status, 0) << run.compiled.out << run.compiled.err;
+    EXPECT_EQ(run.ran.status, 0) << run.ran.err;
+    return run.entered_lines;
 }
 
 struct CobcCase {

@@ -32,6 +32,7 @@
 #include <tuple>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/csv.h"
 #include "platform/decimal.h"
@@ -47,6 +48,9 @@ using trellan::platform::Json;
 using trellan_test::run_program_in;
 using trellan_test::cobc_available;
 using trellan_test::displayed_values;
+using trellan_test::call_stub;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::run_trellan;
 using trellan_test::run_trellan_coverage;
 using trellan_test::RunResult;
@@ -55,11 +59,6 @@ using trellan_test::TempDir;
 const fs::path kOrdsum = fs::path(TRELLAN_SOURCE_DIR) / "samples" / "ORDSUM.cbl";
 const fs::path kSq102a = fs::path(TRELLAN_CORPUS_DIR) / "SQ102A.CBL";
 const fs::path kGolden = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void write_file(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -998,58 +997,6 @@ std::string linkage_driver(const std::string& program, const Json& linkage) {
     return text;
 }
 
-// A stub of the subprogram a CALL boundary names, from a scenario's
-// "calls" entry: each call returns the next record of its file (the
-// returned USING items back to back, at their "offset"s), and leaves the
-// items alone once the file has no more records or is not there.
-std::string call_stub(const Json& call, const std::string& file_name) {
-    std::string text;
-    auto line = [&](const std::string& l) { text += "       " + l + "\n"; };
-    const std::string length = std::to_string(std::max<long long>(call["record_length"].get<long long>(), 1));
-    line("IDENTIFICATION DIVISION.");
-    line("PROGRAM-ID. " + call["program"].get<std::string>() + ".");
-    line("ENVIRONMENT DIVISION.");
-    line("INPUT-OUTPUT SECTION.");
-    line("FILE-CONTROL.");
-    line("    SELECT CALL-FILE ASSIGN TO");
-    line("        './" + file_name + "'");
-    line("        ORGANIZATION IS SEQUENTIAL FILE STATUS IS STUB-FS.");
-    line("DATA DIVISION.");
-    line("FILE SECTION.");
-    line("FD CALL-FILE.");
-    line("01 CALL-REC PIC X(" + length + ").");
-    line("WORKING-STORAGE SECTION.");
-    line("01 STUB-FS PIC XX.");
-    line("01 STUB-STATE PIC X VALUE 'N'.");
-    line("LINKAGE SECTION.");
-    const Json& items = call["using"];
-    for (std::size_t i = 0; i < items.size(); ++i)
-        line("01 STUB-ITEM-" + std::to_string(i + 1) + " PIC X(" +
-             std::to_string(std::max<long long>(items[i]["length"].get<long long>(), 1)) + ").");
-    std::string using_list;
-    for (std::size_t i = 0; i < items.size(); ++i) using_list += " STUB-ITEM-" + std::to_string(i + 1);
-    line("PROCEDURE DIVISION" + (using_list.empty() ? std::string() : " USING" + using_list) + ".");
-    line("    IF STUB-STATE = 'N'");
-    line("        OPEN INPUT CALL-FILE");
-    line("        MOVE 'O' TO STUB-STATE");
-    line("        IF STUB-FS NOT = '00' MOVE 'E' TO STUB-STATE END-IF");
-    line("    END-IF.");
-    line("    IF STUB-STATE = 'O'");
-    line("        READ CALL-FILE AT END MOVE 'E' TO STUB-STATE END-READ");
-    line("    END-IF.");
-    line("    IF STUB-STATE = 'O'");
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i]["offset"].is_number()) continue;
-        line("        MOVE CALL-REC(" + std::to_string(items[i]["offset"].get<long long>() + 1) + ":" +
-             std::to_string(items[i]["length"].get<long long>()) + ")");
-        line("            TO STUB-ITEM-" + std::to_string(i + 1));
-    }
-    line("        CONTINUE");
-    line("    END-IF.");
-    line("    GOBACK.");
-    return text;
-}
-
 // The judged run of one scenario.
 struct ScenarioVerdict {
     std::string name;
@@ -1144,31 +1091,18 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         return out;
     }
 
-    std::map<std::string, fs::path> loaders;  // loader text -> its binary
+    FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
         ScenarioVerdict verdict{.name = scenario["name"].get<std::string>(), .wrong = {}, .trace_tail = {}};
         auto& wrong = verdict.wrong;
         const fs::path dir = files_dir / scenario["dir"].get<std::string>();
         if (!fs::is_directory(dir)) wrong["ends"].push_back("no folder " + scenario["dir"].get<std::string>());
         // 1. the loaders, compiled once each and run in the folder.
-        for (const Json& file : scenario["files"]) {
-            if (!file["loader"].is_string()) continue;
-            const std::string text = read_file(files_dir / file["loader"].get<std::string>());
-            fs::path& loader = loaders[text];
-            if (loader.empty()) {
-                loader = scratch.root() / ("loader" + std::to_string(loaders.size()));
-                const RunResult c = run_program_in(scratch.root().string(), "cobc",
-                                                   {"-x", "-std=ibm", "-o", loader.string(),
-                                                    (files_dir / file["loader"].get<std::string>()).string()});
-                if (c.status != 0) wrong["ends"].push_back("the loader does not compile: " + c.err);
-            }
-            const RunResult load = run_program_in(dir.string(), loader.string(), {});
-            if (load.status != 0)
-                wrong["ends"].push_back(file["select"].get<std::string>() + ": the loader ended with " +
-                                        std::to_string(load.status) + ": " + load.err);
-            if (!file["loaded_path"].is_string() || !fs::is_regular_file(files_dir / file["loaded_path"].get<std::string>()))
+        for (std::string& problem : loaders.stage(files_dir, scenario)) wrong["ends"].push_back(std::move(problem));
+        for (const Json& file : scenario["files"])
+            if (file["loader"].is_string() &&
+                (!file["loaded_path"].is_string() || !fs::is_regular_file(files_dir / file["loaded_path"].get<std::string>())))
                 wrong["ends"].push_back(file["select"].get<std::string>() + ": nothing at its loaded_path");
-        }
         // 2. the program in the folder, with its stdin, traced.
         const std::string input =
             scenario["stdin"].is_string() ? read_file(files_dir / scenario["stdin"].get<std::string>()) : "";

@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -25,6 +25,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::run_program_in;
 using trellan_test::cobc_available;
 using trellan_test::displayed_values;
@@ -33,11 +35,6 @@ using trellan_test::RunResult;
 using trellan_test::TempDir;
 
 const fs::path kAcctpost = fs::path(TRELLAN_SOURCE_DIR) / "samples" / "ACCTPOST.cbl";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A program that copies the indexed file, read in key order, to a
 // sequential file of fixed-length records: the loaded file read back.
@@ -109,7 +106,7 @@ protected:
     // Loads every indexed file of the scenario with its loader, reads it
     // back and checks the bytes and counts; what is wrong, else nothing.
     std::vector<std::string> stage(const fs::path& root, const Json& scenario) {
-        std::vector<std::string> wrong;
+        std::vector<std::string> wrong = loaders_.stage(root, scenario);
         const fs::path dir = root / scenario["dir"].get<std::string>();
         for (const Json& file : scenario["files"]) {
             const std::string select = file["select"].get<std::string>();
@@ -130,21 +127,15 @@ protected:
                 wrong.push_back(select + ": " + std::to_string(bytes.size()) + " bytes for " + std::to_string(records) +
                                 " records of " + std::to_string(length));
             if (file["loader"].is_null()) continue;
-            const std::string loader = read_file(root / file["loader"].get<std::string>());
-            if (loader != loader_text_) {
-                loader_text_ = loader;
-                const RunResult c = run_program_in(scratch_.root().string(), "cobc",
-                                                   {"-x", "-std=ibm", "-o", loader_.string(),
-                                                    (root / file["loader"].get<std::string>()).string()});
-                EXPECT_EQ(c.status, 0) << c.out << c.err;
+            const std::string reader = reader_program(file);
+            if (reader != reader_text_) {
+                reader_text_ = reader;
                 const fs::path reader_source = scratch_.root() / "READBACK.cbl";
-                std::ofstream(reader_source) << reader_program(file);
+                std::ofstream(reader_source) << reader;
                 const RunResult r = run_program_in(scratch_.root().string(), "cobc",
                                                    {"-x", "-std=ibm", "-o", reader_.string(), reader_source.string()});
                 EXPECT_EQ(r.status, 0) << r.out << r.err;
             }
-            const RunResult load = run_program_in(dir.string(), loader_.string(), {});
-            if (load.status != 0) wrong.push_back(select + ": the loader ended with " + std::to_string(load.status) + ": " + load.err);
             const RunResult back = run_program_in(dir.string(), reader_.string(), {});
             if (back.status != 0) wrong.push_back(select + ": the read-back ended with " + std::to_string(back.status));
             if (read_file(dir / "READBACK.DAT") != bytes) wrong.push_back(select + ": the loaded file reads back otherwise");
@@ -159,9 +150,9 @@ protected:
 
     TempDir scratch_;
     const fs::path program_ = scratch_.root() / "acctpost";
-    const fs::path loader_ = scratch_.root() / "loader";
+    FixtureLoaders loaders_{scratch_.root()};
     const fs::path reader_ = scratch_.root() / "readback";
-    std::string loader_text_;
+    std::string reader_text_;
 };
 
 TEST_F(FixtureFiles, TheHappyScenarioLoadsAndRunsToItsNormalEnd) {

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -26,17 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::cobc_available;
 using trellan_test::displayed_values;
 using trellan_test::run_program_in;
 using trellan_test::run_trellan;
 using trellan_test::RunResult;
 using trellan_test::TempDir;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The program's text: IDENTIFICATION, ENVIRONMENT (the SELECTs given), DATA
 // (the FILE SECTION and WORKING-STORAGE given, with the counters) and the
@@ -280,24 +277,6 @@ Json generate(const fs::path& source, const fs::path& dir, const std::string& sc
     return Json::parse(read_file(dir / "manifest.json"));
 }
 
-// Compiles and runs, in the scenario's folder, each loader the manifest
-// names; what went wrong, else nothing.
-std::string load(const fs::path& root, const Json& scenario, const fs::path& scratch) {
-    std::string wrong;
-    const fs::path dir = root / scenario["dir"].get<std::string>();
-    for (const Json& file : scenario["files"]) {
-        if (file["loader"].is_null()) continue;
-        const fs::path binary = scratch / ("loader-" + file["select"].get<std::string>());
-        const RunResult c = run_program_in(scratch.string(), "cobc",
-                                           {"-x", "-std=ibm", "-o", binary.string(),
-                                            (root / file["loader"].get<std::string>()).string()});
-        if (c.status != 0) wrong += file["select"].get<std::string>() + ": the loader does not compile: " + c.err;
-        const RunResult l = run_program_in(dir.string(), binary.string(), {});
-        if (l.status != 0) wrong += file["select"].get<std::string>() + ": the loader ended with " + l.err;
-    }
-    return wrong;
-}
-
 TEST(FixtureKeys, EveryPlannedLookupFindsItsRecordUnderCobc) {
     if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed";
     for (const KeyCase& c : key_cases()) {
@@ -317,13 +296,13 @@ TEST(FixtureKeys, EveryPlannedLookupFindsItsRecordUnderCobc) {
             EXPECT_EQ(text.find("key"), std::string::npos) << text;
             EXPECT_EQ(text.find("past the end"), std::string::npos) << text;
         }
+        FixtureLoaders loaders(scratch.root());
         bool happy = false;
         for (const Json& scenario : manifest["scenarios"]) {
             const std::string name = scenario["name"].get<std::string>();
             SCOPED_TRACE(name);
             const fs::path dir = out / scenario["dir"].get<std::string>();
-            fs::create_directories(dir);  // a folder nothing is written into
-            EXPECT_EQ(load(out, scenario, scratch.root()), "");
+            EXPECT_EQ(loaders.stage(out, scenario), std::vector<std::string>{});
             const RunResult run = run_program_in(dir.string(), binary.string(), {});
             EXPECT_EQ(run.status, 0) << run.err;
             // Only a scenario that means a lookup to fail sees one fail.

@@ -16,13 +16,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -31,18 +31,17 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::call_stub;
 using trellan_test::cobc_available;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::run_program_in;
 using trellan_test::run_trellan;
 using trellan_test::RunResult;
+using trellan_test::tag_of;
 using trellan_test::TempDir;
 
 const fs::path kPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_paths";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::string> words(const std::string& line) {
     std::vector<std::string> out;
@@ -93,63 +92,6 @@ long long times_run(const std::string& trace, const std::string& verb, const std
     return n;
 }
 
-// A stub of the callee of one "calls" entry: on its n-th call it reads
-// record n of the entry's file (in the folder it runs in) and moves each
-// returned item's bytes into that USING item; past the last record, or
-// without a file, it leaves the items as they are.
-std::string stub_program(const Json& call) {
-    std::string text;
-    auto line = [&](const std::string& l) { text += "       " + l + "\n"; };
-    const std::string length = std::to_string(std::max<long long>(1, call["record_length"].get<long long>()));
-    const std::string file = call["path"].is_null() ? std::string("NO-RESULTS.dat")
-                                                    : fs::path(call["path"].get<std::string>()).filename().string();
-    line("IDENTIFICATION DIVISION.");
-    line("PROGRAM-ID. " + call["program"].get<std::string>() + ".");
-    line("ENVIRONMENT DIVISION.");
-    line("INPUT-OUTPUT SECTION.");
-    line("FILE-CONTROL.");
-    line("    SELECT RESULTS ASSIGN TO '" + file + "'");
-    line("        ORGANIZATION IS SEQUENTIAL FILE STATUS IS STUB-FS.");
-    line("DATA DIVISION.");
-    line("FILE SECTION.");
-    line("FD RESULTS.");
-    line("01 RESULT-REC PIC X(" + length + ").");
-    line("WORKING-STORAGE SECTION.");
-    line("01 STUB-FS PIC XX.");
-    line("01 STUB-OPENED PIC X VALUE 'N'.");
-    line("LINKAGE SECTION.");
-    std::string using_list;
-    for (std::size_t k = 0; k < call["using"].size(); ++k) {
-        const std::string name = "ITEM-" + std::to_string(k + 1);
-        line("01 " + name + " PIC X(" + std::to_string(call["using"][k]["length"].get<long long>()) + ").");
-        using_list += " " + name;
-    }
-    line("PROCEDURE DIVISION USING" + using_list + ".");
-    line("    IF STUB-OPENED = 'N'");
-    line("        MOVE 'Y' TO STUB-OPENED");
-    line("        OPEN INPUT RESULTS");
-    line("    END-IF");
-    line("    IF STUB-FS NOT = '00' GOBACK END-IF");
-    line("    READ RESULTS");
-    line("    IF STUB-FS NOT = '00' GOBACK END-IF");
-    for (std::size_t k = 0; k < call["using"].size(); ++k) {
-        const Json& item = call["using"][k];
-        if (item["offset"].is_null()) continue;
-        line("    MOVE RESULT-REC (" + std::to_string(item["offset"].get<long long>() + 1) + ":" +
-             std::to_string(item["length"].get<long long>()) + ") TO ITEM-" + std::to_string(k + 1));
-    }
-    line("    GOBACK.");
-    return text;
-}
-
-// "PARA@28:12/THEN" -> "@28/THEN".
-std::string tag_of(const std::string& arm_key) {
-    const std::size_t at = arm_key.find('@');
-    const std::size_t colon = arm_key.find(':', at);
-    const std::size_t slash = arm_key.rfind('/');
-    return "@" + arm_key.substr(at + 1, colon - at - 1) + arm_key.substr(slash);
-}
-
 TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
     if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed";
     TempDir scratch;
@@ -159,7 +101,7 @@ TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
     std::sort(programs.begin(), programs.end());
     ASSERT_FALSE(programs.empty());
     std::size_t tagged = 0, counts = 0;
-    std::map<std::string, fs::path> loaders;  // loader text -> its binary
+    FixtureLoaders loaders(scratch.root());
     std::map<std::string, fs::path> stubs;    // stub text -> the folder of its module
     for (const fs::path& program : programs) {
         SCOPED_TRACE(program.filename().string());
@@ -176,26 +118,15 @@ TEST(FixturePaths, ClaimedArmsRunAndCallCountsEqualTheTrace) {
         for (const Json& scenario : manifest["scenarios"]) {
             SCOPED_TRACE(scenario["name"].get<std::string>());
             const fs::path dir = root / scenario["dir"].get<std::string>();
-            fs::create_directories(dir);
-            for (const Json& file : scenario["files"]) {
-                if (file["loader"].is_null()) continue;
-                const fs::path loader_source = root / file["loader"].get<std::string>();
-                const std::string text = read_file(loader_source);
-                if (!loaders.count(text)) {
-                    const fs::path loader = scratch.root() / ("loader-" + std::to_string(loaders.size()));
-                    const RunResult c = run_program_in(scratch.root().string(), "cobc",
-                                                       {"-x", "-std=ibm", "-o", loader.string(), loader_source.string()});
-                    ASSERT_EQ(c.status, 0) << c.out << c.err;
-                    loaders.emplace(text, loader);
-                }
-                const RunResult load = run_program_in(dir.string(), loaders.at(text).string(), {});
-                ASSERT_EQ(load.status, 0) << load.err;
-            }
+            ASSERT_EQ(loaders.stage(root, scenario), std::vector<std::string>{});
             // The callees: a stub each, compiled once per text, found
             // through COB_LIBRARY_PATH.
             std::string library_path = scratch.root().string();
             for (const Json& call : scenario["calls"]) {
-                const std::string text = stub_program(call);
+                // Without results it reads a file that is not there.
+                const std::string text =
+                    call_stub(call, call["path"].is_null() ? std::string("NO-RESULTS.dat")
+                                                           : fs::path(call["path"].get<std::string>()).filename().string());
                 if (!stubs.count(text)) {
                     const fs::path stub_dir = scratch.root() / ("stubs-" + std::to_string(stubs.size()));
                     fs::create_directories(stub_dir);

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -21,17 +21,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::cobc_available;
 using trellan_test::displayed_values;
 using trellan_test::run_program_in;
 using trellan_test::run_trellan;
 using trellan_test::RunResult;
 using trellan_test::TempDir;
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A program that opens six files in every mode and reads none of them, and
 // DISPLAYs each OPEN's status as SELECT=status. One of its SELECT names is
@@ -206,15 +203,15 @@ TEST(FixtureStaging, EveryFileOpenedForInputIsThereReadOrNot) {
 
     if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed, so the scenarios were not run";
     const fs::path program = s.compile(source, "opensonly");
+    FixtureLoaders loaders(s.scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
         SCOPED_TRACE(scenario["name"].get<std::string>());
         const fs::path dir = s.out / scenario["dir"].get<std::string>();
+        EXPECT_EQ(loaders.stage(s.out, scenario), std::vector<std::string>{});
         for (const Json& file : scenario["files"]) {
-            if (!file["loader"].is_string()) continue;
-            const fs::path loader = s.compile(s.out / file["loader"].get<std::string>(), "loader");
-            const RunResult load = run_program_in(dir.string(), loader.string(), {});
-            EXPECT_EQ(load.status, 0) << load.err;
-            EXPECT_TRUE(fs::exists(s.out / file["loaded_path"].get<std::string>()));
+            if (file["loader"].is_string()) {
+                EXPECT_TRUE(fs::exists(s.out / file["loaded_path"].get<std::string>()));
+            }
         }
         // Every OPEN ends as the scenario says: 35 only where it wants the
         // file absent.

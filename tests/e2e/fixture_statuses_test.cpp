@@ -9,13 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -24,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
 using trellan_test::cobc_available;
 using trellan_test::displayed_values;
 using trellan_test::run_program_in;
@@ -32,11 +33,6 @@ using trellan_test::RunResult;
 using trellan_test::TempDir;
 
 const fs::path kProgram = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_statuses" / "STATS.cbl";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Each arm of the program (after its paragraph's "@") -> the line its run
 // displays, and the status display that goes with it ("" for none).
@@ -88,21 +84,12 @@ TEST(FixtureStatuses, EveryClaimedArmRunsWithTheStatusItNeeds) {
     ASSERT_EQ(files.status, 0) << files.err;
     const Json manifest = Json::parse(read_file(root / "manifest.json"));
     std::set<std::string> claimed;
+    FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
         const std::string name = scenario["name"].get<std::string>();
         SCOPED_TRACE(name);
         const fs::path dir = root / scenario["dir"].get<std::string>();
-        fs::create_directories(dir);
-        for (const Json& file : scenario["files"]) {
-            if (file["loader"].is_null()) continue;
-            const fs::path loader = scratch.root() / "loader";
-            const RunResult c = run_program_in(scratch.root().string(), "cobc",
-                                               {"-x", "-std=ibm", "-o", loader.string(),
-                                                (root / file["loader"].get<std::string>()).string()});
-            ASSERT_EQ(c.status, 0) << c.out << c.err;
-            const RunResult load = run_program_in(dir.string(), loader.string(), {});
-            ASSERT_EQ(load.status, 0) << load.out << load.err;
-        }
+        ASSERT_EQ(loaders.stage(root, scenario), std::vector<std::string>{});
         const RunResult run = run_program_in(dir.string(), program.string(), {});
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         const auto shown = displayed_values(run.out);

@@ -14,14 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "corpus.h"
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -30,6 +29,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::FixtureLoaders;
+using trellan_test::read_file;
+using trellan_test::tag_of;
 using trellan_test::cobc_available;
 using trellan_test::run_program_in;
 using trellan_test::run_trellan;
@@ -37,19 +39,6 @@ using trellan_test::RunResult;
 using trellan_test::TempDir;
 
 const fs::path kViews = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_views";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// "PARA@28:12/THEN" -> "@28/THEN".
-std::string tag_of(const std::string& arm_key) {
-    const std::size_t at = arm_key.find('@');
-    const std::size_t colon = arm_key.find(':', at);
-    const std::size_t slash = arm_key.rfind('/');
-    return "@" + arm_key.substr(at + 1, colon - at - 1) + arm_key.substr(slash);
-}
 
 TEST(FixtureViews, EveryClaimedArmOfATypedRecordRunsUnderCobc) {
     if (!cobc_available()) GTEST_SKIP() << "cobc (GnuCOBOL 3) is not installed";
@@ -66,10 +55,11 @@ TEST(FixtureViews, EveryClaimedArmOfATypedRecordRunsUnderCobc) {
     const Json manifest = Json::parse(read_file(out / "manifest.json"));
     std::set<std::string> claimed_views;
     std::size_t claimed = 0;
+    FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
         SCOPED_TRACE(scenario["name"].get<std::string>());
         const fs::path dir = out / scenario["dir"].get<std::string>();
-        fs::create_directories(dir);  // a scenario with nothing to write
+        EXPECT_EQ(loaders.stage(out, scenario), std::vector<std::string>{});
         const RunResult run = run_program_in(dir.string(), binary.string(), {});
         // The numbers of the view in use are numbers: the run ends normally.
         EXPECT_EQ(run.status, 0) << run.out << run.err;

@@ -2,17 +2,11 @@
 // -std=ibm -ftraceall`, whose traced run shows what executes, and what
 // io-sequence and dead-code say of them (a GO TO out of a nested PERFORM
 // range, an ALTERed GO TO that names a target).
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,49 +17,14 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using trellan_test::cobc_available;
-using trellan_test::run_program_in;
+using trellan_test::cobc_traced_run;
+using trellan_test::CobcTracedRun;
 using trellan_test::run_trellan;
 using Json = trellan::platform::Json;
 using Names = std::vector<std::string>;
 namespace fs = std::filesystem;
 
 const fs::path kPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "io_sequence" / "cobc";
-
-// What a traced run of a program shows.
-struct Traced {
-    Names printed;                   // the lines it DISPLAYs
-    std::set<std::string> entered;   // the paragraphs and sections it enters
-    std::set<long> lines;            // the lines of the statements it runs
-};
-
-Traced cobc_trace(const fs::path& program) {
-    Traced t;
-    const fs::path dir = fs::temp_directory_path() / ("trellan_ioseq_cobc_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    const std::string binary = (dir / program.stem()).string();
-    const auto compiled =
-        run_program_in(dir.string(), "cobc", {"-x", "-std=ibm", "-ftraceall", "-o", binary, program.string()});
-    EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
-    const std::string trace = (dir / "trace.txt").string();
-    const auto ran = run_program_in(dir.string(), "/bin/sh",
-                                    {"-c", "COB_SET_TRACE=Y COB_TRACE_FILE='" + trace + "' '" + binary + "'"});
-    EXPECT_EQ(ran.status, 0) << ran.err;
-    std::istringstream out(ran.out);
-    for (std::string line; std::getline(out, line);) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        t.printed.push_back(line);
-    }
-    const std::regex entered(R"((Paragraph|Section):\s*(\S+)\s+Line:)");
-    const std::regex statement(R"(Line:\s*(\d+))");
-    std::ifstream in(trace);
-    for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_search(line, m, entered)) t.entered.insert(m[2].str());
-        else if (std::regex_search(line, m, statement)) t.lines.insert(std::stol(m[1].str()));
-    }
-    fs::remove_all(dir);
-    return t;
-}
 
 struct CobcCase {
     const char* name;
@@ -109,13 +68,15 @@ TEST_P(IOSequenceUnderCobc, ReachesWhatTheRunReaches) {
     if (!cobc_available()) {
         GTEST_SKIP() << "cobc (GnuCOBOL) is not installed: " << c.file << " was not run";
     }
-    const Traced run = cobc_trace(program);
+    const CobcTracedRun run = cobc_traced_run(program);
+    EXPECT_EQ(run.compiled.status, 0) << run.compiled.out << run.compiled.err;
+    EXPECT_EQ(run.ran.status, 0) << run.ran.err;
     EXPECT_THAT(run.printed, ElementsAreArray(c.printed));
     for (const std::string& name : dead_names) EXPECT_FALSE(run.entered.count(name)) << name << " runs under cobc";
     for (const Json& f : doc.at("findings"))
         EXPECT_TRUE(run.entered.count(f.at("paragraph").get<std::string>())) << f.dump();
-    for (const long line : c.unreached_lines) EXPECT_FALSE(run.lines.count(line)) << "line " << line << " runs";
-    for (const long line : c.run_lines) EXPECT_TRUE(run.lines.count(line)) << "line " << line << " does not run";
+    for (const long line : c.unreached_lines) EXPECT_FALSE(run.statement_lines.count(line)) << "line " << line << " runs";
+    for (const long line : c.run_lines) EXPECT_TRUE(run.statement_lines.count(line)) << "line " << line << " does not run";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <stdexcept>
 
 namespace trellan_test {
@@ -224,6 +228,49 @@ std::map<std::string, std::string> displayed_values(const std::string& out) {
         start = end + 1;
     }
     return shown;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> output_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+CobcTracedRun cobc_traced_run(const std::filesystem::path& program) {
+    namespace fs = std::filesystem;
+    CobcTracedRun t;
+    const fs::path dir = fs::temp_directory_path() / ("trellan_cobc_trace_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string binary = (dir / program.stem()).string();
+    t.compiled = run_program_in(dir.string(), "cobc", {"-x", "-std=ibm", "-ftraceall", "-o", binary, program.string()});
+    const std::string trace = (dir / "trace.txt").string();
+    t.ran = run_program_in(dir.string(), "/bin/sh",
+                           {"-c", "COB_SET_TRACE=Y COB_TRACE_FILE='" + trace + "' '" + binary + "'"});
+    t.printed = output_lines(t.ran.out);
+    static const std::regex entered(R"((Paragraph|Section):\s*(\S+)\s+Line:\s*(\d+))");
+    static const std::regex statement(R"(Line:\s*(\d+))");
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        std::smatch m;
+        if (std::regex_search(line, m, entered)) {
+            t.entered.insert(m[2].str());
+            t.entered_lines.insert(std::stol(m[3].str()));
+        } else if (std::regex_search(line, m, statement)) {
+            t.statement_lines.insert(std::stol(m[1].str()));
+        }
+    }
+    in.close();
+    fs::remove_all(dir);
+    return t;
 }
 
 }  // namespace trellan_test

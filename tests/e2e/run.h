@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,5 +55,23 @@ bool cobc_available();
 
 // The NAME=value lines a program DISPLAYed, by name (the last one wins).
 std::map<std::string, std::string> displayed_values(const std::string& out);
+
+// The bytes of the file at `path` ("" when it cannot be read).
+std::string read_file(const std::filesystem::path& path);
+
+// The lines of a program's output, each without its trailing blanks.
+std::vector<std::string> output_lines(const std::string& out);
+
+// One run of a program compiled by `cobc -x -std=ibm -ftraceall`, with the
+// trace on and nothing on standard input, in a scratch folder of its own.
+struct CobcTracedRun {
+    RunResult compiled;                // the compile
+    RunResult ran;                     // the run
+    std::vector<std::string> printed;  // output_lines of the run
+    std::set<std::string> entered;     // the paragraphs and sections it entered
+    std::set<long> entered_lines;      // the lines of those it entered
+    std::set<long> statement_lines;    // the lines of the other statements it ran
+};
+CobcTracedRun cobc_traced_run(const std::filesystem::path& program);
 
 }  // namespace trellan_test

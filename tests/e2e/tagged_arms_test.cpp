@@ -14,13 +14,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "e2e/fixture_staging.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 #include "temp_dir.h"
@@ -29,17 +29,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using trellan::platform::Json;
+using trellan_test::read_file;
+using trellan_test::tag_of;
 using trellan_test::run_program_in;
 using trellan_test::run_trellan;
 using trellan_test::RunResult;
 using trellan_test::TempDir;
 
 const fs::path kPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "tagged_arms";
-
-std::string read_file(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The input file's text for one scenario, or none when the file must be
 // absent (its OPEN fails with 35).
@@ -105,14 +102,6 @@ std::vector<std::string> claimed_arms(const Json& scenario) {
         at = comma + 2;
     }
     return out;
-}
-
-// "PARA@28:12/THEN" -> "@28/THEN".
-std::string tag_of(const std::string& arm_key) {
-    const std::size_t at = arm_key.find('@');
-    const std::size_t colon = arm_key.find(':', at);
-    const std::size_t slash = arm_key.rfind('/');
-    return "@" + arm_key.substr(at + 1, colon - at - 1) + arm_key.substr(slash);
 }
 
 TEST(TaggedArms, EveryClaimedArmRunsUnderCobc) {
