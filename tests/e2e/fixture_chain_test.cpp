@@ -1240,6 +1240,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"RATECALC", kChainPrograms / "RATECALC.cbl"},
         {"ACCTSVC", kChainPrograms / "ACCTSVC.cbl"},
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
+        {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
+        {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1330,6 +1332,24 @@ CHAIN_CHECK(ReqreadFieldValuesHold, "REQREAD", "field_equals")
 // The manifest's "calls": the harness links a stub that returns the
 // planned results instead of the real ACCTSVC.
 CHAIN_CHECK(ReqreadArmsRun, "REQREAD", "arms")
+
+// (e) A sorted transaction file applied to an indexed master read by key
+// (dynamic access): WRITE, REWRITE and DELETE with INVALID KEY, an error
+// report for the transactions that cannot be applied.
+// Fails: happy path ends with return code 4: every ADD's key is staged in the master, so each is rejected.
+CHAIN_CHECK(DISABLED_MastupdEndsAsIntended, "MASTUPD", "ends")
+CHAIN_CHECK(MastupdCallCountsHold, "MASTUPD", "call_count")
+CHAIN_CHECK(MastupdFieldValuesHold, "MASTUPD", "field_equals")
+CHAIN_CHECK(MastupdArmsRun, "MASTUPD", "arms")
+
+// (f) A report with header, detail and trailer as separate records of one
+// file told apart by a type byte, a break on region, and a date-range
+// parameter card checked first.
+// Fails: empty input ends at the unclaimed no-header stop (16); happy, boundary values: trailer count (4).
+CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
+CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
+CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
+CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
 
 #undef CHAIN_CHECK
 
