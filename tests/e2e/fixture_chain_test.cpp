@@ -715,6 +715,9 @@ std::string upper_text(std::string s) {
 // The verb of a statement as a run's trace and trellan's parse both spell
 // it: upper case, no blanks, hyphens or underscores.
 std::string verb_key(std::string_view verb) {
+    // REWRITE, DELETE, START and UNLOCK nodes say "REWRITE_STATEMENT" and
+    // so on; the trace says the verb.
+    if (verb.ends_with("_STATEMENT")) verb.remove_suffix(std::string_view("_STATEMENT").size());
     std::string out;
     for (const char c : verb)
         if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
@@ -1336,7 +1339,10 @@ CHAIN_CHECK(ReqreadArmsRun, "REQREAD", "arms")
 // (e) A sorted transaction file applied to an indexed master read by key
 // (dynamic access): WRITE, REWRITE and DELETE with INVALID KEY, an error
 // report for the transactions that cannot be applied.
-// Fails: happy path ends with return code 4: every ADD's key is staged in the master, so each is rejected.
+// Not run: the happy path ends with return code 4. Every lookup finds its
+// record, as the happy path plans, so each ADD is rejected as already on
+// file, and the return code comes from IF WS-REJECTED > 0, a computed
+// count the planner leaves alone.
 CHAIN_CHECK(DISABLED_MastupdEndsAsIntended, "MASTUPD", "ends")
 CHAIN_CHECK(MastupdCallCountsHold, "MASTUPD", "call_count")
 CHAIN_CHECK(MastupdFieldValuesHold, "MASTUPD", "field_equals")
@@ -1345,7 +1351,10 @@ CHAIN_CHECK(MastupdArmsRun, "MASTUPD", "arms")
 // (f) A report with header, detail and trailer as separate records of one
 // file told apart by a type byte, a break on region, and a date-range
 // parameter card checked first.
-// Fails: empty input ends at the unclaimed no-header stop (16); happy, boundary values: trailer count (4).
+// Not run: the empty input ends at the program's own no-header stop
+// (return code 16), and the happy path and the boundary values end with 4
+// from IF TRL-RECORD-COUNT NOT = WS-DETAILS, a field compared with a
+// computed count, which the planner leaves alone.
 CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
 CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
@@ -1411,6 +1420,7 @@ TEST(FixtureChainRun, TheInstrumentedCopyKeepsTheProgramsLines) {
     EXPECT_EQ(events[2].verb, "PARAGRAPH:");
     EXPECT_EQ(events[2].name, "MAIN-PARA");
     EXPECT_EQ(verb_key("GO TO"), verb_key("GO"));
+    EXPECT_EQ(verb_key("DELETE_STATEMENT"), verb_key("DELETE"));
 }
 
 }  // namespace
