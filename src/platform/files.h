@@ -100,10 +100,6 @@ void write_stderr(std::string_view content);
 // A command's text: to standard output when it succeeded (status 0), to
 // standard error when it failed.
 void write_result(int status, std::string_view content);
-// Whether the two paths name one file: the same file system entry when both
-// exist (links followed), the same absolute path once "." and ".." segments
-// are resolved when either does not.
-bool same_file(const std::string& a, const std::string& b);
 bool path_exists(const std::string& path);
 bool is_regular_file(const std::string& path);
 bool is_directory(const std::string& path);
