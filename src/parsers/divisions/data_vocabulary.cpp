@@ -136,12 +136,11 @@ std::string at_line(const models::SourceLocation& location) {
     return " at line " + location.line_text();
 }
 
-bool take_qualifiers(ITokenStream& stream, std::string& name) {
+void take_qualifiers(ITokenStream& stream, std::string& name) {
     auto past_line_ends = [&](std::size_t from) {
         while (stream.peek(from) && stream.peek(from)->type == TokenType::NEWLINE) ++from;
         return from;
     };
-    bool took = false;
     for (;;) {
         const std::size_t at = past_line_ends(0);
         const Token* qualifier = stream.peek(at);
@@ -151,9 +150,7 @@ bool take_qualifiers(ITokenStream& stream, std::string& name) {
         if (!group || group->type != TokenType::IDENTIFIER) break;
         name += " " + keyword_text(qualifier) + " " + group->value;
         for (std::size_t i = 0; i <= name_at; ++i) stream.consume();
-        took = true;
     }
-    return took;
 }
 
 }  // namespace trellan::parsers::divisions

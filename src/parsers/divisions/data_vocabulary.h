@@ -100,7 +100,7 @@ std::string at_line(const models::SourceLocation& location);
 // The qualifiers of a data name that follow it (OF or IN and a name, as
 // many as there are), wherever the lines break between the words: consumes
 // them, with the line ends before each, and appends them to `name` as
-// " OF G" / " IN G". Line ends after the last are left. Whether it took any.
-bool take_qualifiers(ITokenStream& stream, std::string& name);
+// " OF G" / " IN G". Line ends after the last are left.
+void take_qualifiers(ITokenStream& stream, std::string& name);
 
 }  // namespace trellan::parsers::divisions
