@@ -176,16 +176,35 @@ std::vector<std::string> glob_paths(std::string_view pattern) {
     return out;
 }
 
-std::string path_identity(const std::string& path) {
-    namespace fs = std::filesystem;
+namespace {
+
+// The path made absolute against the current directory (as written when
+// that fails).
+std::filesystem::path absolute_path(const std::string& path) {
     std::error_code ec;
-    fs::path p = fs::absolute(fs::path(path), ec);
-    if (ec) p = fs::path(path);
-    fs::path resolved = fs::weakly_canonical(p, ec);
-    if (ec) resolved = p.lexically_normal();
-    std::string key = resolved.string();
+    std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
+    return ec ? std::filesystem::path(path) : p;
+}
+
+// The text of a path as a key: no trailing separators.
+std::string path_key(const std::filesystem::path& path) {
+    std::string key = path.string();
     while (key.size() > 1 && key.back() == '/') key.pop_back();
     return key;
+}
+
+// The written form of a path: absolute, "." and ".." segments resolved
+// lexically, no link followed.
+std::string written_form(const std::string& path) { return path_key(absolute_path(path).lexically_normal()); }
+
+}  // namespace
+
+std::string path_identity(const std::string& path) {
+    const std::filesystem::path p = absolute_path(path);
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(p, ec);
+    if (ec) resolved = p.lexically_normal();
+    return path_key(resolved);
 }
 
 std::vector<std::string> collect_batch_inputs(const std::vector<std::string>& files,
@@ -201,15 +220,6 @@ std::vector<std::string> collect_batch_inputs(const std::vector<std::string>& fi
     // Two written forms of one path ("a.cbl", "./a.cbl", a glob's match of
     // a named file) fold silently; a path that reaches a file already given
     // through another one (a symbolic link) is left out and named.
-    auto written_form = [](const std::string& path) {
-        namespace fs = std::filesystem;
-        std::error_code ec;
-        fs::path p = fs::absolute(fs::path(path), ec);
-        if (ec) p = fs::path(path);
-        std::string key = p.lexically_normal().string();
-        while (key.size() > 1 && key.back() == '/') key.pop_back();
-        return key;
-    };
     std::vector<std::string> kept;
     std::unordered_map<std::string, std::size_t> seen;  // identity -> position in `kept`
     std::unordered_set<std::string> forms;               // the written forms met
