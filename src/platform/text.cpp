@@ -543,6 +543,11 @@ inline bool ascii_map(std::string_view s, const char* table, std::string& out) {
 
 }  // namespace
 
+std::string upper_head_word(std::string_view reference) {
+    reference = strip(reference);
+    return upper(reference.substr(0, reference.find_first_of(" (")));
+}
+
 std::string upper(std::string_view s) {
     std::string out;
     append_upper(out, s);

@@ -133,6 +133,9 @@ std::uint64_t short_text_hash_upper(std::string_view s);
 // Full upper/lower-case mapping (ASCII fast path, ICU otherwise): "straße" -> "STRASSE".
 std::string upper(std::string_view s);
 std::string lower(std::string_view s);
+// The data name a reference starts with, upper-cased: "ws-key (1)" and
+// "WS-KEY OF REC" give "WS-KEY".
+std::string upper_head_word(std::string_view reference);
 // Appends upper(s) to `out`, ASCII eight bytes a step, with no text of its own.
 void append_upper(std::string& out, std::string_view s);
 // ASCII-only upper-casing of one byte.
