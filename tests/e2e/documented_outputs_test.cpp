@@ -3,8 +3,8 @@
 // order, names and OCCURS summary of data-items, the "size" of gen-data
 // --describe beside the bytes of data-items and of --list-records, the
 // order and depth of expand's copybooks, program-flow's nodes against
-// dead-code's procedures (over the NIST corpus and the samples too), and
-// the limit of statement nesting.
+// dead-code's procedures (over the NIST corpus and the samples too), the
+// limit of statement nesting, and the refusal of bytes that are not UTF-8.
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -377,6 +377,29 @@ TEST_F(DocumentedOutputs, StatementNestingStopsAtAThousandLevels) {
     EXPECT_EQ(fast.status, 1);
     EXPECT_EQ(fast.out, "");
     EXPECT_EQ(fast.err, "error: Parse failed for " + beyond + "\nstatement nesting too deep at line 1008, column 12\n");
+}
+
+// A source that is not valid UTF-8 is refused alike by every subcommand,
+// gen-fixtures among them, until its encoding is named.
+TEST_F(DocumentedOutputs, EverySubcommandRefusesBytesThatAreNotUtf8) {
+    const std::string program = write("latin.cbl",
+                                      "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. LATIN.\n"
+                                      "       PROCEDURE DIVISION.\n           DISPLAY 'caf\xe9'.\n           STOP RUN.\n");
+    const RunResult parse = run_trellan({"parse", program});
+    EXPECT_EQ(parse.status, 1);
+    EXPECT_THAT(parse.err, ::testing::HasSubstr("not valid UTF-8"));
+    EXPECT_THAT(parse.err, ::testing::HasSubstr("--encoding"));
+    for (const char* sub : {"tokenize", "preprocess", "expand", "gen-data", "gen-fixtures", "analyze", "dead-code",
+                            "recursion-check", "complexity", "health", "language-env", "ims-dli", "unused-variables",
+                            "program-flow", "data-items", "io-sequence", "linkage-check", "move-type-check"}) {
+        SCOPED_TRACE(sub);
+        const RunResult r = run_trellan({sub, program});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, parse.err);
+    }
+    const RunResult named = run_trellan({"gen-fixtures", program, "--encoding", "latin-1", "--compact"});
+    EXPECT_EQ(named.status, 0) << named.err;
 }
 
 }  // namespace
