@@ -260,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ArgParserUsageError,
     ::testing::Values(
         UsageErrorCase{{"run"}, kRunUsage, "demo run: error: the following arguments are required: file"},
+        // A file whose name begins with "-" reads as an unknown option: that
+        // is what the message names, not the file it leaves missing.
+        UsageErrorCase{{"run", "-lead.cbl"}, kRunUsage,
+                       "demo run: error: unknown option: -lead.cbl (a file whose name begins with '-' goes after "
+                       "'--', or is written './-lead.cbl')"},
+        UsageErrorCase{{"run", "--compact", "-x/y.cbl", "-z.cbl"}, kRunUsage,
+                       "demo run: error: unknown option: -x/y.cbl (a file whose name begins with '-' goes after "
+                       "'--', or is written './-x/y.cbl')"},
         UsageErrorCase{{"run", "--prof", "x"}, kRunUsage,
                        "demo run: error: ambiguous option: --prof could match --profile, --profile-top-n, "
                        "--profile-output"},

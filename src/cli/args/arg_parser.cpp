@@ -782,6 +782,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
 
     std::vector<std::pair<std::size_t, std::string>> positional_words;
     std::vector<const Argument*> seen;
+    std::vector<std::string> unknown_options;
     bool sub_chosen = false;
 
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -810,6 +811,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
         }
         if (!c.action) {
             extras.emplace_back(index_base + i, words[i]);
+            unknown_options.push_back(words[i]);
             continue;
         }
         const Argument& a = *c.action;
@@ -911,8 +913,16 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
     std::vector<std::string> missing;
     for (auto& a : args_) {
         if (a->kind_ == Argument::Kind::Positional) {
-            if (std::find(unfilled.begin(), unfilled.end(), a.get()) != unfilled.end())
-                missing.push_back(action_name(*a));
+            if (std::find(unfilled.begin(), unfilled.end(), a.get()) == unfilled.end()) continue;
+            // A file whose name begins with "-" reads as an option: that
+            // option, not the file it leaves missing, is what to mend.
+            if (!unknown_options.empty()) {
+                const std::string& word = unknown_options.front();
+                fail(outcome, "unknown option: " + word + " (a file whose name begins with '-' goes after '--', " +
+                                  "or is written './" + word + "')");
+                return;
+            }
+            missing.push_back(action_name(*a));
         } else if (a->kind_ == Argument::Kind::Subcommands) {
             if (a->required_ && !sub_chosen) missing.push_back(action_name(*a, &subparsers_->names_));
         } else if (a->required_ && std::find(seen.begin(), seen.end(), a.get()) == seen.end()) {
