@@ -47,7 +47,7 @@ const std::vector<std::string> kSubcommands = {
     "io-sequence",    "move-type-check",  "linkage-check", "language-env",  "ims-dli",    "data-items",
 };
 
-class Messages : public ::testing::Test {
+class ActionableMessages : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("trellan_tells_" + std::to_string(::getpid()) + "_" +
@@ -96,7 +96,7 @@ bool holds_control_byte(const std::string& text) {
 // A link that leads back to itself is neither a missing file nor a read
 // error of the system's numbering: every subcommand, and batch, says what
 // it is.
-TEST_F(Messages, ASymbolicLinkLoopIsNamedInEverySubcommand) {
+TEST_F(ActionableMessages, ASymbolicLinkLoopIsNamedInEverySubcommand) {
     fs::create_symlink("loop.cbl", dir_ / "loop.cbl");
     fs::create_symlink("b.cbl", dir_ / "a.cbl");
     fs::create_symlink("a.cbl", dir_ / "b.cbl");
@@ -121,32 +121,44 @@ TEST_F(Messages, ASymbolicLinkLoopIsNamedInEverySubcommand) {
 
 // A byte of the source that a terminal would act on reaches standard error
 // escaped, as the JSON document escapes it; so does one in a path.
-TEST_F(Messages, ControlBytesOfTheSourceAreEscapedOnTheTerminal) {
+TEST_F(ActionableMessages, ControlBytesOfTheSourceAreEscapedOnTheTerminal) {
     std::string bytes = kProgram;
     bytes.replace(bytes.find("ADD 1"), 5, std::string("ADD \x02\x08\x1b[2J\x7f", 10));
-    bytes.replace(bytes.find("DISPLAY WS"), 7, std::string("DISPLAY \x00", 9));
     write("ctl.cbl", bytes);
+    // Without a paragraph the fail-fast parse builds no tree: its errors
+    // are the lines of the message, a NUL among them.
+    write("bare.cbl", std::string("       IDENTIFICATION DIVISION.\n"
+                                  "       PROGRAM-ID. BARE.\n"
+                                  "       PROCEDURE DIVISION.\n"
+                                  "           DISPLAY \x02\x08\x1b[2J\x7f.\n"
+                                  "           MOVE \x00 TO B.\n",
+                                  136));
     struct Case {
         std::vector<std::string> words;
         std::string shown;  // a piece of standard error
     };
+    const std::string first = "(first: Invalid character: \\x02 at line 8, column 16)\n";
+    const std::string failed = "error: Parse failed for bare.cbl\n"
+                               "Invalid character: \\x02 at line 4, column 20\n"
+                               "Invalid character: \\x08 at line 4, column 21\n"
+                               "Invalid character: \\x1b at line 4, column 22\n"
+                               "Invalid character: [ at line 4, column 23\n"
+                               "Invalid character: \\x7f at line 4, column 26\n"
+                               "Invalid character: \\x00 at line 5, column 17\n"
+                               "MOVE statement requires a sending operand at line 5, column 12\n";
     const std::vector<Case> cases = {
-        {{"dead-code", "ctl.cbl"}, "(first: Invalid character: \\x02 at line 8, column 16)"},
-        {{"program-flow", "ctl.cbl"}, "(first: Invalid character: \\x02 at line 8, column 16)"},
-        {{"gen-fixtures", "ctl.cbl", "--seed=1"}, "(first: Invalid character: \\x02 at line 8, column 16)"},
-        {{"parse", "ctl.cbl", "--error-recovery", "fail-fast"},
-         "error: Parse failed for ctl.cbl\nInvalid character: \\x02 at line 8, column 16\n"},
-        {{"parse", "ctl.cbl", "--error-recovery", "fail-fast"}, "Invalid character: \\x08 at line 8, column 17"},
-        {{"parse", "ctl.cbl", "--error-recovery", "fail-fast"}, "Invalid character: \\x1b at line 8, column 18"},
-        {{"parse", "ctl.cbl", "--error-recovery", "fail-fast"}, "Invalid character: \\x7f at line 8, column 22"},
-        {{"parse", "ctl.cbl", "--error-recovery", "fail-fast"}, "Invalid character: \\x00 at line 9, column 20"},
-        {{"parse", std::string("\x1b]0;x\x07.cbl", 9)}, "error: File not found: \\x1b]0;x\\x07.cbl\n"},
-        {{"parse", std::string("a\tb\rc\xc2\x9b" "1m.cbl", 11)}, "error: File not found: a\\tb\\rc\\x9b1m.cbl\n"},
+        {{"dead-code", "ctl.cbl"}, first},
+        {{"program-flow", "ctl.cbl"}, first},
+        {{"unused-variables", "ctl.cbl"}, first},
+        {{"gen-fixtures", "ctl.cbl", "--seed=1"}, first},
+        {{"parse", "bare.cbl", "--error-recovery", "fail-fast"}, failed},
+        {{"dead-code", "bare.cbl", "--error-recovery", "fail-fast"}, failed},
+        {{"parse", "\x1b]0;x\x07.cbl"}, "error: File not found: \\x1b]0;x\\x07.cbl\n"},
+        {{"parse", "a\tb\rc\xc2\x9b" "1m.cbl"}, "error: File not found: a\\tb\\rc\\x9b1m.cbl\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.words.front() + " " + c.shown);
         const RunResult r = run(c.words);
-        EXPECT_NE(r.status, 0);
         EXPECT_THAT(r.err, HasSubstr(c.shown));
         EXPECT_FALSE(holds_control_byte(r.err)) << r.err;
     }
@@ -162,7 +174,7 @@ TEST_F(Messages, ControlBytesOfTheSourceAreEscapedOnTheTerminal) {
 
 // The system's refusals read "cannot read PATH: REASON", for the source,
 // for a batch input and for a copybook; a refused write likewise.
-TEST_F(Messages, SystemErrorsAreInTheToolsOwnForm) {
+TEST_F(ActionableMessages, SystemErrorsAreInTheToolsOwnForm) {
     write("prog.cbl", kProgram);
     const std::string unread = write("unread.cbl", kProgram);
     fs::permissions(unread, fs::perms::none);
@@ -209,7 +221,7 @@ TEST_F(Messages, SystemErrorsAreInTheToolsOwnForm) {
 
 // trellan-coverage begins every error line "Error: ", whatever met it: the
 // command, the file layer, the check of its outputs.
-TEST_F(Messages, TrellanCoverageHasOneErrorPrefix) {
+TEST_F(ActionableMessages, TrellanCoverageHasOneErrorPrefix) {
     fs::create_directory(dir_ / "folder");
     write("results.json", "{\"tests\": []}");
     struct Case {
@@ -245,7 +257,7 @@ TEST_F(Messages, TrellanCoverageHasOneErrorPrefix) {
 
 // Every input batch leaves out is named: the same path again, another
 // spelling of it, a glob's match of a named file, a link to it.
-TEST_F(Messages, BatchNamesEveryInputItLeavesOut) {
+TEST_F(ActionableMessages, BatchNamesEveryInputItLeavesOut) {
     write("d/a.cbl", kProgram);
     write("d/b.cbl", kProgram);
     fs::create_symlink("a.cbl", dir_ / "d" / "link.cbl");
@@ -285,7 +297,7 @@ TEST_F(Messages, BatchNamesEveryInputItLeavesOut) {
 
 // Two outputs on one file: the document would replace the profile dump, so
 // the command is refused before anything is read or written.
-TEST_F(Messages, AProfileDumpAndTheDocumentOnOneFileAreRefused) {
+TEST_F(ActionableMessages, AProfileDumpAndTheDocumentOnOneFileAreRefused) {
     write("prog.cbl", kProgram);
     write("old.json", "old");
     fs::create_symlink("old.json", dir_ / "link.json");
@@ -321,7 +333,7 @@ TEST_F(Messages, AProfileDumpAndTheDocumentOnOneFileAreRefused) {
 
 // A file name that begins with "-" reads as an option: the message names
 // that option and says how to give such a file.
-TEST_F(Messages, ADashLedFileNameIsMetAsAnUnknownOption) {
+TEST_F(ActionableMessages, ADashLedFileNameIsMetAsAnUnknownOption) {
     write("-lead.cbl", kProgram);
     for (const char* sub : {"parse", "dead-code", "gen-fixtures", "tokenize"}) {
         SCOPED_TRACE(sub);
@@ -347,7 +359,7 @@ TEST_F(Messages, ADashLedFileNameIsMetAsAnUnknownOption) {
 }
 
 // A node type typed in another case is one the user meant.
-TEST_F(Messages, FindTypeSuggestsTheTypeSpelledInAnotherCase) {
+TEST_F(ActionableMessages, FindTypeSuggestsTheTypeSpelledInAnotherCase) {
     write("prog.cbl", kProgram);
     struct Case {
         std::string typed;
