@@ -289,6 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"run", "x", "y", "z"}, kTopUsage, "demo: error: unrecognized arguments: z"},
         UsageErrorCase{{"run", "x", "--foo", "-q"}, kTopUsage, "demo: error: unrecognized arguments: --foo -q"},
         UsageErrorCase{{"--foo", "run", "x"}, kTopUsage, "demo: error: unrecognized arguments: --foo"},
+        // A word of the subcommand that looks like a file name gets the way
+        // to give it; one before the subcommand does not.
+        UsageErrorCase{{"run", "x", "-y.cbl", "-q"}, kTopUsage,
+                       "demo: error: unrecognized arguments: -y.cbl -q (a file whose name begins with '-' goes "
+                       "after '--', or is written './-y.cbl')"},
+        UsageErrorCase{{"-y.cbl", "run", "x"}, kTopUsage, "demo: error: unrecognized arguments: -y.cbl"},
         UsageErrorCase{{"nope"}, kTopUsage,
                        "demo: error: argument command: invalid choice: 'nope' (choose from 'run', 'many', 'gen')"},
         UsageErrorCase{{"many", "--rate", "abc"}, kManyUsage,

@@ -346,6 +346,18 @@ TEST_F(ActionableMessages, ADashLedFileNameIsMetAsAnUnknownOption) {
                                     "after '--', or is written './-lead.cbl')\n"));
         EXPECT_THAT(r.err, Not(HasSubstr("arguments are required")));
     }
+    // Where the file is not missing, the word is one the command does not
+    // know, and the message says how to give it all the same.
+    write("prog.cbl", kProgram);
+    const std::string hint = " (a file whose name begins with '-' goes after '--', or is written './-lead.cbl')\n";
+    for (const std::vector<std::string>& words : {std::vector<std::string>{"batch", "-lead.cbl"},
+                                                  std::vector<std::string>{"parse", "prog.cbl", "-lead.cbl"},
+                                                  std::vector<std::string>{"batch", "prog.cbl", "-lead.cbl"}}) {
+        SCOPED_TRACE(words.front() + " " + words.back());
+        const RunResult r = run(words);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_THAT(r.err, EndsWith("trellan: error: unrecognized arguments: -lead.cbl" + hint));
+    }
     // Both ways the hint gives read the file.
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"parse", "--compact", "--", "-lead.cbl"},

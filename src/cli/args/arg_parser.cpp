@@ -622,6 +622,17 @@ std::string action_name(const Argument& a, const std::vector<std::string>* sub_n
     return {};
 }
 
+// How to give a file whose name begins with "-", which reads as an option.
+std::string dash_led_file_hint(const std::string& word) {
+    return "(a file whose name begins with '-' goes after '--', or is written './" + word + "')";
+}
+
+// Whether an unrecognized word after the subcommand is most likely a file
+// name: it begins with one "-" and holds a "." or a "/".
+bool looks_like_dash_led_file(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && word[1] != '-' && word.find_first_of("./") != std::string::npos;
+}
+
 }  // namespace
 
 ParseOutcome ArgumentParser::parse(const std::vector<std::string>& words) const {
@@ -634,7 +645,20 @@ ParseOutcome ArgumentParser::parse(const std::vector<std::string>& words) const 
                   [](auto& x, auto& y) { return x.first < y.first; });
         std::vector<std::string> w;
         for (auto& e : extras) w.push_back(e.second);
-        fail(outcome, "unrecognized arguments: " + join(w, " "));
+        std::string message = "unrecognized arguments: " + join(w, " ");
+        // Within a subcommand, "--" ends its options; before one it would
+        // end the subcommand's name as well.
+        if (const std::optional<std::string>& command = outcome.args.command()) {
+            const auto at = std::find(words.begin(), words.end(), *command);
+            const std::size_t command_index = static_cast<std::size_t>(at - words.begin());
+            for (auto& e : extras) {
+                if (e.first > command_index && looks_like_dash_led_file(e.second)) {
+                    message += " " + dash_led_file_hint(e.second);
+                    break;
+                }
+            }
+        }
+        fail(outcome, message);
     }
     return outcome;
 }
@@ -918,8 +942,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
             // option, not the file it leaves missing, is what to mend.
             if (!unknown_options.empty()) {
                 const std::string& word = unknown_options.front();
-                fail(outcome, "unknown option: " + word + " (a file whose name begins with '-' goes after '--', " +
-                                  "or is written './" + word + "')");
+                fail(outcome, "unknown option: " + word + " " + dash_led_file_hint(word));
                 return;
             }
             missing.push_back(action_name(*a));
