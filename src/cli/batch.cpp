@@ -171,8 +171,11 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
     }
     const std::vector<std::optional<std::string>> dumps =
         dump_paths(files, options.enable_profiling ? options.prof_output : std::nullopt);
-    for (const std::optional<std::string>& dump : dumps)
-        if (dump) refuse_input_as_output(*dump, "--profile-output");
+    for (const std::optional<std::string>& dump : dumps) {
+        if (!dump) continue;
+        refuse_input_as_output(*dump, "--profile-output");
+        if (options.output) refuse_shared_output(*options.output, "--output", *dump, "--profile-output");
+    }
 
     std::size_t workers = 0;
     if (options.workers) {

@@ -324,6 +324,13 @@ TEST_F(ActionableMessages, AProfileDumpAndTheDocumentOnOneFileAreRefused) {
         EXPECT_FALSE(fs::exists(dir_ / "x.json"));
         EXPECT_EQ(trellan_test::read_file(dir_ / "old.json"), "old");
     }
+    // In batch the dumps are files of the --profile-output folder.
+    const RunResult batch =
+        run({"batch", "prog.cbl", "--profile", "--profile-output", "dumps", "-o", "dumps/prog.cbl.prof"});
+    EXPECT_EQ(batch.status, 2);
+    EXPECT_EQ(batch.out, "");
+    EXPECT_EQ(batch.err, "error: --output is the --profile-output file dumps/prog.cbl.prof\n");
+    EXPECT_FALSE(fs::exists(dir_ / "dumps" / "prog.cbl.prof"));
     // Two files are two outputs.
     const RunResult two = run({"parse", "prog.cbl", "--profile", "--profile-output", "p.prof", "-o", "x.json"});
     EXPECT_EQ(two.status, 0) << two.err;
