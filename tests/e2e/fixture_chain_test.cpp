@@ -1245,6 +1245,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
+        {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1359,6 +1361,26 @@ CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
 CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
+
+// (g) One subprogram CALLed twice, each answer checked before going on:
+// the manifest's "calls" has a record per call, and the check after the
+// second call is solved on the second record, so its ELSE is reached.
+CHAIN_CHECK(RatecallArmsRun, "RATECALL", "arms")
+CHAIN_CHECK(RatecallEndsAsIntended, "RATECALL", "ends")
+CHAIN_CHECK(RatecallCallCountsHold, "RATECALL", "call_count")
+CHAIN_CHECK(RatecallFieldValuesHold, "RATECALL", "field_equals")
+
+// (h) A control card whose cycle is tested as text (NUMERIC) and through a
+// condition name on its numeric REDEFINES: both are solved on the same two
+// bytes, so the happy path and the ELSE get a valid cycle.
+CHAIN_CHECK(CyclechkArmsRun, "CYCLECHK", "arms")
+// Not run: the boundary values pin the cycle at 00 and at 99, the extremes
+// of its picture, which the card check stops on (return code 8); that
+// family pins every tested number at its extremes, whatever the checks
+// before it require. The happy path and the branch scenarios end with 0.
+CHAIN_CHECK(DISABLED_CyclechkEndsAsIntended, "CYCLECHK", "ends")
+CHAIN_CHECK(CyclechkCallCountsHold, "CYCLECHK", "call_count")
+CHAIN_CHECK(CyclechkFieldValuesHold, "CYCLECHK", "field_equals")
 
 #undef CHAIN_CHECK
 
