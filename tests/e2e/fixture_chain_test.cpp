@@ -1245,6 +1245,11 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"GATEUP", kChainPrograms / "GATEUP.cbl"},
+        {"CARDFUNC", kChainPrograms / "CARDFUNC.cbl"},
+        {"GODEPEND", kChainPrograms / "GODEPEND.cbl"},
+        {"KINDSTOP", kChainPrograms / "KINDSTOP.cbl"},
+        {"LOOPSTAT", kChainPrograms / "LOOPSTAT.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1359,6 +1364,33 @@ CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
 CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
+
+// Claims rest on a proved path, one small program per way a link can
+// be missing.
+// (a) The posting two PERFORMs below a switch the program sets: its arms
+// are missed, the check above them claimed.
+CHAIN_CHECK(GateupArmsRun, "GATEUP", "arms")
+CHAIN_CHECK(GateupEndsAsIntended, "GATEUP", "ends")
+CHAIN_CHECK(GateupCallCountsHold, "GATEUP", "call_count")
+// (b) Paragraphs two PERFORMs below WHEN OTHER and below an IF of two
+// condition names carry those conditions; no merge into a scenario whose
+// cards never get there.
+CHAIN_CHECK(CardfuncArmsRun, "CARDFUNC", "arms")
+CHAIN_CHECK(CardfuncEndsAsIntended, "CARDFUNC", "ends")
+CHAIN_CHECK(CardfuncCallCountsHold, "CARDFUNC", "call_count")
+// (c) The third target of GO TO ... DEPENDING ON: rows carry category 3.
+CHAIN_CHECK(GodependArmsRun, "GODEPEND", "arms")
+CHAIN_CHECK(GodependEndsAsIntended, "GODEPEND", "ends")
+CHAIN_CHECK(GodependCallCountsHold, "GODEPEND", "call_count")
+// (d) Past an EVALUATE whose WHEN OTHER stops, by either WHEN.
+CHAIN_CHECK(KindstopArmsRun, "KINDSTOP", "arms")
+CHAIN_CHECK(KindstopEndsAsIntended, "KINDSTOP", "ends")
+CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
+// (e) A status tested after its read loop: end of file, the I/O error
+// side unsupported.
+CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
+CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
+CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
 
 #undef CHAIN_CHECK
 

@@ -25,6 +25,10 @@
        PROCEDURE DIVISION.
        MAIN-PARA.
            OPEN INPUT CARD-FILE
+           IF WS-CARD-STATUS NOT = '00'
+               DISPLAY 'OPEN ' WS-CARD-STATUS
+               STOP RUN
+           END-IF
            PERFORM READ-CARD
            PERFORM DO-CARD UNTIL WS-EOF = 'Y'
            CLOSE CARD-FILE

@@ -22,6 +22,10 @@
        PROCEDURE DIVISION.
        MAIN-PARA.
            OPEN INPUT TRAN-FILE
+           IF WS-TRAN-STATUS NOT = '00'
+               DISPLAY 'OPEN ' WS-TRAN-STATUS
+               STOP RUN
+           END-IF
            PERFORM READ-TRAN
            PERFORM P-CHECK UNTIL WS-EOF = 'Y'
            CLOSE TRAN-FILE

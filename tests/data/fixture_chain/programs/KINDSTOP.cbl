@@ -18,12 +18,21 @@
           05 C-AMT                  PIC 9(3).
        WORKING-STORAGE SECTION.
        01 WS-IN-STATUS              PIC XX.
+       01 WS-EOF                    PIC X VALUE 'N'.
        PROCEDURE DIVISION.
        MAIN-PARA.
            OPEN INPUT IN-FILE
-           READ IN-FILE
-               AT END DISPLAY 'NO RECORD'
-           END-READ
+           IF WS-IN-STATUS NOT = '00'
+               DISPLAY 'OPEN ' WS-IN-STATUS
+               STOP RUN
+           END-IF
+           PERFORM READ-IN
+           PERFORM CHECK-KIND UNTIL WS-EOF = 'Y'
+           CLOSE IN-FILE
+           STOP RUN.
+       READ-IN.
+           READ IN-FILE AT END MOVE 'Y' TO WS-EOF END-READ.
+       CHECK-KIND.
            EVALUATE TRUE
                WHEN C-A
                    DISPLAY 'KIND A'
@@ -40,5 +49,4 @@
                    DISPLAY 'B SMALL'
                END-IF
            END-IF
-           CLOSE IN-FILE
-           STOP RUN.
+           PERFORM READ-IN.

@@ -22,14 +22,14 @@
        PROCEDURE DIVISION.
        MAIN-PARA.
            OPEN INPUT IN-FILE
-           READ IN-FILE
+           PERFORM READ-IN
            PERFORM UNTIL NOT FS-SUCCESS
                IF IN-AMT > 500
                    ADD 1 TO WS-BIG
                ELSE
                    ADD 1 TO WS-SMALL
                END-IF
-               READ IN-FILE
+               PERFORM READ-IN
            END-PERFORM
            IF FS-AT-END
                DISPLAY 'DONE'
@@ -38,3 +38,5 @@
            END-IF
            CLOSE IN-FILE
            STOP RUN.
+       READ-IN.
+           READ IN-FILE.
