@@ -1014,7 +1014,7 @@ struct ChainVerdicts {
     std::size_t arms_claimed = 0, arms_ran = 0, counts = 0, counts_held = 0, fields = 0, fields_held = 0;
 };
 
-const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals"};
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "unsatisfiable"};
 
 ChainVerdicts run_chain(const ChainProgram& chain) {
     ChainVerdicts out{.program = chain.name, .scenarios = {}, .setup = {}};
@@ -1093,6 +1093,17 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         out.setup.push_back("cobc: " + compiled.out + compiled.err);
         return out;
     }
+
+    // The arms called unsatisfiable: no run, whatever values its scenario
+    // gives the tested fields, may reach one.
+    std::vector<std::string> unsatisfiable;
+    const RunResult plan =
+        run_trellan({"gen-fixtures", chain.source.string(), "--scenarios", "all", "--seed", "42", "--format", "json"});
+    if (plan.status == 0)
+        for (const Json& d : Json::parse(plan.out)["scenario_coverage"]["details"])
+            if (d["reason"].is_string() && d["reason"].get<std::string>().rfind("unsatisfiable: ", 0) == 0)
+                unsatisfiable.push_back(d["arm_key"].get<std::string>());
+    ScenarioVerdict every_run{.name = "(every run)", .wrong = {}, .trace_tail = {}};
 
     FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
@@ -1220,9 +1231,15 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
                                                      value->second + "'");
             }
         }
+        for (const std::string& arm : unsatisfiable) {
+            std::string why;
+            if (arm_ran(shape, events, arm, why))
+                every_run.wrong["unsatisfiable"].push_back("arm " + arm + " ran in scenario " + verdict.name);
+        }
         verdict.trace_tail = trace_tail(events);
         out.scenarios.push_back(std::move(verdict));
     }
+    out.scenarios.push_back(std::move(every_run));
     return out;
 }
 
@@ -1391,6 +1408,23 @@ CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
 CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
 CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
 CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
+
+// No arm called unsatisfiable runs in any scenario's run: the scenarios
+// between them give the tested fields many values.
+CHAIN_CHECK(OrdsumUnsatisfiableArmsStayUnreached, "ORDSUM", "unsatisfiable")
+CHAIN_CHECK(AcctpostUnsatisfiableArmsStayUnreached, "ACCTPOST", "unsatisfiable")
+CHAIN_CHECK(CardpostUnsatisfiableArmsStayUnreached, "CARDPOST", "unsatisfiable")
+CHAIN_CHECK(BatchtotUnsatisfiableArmsStayUnreached, "BATCHTOT", "unsatisfiable")
+CHAIN_CHECK(RatecalcUnsatisfiableArmsStayUnreached, "RATECALC", "unsatisfiable")
+CHAIN_CHECK(AcctsvcUnsatisfiableArmsStayUnreached, "ACCTSVC", "unsatisfiable")
+CHAIN_CHECK(ReqreadUnsatisfiableArmsStayUnreached, "REQREAD", "unsatisfiable")
+CHAIN_CHECK(MastupdUnsatisfiableArmsStayUnreached, "MASTUPD", "unsatisfiable")
+CHAIN_CHECK(SalesrptUnsatisfiableArmsStayUnreached, "SALESRPT", "unsatisfiable")
+CHAIN_CHECK(GateupUnsatisfiableArmsStayUnreached, "GATEUP", "unsatisfiable")
+CHAIN_CHECK(CardfuncUnsatisfiableArmsStayUnreached, "CARDFUNC", "unsatisfiable")
+CHAIN_CHECK(GodependUnsatisfiableArmsStayUnreached, "GODEPEND", "unsatisfiable")
+CHAIN_CHECK(KindstopUnsatisfiableArmsStayUnreached, "KINDSTOP", "unsatisfiable")
+CHAIN_CHECK(LoopstatUnsatisfiableArmsStayUnreached, "LOOPSTAT", "unsatisfiable")
 
 #undef CHAIN_CHECK
 
