@@ -1058,9 +1058,10 @@ void expect_unreached(const ProgramShape& shape, const std::vector<TraceEvent>& 
     }
 }
 
-// A run of the traced program `binary` in `dir` with `input` on stdin,
-// stopped after 10 seconds (status 124); the events of its trace (written
-// to `trace`, the first 16 MB read) go to `events`.
+// A run of the traced program `binary` in `dir` with `input` on stdin; a
+// run that loops is stopped after 10 seconds (timeout's status 124) and
+// writes a long trace, whose first 16 MB (written to `trace`) tell enough:
+// their events go to `events`.
 RunResult traced_run(const fs::path& binary, const fs::path& dir, const std::string& input, const fs::path& trace,
                      const std::set<long>& inserted, std::vector<TraceEvent>& events) {
     fs::remove(trace);
@@ -1168,16 +1169,8 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         // 2. the program in the folder, with its stdin, traced.
         const std::string input =
             scenario["stdin"].is_string() ? read_file(files_dir / scenario["stdin"].get<std::string>()) : "";
-        const fs::path trace = scratch.root() / "trace.txt";
-        fs::remove(trace);
-        // A run that loops is stopped after a while (timeout's status 124).
-        const RunResult run = run_program_in(
-            dir.string(), "timeout",
-            {"10", "env", "COB_SET_TRACE=Y", "COB_TRACE_FILE=" + trace.string(), binary.string()}, input);
-        // A run that loops writes a long trace: its first 16 MB tell enough.
-        std::string trace_text(std::min<std::uintmax_t>(fs::exists(trace) ? fs::file_size(trace) : 0, 16u << 20), '\0');
-        std::ifstream(trace, std::ios::binary).read(trace_text.data(), static_cast<std::streamsize>(trace_text.size()));
-        const std::vector<TraceEvent> events = read_trace(trace_text, inserted);
+        std::vector<TraceEvent> events;
+        const RunResult run = traced_run(binary, dir, input, scratch.root() / "trace.txt", inserted, events);
 
         // ends
         bool plans_failure = !scenario["arms"].empty();
