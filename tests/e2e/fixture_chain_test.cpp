@@ -684,6 +684,10 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
 namespace {
 
 const fs::path kChainPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain" / "programs";
+// The smallest programs of keys that lead to records: a RELATIVE file read
+// by the slot a driving record names, alternate keys fed from a card and
+// from a record, START with READ NEXT, 01 records told apart by a type byte.
+const fs::path kKeyPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain" / "keys";
 constexpr std::string_view kFieldMark = "@@FIELD ";
 
 // One program of the chain: its source, the subprograms linked with it
@@ -693,6 +697,9 @@ struct ChainProgram {
     std::string name;
     fs::path source;
     std::vector<fs::path> callees{};
+    // What the program DISPLAYs when a lookup finds no record: only a
+    // scenario that aims at an INVALID KEY may show it ("lookups").
+    std::string missing_mark{};
 };
 
 std::vector<std::string> source_lines(const std::string& text) {
@@ -1014,7 +1021,7 @@ struct ChainVerdicts {
     std::size_t arms_claimed = 0, arms_ran = 0, counts = 0, counts_held = 0, fields = 0, fields_held = 0;
 };
 
-const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals"};
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "lookups"};
 
 ChainVerdicts run_chain(const ChainProgram& chain) {
     ChainVerdicts out{.program = chain.name, .scenarios = {}, .setup = {}};
@@ -1144,16 +1151,26 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
                                                  " that is to fail never ran");
         }
 
-        // A READ that is to fail INVALID KEY runs its handler.
-        if (intent.rfind("READ ", 0) == 0 && intent.find(" INVALID KEY") != std::string::npos) {
-            const std::string file = intent.substr(5, intent.find(' ', 5) - 5);
+        // lookups: where every file is there with records.
+        bool all_there = intent.find("INVALID KEY") == std::string::npos;
+        for (const Json& file : scenario["files"])
+            all_there = all_there && file["open_status"] == "00" && (file["path"].is_null() || file["records"] != 0);
+        if (!chain.missing_mark.empty() && all_there && run.out.find(chain.missing_mark) != std::string::npos)
+            wrong["lookups"].push_back("a lookup found no record:\n" + run.out);
+
+        // A READ or START that is to fail INVALID KEY runs its handler.
+        const bool started = intent.rfind("START ", 0) == 0;
+        if ((intent.rfind("READ ", 0) == 0 || started) && intent.find(" INVALID KEY") != std::string::npos) {
+            const std::size_t from = started ? 6 : 5;
+            const std::string file = intent.substr(from, intent.find(' ', from) - from);
+            const std::string verb = started ? "START_STATEMENT" : "READ";
             std::set<StatementAt> handlers;
             std::vector<const Json*> stack = {&shape.doc};
             while (!stack.empty()) {
                 const Json& node = *stack.back();
                 stack.pop_back();
                 if (!node.is_structured()) continue;
-                if (node.is_object() && node.contains("statement_type") && node["statement_type"] == "READ" &&
+                if (node.is_object() && node.contains("statement_type") && node["statement_type"] == verb &&
                     node["file_name"] == file && node["invalid_key_clause"].is_array() &&
                     !node["invalid_key_clause"].empty())
                     handlers.insert(statement_at(node["invalid_key_clause"][0]));
@@ -1163,7 +1180,8 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
             for (const TraceEvent& e : events)
                 handled = handled || (e.program == shape.program_id && handlers.count({e.line, e.verb}));
             if (!handled && !handlers.empty())
-                wrong["ends"].push_back("no INVALID KEY handler of a READ of " + file + " ran");
+                wrong["ends"].push_back("no INVALID KEY handler of a " + std::string(started ? "START" : "READ") +
+                                        " of " + file + " ran");
         }
 
         // arms
@@ -1245,6 +1263,10 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"RELSLOT", kKeyPrograms / "RELSLOT.cbl", {}, "MISSING"},
+        {"ALTKEY", kKeyPrograms / "ALTKEY.cbl", {}, "MISSING"},
+        {"STARTKEY", kKeyPrograms / "STARTKEY.cbl", {}, "MISSING"},
+        {"TYPEREC", kKeyPrograms / "TYPEREC.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1359,6 +1381,38 @@ CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
 CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
+
+// Keys that lead to records. A RELATIVE file read by the bin number of
+// each move: the loader writes every bin at the slot a move names.
+CHAIN_CHECK(RelslotArmsRun, "RELSLOT", "arms")
+CHAIN_CHECK(RelslotEndsAsIntended, "RELSLOT", "ends")
+CHAIN_CHECK(RelslotCallCountsHold, "RELSLOT", "call_count")
+CHAIN_CHECK(RelslotFieldValuesHold, "RELSLOT", "field_equals")
+CHAIN_CHECK(RelslotLookupsFindTheirRecords, "RELSLOT", "lookups")
+// READ ... KEY IS an alternate key from the card on standard input, START
+// on an alternate key with duplicates from each order: a customer row
+// carries the value each gives; the START INVALID KEY scenario's orders
+// name a region past every customer's.
+CHAIN_CHECK(AltkeyArmsRun, "ALTKEY", "arms")
+CHAIN_CHECK(AltkeyEndsAsIntended, "ALTKEY", "ends")
+CHAIN_CHECK(AltkeyCallCountsHold, "ALTKEY", "call_count")
+CHAIN_CHECK(AltkeyFieldValuesHold, "ALTKEY", "field_equals")
+CHAIN_CHECK(AltkeyLookupsFindTheirRecords, "ALTKEY", "lookups")
+// START KEY NOT LESS THAN the card's key, then READ NEXT: the happy path
+// starts at a record; the START INVALID KEY scenario's card lies past
+// every record.
+CHAIN_CHECK(StartkeyArmsRun, "STARTKEY", "arms")
+CHAIN_CHECK(StartkeyEndsAsIntended, "STARTKEY", "ends")
+CHAIN_CHECK(StartkeyCallCountsHold, "STARTKEY", "call_count")
+CHAIN_CHECK(StartkeyFieldValuesHold, "STARTKEY", "field_equals")
+CHAIN_CHECK(StartkeyLookupsFindTheirRecords, "STARTKEY", "lookups")
+// Header, item and trailer 01 records of one FD told apart by a type
+// byte: every row carries its record's type, so WHEN 'I' and the IF
+// inside it run on the item rows.
+CHAIN_CHECK(TyperecArmsRun, "TYPEREC", "arms")
+CHAIN_CHECK(TyperecEndsAsIntended, "TYPEREC", "ends")
+CHAIN_CHECK(TyperecCallCountsHold, "TYPEREC", "call_count")
+CHAIN_CHECK(TyperecFieldValuesHold, "TYPEREC", "field_equals")
 
 #undef CHAIN_CHECK
 
