@@ -1267,6 +1267,7 @@ const ChainProgram& chain_program(const std::string& name) {
         {"ALTKEY", kKeyPrograms / "ALTKEY.cbl", {}, "MISSING"},
         {"STARTKEY", kKeyPrograms / "STARTKEY.cbl", {}, "MISSING"},
         {"TYPEREC", kKeyPrograms / "TYPEREC.cbl"},
+        {"STOCKRUN", kKeyPrograms / "STOCKRUN.cbl", {}, "MISSING"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1413,6 +1414,15 @@ CHAIN_CHECK(TyperecArmsRun, "TYPEREC", "arms")
 CHAIN_CHECK(TyperecEndsAsIntended, "TYPEREC", "ends")
 CHAIN_CHECK(TyperecCallCountsHold, "TYPEREC", "call_count")
 CHAIN_CHECK(TyperecFieldValuesHold, "TYPEREC", "field_equals")
+// A batch run of them all: header, detail and trailer records told apart
+// by a type byte, each detail looking up its bin (RELATIVE) and its
+// supplier (by an alternate key) from the detail's own fields, then a
+// START from the run card's supplier code and READ NEXT.
+CHAIN_CHECK(StockrunArmsRun, "STOCKRUN", "arms")
+CHAIN_CHECK(StockrunEndsAsIntended, "STOCKRUN", "ends")
+CHAIN_CHECK(StockrunCallCountsHold, "STOCKRUN", "call_count")
+CHAIN_CHECK(StockrunFieldValuesHold, "STOCKRUN", "field_equals")
+CHAIN_CHECK(StockrunLookupsFindTheirRecords, "STOCKRUN", "lookups")
 
 #undef CHAIN_CHECK
 
