@@ -1413,8 +1413,9 @@ CHAIN_CHECK(BinchkFieldValuesHold, "BINCHK", "field_equals")
 // names each region by SEARCH ALL.
 CHAIN_CHECK(CustrankArmsRun, "CUSTRANK", "arms")
 CHAIN_CHECK(CustrankEndsAsIntended, "CUSTRANK", "ends")
-// Not run: READ CUST-MASTER counted past a START that fails (no row has the card's region; empty file).
-CHAIN_CHECK(DISABLED_CustrankCallCountsHold, "CUSTRANK", "call_count")
+// The READs after a START are not counted: how many run depends on where
+// it positions, and on whether it fails.
+CHAIN_CHECK(CustrankCallCountsHold, "CUSTRANK", "call_count")
 CHAIN_CHECK(CustrankFieldValuesHold, "CUSTRANK", "field_equals")
 
 // (i) Order pricing: order headers and lines under one FD, each line
