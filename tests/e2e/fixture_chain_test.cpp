@@ -1274,6 +1274,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"ORDPRICE", kChainPrograms / "ORDPRICE.cbl", {kChainPrograms / "TAXCALC.cbl"}},
         {"TAXCALC", kChainPrograms / "TAXCALC.cbl"},
         {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
+        {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
+        {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1446,6 +1448,26 @@ CHAIN_CHECK(DISABLED_RcvageEndsAsIntended, "RCVAGE", "ends")
 // Not run: the run record's READ (no loop) counted rows + 1, READ counted past a failing START and a stop.
 CHAIN_CHECK(DISABLED_RcvageCallCountsHold, "RCVAGE", "call_count")
 CHAIN_CHECK(RcvageFieldValuesHold, "RCVAGE", "field_equals")
+
+// (k) One subprogram CALLed twice, each answer checked before going on:
+// the manifest's "calls" has a record per call, and the check after the
+// second call is solved on the second record, so its ELSE is reached.
+CHAIN_CHECK(RatecallArmsRun, "RATECALL", "arms")
+CHAIN_CHECK(RatecallEndsAsIntended, "RATECALL", "ends")
+CHAIN_CHECK(RatecallCallCountsHold, "RATECALL", "call_count")
+CHAIN_CHECK(RatecallFieldValuesHold, "RATECALL", "field_equals")
+
+// (l) A control card whose cycle is tested as text (NUMERIC) and through a
+// condition name on its numeric REDEFINES: both are solved on the same two
+// bytes, so the happy path and the ELSE get a valid cycle.
+CHAIN_CHECK(CyclechkArmsRun, "CYCLECHK", "arms")
+// Not run: the boundary values pin the cycle at 00 and at 99, the extremes
+// of its picture, which the card check stops on (return code 8); that
+// family pins every tested number at its extremes, whatever the checks
+// before it require. The happy path and the branch scenarios end with 0.
+CHAIN_CHECK(DISABLED_CyclechkEndsAsIntended, "CYCLECHK", "ends")
+CHAIN_CHECK(CyclechkCallCountsHold, "CYCLECHK", "call_count")
+CHAIN_CHECK(CyclechkFieldValuesHold, "CYCLECHK", "field_equals")
 
 // Keys that lead to records. A RELATIVE file read by the bin number of
 // each move: the loader writes every bin at the slot a move names.
