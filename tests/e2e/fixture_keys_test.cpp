@@ -584,6 +584,28 @@ std::vector<UnlinkedCase> unlinked_cases() {
                    "satisfies (>)",
                    {"@35:"},
                    {}});
+    // The transaction rows alternate between two records, and only the
+    // header's carries a type value: no one place holds the card.
+    out.push_back({"TWOLINK",
+                   program("TWOLINK", kTranSelect + kXrefSelect,
+                           kTranFd +
+                               "       01 TRAN-HDR.\n"
+                               "          05 TRN-KIND  PIC X.\n"
+                               "          05 TRN-DATE  PIC X(8).\n" +
+                               kXrefFd,
+                           kStatuses,
+                           "           OPEN INPUT TRAN-FILE XREF-FILE.\n"
+                           "           READ TRAN-FILE.\n"
+                           "           IF TRN-KIND = 'H' DISPLAY TRN-DATE END-IF.\n"
+                           "           MOVE TRN-CARD TO XREF-CARD-KEY.\n"
+                           "           READ XREF-FILE INVALID KEY DISPLAY 'MISSING'\n"
+                           "               NOT INVALID KEY IF XREF-ACCT > 5 DISPLAY 'BIG' END-IF\n"
+                           "           END-READ.\n"
+                           "           CLOSE TRAN-FILE XREF-FILE.\n"),
+                   "READ XREF-FILE: the key XREF-CARD-KEY is not carried over, since the rows of TRAN-FILE alternate "
+                   "between its records",
+                   {"@39:"},
+                   {"@36:"}});
     return out;
 }
 
