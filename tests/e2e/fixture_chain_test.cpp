@@ -676,7 +676,10 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
 //                 return code 0 where the scenario plans no failure, and
 //                 the failure a scenario plans happens;
 //   call_count    each count equals the times the boundary's statement ran;
-//   field_equals  each value equals the field's at the end of the run.
+//   field_equals  each value equals the field's at the end of the run;
+//   unsatisfiable no arm the plan calls unsatisfiable runs, in any
+//                 scenario's run or in the happy path planned with other
+//                 seeds (rows that vary every field they carry).
 // Field values are read from a copy of the program with a DISPLAY of every
 // such field in front of each STOP RUN, GOBACK and EXIT PROGRAM; the trace
 // lines of that copy are mapped back to the program's own.
@@ -1019,9 +1022,63 @@ struct ChainVerdicts {
     std::vector<ScenarioVerdict> scenarios;
     std::vector<std::string> setup;  // what kept the chain from running at all
     std::size_t arms_claimed = 0, arms_ran = 0, counts = 0, counts_held = 0, fields = 0, fields_held = 0;
+    std::size_t unsatisfiable = 0, unsatisfiable_runs = 0;  // arms the plan calls unsatisfiable, runs checked
 };
 
-const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "lookups"};
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "unsatisfiable", "lookups"};
+
+// The arms the plan calls unsatisfiable: "missed" in "scenario_coverage"
+// with a reason that begins "unsatisfiable: ", each with its reason.
+std::map<std::string, std::string> unsatisfiable_arms(const Json& coverage) {
+    std::map<std::string, std::string> arms;
+    if (!coverage.is_object() || !coverage.contains("details")) return arms;
+    for (const Json& d : coverage["details"])
+        if (d["status"] == "missed" && d["reason"].is_string() &&
+            d["reason"].get<std::string>().rfind("unsatisfiable: ", 0) == 0)
+            arms.emplace(d["arm_key"].get<std::string>(), d["reason"].get<std::string>());
+    return arms;
+}
+
+// Whether the trace can tell that the arm `key` ran: its decision is in the
+// parse, and the arm has a first statement or is an ELSE.
+bool arm_judgeable(const ProgramShape& shape, const std::string& key) {
+    const std::size_t at = key.find('@'), slash = key.rfind('/');
+    if (at == std::string::npos || slash == std::string::npos || slash < at) return false;
+    const auto decision = shape.decisions.find(key.substr(at + 1, slash - at - 1));
+    if (decision == shape.decisions.end()) return false;
+    const std::string arm = key.substr(slash + 1);
+    const std::optional<std::vector<const Json*>> statements = arm_statements(*decision->second, arm);
+    return statements && (!statements->empty() || arm == "ELSE");
+}
+
+// Adds to `wrong` each arm of `arms` that the run (`run` names it) reached,
+// and each whose run its trace cannot tell.
+void expect_unreached(const ProgramShape& shape, const std::vector<TraceEvent>& events,
+                      const std::map<std::string, std::string>& arms, const std::string& run,
+                      std::vector<std::string>& wrong) {
+    for (const auto& [key, reason] : arms) {
+        std::string why;
+        if (!arm_judgeable(shape, key))
+            wrong.push_back("arm " + key + " (" + reason + "): the trace cannot tell whether it ran");
+        else if (arm_ran(shape, events, key, why))
+            wrong.push_back("arm " + key + " (" + reason + ") ran in " + run);
+    }
+}
+
+// A run of the traced program `binary` in `dir` with `input` on stdin,
+// stopped after 10 seconds (status 124); the events of its trace (written
+// to `trace`, the first 16 MB read) go to `events`.
+RunResult traced_run(const fs::path& binary, const fs::path& dir, const std::string& input, const fs::path& trace,
+                     const std::set<long>& inserted, std::vector<TraceEvent>& events) {
+    fs::remove(trace);
+    RunResult run = run_program_in(
+        dir.string(), "timeout",
+        {"10", "env", "COB_SET_TRACE=Y", "COB_TRACE_FILE=" + trace.string(), binary.string()}, input);
+    std::string text(std::min<std::uintmax_t>(fs::exists(trace) ? fs::file_size(trace) : 0, 16u << 20), '\0');
+    std::ifstream(trace, std::ios::binary).read(text.data(), static_cast<std::streamsize>(text.size()));
+    events = read_trace(text, inserted);
+    return run;
+}
 
 ChainVerdicts run_chain(const ChainProgram& chain) {
     ChainVerdicts out{.program = chain.name, .scenarios = {}, .setup = {}};
@@ -1101,6 +1158,8 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         return out;
     }
 
+    const std::map<std::string, std::string> unsatisfiable = unsatisfiable_arms(manifest["scenario_coverage"]);
+    out.unsatisfiable = unsatisfiable.size();
     FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
         ScenarioVerdict verdict{.name = scenario["name"].get<std::string>(), .wrong = {}, .trace_tail = {}};
@@ -1191,6 +1250,9 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
             if (arm_ran(shape, events, arm.get<std::string>(), why)) ++out.arms_ran;
             else wrong["arms"].push_back("arm " + arm.get<std::string>() + ": " + why);
         }
+        // unsatisfiable
+        expect_unreached(shape, events, unsatisfiable, "this scenario's run", wrong["unsatisfiable"]);
+        if (!unsatisfiable.empty()) ++out.unsatisfiable_runs;
 
         // call_count and field_equals
         std::map<std::string, std::string> fields;
@@ -1241,6 +1303,39 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         verdict.trace_tail = trace_tail(events);
         out.scenarios.push_back(std::move(verdict));
     }
+
+    // unsatisfiable, beyond the planned scenarios: the happy path planned
+    // with other seeds, whose rows vary every field they carry, the tested
+    // ones included. The same program, stubs and loaders serve these runs.
+    for (const int seed : {1, 2, 3, 4}) {
+        if (unsatisfiable.empty()) break;
+        const std::string run_name = "the happy path of --seed " + std::to_string(seed);
+        ScenarioVerdict verdict{.name = run_name, .wrong = {}, .trace_tail = {}};
+        std::vector<std::string>& wrong = verdict.wrong["unsatisfiable"];
+        const fs::path seed_dir = scratch.root() / ("files-seed-" + std::to_string(seed));
+        const RunResult planned = run_trellan({"gen-fixtures", chain.source.string(), "--scenarios", "all", "--seed",
+                                               std::to_string(seed), "--format", "files", "--output", seed_dir.string()});
+        const Json seed_manifest = planned.status == 0 ? Json::parse(read_file(seed_dir / "manifest.json")) : Json();
+        const Json* happy = nullptr;
+        if (planned.status == 0)
+            for (const Json& scenario : seed_manifest["scenarios"])
+                if (scenario["name"] == "happy path") happy = &scenario;
+        if (!happy) {
+            wrong.push_back(run_name + ": no happy path planned: " + planned.err);
+            out.scenarios.push_back(std::move(verdict));
+            continue;
+        }
+        for (std::string& problem : loaders.stage(seed_dir, *happy)) wrong.push_back(run_name + ": " + problem);
+        const std::string input =
+            (*happy)["stdin"].is_string() ? read_file(seed_dir / (*happy)["stdin"].get<std::string>()) : "";
+        std::vector<TraceEvent> events;
+        traced_run(binary, seed_dir / (*happy)["dir"].get<std::string>(), input, scratch.root() / "trace.txt", inserted,
+                   events);
+        expect_unreached(shape, events, unsatisfiable, run_name, wrong);
+        ++out.unsatisfiable_runs;
+        verdict.trace_tail = trace_tail(events);
+        out.scenarios.push_back(std::move(verdict));
+    }
     return out;
 }
 
@@ -1268,6 +1363,11 @@ const ChainProgram& chain_program(const std::string& name) {
         {"STARTKEY", kKeyPrograms / "STARTKEY.cbl", {}, "MISSING"},
         {"TYPEREC", kKeyPrograms / "TYPEREC.cbl"},
         {"STOCKRUN", kKeyPrograms / "STOCKRUN.cbl", {}, "MISSING"},
+        {"GATEUP", kChainPrograms / "GATEUP.cbl"},
+        {"CARDFUNC", kChainPrograms / "CARDFUNC.cbl"},
+        {"GODEPEND", kChainPrograms / "GODEPEND.cbl"},
+        {"KINDSTOP", kChainPrograms / "KINDSTOP.cbl"},
+        {"LOOPSTAT", kChainPrograms / "LOOPSTAT.cbl"},
         {"BINMOVE", kChainPrograms / "BINMOVE.cbl", {kChainPrograms / "BINCHK.cbl"}},
         {"BINCHK", kChainPrograms / "BINCHK.cbl"},
         {"CUSTRANK", kChainPrograms / "CUSTRANK.cbl"},
@@ -1299,7 +1399,8 @@ void expect_check(const std::string& program, const std::string& check) {
     }
     std::cout << "[chain " << program << "] " << check << ": arms " << v.arms_ran << "/" << v.arms_claimed
               << ", call_count " << v.counts_held << "/" << v.counts << ", field_equals " << v.fields_held << "/"
-              << v.fields << "\n";
+              << v.fields << ", unsatisfiable arms " << v.unsatisfiable << " unreached in "
+              << v.unsatisfiable_runs << " runs\n";
     EXPECT_TRUE(report.empty()) << program << ", " << check << ":" << report;
 }
 
@@ -1391,6 +1492,57 @@ CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
 
+// Claims rest on a proved path, one small program per way a link can
+// be missing.
+// (a) The posting two PERFORMs below a switch the program sets: its arms
+// are missed, the check above them claimed.
+CHAIN_CHECK(GateupArmsRun, "GATEUP", "arms")
+CHAIN_CHECK(GateupEndsAsIntended, "GATEUP", "ends")
+CHAIN_CHECK(GateupCallCountsHold, "GATEUP", "call_count")
+// (b) Paragraphs two PERFORMs below WHEN OTHER and below an IF of two
+// condition names carry those conditions; no merge into a scenario whose
+// cards never get there.
+CHAIN_CHECK(CardfuncArmsRun, "CARDFUNC", "arms")
+CHAIN_CHECK(CardfuncEndsAsIntended, "CARDFUNC", "ends")
+CHAIN_CHECK(CardfuncCallCountsHold, "CARDFUNC", "call_count")
+// (c) The third target of GO TO ... DEPENDING ON: rows carry category 3.
+CHAIN_CHECK(GodependArmsRun, "GODEPEND", "arms")
+CHAIN_CHECK(GodependEndsAsIntended, "GODEPEND", "ends")
+CHAIN_CHECK(GodependCallCountsHold, "GODEPEND", "call_count")
+// (d) Past an EVALUATE whose WHEN OTHER stops, by either WHEN.
+CHAIN_CHECK(KindstopArmsRun, "KINDSTOP", "arms")
+CHAIN_CHECK(KindstopEndsAsIntended, "KINDSTOP", "ends")
+CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
+// (e) A status tested after its read loop: end of file, the I/O error
+// side unsupported.
+CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
+CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
+CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
+
+// No arm called unsatisfiable runs in any scenario's run, nor in the happy
+// path planned with --seed 1 to 4, whose rows vary the tested fields too.
+CHAIN_CHECK(OrdsumUnsatisfiableArmsStayUnreached, "ORDSUM", "unsatisfiable")
+CHAIN_CHECK(AcctpostUnsatisfiableArmsStayUnreached, "ACCTPOST", "unsatisfiable")
+CHAIN_CHECK(CardpostUnsatisfiableArmsStayUnreached, "CARDPOST", "unsatisfiable")
+CHAIN_CHECK(BatchtotUnsatisfiableArmsStayUnreached, "BATCHTOT", "unsatisfiable")
+CHAIN_CHECK(RatecalcUnsatisfiableArmsStayUnreached, "RATECALC", "unsatisfiable")
+CHAIN_CHECK(AcctsvcUnsatisfiableArmsStayUnreached, "ACCTSVC", "unsatisfiable")
+CHAIN_CHECK(ReqreadUnsatisfiableArmsStayUnreached, "REQREAD", "unsatisfiable")
+CHAIN_CHECK(MastupdUnsatisfiableArmsStayUnreached, "MASTUPD", "unsatisfiable")
+CHAIN_CHECK(SalesrptUnsatisfiableArmsStayUnreached, "SALESRPT", "unsatisfiable")
+CHAIN_CHECK(GateupUnsatisfiableArmsStayUnreached, "GATEUP", "unsatisfiable")
+CHAIN_CHECK(CardfuncUnsatisfiableArmsStayUnreached, "CARDFUNC", "unsatisfiable")
+CHAIN_CHECK(GodependUnsatisfiableArmsStayUnreached, "GODEPEND", "unsatisfiable")
+CHAIN_CHECK(KindstopUnsatisfiableArmsStayUnreached, "KINDSTOP", "unsatisfiable")
+CHAIN_CHECK(LoopstatUnsatisfiableArmsStayUnreached, "LOOPSTAT", "unsatisfiable")
+CHAIN_CHECK(BinmoveUnsatisfiableArmsStayUnreached, "BINMOVE", "unsatisfiable")
+CHAIN_CHECK(BinchkUnsatisfiableArmsStayUnreached, "BINCHK", "unsatisfiable")
+CHAIN_CHECK(CustrankUnsatisfiableArmsStayUnreached, "CUSTRANK", "unsatisfiable")
+CHAIN_CHECK(OrdpriceUnsatisfiableArmsStayUnreached, "ORDPRICE", "unsatisfiable")
+CHAIN_CHECK(TaxcalcUnsatisfiableArmsStayUnreached, "TAXCALC", "unsatisfiable")
+CHAIN_CHECK(RcvageUnsatisfiableArmsStayUnreached, "RCVAGE", "unsatisfiable")
+CHAIN_CHECK(RatecallUnsatisfiableArmsStayUnreached, "RATECALL", "unsatisfiable")
+CHAIN_CHECK(CyclechkUnsatisfiableArmsStayUnreached, "CYCLECHK", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
