@@ -1245,6 +1245,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
+        {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1359,6 +1361,25 @@ CHAIN_CHECK(DISABLED_SalesrptEndsAsIntended, "SALESRPT", "ends")
 CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
+
+// (g) Counts only where every run of the scenario goes. The ELSE of the
+// parameter file's OPEN check sets a flag a later IF stops on, and the
+// empty input stops at IF WS-COUNT = 0: neither counts what comes after.
+// The parameter record is read once, whatever the rows.
+CHAIN_CHECK(FlagstopEndsAsIntended, "FLAGSTOP", "ends")
+CHAIN_CHECK(FlagstopCallCountsHold, "FLAGSTOP", "call_count")
+CHAIN_CHECK(FlagstopArmsRun, "FLAGSTOP", "arms")
+CHAIN_CHECK(FlagstopFieldValuesHold, "FLAGSTOP", "field_equals")
+
+// (h) The families on the path alone: the empty master fails the START
+// before any fix is read; the history lookup under IF FIX-TYPE = 'H' gets
+// no INVALID KEY family, nor the REWRITE ... FROM a READ ... INTO copy in a
+// paragraph PERFORMed after that READ; the abend CALL under the OPEN check
+// is off the path of the scenarios that pass it.
+CHAIN_CHECK(MastfixEndsAsIntended, "MASTFIX", "ends")
+CHAIN_CHECK(MastfixCallCountsHold, "MASTFIX", "call_count")
+CHAIN_CHECK(MastfixArmsRun, "MASTFIX", "arms")
+CHAIN_CHECK(MastfixFieldValuesHold, "MASTFIX", "field_equals")
 
 #undef CHAIN_CHECK
 
