@@ -196,6 +196,11 @@ struct DeclaredFile {
     std::optional<std::int64_t> line;
     bool sd = false;
     bool used = false;
+    // A GLOBAL file of a program that contains this one: declared here, not
+    // listed, never unused.
+    bool inherited = false;
+    // A GLOBAL file that a contained program names too.
+    bool shared = false;
     std::uint32_t tracked = npos;  // index among the files with lifecycle checks
     std::uint8_t open_modes = 0;
     std::int64_t operations[7] = {0, 0, 0, 0, 0, 0, 0};
@@ -208,6 +213,7 @@ struct IoTarget {
     std::uint32_t tracked = npos;   // npos: no lifecycle checks
     bool record = false;            // an undeclared record (WRITE, REWRITE)
     std::uint8_t open_bit = 0;      // OPEN: the mode it sets
+    bool keeps_open = false;        // CLOSE REEL or UNIT: the file stays open
     std::uint8_t seen = 0;          // the union of the modes that reached it
     std::uint8_t seen_once = 0;     // the same over the calls of one run
 };
@@ -418,6 +424,7 @@ private:
     std::unordered_map<std::string, std::string> record_file_;  // record -> FD file, upper-cased
     std::unordered_set<std::string> sd_files_;
     std::unordered_set<std::string> external_files_;
+    std::unordered_set<std::string> global_files_;
     std::uint32_t tracked_count_ = 0;
     // Upper-cased condition name -> its place among the dispatch item's.
     std::unordered_map<std::string, std::uint32_t> dispatch_tests_;
@@ -485,6 +492,8 @@ private:
 
     void collect_files();
     void collect_records();
+    void collect_global_files();
+    void track_files();
     void collect_dispatch_items();
     // The condition name an IF tests alone ("M-OPEN", "NOT M-OPEN"),
     // upper-cased; empty for any other condition.
@@ -592,46 +601,256 @@ private:
     IOSequenceReport build_report();
 };
 
-void Run::collect_files() {
-    const models::CobolDivision* environment = program_.environment_division();
-    if (!environment) return;
+namespace {
+
+// One name an I/O statement gives, as written: a file, or with `by_record`
+// the record a WRITE or REWRITE names.
+struct NamedFile {
+    const std::string& written;
+    bool by_record = false;
+    std::uint8_t open_bit = 0;  // OPEN: the mode it sets
+    bool keeps_open = false;    // CLOSE REEL or UNIT
+};
+
+// Calls `fn` with each name an I/O statement gives, in order.
+template <class Fn>
+void for_each_named(const st::CobolStatement& stmt, Kind kind, const Fn& fn) {
+    auto one = [&](const std::optional<std::string>& name, bool by_record) {
+        if (non_empty(name)) fn(NamedFile{*name, by_record});
+    };
+    switch (kind) {
+        case Kind::Open: {
+            const auto& open = static_cast<const st::IOOpenStatement&>(stmt);
+            for (const std::string& name : open.file_names) {
+                if (name.empty()) continue;
+                const std::string* mode = open.file_mode(name);
+                std::uint8_t bit = mode ? mode_bit(*mode) : 0;
+                if (!bit && open.open_mode) bit = mode_bit(*open.open_mode);
+                fn(NamedFile{name, false, bit ? bit : kOpenModes});
+            }
+            break;
+        }
+        case Kind::Close: {
+            // CLOSE REEL and CLOSE UNIT (FOR REMOVAL or not) end a reel or
+            // unit: the file stays open in its mode (a disk file's status
+            // is 07).
+            const auto& close = static_cast<const st::IOCloseStatement&>(stmt);
+            for (const std::string& name : close.file_names) {
+                if (name.empty()) continue;
+                const st::CloseOptions* options = close.options_of(name);
+                fn(NamedFile{name, false, 0, options && (options->reel || options->unit)});
+            }
+            break;
+        }
+        case Kind::Read: one(static_cast<const st::IOReadStatement&>(stmt).file_name, false); break;
+        case Kind::Start: one(static_cast<const st::IOStartStatement&>(stmt).file_name, false); break;
+        case Kind::Delete: one(static_cast<const st::IODeleteStatement&>(stmt).file_name, false); break;
+        case Kind::Write: {
+            const auto& w = static_cast<const st::IOWriteStatement&>(stmt);
+            if (non_empty(w.record_name)) one(w.record_name, true);
+            else one(w.file_name, false);
+            break;
+        }
+        case Kind::Rewrite: {
+            const auto& w = static_cast<const st::IORewriteStatement&>(stmt);
+            if (non_empty(w.record_name)) one(w.record_name, true);
+            else one(w.file_name, false);
+            break;
+        }
+        default: break;
+    }
+}
+
+// One SELECT of a program's FILE-CONTROL.
+struct Selected {
+    std::string name;  // upper-cased
+    std::string organization;
+    std::optional<std::int64_t> line;
+};
+
+// The SELECTs of `program`, in order, a name repeated left out.
+std::vector<Selected> selects_of(const models::CobolProgram& program) {
+    std::vector<Selected> out;
+    const models::CobolDivision* environment = program.environment_division();
+    if (!environment) return out;
+    std::unordered_set<std::string> seen;
     tree_walk::preorder(static_cast<const models::ASTNode&>(*environment), [&](const models::ASTNode& node) {
         const auto* select = dynamic_cast<const st::SelectStatement*>(&node);
         if (!select || !non_empty(select->file_name)) return;
         std::string name = platform::upper(*select->file_name);
-        if (file_index_.count(name)) return;
-        DeclaredFile f;
-        f.name = name;
-        f.organization = non_empty(select->organization) ? *select->organization : std::string("SEQUENTIAL");
-        f.line = line_of(*select);
-        file_index_.emplace(name, static_cast<std::uint32_t>(files_.size()));
-        files_.push_back(std::move(f));
+        if (!seen.insert(name).second) return;
+        out.push_back({std::move(name),
+                       non_empty(select->organization) ? *select->organization : std::string("SEQUENTIAL"),
+                       line_of(*select)});
     });
+    return out;
 }
 
-void Run::collect_records() {
-    const models::CobolDivision* data = program_.data_division();
-    if (!data) return;
+// What the FDs and SDs of a program's DATA DIVISION say, names upper-cased.
+struct FdTable {
+    std::unordered_map<std::string, std::string> record_file;  // record -> its file
+    std::unordered_set<std::string> sd, external, global;      // files
+};
+
+FdTable fds_of(const models::CobolProgram& program) {
+    FdTable out;
+    const models::CobolDivision* data = program.data_division();
+    if (!data) return out;
     for (const auto& [key, section] : data->section_map()) {
         for (const models::CobolDataItem* item : section->data_items()) {
             const Json name = item->get_metadata("fd_file_name");
             if (!name.is_string()) continue;
             const std::string file = platform::upper(name.get<std::string>());
-            record_file_.emplace(platform::upper(item->name), file);
+            out.record_file.emplace(platform::upper(item->name), file);
             const Json type = item->get_metadata("fd_record_type");
-            if (type.is_string() && type.get<std::string>() == "SD") sd_files_.insert(file);
+            if (type.is_string() && type.get<std::string>() == "SD") out.sd.insert(file);
             const Json clauses = item->get_metadata("fd_clauses");
-            if (clauses.is_object()) {
-                auto ext = clauses.find("external");
-                if (ext != clauses.end() && ext->is_boolean() && ext->get<bool>()) external_files_.insert(file);
-            }
+            if (!clauses.is_object()) continue;
+            auto flag = [&](const char* clause) {
+                auto it = clauses.find(clause);
+                return it != clauses.end() && it->is_boolean() && it->get<bool>();
+            };
+            if (flag("external")) out.external.insert(file);
+            if (flag("global")) out.global.insert(file);
         }
     }
-    // Other programs open and close an EXTERNAL file too: its state is not
-    // this program's to follow.
+    return out;
+}
+
+// The record a WRITE or REWRITE names: "REC OF FILE" is the record REC.
+std::string record_part(std::string upper) {
+    for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")})
+        if (const std::size_t at = upper.find(sep); at != std::string::npos) upper.resize(at);
+    return upper;
+}
+
+}  // namespace
+
+void Run::collect_files() {
+    for (Selected& s : selects_of(program_)) {
+        DeclaredFile f;
+        f.name = std::move(s.name);
+        f.organization = std::move(s.organization);
+        f.line = s.line;
+        file_index_.emplace(f.name, static_cast<std::uint32_t>(files_.size()));
+        files_.push_back(std::move(f));
+    }
+}
+
+void Run::collect_records() {
+    FdTable fds = fds_of(program_);
+    record_file_ = std::move(fds.record_file);
+    sd_files_ = std::move(fds.sd);
+    external_files_ = std::move(fds.external);
+    global_files_ = std::move(fds.global);
+}
+
+// A GLOBAL file is the file of every program the program declaring it
+// contains, at any depth, unless one of them declares a file of that name
+// itself; the records of its FD are theirs too. So the program a GLOBAL
+// file comes to names it as declared, and the program that holds it finds
+// it used by the I/O statements of those it contains. Either opens and
+// closes it between the other's statements (a contained program runs
+// when called): its state is neither's alone to follow, and it takes no
+// lifecycle checks in either, as an EXTERNAL file.
+void Run::collect_global_files() {
+    // The GLOBAL files of the programs that hold this one, the nearest first.
+    for (const models::ASTNode* n = program_.parent(); n; n = n->parent()) {
+        const auto* holder = dynamic_cast<const models::CobolProgram*>(n);
+        if (!holder) continue;
+        const FdTable fds = fds_of(*holder);
+        std::unordered_set<std::string> added;
+        for (Selected& s : selects_of(*holder)) {
+            if (!fds.global.count(s.name) || file_index_.count(s.name)) continue;
+            DeclaredFile f;
+            f.name = s.name;
+            f.organization = std::move(s.organization);
+            f.line = s.line;
+            f.inherited = true;
+            file_index_.emplace(f.name, static_cast<std::uint32_t>(files_.size()));
+            files_.push_back(std::move(f));
+            added.insert(std::move(s.name));
+        }
+        for (const auto& [record, file] : fds.record_file)
+            if (added.count(file)) record_file_.emplace(record, file);
+    }
+    // The statements of the contained programs that name this program's
+    // GLOBAL files. Each program sees the files and records of the level
+    // above but those it declares itself.
+    struct Scope {
+        const models::CobolProgram* program;
+        std::unordered_map<std::string, std::uint32_t> files;  // visible name -> declared file
+        std::unordered_map<std::string, std::uint32_t> records;
+    };
+    Scope top{&program_, {}, {}};
+    for (const std::string& name : global_files_)
+        if (const std::uint32_t f = file_of(name); f != npos && !files_[f].inherited) top.files.emplace(name, f);
+    if (top.files.empty()) return;
+    for (const auto& [record, file] : record_file_)
+        if (const auto it = top.files.find(file); it != top.files.end()) top.records.emplace(record, it->second);
+    std::vector<Scope> stack;
+    for (auto it = program_.contained_programs().rbegin(); it != program_.contained_programs().rend(); ++it)
+        stack.push_back(Scope{*it, top.files, top.records});
+    while (!stack.empty()) {
+        Scope scope = std::move(stack.back());
+        stack.pop_back();
+        const models::CobolProgram& program = *scope.program;
+        for (const Selected& s : selects_of(program)) scope.files.erase(s.name);
+        for (const auto& [record, file] : fds_of(program).record_file) scope.records.erase(record);
+        if (scope.files.empty()) continue;
+        // As the program's own statements name them (make_target).
+        auto use = [&](const std::string& upper, bool by_record) -> DeclaredFile* {
+            const std::string name = by_record ? record_part(upper) : upper;
+            if (by_record) {
+                if (const auto it = scope.records.find(name); it != scope.records.end()) return &files_[it->second];
+            }
+            const auto it = scope.files.find(name);
+            return it == scope.files.end() ? nullptr : &files_[it->second];
+        };
+        if (const models::CobolDivision* procedure = program.procedure_division()) {
+            tree_walk::preorder(static_cast<const models::ASTNode&>(*procedure), [&](const models::ASTNode& node) {
+                const Kind kind = kind_of(node);
+                if (kind == Kind::Sort || kind == Kind::Merge) {
+                    const auto& stmt = static_cast<const st::CobolStatement&>(node);
+                    std::vector<std::string> named;
+                    if (kind == Kind::Sort) {
+                        const auto& s = static_cast<const st::SortStatement&>(stmt);
+                        if (non_empty(s.file_name)) named.push_back(*s.file_name);
+                        named.insert(named.end(), s.using_files.begin(), s.using_files.end());
+                        named.insert(named.end(), s.giving_files.begin(), s.giving_files.end());
+                    } else {
+                        const auto& s = static_cast<const st::MergeStatement&>(stmt);
+                        if (non_empty(s.file_name)) named.push_back(*s.file_name);
+                        named.insert(named.end(), s.using_files.begin(), s.using_files.end());
+                        named.insert(named.end(), s.giving_files.begin(), s.giving_files.end());
+                    }
+                    for (const std::string& name : named)
+                        if (DeclaredFile* f = use(platform::upper(name), false)) f->used = f->shared = true;
+                    return;
+                }
+                if (!is_io_kind(kind)) return;
+                const Verb verb = verb_of(kind);
+                for_each_named(static_cast<const st::CobolStatement&>(node), kind, [&](const NamedFile& named) {
+                    DeclaredFile* f = use(platform::upper(named.written), named.by_record);
+                    if (!f) return;
+                    f->used = f->shared = true;
+                    ++f->operations[static_cast<std::size_t>(verb)];
+                    if (verb == Verb::Open) f->open_modes |= named.open_bit;
+                });
+            });
+        }
+        const auto& inner = program.contained_programs();
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it) stack.push_back(Scope{*it, scope.files, scope.records});
+    }
+}
+
+// Other programs open and close an EXTERNAL file too, and a GLOBAL file
+// that a contained program names: its state is not this program's to
+// follow.
+void Run::track_files() {
     for (DeclaredFile& f : files_) {
         f.sd = sd_files_.count(f.name) > 0;
-        if (!f.sd && !external_files_.count(f.name)) f.tracked = tracked_count_++;
+        if (!f.sd && !f.inherited && !f.shared && !external_files_.count(f.name)) f.tracked = tracked_count_++;
     }
 }
 
@@ -815,9 +1034,7 @@ IoTarget Run::make_target(const std::string& written, bool by_record) const {
     IoTarget t;
     t.name = platform::upper(written);
     if (by_record) {
-        // A record qualified by its file ("REC OF FILE") is the record.
-        for (std::string_view sep : {std::string_view(" OF "), std::string_view(" IN ")})
-            if (const std::size_t at = t.name.find(sep); at != std::string::npos) t.name.resize(at);
+        t.name = record_part(std::move(t.name));
         auto rec = record_file_.find(t.name);
         if (rec != record_file_.end()) {
             t.name = rec->second;
@@ -835,44 +1052,12 @@ IoTarget Run::make_target(const std::string& written, bool by_record) const {
 // names none.
 std::vector<IoTarget> Run::targets_of(const st::CobolStatement& stmt, Kind kind) const {
     std::vector<IoTarget> out;
-    auto add = [&](const std::optional<std::string>& name, bool by_record) {
-        if (non_empty(name)) out.push_back(make_target(*name, by_record));
-    };
-    switch (kind) {
-        case Kind::Open: {
-            const auto& open = static_cast<const st::IOOpenStatement&>(stmt);
-            for (const std::string& name : open.file_names) {
-                if (name.empty()) continue;
-                IoTarget t = make_target(name, false);
-                const std::string* mode = open.file_mode(name);
-                std::uint8_t bit = mode ? mode_bit(*mode) : 0;
-                if (!bit && open.open_mode) bit = mode_bit(*open.open_mode);
-                t.open_bit = bit ? bit : kOpenModes;
-                out.push_back(std::move(t));
-            }
-            break;
-        }
-        case Kind::Close:
-            for (const std::string& name : static_cast<const st::IOCloseStatement&>(stmt).file_names)
-                if (!name.empty()) out.push_back(make_target(name, false));
-            break;
-        case Kind::Read: add(static_cast<const st::IOReadStatement&>(stmt).file_name, false); break;
-        case Kind::Start: add(static_cast<const st::IOStartStatement&>(stmt).file_name, false); break;
-        case Kind::Delete: add(static_cast<const st::IODeleteStatement&>(stmt).file_name, false); break;
-        case Kind::Write: {
-            const auto& w = static_cast<const st::IOWriteStatement&>(stmt);
-            if (non_empty(w.record_name)) add(w.record_name, true);
-            else add(w.file_name, false);
-            break;
-        }
-        case Kind::Rewrite: {
-            const auto& w = static_cast<const st::IORewriteStatement&>(stmt);
-            if (non_empty(w.record_name)) add(w.record_name, true);
-            else add(w.file_name, false);
-            break;
-        }
-        default: break;
-    }
+    for_each_named(stmt, kind, [&](const NamedFile& named) {
+        IoTarget t = make_target(named.written, named.by_record);
+        t.open_bit = named.open_bit;
+        t.keeps_open = named.keeps_open;
+        out.push_back(std::move(t));
+    });
     return out;
 }
 
@@ -1502,7 +1687,7 @@ std::uint32_t Run::apply_io(IoRecord& record, std::uint32_t state) {
     for (IoTarget& t : record.targets) {
         if (t.tracked == npos) continue;
         t.seen |= modes_of(s, t.tracked);
-        if (record.verb != Verb::Open && record.verb != Verb::Close) continue;
+        if ((record.verb != Verb::Open && record.verb != Verb::Close) || t.keeps_open) continue;
         const char after = static_cast<char>(record.verb == Verb::Open ? t.open_bit : kClosed);
         // In every value class the path may be in.
         for (std::size_t at = t.tracked; at < file_width(); at += tracked_count_)
@@ -2005,6 +2190,8 @@ bool Run::called_again() const {
 IOSequenceReport Run::analyze() {
     collect_files();
     collect_records();
+    collect_global_files();
+    track_files();
     if (program_.procedure_division()) {
         model_ = pf::build_control_flow_model(program_);
         collect_dispatch_items();
@@ -2021,6 +2208,7 @@ IOSequenceReport Run::build_report() {
     report.io_statement_count = io_statement_count_;
     std::int64_t reached = 0;
     for (const DeclaredFile& f : files_) {
+        if (f.inherited) continue;
         IOSequenceFile out;
         out.name = f.name;
         out.organization = f.organization;

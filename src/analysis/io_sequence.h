@@ -5,10 +5,17 @@
 // Files are the SELECT entries of FILE-CONTROL; a WRITE or REWRITE names a
 // record, which belongs to the file of its FD (the record's metadata
 // "fd_file_name"). SD files, and files named only in SORT or MERGE USING
-// and GIVING, take no lifecycle checks.
+// and GIVING, take no lifecycle checks. A GLOBAL file is also a file of
+// the programs its program contains (unless one declares that name
+// itself): the statements of those name it too, in its program's count of
+// them and for its use, and a contained program finds it declared. As
+// either opens and closes it between the other's statements, neither
+// follows its lifecycle, as for an EXTERNAL file.
 //
 // The state of a file is the set of modes it may be in: CLOSED, INPUT,
-// OUTPUT, I-O, EXTEND; every file starts CLOSED. The walk follows control
+// OUTPUT, I-O, EXTEND; every file starts CLOSED. CLOSE REEL and CLOSE UNIT
+// leave the file open in its mode (they end a reel or unit; a disk file
+// gets status 07); any other CLOSE closes it. The walk follows control
 // on the flow analyses' model's states: a procedure and the stack of
 // active PERFORM ranges it runs in. It starts at each entry point (the
 // first procedure after the declaratives and each procedure holding ENTRY,
@@ -79,7 +86,8 @@ struct IOSequenceFile {
     // The modes OPEN statements give the file, sorted.
     std::vector<std::string> open_modes;
     // Statements naming the file, in the order OPEN, READ, WRITE, REWRITE,
-    // DELETE, START, CLOSE.
+    // DELETE, START, CLOSE; for a GLOBAL file those of the contained
+    // programs included.
     std::int64_t operations[7] = {0, 0, 0, 0, 0, 0, 0};
 
     // {"name", "organization", "open_modes", "operations": {the seven verbs}}

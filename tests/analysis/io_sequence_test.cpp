@@ -127,6 +127,39 @@ const Row kRows[] = {
      {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED"}},
     {"left_open_at_stop_run", {"P-MAIN.", "OPEN INPUT A-FILE", "STOP RUN."},
      {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN INPUT"}},
+    // CLOSE REEL and CLOSE UNIT, FOR REMOVAL or not, leave the file open
+    // in its mode (cobc: status 07 on a disk file); any other CLOSE
+    // closes it. A CLOSE REEL of a closed file is still an error (42).
+    {"close_reel_leaves_output_open",
+     {"P-MAIN.", "OPEN OUTPUT A-FILE", "WRITE A-REC", "CLOSE A-FILE REEL", "WRITE A-REC", "CLOSE A-FILE",
+      "STOP RUN."},
+     {}},
+    {"close_unit_for_removal_leaves_input_open",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE", "CLOSE A-FILE UNIT FOR REMOVAL", "READ A-FILE",
+      "CLOSE A-FILE", "STOP RUN."},
+     {}},
+    {"open_after_close_reel_for_removal",
+     {"P-MAIN.", "OPEN OUTPUT A-FILE", "CLOSE A-FILE REEL FOR REMOVAL", "OPEN INPUT A-FILE", "CLOSE A-FILE",
+      "STOP RUN."},
+     {"OPEN_WHILE_OPEN error A-FILE OPEN P-MAIN OUTPUT"}},
+    {"close_reel_while_closed", {"P-MAIN.", "CLOSE A-FILE REEL", "STOP RUN."},
+     {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED"}},
+    {"left_open_after_close_unit", {"P-MAIN.", "OPEN EXTEND A-FILE", "CLOSE A-FILE UNIT", "STOP RUN."},
+     {"LEFT_OPEN warning A-FILE STOP RUN P-MAIN EXTEND"}},
+    {"close_reel_on_one_arm_then_read",
+     {"P-MAIN.", "OPEN INPUT A-FILE", "IF W = 0 CLOSE A-FILE REEL ELSE CLOSE A-FILE END-IF", "READ A-FILE",
+      "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT warning A-FILE READ P-MAIN CLOSED,INPUT",
+      "LEFT_OPEN warning A-FILE STOP RUN P-MAIN CLOSED,INPUT"}},
+    // The phrase belongs to the file it follows.
+    {"close_reel_of_one_file_closes_the_other",
+     {"P-MAIN.", "OPEN INPUT A-FILE B-FILE", "CLOSE A-FILE REEL B-FILE", "READ A-FILE", "READ B-FILE",
+      "CLOSE A-FILE", "STOP RUN."},
+     {"READ_NOT_OPEN_INPUT error B-FILE READ P-MAIN CLOSED"}},
+    {"close_with_no_rewind_or_lock_closes",
+     {"P-MAIN.", "OPEN INPUT A-FILE B-FILE", "CLOSE A-FILE WITH NO REWIND B-FILE WITH LOCK", "CLOSE A-FILE",
+      "CLOSE B-FILE", "STOP RUN."},
+     {"CLOSE_WHILE_CLOSED error A-FILE CLOSE P-MAIN CLOSED", "CLOSE_WHILE_CLOSED error B-FILE CLOSE P-MAIN CLOSED"}},
     // The state a run ends in never comes back as the state at an entry:
     // the OPEN finds the file closed.
     {"left_open_on_one_path_at_goback",
@@ -293,6 +326,132 @@ TEST(IOSequence, UnusedFileIsAnInfoAtItsSelect) {
                                                     "UNUSED_FILE info S-FILE SELECT - -"));
     EXPECT_EQ(report.findings[0].line, 7);
 }
+
+// A GLOBAL file and its records are the files of the programs its program
+// contains. The outer program finds it used by their I/O statements (and
+// counts them under the file), a contained program finds it declared; as
+// either opens and closes it between the other's statements, neither
+// follows its state. L-FILE is not GLOBAL.
+const std::string kGlobalFiles =
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT G-FILE ASSIGN TO \"G.DAT\".\n"
+    "           SELECT L-FILE ASSIGN TO \"L.DAT\".\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  G-FILE GLOBAL.\n"
+    "       01  G-REC PIC X(80).\n"
+    "       FD  L-FILE.\n"
+    "       01  L-REC PIC X(80).\n";
+
+// A contained program of its own files.
+const std::string kOwnGFile =
+    "       ENVIRONMENT DIVISION.\n"
+    "       INPUT-OUTPUT SECTION.\n"
+    "       FILE-CONTROL.\n"
+    "           SELECT G-FILE ASSIGN TO \"OWN.DAT\".\n"
+    "       DATA DIVISION.\n"
+    "       FILE SECTION.\n"
+    "       FD  G-FILE.\n"
+    "       01  OWN-REC PIC X(80).\n";
+
+std::string contained(const std::string& name, const std::vector<std::string>& procedure, const std::string& head = "",
+                      const std::string& inner = "") {
+    return fixed_program(name, {}, procedure, head) + inner + "       END PROGRAM " + name + ".\n";
+}
+
+struct GlobalRow {
+    const char* name;
+    std::vector<std::string> outer;  // the outer program's procedure
+    std::string inner;               // its contained programs
+    std::vector<std::string> outer_findings;  // UNUSED_FILE included
+    std::string g_operations;                 // the outer's G-FILE "open_modes" and "operations"
+    std::vector<std::string> inner_findings;  // of the first contained program
+};
+
+class IOSequenceGlobalFiles : public ::testing::TestWithParam<GlobalRow> {};
+
+TEST_P(IOSequenceGlobalFiles, CountForTheOuterProgramAndAreDeclaredInTheContainedOnes) {
+    const GlobalRow& row = GetParam();
+    auto program = parse_clean(fixed_program("OUTER", {"01  W PIC 9."}, row.outer, kGlobalFiles) + row.inner +
+                               "       END PROGRAM OUTER.\n");
+    ASSERT_FALSE(program->contained_programs().empty()) << row.name;
+    const IOSequenceReport outer = IOSequenceAnalyzer().analyze(*program);
+    EXPECT_THAT(findings(outer, true), ElementsAreArray(row.outer_findings)) << row.name;
+    ASSERT_EQ(outer.files.size(), 2u);
+    const Json g = outer.files[0].to_dict();
+    EXPECT_EQ(g["open_modes"].dump() + " " + g["operations"].dump(), row.g_operations) << row.name;
+    const IOSequenceReport inner = IOSequenceAnalyzer().analyze(*program->contained_programs().front());
+    EXPECT_THAT(findings(inner, true), ElementsAreArray(row.inner_findings)) << row.name;
+    // A file of the outer program is none of the contained one's SELECTs.
+    for (const IOSequenceFile& f : inner.files) EXPECT_NE(f.name, "L-FILE") << row.name;
+}
+
+const GlobalRow kGlobalRows[] = {
+    {"only_the_contained_program_names_it",
+     {"P-MAIN.", "CALL \"INNER\"", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "OPEN INPUT G-FILE", "READ G-FILE", "EXIT PROGRAM."}),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"(["INPUT"] {"OPEN":1,"READ":1,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":0})",
+     {}},
+    // Opened in the contained program, written and closed in the outer one
+    // after the CALL: followed as a file of the outer program alone, the
+    // WRITE and the CLOSE would find it closed.
+    {"opened_inside_closed_outside",
+     {"P-MAIN.", "CALL \"INNER\"", "WRITE G-REC", "CLOSE G-FILE", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "OPEN OUTPUT G-FILE", "WRITE G-REC OF G-FILE", "EXIT PROGRAM."}),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"(["OUTPUT"] {"OPEN":1,"READ":0,"WRITE":2,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1})",
+     {}},
+    // Opened outside, read inside: the contained program's READ and CLOSE
+    // find it declared, and it is not left open in the outer one.
+    {"opened_outside_read_and_closed_inside",
+     {"P-MAIN.", "OPEN INPUT G-FILE", "CALL \"INNER\"", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "READ G-FILE", "CLOSE G-FILE", "EXIT PROGRAM."}),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"(["INPUT"] {"OPEN":1,"READ":1,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1})",
+     {}},
+    // At any depth.
+    {"a_program_two_levels_down",
+     {"P-MAIN.", "CALL \"INNER\"", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "CALL \"DEEPER\"", "EXIT PROGRAM."}, "",
+               contained("DEEPER", {"P-DEEPER.", "OPEN EXTEND G-FILE", "WRITE G-REC", "CLOSE G-FILE",
+                                    "EXIT PROGRAM."})),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"(["EXTEND"] {"OPEN":1,"READ":0,"WRITE":1,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1})",
+     {}},
+    // A contained program that declares a G-FILE of its own names that one:
+    // the outer G-FILE stays unused and followed, and the contained
+    // program's own file is followed as its own.
+    {"hidden_by_a_file_of_the_same_name",
+     {"P-MAIN.", "CALL \"INNER\"", "CLOSE G-FILE", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "OPEN OUTPUT G-FILE", "WRITE OWN-REC", "EXIT PROGRAM."}, kOwnGFile),
+     {"UNUSED_FILE info L-FILE SELECT - -", "CLOSE_WHILE_CLOSED error G-FILE CLOSE P-MAIN CLOSED"},
+     R"([] {"OPEN":0,"READ":0,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1})",
+     {"LEFT_OPEN warning G-FILE EXIT PROGRAM P-INNER OUTPUT"}},
+    // A file that is not GLOBAL is not the contained program's.
+    {"not_global",
+     {"P-MAIN.", "OPEN INPUT G-FILE", "CLOSE G-FILE", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "OPEN INPUT L-FILE", "WRITE L-REC", "EXIT PROGRAM."}),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"(["INPUT"] {"OPEN":1,"READ":0,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":1})",
+     {"UNDECLARED_FILE error L-FILE OPEN P-INNER -", "UNDECLARED_FILE error L-REC WRITE P-INNER -"}},
+    // Used by a SORT of the contained program.
+    {"named_by_a_sort_inside",
+     {"P-MAIN.", "CALL \"INNER\"", "STOP RUN."},
+     contained("INNER", {"P-INNER.", "SORT S-FILE ON ASCENDING KEY S-KEY USING G-FILE GIVING G-FILE",
+                         "EXIT PROGRAM."},
+               "       ENVIRONMENT DIVISION.\n       INPUT-OUTPUT SECTION.\n       FILE-CONTROL.\n"
+               "           SELECT S-FILE ASSIGN TO \"S.TMP\".\n       DATA DIVISION.\n       FILE SECTION.\n"
+               "       SD  S-FILE.\n       01  S-REC.\n           05 S-KEY PIC X(8).\n"),
+     {"UNUSED_FILE info L-FILE SELECT - -"},
+     R"([] {"OPEN":0,"READ":0,"WRITE":0,"REWRITE":0,"DELETE":0,"START":0,"CLOSE":0})",
+     {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Nested, IOSequenceGlobalFiles, ::testing::ValuesIn(kGlobalRows),
+                         [](const ::testing::TestParamInfo<GlobalRow>& info) { return std::string(info.param.name); });
 
 TEST(IOSequence, SummaryCountsStatementsUnreachedAndSeverities) {
     const IOSequenceReport report = run({"P-MAIN.", "OPEN INPUT A-FILE", "READ A-FILE", "STOP RUN.", "P-NEVER.",

@@ -1,7 +1,8 @@
 // io-sequence beside GnuCOBOL: small programs compiled and run by `cobc -x
 // -std=ibm -ftraceall`, whose traced run shows what executes, and what
 // io-sequence and dead-code say of them (a GO TO out of a nested PERFORM
-// range, an ALTERed GO TO that names a target).
+// range, an ALTERed GO TO that names a target, CLOSE REEL and UNIT, a
+// GLOBAL file that a contained program opens).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -91,7 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
         // to STEP-TWO, which writes and closes the file: no I/O statement
         // is unreached and nothing is left open.
         CobcCase{"AnAlteredGoToThatNamesATarget", "altered_switch.cbl", {"STEP ONE", "STEP TWO"}, {}, {}, 0, {},
-                 {14, 26, 27}}),
+                 {14, 26, 27}},
+        // CLOSE REEL and CLOSE UNIT (FOR REMOVAL or not) of a disk file
+        // give status 07 and leave it open: the WRITE and READ after them
+        // succeed, and the OPEN after the last one fails with 41.
+        CobcCase{"CloseReelLeavesTheFileOpen",
+                 "close_reel.cbl",
+                 {"CLOSE REEL 07", "WRITE 00", "CLOSE 00", "READ 00 AAAA", "CLOSE UNIT 07", "READ 00 BBBB",
+                  "CLOSE REEL 07", "OPEN 41", "CLOSE 00"},
+                 {},
+                 {"OPEN_WHILE_OPEN error MAIN-PARA 35"},
+                 0,
+                 {},
+                 {19, 22, 29, 31, 33, 35}},
+        // The contained program opens, writes and closes the GLOBAL
+        // LOG-FILE and opens OUT-FILE, which the outer program writes and
+        // closes after the CALL: every status is 00.
+        CobcCase{"AGlobalFileOfAContainedProgram",
+                 "global_file.cbl",
+                 {"LOG WRITE 00", "LOG CLOSE 00", "OUT OPEN 00", "OUTER WRITE 00", "OUTER CLOSE 00"},
+                 {},
+                 {},
+                 0,
+                 {},
+                 {23, 25, 32, 34, 38}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

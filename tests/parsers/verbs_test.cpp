@@ -91,6 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"/open_mode", "\"INPUT\""}, {"/file_names", "[\"F1\",\"F2\",\"F3\",\"F4\",\"F5\"]"}}},
         VerbCase{"CLOSE F1 WITH LOCK F2 REEL.", "IOCloseStatement", "CLOSE",
                  {{"/file_names", "[\"F1\",\"F2\"]"}}},
+        // REEL and UNIT belong to the file they follow, FOR REMOVAL or not.
+        VerbCase{"CLOSE F1 REEL FOR REMOVAL F2 F3 UNIT FOR REMOVAL F4 UNIT.", "IOCloseStatement", "CLOSE",
+                 {{"/file_names", "[\"F1\",\"F2\",\"F3\",\"F4\"]"},
+                  {"/close_options/F1", R"({"reel":true,"unit":false,"no_rewind":false,"with_lock":false})"},
+                  {"/close_options/F2", R"({"reel":false,"unit":false,"no_rewind":false,"with_lock":false})"},
+                  {"/close_options/F3", R"({"reel":false,"unit":true,"no_rewind":false,"with_lock":false})"},
+                  {"/close_options/F4/unit", "true"}}},
         VerbCase{"REWRITE REC FROM WS INVALID KEY ADD 1 TO E.", "IORewriteStatement", "REWRITE_STATEMENT",
                  {{"/record_name", "\"REC\""}, {"/from_clause", "\"WS\""},
                   {"/invalid_key_clause/0/statement_type", "\"ADD\""}}},
