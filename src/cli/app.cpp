@@ -199,7 +199,7 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
         ParseOutcome outcome = parser->parse(command_line);
         if (outcome.exit) {
             write_stdout(outcome.out);
-            if (!outcome.err.empty()) std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
+            platform::write_stderr(outcome.err);
             status = outcome.status;
         } else if (!outcome.args.handler()) {
             write_stdout(parser->format_help());
@@ -212,8 +212,11 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
             }
             note_input_files(outcome.args.list("files"));
             if (const std::optional<std::string> out = outcome.args.text("output")) refuse_input_as_output(*out);
-            if (const std::optional<std::string> dump = outcome.args.text("profile_output"))
+            if (const std::optional<std::string> dump = outcome.args.text("profile_output")) {
                 refuse_input_as_output(*dump, "--profile-output");
+                if (const std::optional<std::string> out = outcome.args.text("output"))
+                    refuse_shared_output(*out, "--output", *dump, "--profile-output");
+            }
             status = outcome.args.handler()(outcome.args);
         }
     } catch (const std::bad_alloc&) {
@@ -230,7 +233,7 @@ int run_trellan(const std::vector<std::string>& words, const std::string& versio
         write_stderr_line(std::string("error: ") + e.what());
         status = 1;
     } catch (const std::exception& e) {
-        write_stderr_line(std::string("error: ") + e.what());
+        write_stderr_line("error: " + failure_text(e));
         status = 1;
     } catch (...) {
         write_stderr_line("error: unexpected failure");

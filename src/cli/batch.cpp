@@ -133,7 +133,7 @@ void parse_one(const FileJob& job, const BatchOptions& options, PayloadWriter& p
         payload.restart();
     } catch (const std::exception& e) {
         parse = BatchParse{};
-        parse.errors.push_back(e.what());
+        parse.errors.push_back(failure_text(e));
         payload.restart();
     }
     end_message(payload, meta_message(std::string(), &parse, profiling, inputs_mark, refused_output));
@@ -167,12 +167,15 @@ std::vector<BatchResult> parse_files(const std::vector<std::string>& files, cons
     if (options.enable_profiling && options.prof_output && !options.prof_output->empty()) {
         std::error_code ec;
         std::filesystem::create_directories(*options.prof_output, ec);
-        if (ec) fail("Cannot create profile output directory: " + os_error_text(ec.value(), *options.prof_output));
+        if (ec) fail("Cannot create profile output directory: " + os_error_text("create", ec.value(), *options.prof_output));
     }
     const std::vector<std::optional<std::string>> dumps =
         dump_paths(files, options.enable_profiling ? options.prof_output : std::nullopt);
-    for (const std::optional<std::string>& dump : dumps)
-        if (dump) refuse_input_as_output(*dump, "--profile-output");
+    for (const std::optional<std::string>& dump : dumps) {
+        if (!dump) continue;
+        refuse_input_as_output(*dump, "--profile-output");
+        if (options.output) refuse_shared_output(*options.output, "--output", *dump, "--profile-output");
+    }
 
     std::size_t workers = 0;
     if (options.workers) {

@@ -95,6 +95,8 @@ struct BatchOptions {
     std::int64_t top_n = 20;
     // Directory for one profile dump per file (created when missing).
     std::optional<std::string> prof_output;
+    // The document's file (-o), which no profile dump may be.
+    std::optional<std::string> output;
     // Layout of BatchParse::ast_text: indent none is one line; with an
     // indent, the text is laid out as if it stood `ast_depth` levels deep.
     std::optional<int> ast_indent;

@@ -161,6 +161,7 @@ int cmd_batch(const Args& args) {
     options.enable_profiling = profile.enabled;
     options.top_n = profile.top_n;
     options.prof_output = profile.prof_output;
+    options.output = args.text("output");
     if (options.prof_output) {
         const std::string_view suffix = kProfileDumpSuffix;
         const std::string& po = *options.prof_output;

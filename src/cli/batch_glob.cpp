@@ -193,10 +193,6 @@ std::string path_key(const std::filesystem::path& path) {
     return key;
 }
 
-// The written form of a path: absolute, "." and ".." segments resolved
-// lexically, no link followed.
-std::string written_form(const std::string& path) { return path_key(absolute_path(path).lexically_normal()); }
-
 }  // namespace
 
 std::string path_identity(const std::string& path) {
@@ -217,28 +213,27 @@ std::vector<std::string> collect_batch_inputs(const std::vector<std::string>& fi
             write_stderr_line("warning: glob pattern " + platform::repr(pattern) + " matched no files");
         for (std::string& m : matches) collected.push_back(std::move(m));
     }
-    // Two written forms of one path ("a.cbl", "./a.cbl", a glob's match of
-    // a named file) fold silently; a path that reaches a file already given
-    // through another one (a symbolic link) is left out and named.
+    // Every input that reaches a file already given is left out and named:
+    // the same text again, another spelling of the path ("./a.cbl"), a
+    // glob's match of a named file, a symbolic link to it.
     std::vector<std::string> kept;
     std::unordered_map<std::string, std::size_t> seen;  // identity -> position in `kept`
-    std::unordered_set<std::string> forms;               // the written forms met
+    std::unordered_set<std::string> texts;               // the paths as written so far
     std::string left_out;
     std::size_t left_out_count = 0;
     for (std::string& p : collected) {
         const auto [at, first] = seen.try_emplace(path_identity(p), kept.size());
-        const bool new_form = forms.insert(written_form(p)).second;
+        const bool new_text = texts.insert(p).second;
         if (first) {
             kept.push_back(std::move(p));
             continue;
         }
-        if (!new_form) continue;
-        left_out += std::string(left_out_count++ ? ", " : "") + platform::repr(p) + " (the file of " +
-                    platform::repr(kept[at->second]) + ")";
+        left_out += std::string(left_out_count++ ? ", " : "") + platform::repr(p) +
+                    (new_text ? " (the file of " + platform::repr(kept[at->second]) + ")" : " (given before)");
     }
     if (left_out_count)
         write_stderr_line("warning: " + std::to_string(left_out_count) +
-                          " input(s) name a file already given by another path and are left out: " + left_out);
+                          " input(s) name a file already given and are left out: " + left_out);
     return kept;
 }
 

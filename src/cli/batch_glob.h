@@ -33,10 +33,9 @@ std::string path_identity(const std::string& path);
 // matches sorted by code point (each pattern sorted by itself), with
 // "warning: glob pattern <quoted> matched no files" on standard error for a
 // pattern without matches; then every path whose identity was met before is
-// dropped, the first written form kept. Dropped paths that are not merely
-// another spelling of the kept one (a symbolic link to it) are named in one
-// warning: "warning: 1 input(s) name a file already given by another path
-// and are left out: 'link.cbl' (the file of 'a.cbl')".
+// dropped, the first written form kept, and every dropped path is named in
+// one warning: "warning: 2 input(s) name a file already given and are left
+// out: 'a.cbl' (given before), 'link.cbl' (the file of 'a.cbl')".
 std::vector<std::string> collect_batch_inputs(const std::vector<std::string>& files,
                                               const std::vector<std::string>& patterns);
 

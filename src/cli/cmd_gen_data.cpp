@@ -107,7 +107,7 @@ private:
     }
     [[noreturn]] void failed(int err) {
         if (file_ && !file_->folder_failure().empty()) fail("Cannot write output file: " + file_->folder_failure());
-        fail("Cannot write output file: " + os_error_text(err, path_));
+        fail("Cannot write output file: " + os_error_text("write", err, path_));
     }
 
     std::string path_;

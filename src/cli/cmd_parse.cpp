@@ -185,11 +185,17 @@ const std::vector<std::string_view>& node_type_names() {
 }
 
 // A name that matches no node and is no node type at all is most likely a
-// typing error: one warning line with the names there are.
+// typing error: one warning line with the names there are, and the one it
+// spells in another case ("ExecSqlStatement" for "ExecSQLStatement").
 void warn_unknown_node_type(const std::string& name) {
-    for (std::string_view known : node_type_names())
+    std::string_view meant;
+    for (std::string_view known : node_type_names()) {
         if (known == name) return;
-    std::string line = "warning: unknown node type '" + name + "' for --find-type; known types:";
+        if (meant.empty() && platform::iequals(known, name)) meant = known;
+    }
+    std::string line = "warning: unknown node type '" + name + "' for --find-type;";
+    if (!meant.empty()) line += " did you mean '" + std::string(meant) + "'?";
+    line += " known types:";
     bool first = true;
     for (std::string_view known : node_type_names()) {
         line += first ? " " : ", ";

@@ -1,12 +1,19 @@
 #include "cli/output.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <vector>
 
+#include "cli/batch_glob.h"
+#include "platform/errors.h"
 #include "platform/json_sink.h"
+#include "platform/messages.h"
 #include "platform/text.h"
+#include "preprocess/errors.h"
 
 namespace trellan::cli {
 
@@ -37,7 +44,7 @@ std::vector<std::unique_ptr<detail::Released>>& released_objects() {
 
 [[noreturn]] void fail_output(int err, const std::string& path, const platform::AtomicFile* file = nullptr) {
     if (file && !file->folder_failure().empty()) fail("Cannot write output file: " + file->folder_failure());
-    fail("Cannot write output file: " + os_error_text(err, path));
+    fail("Cannot write output file: " + os_error_text("write", err, path));
 }
 
 void write_file_or_fail(const std::string& path, std::string_view text) {
@@ -51,9 +58,11 @@ void write_file_or_fail(const std::string& path, std::string_view text) {
 
 }  // namespace
 
-void fail(const std::string& message) { throw CommandFailure(message); }
+// The message in its terminal form already: what() would end it at a NUL
+// byte of the source.
+void fail(const std::string& message) { throw CommandFailure(platform::terminal_text(message)); }
 
-void fail_usage(const std::string& message) { throw UsageFailure(message); }
+void fail_usage(const std::string& message) { throw UsageFailure(platform::terminal_text(message)); }
 
 void note_input_file(const std::string& path) { platform::note_input_file(path); }
 
@@ -63,6 +72,16 @@ void note_input_files(const std::vector<std::string>& paths) {
 
 void refuse_input_as_output(const std::string& path, const std::string& option) {
     if (platform::is_input_file(path)) fail_usage(option + " is the input file " + path);
+}
+
+void refuse_shared_output(const std::string& path, const std::string& option, const std::string& other_path,
+                          const std::string& other_option) {
+    if (path.empty() || other_path.empty()) return;
+    struct stat a {}, b {};
+    const bool same = ::stat(path.c_str(), &a) == 0 && ::stat(other_path.c_str(), &b) == 0
+                          ? a.st_dev == b.st_dev && a.st_ino == b.st_ino
+                          : path_identity(path) == path_identity(other_path);
+    if (same) fail_usage(option + " is the " + other_option + " file " + path);
 }
 
 namespace detail {
@@ -99,12 +118,23 @@ std::optional<std::string> finish_stdout() {
 void write_stderr_line(std::string_view line) {
     std::string l(line);
     l += '\n';
-    std::fwrite(l.data(), 1, l.size(), stderr);
-    std::fflush(stderr);
+    platform::write_stderr(l);
 }
 
-std::string os_error_text(int err, std::string_view path) {
-    return "[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": " + platform::repr(path);
+std::string os_error_text(std::string_view action, int err, std::string_view path) {
+    return platform::file_error_text(action, path, err);
+}
+
+std::string failure_text(const std::exception& e) {
+    if (dynamic_cast<const preprocess::EncodingError*>(&e)) {
+        try {
+            std::rethrow_if_nested(e);
+        } catch (const platform::IOError& cause) {
+            return cause.what();
+        } catch (...) {
+        }
+    }
+    return e.what();
 }
 
 void json_out(const platform::Json& data, bool compact, const std::optional<std::string>& output_path) {

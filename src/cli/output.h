@@ -51,6 +51,11 @@ void note_input_files(const std::vector<std::string>& paths);
 // Fails with "--output is the input file PATH" (status 2) when `path` names
 // one of the noted inputs; `option` is the option that named the output.
 void refuse_input_as_output(const std::string& path, const std::string& option = "--output");
+// Ends the command with a usage error ("--output is the --profile-output
+// file X", status 2) when two outputs name one file, however their paths
+// are spelled: the second written would replace the first.
+void refuse_shared_output(const std::string& path, const std::string& option, const std::string& other_path,
+                          const std::string& other_option);
 
 // Text written to standard output. A failed write is remembered and reported
 // when the run ends (see finish_stdout).
@@ -76,9 +81,16 @@ void set_process_ends_after_run();
 // True once set_process_ends_after_run took effect.
 bool process_ends_after_run();
 
-// The text of an operating-system error the way messages show it:
-// "[Errno 2] No such file or directory: 'path'".
-std::string os_error_text(int err, std::string_view path);
+// The text of an operating-system error about a file the way messages show
+// it: "cannot read unread.cbl: Permission denied" (`action` is the verb; see
+// platform::file_error_text).
+std::string os_error_text(std::string_view action, int err, std::string_view path);
+
+// The text a failure shows the user: what() of the exception, except for a
+// copybook that could not be read at all, which the reading step that met
+// it would hide ("cb/REC.cpy: Failed to detect encoding: ..."): then the
+// system's reason alone, "cannot read cb/REC.cpy: Permission denied".
+std::string failure_text(const std::exception& e);
 
 // Writes `data` as JSON: indented by 2, or on one line when `compact`; then
 // one line end. To the file `output_path` when it is a non-empty text,

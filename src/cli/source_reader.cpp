@@ -12,6 +12,7 @@
 
 #include "cli/output.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace trellan::cli {
@@ -113,7 +114,11 @@ std::string utf8_error(const std::string& bytes, std::size_t at, const std::stri
 
 std::optional<std::string> not_a_file(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return std::nullopt;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ELOOP) return platform::system_reason(ELOOP);
+        return std::nullopt;
+    }
+    if (S_ISREG(st.st_mode)) return std::nullopt;
     if (S_ISDIR(st.st_mode)) return std::string("is a directory");
     if (S_ISFIFO(st.st_mode)) return std::string("is a FIFO");
     if (S_ISCHR(st.st_mode)) return std::string("is a character device");
@@ -129,7 +134,7 @@ bool read_source_bytes(const std::string& path, std::string& bytes, std::string&
     }
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        error = os_error_text(errno, path);
+        error = os_error_text("read", errno, path);
         return false;
     }
     bytes.clear();
@@ -141,7 +146,7 @@ bool read_source_bytes(const std::string& path, std::string& bytes, std::string&
         ssize_t n = ::read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = os_error_text(errno, path);
+            error = os_error_text("read", errno, path);
             ::close(fd);
             return false;
         }
@@ -187,8 +192,8 @@ std::string read_source(const std::string& filepath, const std::string& encoding
     if (!known_encoding(encoding)) fail_usage("unknown encoding: " + encoding);
     std::string bytes, error;
     if (!read_source_bytes(filepath, bytes, error)) {
-        if (!platform::path_exists(filepath)) fail("File not found: " + filepath);
         if (not_a_file(filepath)) fail(error);
+        if (!platform::path_exists(filepath)) fail("File not found: " + filepath);
         fail("Cannot read file: " + error);
     }
     std::string text;

@@ -17,21 +17,23 @@ namespace trellan::cli {
 // latin-1, cp1252, cp037, cp1047, utf-16 and whatever else iconv knows) into
 // UTF-8 text, every line end (LF, CR LF, lone CR) turned into LF; a
 // byte-order mark stays as U+FEFF. Fails (CommandFailure) with "File not
-// found: <path>", "<path>: is a directory" (or a FIFO, a device, a socket),
-// the UTF-8 error of decode_source, or "Cannot read file: <system error>";
+// found: <path>", "<path>: is a directory" (or a FIFO, a device, a socket,
+// "too many levels of symbolic links" for a link loop), the UTF-8 error of
+// decode_source, or "Cannot read file: cannot read <path>: <reason>";
 // an encoding iconv does not know is a usage error (status 2).
 std::string read_source(const std::string& filepath, const std::string& encoding = "utf-8");
 // The same for the `file` argument and the --encoding option of `args`.
 std::string read_source(const Args& args);
 
 // What a path that exists but is no regular file is: "is a directory", "is
-// a FIFO", "is a character device", "is a block device", "is a socket";
-// none for a regular file or a path that does not exist. Reading such a
+// a FIFO", "is a character device", "is a block device", "is a socket", or
+// "too many levels of symbolic links" for a symbolic link that leads back
+// to itself; none for a regular file or a path that does not exist. Reading such a
 // source either fails or waits for a writer that never comes.
 std::optional<std::string> not_a_file(const std::string& path);
 
 // Reads every byte of the file; false with `error` set to the system's
-// reason ("[Errno 2] No such file or directory: 'path'") or to
+// reason ("cannot read path: No such file or directory") or to
 // "<path>: is a directory" and the like (see not_a_file).
 bool read_source_bytes(const std::string& path, std::string& bytes, std::string& error);
 

@@ -18,28 +18,25 @@
 #include <unordered_map>
 
 #include "platform/errors.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace trellan::platform {
 
 namespace {
 
-// "[Errno 2] No such file or directory: 'x.cbl'"
-std::string errno_message(int err, const std::string& path) {
-    return "[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": " + repr(path);
-}
-
-[[noreturn]] void throw_errno(int err, const std::string& path) {
-    if (err == ENOENT) throw FileNotFoundError(errno_message(err, path));
-    throw IOError(errno_message(err, path));
+[[noreturn]] void throw_errno(int err, std::string_view action, const std::string& path) {
+    if (err == ENOENT) throw FileNotFoundError(file_error_text(action, path, err));
+    throw IOError(file_error_text(action, path, err));
 }
 
 }  // namespace
 
+
 std::string read_file(const std::string& path) {
-    if (is_directory(path)) throw_errno(EISDIR, path);
+    if (is_directory(path)) throw_errno(EISDIR, "read", path);
     std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw_errno(errno, path);
+    if (!f) throw_errno(errno, "read", path);
     std::string out;
     char buf[1 << 16];
     while (true) {
@@ -49,7 +46,7 @@ std::string read_file(const std::string& path) {
             if (std::ferror(f)) {
                 int err = errno ? errno : EIO;
                 std::fclose(f);
-                throw_errno(err, path);
+                throw_errno(err, "read", path);
             }
             break;
         }
@@ -293,7 +290,7 @@ void write_file(const std::string& path, std::string_view content) {
     if (!err) err = file.write(content);
     if (!err) err = file.commit();
     if (err && !file.folder_failure().empty()) throw IOError(file.folder_failure());
-    if (err) throw_errno(err, path);
+    if (err) throw_errno(err, "write", path);
 }
 
 namespace {
@@ -409,16 +406,19 @@ int AtomicFile::commit() {
 void write_stdout(std::string_view content) {
     if (!content.empty() && std::fwrite(content.data(), 1, content.size(), stdout) != content.size()) {
         int err = errno ? errno : EIO;
-        throw IOError("[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": '<stdout>'");
+        throw IOError(file_error_text("write", "standard output", err));
     }
     if (std::fflush(stdout) != 0) {
         int err = errno ? errno : EIO;
-        throw IOError("[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": '<stdout>'");
+        throw IOError(file_error_text("write", "standard output", err));
     }
 }
 
 void write_stderr(std::string_view content) {
-    if (!content.empty()) std::fwrite(content.data(), 1, content.size(), stderr);
+    if (!content.empty()) {
+        const std::string text = terminal_text(content);
+        std::fwrite(text.data(), 1, text.size(), stderr);
+    }
     std::fflush(stderr);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/text.h"
 
 namespace trellan::preprocess {
@@ -16,7 +17,7 @@ namespace trellan::preprocess {
 namespace {
 
 [[noreturn]] void throw_os_error(int err, const std::string& path) {
-    std::string text = "[Errno " + std::to_string(err) + "] " + std::strerror(err) + ": " + platform::repr(path);
+    const std::string text = platform::file_error_text("read", path, err);
     if (err == ENOENT) throw platform::FileNotFoundError(text);
     throw platform::IOError(text);
 }

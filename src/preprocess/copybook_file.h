@@ -12,7 +12,7 @@ namespace trellan::preprocess {
 // The file's bytes, at most `max_bytes` of them (all when npos). Throws
 // platform::FileNotFoundError for a missing file and platform::IOError for
 // any other failure, with a message such as
-// "[Errno 2] No such file or directory: 'copy/A.cpy'".
+// "cannot read copy/A.cpy: No such file or directory".
 std::string read_regular_file(const std::string& path, std::size_t max_bytes = std::string::npos);
 
 }  // namespace trellan::preprocess

@@ -582,25 +582,85 @@ bool passes_column_72(std::string_view line, std::size_t width) {
     return !r.comment && r.last_column > kIndicator + 1 + kAreaWidth;
 }
 
-}  // namespace
+bool is_blank_or_tab(char c) { return c == ' ' || c == '\t'; }
 
-std::size_t file_tab_width(std::string_view text, std::optional<int> given) {
-    if (given && *given > 0) return static_cast<std::size_t>(*given);
+bool equals_upper(std::string_view word, std::string_view upper) {
+    if (word.size() != upper.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (platform::ascii_upper(word[i]) != upper[i]) return false;
+    return true;
+}
+
+// For a line led by a tab whose text is a division or section header
+// ("name DIVISION" or "name SECTION" on one line),
+// the 1-based column that header starts in at stops of `width`; 0 for any
+// other line.
+std::size_t tab_led_header_column(std::string_view line, std::size_t width) {
+    if (line.empty() || line[0] != '\t') return 0;
+    std::size_t b = 0;
+    std::size_t col = 0;
+    for (; b < line.size() && is_blank_or_tab(line[b]); ++b) col += line[b] == '\t' ? width - (col % width) : 1;
+    std::size_t e = b;
+    while (e < line.size() && !is_blank_or_tab(line[e]) && line[e] != '.') ++e;
+    // EXIT SECTION is a statement, not a header.
+    if (e == b || e == line.size() || line[e] == '.' || equals_upper(line.substr(b, e - b), "EXIT")) return 0;
+    std::size_t k = e;
+    while (k < line.size() && is_blank_or_tab(line[k])) ++k;
+    std::size_t m = k;
+    while (m < line.size() && !is_blank_or_tab(line[m]) && line[m] != '.' && line[m] != '\r') ++m;
+    const std::string_view second = line.substr(k, m - k);
+    if (!equals_upper(second, "DIVISION") && !equals_upper(second, "SECTION")) return 0;
+    return col + 1;
+}
+
+bool in_area_a(std::size_t column) { return column >= kIndicator + 2 && column <= kIndicator + 5; }
+
+// How a file's tab width was taken.
+enum class TabChoice { kGiven, kHeaders, kReach, kDefault };
+
+struct TabWidth {
+    std::size_t width = 8;
+    TabChoice choice = TabChoice::kDefault;
+};
+
+// The width of `text` with its reason. Given, it wins. Else the division and
+// section headers written after a leading tab decide, when one of 8 and 4
+// puts more of them in Area A (columns 8-11) than the other. Else 4 for a
+// file where some line holding a tab passes column 72 at 8 and none at 4,
+// and 8 for any other.
+TabWidth choose_tab_width(std::string_view text, std::optional<int> given) {
+    if (given && *given > 0) return {static_cast<std::size_t>(*given), TabChoice::kGiven};
     bool past_at_8 = false;
     bool past_at_4 = false;
+    std::size_t headers_at_8 = 0;
+    std::size_t headers_at_4 = 0;
     scan::for_each_line(text, [&](std::string_view content, std::string_view) {
-        if (past_at_4 || content.find('\t') == std::string_view::npos) return;
+        if (content.find('\t') == std::string_view::npos) return;
+        if (content[0] == '\t') {
+            headers_at_8 += in_area_a(tab_led_header_column(content, 8));
+            headers_at_4 += in_area_a(tab_led_header_column(content, 4));
+        }
+        if (past_at_4) return;
         if (!past_at_8) past_at_8 = passes_column_72(content, 8);
         past_at_4 = passes_column_72(content, 4);
     });
-    return past_at_8 && !past_at_4 ? 4 : 8;
+    if (headers_at_8 != headers_at_4) return {headers_at_8 > headers_at_4 ? 8u : 4u, TabChoice::kHeaders};
+    if (past_at_8 && !past_at_4) return {4, TabChoice::kReach};
+    return {};
+}
+
+}  // namespace
+
+std::size_t file_tab_width(std::string_view text, std::optional<int> given) {
+    return choose_tab_width(text, given).width;
 }
 
 std::string expand_file_tabs(std::string_view text, std::string_view file, std::optional<int> given,
                              std::vector<std::string>& warnings) {
-    const std::size_t width = file_tab_width(text, given);
+    const TabWidth chosen = choose_tab_width(text, given);
+    const std::size_t width = chosen.width;
     const std::string where = file.empty() ? std::string() : std::string(file) + ": ";
-    if (width == 4 && !(given && *given > 0))
+    if (chosen.choice == TabChoice::kReach)
         warnings.push_back(where + "tabs read at stops of 4: at stops of 8 its lines would pass column 72 "
                                    "(--tab-width N sets the width)");
     std::string out;

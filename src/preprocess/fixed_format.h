@@ -44,16 +44,19 @@ std::string indicator_digit_warning(std::size_t line, char digit);
 // reading drops.
 bool is_dropped_text_warning(std::string_view warning);
 
-// The tab width of one fixed-format file: `given` when set; else 8, except
-// 4 for a file where some line holding a tab would have text beyond column
-// 72 at 8 and none would at 4 (comment lines never count).
+// The tab width of one fixed-format file: `given` when set. Else, when the
+// division and section headers of lines that start with a tab stand in Area
+// A (columns 8-11) more often at one of 8 and 4 than at the other, that one.
+// Else 8, except 4 for a file where some line holding a tab would have text
+// beyond column 72 at 8 and none would at 4 (comment lines never count).
 std::size_t file_tab_width(std::string_view text, std::optional<int> given);
 
 // `text` (one whole file) with the tabs of every line expanded at
 // file_tab_width. Appended to `warnings`, each led by "`file`: " when `file`
-// is not empty: one naming the width when 4 was taken without being given,
-// and dropped_after_tabs_warning for each line (not a comment line) that
-// held a tab and still has text beyond column 72.
+// is not empty: one naming the width when 4 was taken for the reach of the
+// lines (neither given nor taken for the headers), and
+// dropped_after_tabs_warning for each line (not a comment line) that held a
+// tab and still has text beyond column 72.
 std::string expand_file_tabs(std::string_view text, std::string_view file, std::optional<int> given,
                              std::vector<std::string>& warnings);
 

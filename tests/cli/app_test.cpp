@@ -294,10 +294,10 @@ TEST_F(Writers, FileOutputEndsWithOneLineEnd) {
 TEST_F(Writers, UnwritableFileFailsWithTheSystemReason) {
     std::string path = (dir_ / "missing" / "out.json").string();
     EXPECT_EQ(message_of([&] { json_out(platform::Json::object(), false, path); }),
-              "Cannot write output file: [Errno 2] No such file or directory: '" + path + "'");
+              "Cannot write output file: cannot write " + path + ": No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(dir_ / "missing"));
     EXPECT_EQ(message_of([&] { text_out("x", "/dev/full"); }),
-              "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
+              "Cannot write output file: cannot write /dev/full: No space left on device");
 }
 
 
@@ -327,14 +327,14 @@ TEST_F(Writers, PiecewiseDocumentReadsAsTheWholeWrittenAtOnce) {
                   out.write("[]");
                   out.finish();
               }),
-              "Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'");
+              "Cannot write output file: cannot write " + missing + ": No such file or directory");
     EXPECT_EQ(message_of([&] {
                   DocumentOutput out(std::string("/dev/full"));
                   out.write(std::string(200'000, 'x'));
                   out.write("tail");
                   out.finish();
               }),
-              "Cannot write output file: [Errno 28] No space left on device: '/dev/full'");
+              "Cannot write output file: cannot write /dev/full: No space left on device");
 }
 
 // A document of many blocks, streamed to a file, reads as the same events

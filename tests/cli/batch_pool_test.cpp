@@ -158,7 +158,7 @@ TEST_F(ReadText, DecodesKnownEncodingsAndReportsTheRest) {
     EXPECT_EQ(error, "unknown encoding: no-such-encoding");
 
     EXPECT_FALSE(read_text_file((dir_ / "missing.cbl").string(), "utf-8", text, error));
-    EXPECT_EQ(error.rfind("[Errno 2] No such file or directory: '", 0), 0u) << error;
+    EXPECT_EQ(error, "cannot read " + (dir_ / "missing.cbl").string() + ": No such file or directory");
     EXPECT_FALSE(read_text_file(dir_.string(), "utf-8", text, error));
     EXPECT_EQ(error, dir_.string() + ": is a directory");
 }

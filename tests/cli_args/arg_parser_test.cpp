@@ -260,6 +260,14 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ArgParserUsageError,
     ::testing::Values(
         UsageErrorCase{{"run"}, kRunUsage, "demo run: error: the following arguments are required: file"},
+        // A file whose name begins with "-" reads as an unknown option: that
+        // is what the message names, not the file it leaves missing.
+        UsageErrorCase{{"run", "-lead.cbl"}, kRunUsage,
+                       "demo run: error: unknown option: -lead.cbl (a file whose name begins with '-' goes after "
+                       "'--', or is written './-lead.cbl')"},
+        UsageErrorCase{{"run", "--compact", "-x/y.cbl", "-z.cbl"}, kRunUsage,
+                       "demo run: error: unknown option: -x/y.cbl (a file whose name begins with '-' goes after "
+                       "'--', or is written './-x/y.cbl')"},
         UsageErrorCase{{"run", "--prof", "x"}, kRunUsage,
                        "demo run: error: ambiguous option: --prof could match --profile, --profile-top-n, "
                        "--profile-output"},
@@ -281,6 +289,12 @@ INSTANTIATE_TEST_SUITE_P(
         UsageErrorCase{{"run", "x", "y", "z"}, kTopUsage, "demo: error: unrecognized arguments: z"},
         UsageErrorCase{{"run", "x", "--foo", "-q"}, kTopUsage, "demo: error: unrecognized arguments: --foo -q"},
         UsageErrorCase{{"--foo", "run", "x"}, kTopUsage, "demo: error: unrecognized arguments: --foo"},
+        // A word of the subcommand that looks like a file name gets the way
+        // to give it; one before the subcommand does not.
+        UsageErrorCase{{"run", "x", "-y.cbl", "-q"}, kTopUsage,
+                       "demo: error: unrecognized arguments: -y.cbl -q (a file whose name begins with '-' goes "
+                       "after '--', or is written './-y.cbl')"},
+        UsageErrorCase{{"-y.cbl", "run", "x"}, kTopUsage, "demo: error: unrecognized arguments: -y.cbl"},
         UsageErrorCase{{"nope"}, kTopUsage,
                        "demo: error: argument command: invalid choice: 'nope' (choose from 'run', 'many', 'gen')"},
         UsageErrorCase{{"many", "--rate", "abc"}, kManyUsage,

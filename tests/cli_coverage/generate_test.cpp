@@ -134,10 +134,10 @@ class Throwing : public CoverageReporting {
 public:
     explicit Throwing(int kind) : kind_(kind) {}
     Json generate_report(const std::string&, const std::string&) override {
-        if (kind_ == 0) throw platform::FileNotFoundError("[Errno 2] No such file or directory: 'r.json'");
+        if (kind_ == 0) throw platform::FileNotFoundError("cannot read r.json: No such file or directory");
         if (kind_ == 1) throw platform::JsonParseError("bad syntax");
         if (kind_ == 2) throw platform::ValueError("r.json: tests[0] must be an object");
-        throw platform::IOError("[Errno 13] Permission denied: 'r.json'");
+        throw platform::IOError("cannot read r.json: Permission denied");
     }
 
 private:
@@ -151,7 +151,7 @@ TEST(Generate, ErrorKindsOfTheReport) {
         };
     };
     EXPECT_EQ(generate({"--test-results", "r.json"}, with(0)),
-              (Ran{1, "Error: [Errno 2] No such file or directory: 'r.json'\n"}));
+              (Ran{1, "Error: cannot read r.json: No such file or directory\n"}));
     EXPECT_EQ(generate({"--test-results", "r.json"}, with(1)), (Ran{1, "Error: r.json is not valid JSON: bad syntax\n"}));
     EXPECT_EQ(generate({"--test-results", "r.json"}, with(2)), (Ran{1, "Error: r.json: tests[0] must be an object\n"}));
     EXPECT_THROW(generate({"--test-results", "r.json"}, with(3)), platform::IOError);
@@ -288,7 +288,7 @@ TEST(Generate, WithTheRealReporter) {
               (Ran{0, "Coverage artifact generated: io-coverage.json\nCoverage: 5.6%\n  Covered: 2/36\n  Gaps: 32\n"}));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "io-coverage.json"));
     EXPECT_EQ(generate({"--test-results", "gone.json"}),
-              (Ran{1, "Error: [Errno 2] No such file or directory: 'gone.json'\n"}));
+              (Ran{1, "Error: cannot read gone.json: No such file or directory\n"}));
     const Ran deep = generate({"--test-results", "deep.json"});
     EXPECT_EQ(deep, (Ran{1, "Error: deep.json is not valid JSON: JSON nesting deeper than 512 levels\n"}));
     const Ran bad_schema = generate({"--test-results", "results.json", "--schema", "bad-schema.json"});
@@ -298,7 +298,7 @@ TEST(Generate, WithTheRealReporter) {
     EXPECT_EQ(odd_schema.status, 1);
     EXPECT_EQ(odd_schema.out.rfind("Error: schema odd-schema.json cannot be loaded: ", 0), 0u) << odd_schema.out;
     EXPECT_EQ(generate({"--test-results", "results.json", "--output", "none/a.json"}),
-              (Ran{1, "Error: [Errno 2] No such file or directory: 'none/a.json'\n"}));
+              (Ran{1, "Error: cannot write none/a.json: No such file or directory\n"}));
 }
 
 }  // namespace

@@ -144,14 +144,14 @@ TEST(Render, ErrorLines) {
     dir.write("io-coverage.json", kArtifact);
     const Ran missing = render({"--input", "gone.json"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "Error: [Errno 2] No such file or directory: 'gone.json'\n");
+    EXPECT_EQ(missing.out, "Error: cannot read gone.json: No such file or directory\n");
     const Ran bad = render({"--input", "bad.json"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.out.rfind("Error: Invalid JSON in bad.json: [json.exception.parse_error", 0), 0u) << bad.out;
     EXPECT_EQ(bad.out.find('\n'), bad.out.size() - 1);
     const Ran no_dir = render({"--input", "io-coverage.json", "--output", "nowhere/report.md"});
     EXPECT_EQ(no_dir.status, 1);
-    EXPECT_EQ(no_dir.out, "Error: [Errno 2] No such file or directory: 'nowhere/report.md'\n");
+    EXPECT_EQ(no_dir.out, "Error: cannot write nowhere/report.md: No such file or directory\n");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "nowhere"));
 }
 

@@ -312,7 +312,7 @@ TEST(Status, ReadErrors) {
         std::string line;
     };
     const std::vector<Case> cases = {
-        {nullptr, "Error: cannot read io-coverage.json: [Errno 21] Is a directory: 'io-coverage.json'\n"},
+        {nullptr, "Error: cannot read io-coverage.json: Is a directory\n"},
         {"", "Error: io-coverage.json is not valid JSON: "},
         {"{\"variations\": [}", "Error: io-coverage.json is not valid JSON: "},
         {"[]", "Error: io-coverage.json does not contain a coverage artifact object\n"},
@@ -341,7 +341,7 @@ TEST(Status, ANamedMissingArtifactIsReportedBeforeTheDefaultIsRead) {
 
 TEST(Status, EmptyArtifactPathNamesTheWorkingDirectory) {
     ScratchDir dir;
-    EXPECT_EQ(status({"--artifact", ""}), (Ran{1, "Error: cannot read .: [Errno 21] Is a directory: '.'\n"}));
+    EXPECT_EQ(status({"--artifact", ""}), (Ran{1, "Error: cannot read .: Is a directory\n"}));
 }
 
 TEST(Status, InvalidUtf8IsInvalidJsonWithAReadableMessage) {

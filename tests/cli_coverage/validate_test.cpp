@@ -155,8 +155,8 @@ TEST(CoverageSchemaValidator, UnreadableArtifactsGiveOneMessage) {
         const char* path;
         const char* message;
     };
-    for (const Case& c : {Case{"missing.json", "cannot read the artifact: [Errno 2] No such file or directory"},
-                          Case{".", "cannot read the artifact: [Errno 21] Is a directory: '.'"},
+    for (const Case& c : {Case{"missing.json", "cannot read missing.json: No such file or directory"},
+                          Case{".", "cannot read .: Is a directory"},
                           Case{"bad.json", "the artifact is not valid JSON: [json.exception.parse_error"}}) {
         CoverageSchemaValidator v(c.path);
         EXPECT_FALSE(v.validate());

@@ -98,7 +98,7 @@ TEST_P(BatchFixtureSet, EveryFileGetsItsEntryAndTheFailuresAreCounted) {
                                         ": byte 0xE9 at line 3, byte offset 69; name the file's encoding with "
                                         "--encoding (latin-1, cp1252, cp037, cp1047, utf-16 ...)");
     EXPECT_EQ(keys_of(doc[4]), (std::vector<std::string>{"path", "read_error"}));
-    EXPECT_EQ(doc[4]["read_error"], "[Errno 2] No such file or directory: '" + missing + "'");
+    EXPECT_EQ(doc[4]["read_error"], "cannot read " + missing + ": No such file or directory");
 }
 
 INSTANTIATE_TEST_SUITE_P(Workers, BatchFixtureSet, ::testing::Values("1", "2", "8"));

@@ -139,7 +139,7 @@ TEST_F(CoverageChain, BadInput) {
     const std::vector<Case> cases = {
         {{"--test-results", "deep.json"}, "Error: deep.json is not valid JSON: JSON nesting deeper than 512 levels"},
         {{"--test-results", "shape.json"}, "Error: shape.json: tests[0]: \"status\" must be passed, failed or skipped"},
-        {{"--test-results", "gone.json"}, "Error: [Errno 2] No such file or directory: 'gone.json'"},
+        {{"--test-results", "gone.json"}, "Error: cannot read gone.json: No such file or directory"},
         {{"--test-results", "results.json", "--catalog", "dup.csv"}, "Error: catalog dup.csv: row 3: id 'A' repeats row 2"},
         {{"--test-results", "results.json", "--catalog", "quote.csv"},
          "Error: catalog quote.csv: unterminated quoted field starting at line 2"},
@@ -148,7 +148,7 @@ TEST_F(CoverageChain, BadInput) {
          "Error: catalog nocol.csv: the header names no column 'qualifiers'"},
         {{"--test-results", "results.json", "--schema", "badschema.json"}, "Error: schema badschema.json is not valid JSON: "},
         {{"--test-results", "results.json", "--schema", "oddschema.json"}, "Error: schema oddschema.json cannot be loaded: "},
-        {{"--test-results", "results.json", "--output", "none/a.json"}, "Error: [Errno 2] No such file or directory: 'none/a.json'"},
+        {{"--test-results", "results.json", "--output", "none/a.json"}, "Error: cannot write none/a.json: No such file or directory"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args = {"generate"};
@@ -164,7 +164,7 @@ TEST_F(CoverageChain, BadInput) {
     const RunResult folder = run({"generate", "--test-results", "results.json", "--output", "folder"});
     EXPECT_EQ(folder.status, 1);
     EXPECT_EQ(folder.out, "");
-    EXPECT_EQ(folder.err, "error: [Errno 21] Is a directory: 'folder'\n");
+    EXPECT_EQ(folder.err, "Error: cannot write folder: Is a directory\n");
 }
 
 }  // namespace

@@ -105,19 +105,19 @@ TEST_F(CoverageRender, Failures) {
     fs::create_directory(dir_ / "folder");
     const RunResult missing = run({"--input", "gone.json"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.err, "Error: [Errno 2] No such file or directory: 'gone.json'\n");
+    EXPECT_EQ(missing.err, "Error: cannot read gone.json: No such file or directory\n");
     const RunResult bad = run({"--input", "bad.json"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_EQ(bad.err.rfind("Error: Invalid JSON in bad.json: ", 0), 0u) << bad.err;
     const RunResult no_dir = run({"--input", "io-coverage.json", "--output", "none/r.md"});
     EXPECT_EQ(no_dir.status, 1);
-    EXPECT_EQ(no_dir.err, "Error: [Errno 2] No such file or directory: 'none/r.md'\n");
+    EXPECT_EQ(no_dir.err, "Error: cannot write none/r.md: No such file or directory\n");
     // A directory as the output: the write fails in a way the command does
     // not handle, which ends the program with a line on standard error.
     const RunResult folder = run({"--input", "io-coverage.json", "--output", "folder"});
     EXPECT_EQ(folder.status, 1);
     EXPECT_EQ(folder.out, "");
-    EXPECT_EQ(folder.err, "error: [Errno 21] Is a directory: 'folder'\n");
+    EXPECT_EQ(folder.err, "Error: cannot write folder: Is a directory\n");
     const RunResult usage = run({"--format", "csv"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("the following arguments are required: --input"), std::string::npos) << usage.err;

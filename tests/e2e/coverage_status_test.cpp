@@ -149,11 +149,11 @@ TEST_F(CoverageProgram, UnreadableArtifacts) {
         const char* artifact;
         const char* start;
     };
-    for (const Case& c : {Case{"folder.json", "Error: cannot read folder.json: [Errno 21] Is a directory"},
+    for (const Case& c : {Case{"folder.json", "Error: cannot read folder.json: Is a directory\n"},
                           Case{"empty.json", "Error: empty.json is not valid JSON: "},
                           Case{"deep.json", "Error: deep.json is not valid JSON: JSON nesting deeper than 512"},
                           Case{"bytes.json", "Error: bytes.json is not valid JSON: "},
-                          Case{"", "Error: cannot read .: [Errno 21] Is a directory: '.'"}}) {
+                          Case{"", "Error: cannot read .: Is a directory\n"}}) {
         const RunResult r = run({"status", "--artifact", c.artifact});
         EXPECT_EQ(r.status, 1) << c.artifact;
         EXPECT_EQ(r.err.rfind(c.start, 0), 0u) << r.err;
@@ -187,7 +187,7 @@ TEST_F(CoverageProgram, FailedWriteOfStandardOutputIsNoSuccess) {
     write("io-coverage.json", kArtifact);
     const RunResult r = run({"status"}, "/dev/full");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "error: [Errno 28] No space left on device: '<stdout>'\n");
+    EXPECT_EQ(r.err, "Error: cannot write standard output: No space left on device\n");
     const RunResult help = run({"--help"}, "/dev/full");
     EXPECT_EQ(help.status, 1);
     EXPECT_NE(help.err.find("No space left on device"), std::string::npos);

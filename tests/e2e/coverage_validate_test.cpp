@@ -56,7 +56,7 @@ TEST_F(CoverageValidate, ValidAndInvalidArtifacts) {
     EXPECT_EQ(missing.out, "");
     EXPECT_EQ(missing.err,
               "\u2717 Validation errors in gone.json:\n"
-              "  - cannot read the artifact: [Errno 2] No such file or directory: 'gone.json'\n");
+              "  - cannot read gone.json: No such file or directory\n");
     const RunResult usage = run({"validate"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_EQ(usage.out, "");

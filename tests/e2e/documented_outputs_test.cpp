@@ -1,18 +1,23 @@
-// What docs/analysis-reports.md says of the documents, read back from the
-// documents themselves: unused-variables' upward use, the order, names and
-// OCCURS summary of data-items, the "size" of gen-data --describe beside
-// the bytes of data-items, and the order of expand's copybooks.
+// What docs/analysis-reports.md and the README say of the documents, read
+// back from the documents themselves: unused-variables' upward use, the
+// order, names and OCCURS summary of data-items, the "size" of gen-data
+// --describe beside the bytes of data-items and of --list-records, the
+// order and depth of expand's copybooks, program-flow's nodes against
+// dead-code's procedures (over the NIST corpus and the samples too), the
+// limit of statement nesting, and the refusal of bytes that are not UTF-8.
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -186,6 +191,215 @@ TEST_F(DocumentedOutputs, ExpandListsTheCopybooksInTheOrderRead) {
                                     "           STOP RUN.\n");
     EXPECT_EQ(run_json({"expand", twice, "--copybook-path", cb, "--compact"})["included_copybooks"],
               Json::array({cb + "/AA.cpy", cb + "/BB.cpy"}));
+}
+
+// The copybooks nest as deep as the chain of members read: 0 with none, 1
+// for a member that holds no COPY, one more for each member a member copies.
+TEST_F(DocumentedOutputs, ExpandMaxDepthIsHowDeepTheCopybooksNest) {
+    write("cb/LEAF.cpy", "       01  L-REC PIC X.\n");
+    write("cb/MID.cpy", "       01  M-REC PIC X.\n       COPY LEAF.\n");
+    write("cb/TOP.cpy", "       01  T-REC PIC X.\n       COPY MID.\n");
+    const std::string cb = (dir_ / "cb").string();
+    struct Case {
+        const char* copies;  // the program's COPY statements
+        int depth;
+        std::size_t files;
+    };
+    for (const Case& c : {Case{"", 0, 0}, Case{"       COPY LEAF.\n", 1, 1}, Case{"       COPY MID.\n", 2, 2},
+                          Case{"       COPY TOP.\n", 3, 3}, Case{"       COPY LEAF.\n       COPY TOP.\n", 3, 3},
+                          Case{"       COPY LEAF.\n       COPY MID.\n", 2, 2}}) {
+        SCOPED_TRACE(c.copies);
+        const std::string program = write("depth.cbl", std::string("       IDENTIFICATION DIVISION.\n"
+                                                                   "       PROGRAM-ID. DEPTH.\n"
+                                                                   "       DATA DIVISION.\n"
+                                                                   "       WORKING-STORAGE SECTION.\n") +
+                                                           c.copies + "       PROCEDURE DIVISION.\n           STOP RUN.\n");
+        const Json doc = run_json({"expand", program, "--copybook-path", cb, "--compact"});
+        EXPECT_EQ(doc["max_depth_reached"], c.depth);
+        EXPECT_EQ(doc["included_copybooks"].size(), c.files);
+        EXPECT_EQ(doc["statistics"]["file_count"], static_cast<int>(c.files) + 1);
+    }
+}
+
+// --list-records: every level-01 and level-77 record in source order, a
+// REDEFINES record too, "size" its bytes (data-items' "byte_length" of the
+// record), not the display widths of --describe.
+TEST_F(DocumentedOutputs, GenDataListRecordsSizeIsTheRecordsBytes) {
+    const std::string program = write("recs.cbl",
+                                      "       IDENTIFICATION DIVISION.\n"
+                                      "       PROGRAM-ID. RECS.\n"
+                                      "       DATA DIVISION.\n"
+                                      "       WORKING-STORAGE SECTION.\n"
+                                      "       01  PAY-REC.\n"
+                                      "           05  PAY-ID     PIC 9(5).\n"
+                                      "           05  PAY-BIN    PIC S9(4) COMP.\n"
+                                      "           05  PAY-AMT    PIC S9(5)V99 COMP-3.\n"
+                                      "           05  PAY-TAB    PIC X(3) OCCURS 2.\n"
+                                      "           05  PAY-N      PIC 9.\n"
+                                      "           05  PAY-VAR    PIC X(2) OCCURS 1 TO 4 DEPENDING ON PAY-N.\n"
+                                      "       01  ALT-REC REDEFINES PAY-REC PIC X(10).\n"
+                                      "       77  LONE       PIC S9(9) BINARY.\n"
+                                      "       PROCEDURE DIVISION.\n"
+                                      "           STOP RUN.\n");
+    const Json listed = run_json({"gen-data", program, "--list-records", "--compact"});
+    EXPECT_EQ(listed["source_file"], program);
+    const Json expected = Json::parse(R"([{"name": "PAY-REC", "level": 1, "size": 26},
+                                          {"name": "ALT-REC", "level": 1, "size": 10},
+                                          {"name": "LONE", "level": 77, "size": 4}])");
+    EXPECT_EQ(listed["records"], expected);
+    const Json items = run_json({"data-items", program, "--compact"});
+    for (const Json& record : listed["records"]) {
+        SCOPED_TRACE(record["name"].get<std::string>());
+        bool found = false;
+        for (const Json& item : items["items"])
+            if (item["qualified_name"] == record["name"]) {
+                found = true;
+                EXPECT_EQ(item["byte_length"], record["size"]);
+            }
+        EXPECT_TRUE(found);
+    }
+    // The display widths of --describe add up to more: 5 + 4 + 7 + 3 + 3 + 1
+    // + 2 * 4.
+    const Json described = run_json({"gen-data", program, "--describe", "-n", "1", "--seed", "1", "--compact"});
+    int widths = 0;
+    for (const Json& field : described["fields"]) widths += field["size"].get<int>();
+    EXPECT_EQ(widths, 31);
+}
+
+// program-flow has one node per procedure that dead-code counts, and one
+// more, "PROCEDURE DIVISION" ahead of them, when statements come before the
+// first paragraph or section.
+void expect_nodes_are_the_procedures(const std::string& file, const RunResult& dead, const RunResult& flow,
+                                     bool* head = nullptr) {
+    ASSERT_EQ(dead.status, 0) << file << ": " << dead.err;
+    ASSERT_EQ(flow.status, 0) << file << ": " << flow.err;
+    const Json procedures = Json::parse(dead.out)["summary"]["total_procedures"];
+    const Json graph = Json::parse(flow.out);
+    const Json& nodes = graph["nodes"];
+    const bool has_head = !nodes.empty() && nodes[0]["name"] == "PROCEDURE DIVISION";
+    for (std::size_t i = 1; i < nodes.size(); ++i) EXPECT_NE(nodes[i]["name"], "PROCEDURE DIVISION") << file;
+    EXPECT_EQ(graph["summary"]["total_nodes"], static_cast<int>(nodes.size())) << file;
+    EXPECT_EQ(graph["summary"]["total_nodes"].get<int>(), procedures.get<int>() + (has_head ? 1 : 0)) << file;
+    if (head) *head = has_head;
+}
+
+TEST_F(DocumentedOutputs, ProgramFlowNodesAreDeadCodesProceduresAndTheDivisionHead) {
+    const std::string head = "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. NODES.\n       PROCEDURE DIVISION.\n";
+    struct Case {
+        const char* what;
+        std::string body;
+        bool head;
+    };
+    const std::vector<Case> cases = {
+        {"statements before the first paragraph",
+         "           PERFORM P1\n           STOP RUN.\n       P1.\n           DISPLAY 'P1'.\n       P2.\n"
+         "           DISPLAY 'P2'.\n",
+         true},
+        {"statements before the first section",
+         "           PERFORM S1\n           STOP RUN.\n       S1 SECTION.\n       S1-P.\n           DISPLAY 'S1'.\n",
+         true},
+        {"statements and no procedure", "           DISPLAY 'X'\n           STOP RUN.\n", true},
+        {"a paragraph first", "       P1.\n           STOP RUN.\n       P2.\n           DISPLAY 'P2'.\n", false},
+        {"declaratives first",
+         "       DECLARATIVES.\n       D1 SECTION.\n           USE AFTER ERROR PROCEDURE ON INPUT.\n"
+         "       D1-P.\n           DISPLAY 'E'.\n       END DECLARATIVES.\n       M SECTION.\n       M1.\n"
+         "           STOP RUN.\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string program = write("nodes.cbl", head + c.body);
+        const RunResult dead = run_trellan({"dead-code", program, "--compact"});
+        const RunResult flow = run_trellan({"program-flow", program, "--compact"});
+        bool has_head = false;
+        expect_nodes_are_the_procedures(program, dead, flow, &has_head);
+        EXPECT_EQ(has_head, c.head);
+    }
+}
+
+TEST_F(DocumentedOutputs, ProgramFlowNodesOverTheCorpusAndTheSamples) {
+    std::vector<std::string> files = trellan_test::corpus_files();
+    TRELLAN_REQUIRE_CORPUS(files);
+    for (const fs::directory_entry& e : fs::directory_iterator(fs::path(TRELLAN_SOURCE_DIR) / "samples"))
+        if (e.path().extension() == ".cbl") files.push_back(e.path().string());
+    std::size_t checked = 0;
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& file) {
+            return std::vector<std::vector<std::string>>{{"dead-code", "--compact", file},
+                                                         {"program-flow", "--compact", file}};
+        },
+        [&](const std::string& file, std::vector<RunResult>& runs) {
+            expect_nodes_are_the_procedures(file, runs[0], runs[1]);
+            ++checked;
+        });
+    EXPECT_EQ(checked, files.size());
+}
+
+// Statements nest up to 999 deep; the ones inside 1,000 are left out, the
+// first of them named by the parse error.
+std::string nested_ifs(int depth) {
+    std::string text =
+        "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. DEEP.\n       DATA DIVISION.\n"
+        "       WORKING-STORAGE SECTION.\n       01  X PIC 9.\n       PROCEDURE DIVISION.\n       P1.\n";
+    for (int i = 0; i < depth; ++i) text += "           IF X = 1\n";
+    text += "           DISPLAY 'D'\n           DISPLAY 'E'\n";
+    for (int i = 0; i < depth; ++i) text += "           END-IF\n";
+    return text + "           DISPLAY 'F'\n           STOP RUN.\n";
+}
+
+std::size_t count_of(const std::string& text, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(DocumentedOutputs, StatementNestingStopsAtAThousandLevels) {
+    const std::string within = write("within.cbl", nested_ifs(999));
+    const RunResult ok = run_trellan({"parse", within, "--errors", "--compact"});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_THAT(ok.out, ::testing::HasSubstr("\"errors\": []"));
+    EXPECT_EQ(count_of(run_trellan({"parse", within, "--find-type", "DisplayStatement", "--compact"}).out,
+                       "\"statement_type\": \"DISPLAY\""),
+              3u);
+
+    // The two DISPLAY statements inside the thousandth IF, on lines 1008
+    // and 1009, start in column 12.
+    const std::string beyond = write("beyond.cbl", nested_ifs(1000));
+    const RunResult deep = run_trellan({"parse", beyond, "--errors", "--compact"});
+    EXPECT_EQ(deep.status, 2);
+    EXPECT_EQ(count_of(deep.out, "nesting too deep"), 1u);
+    EXPECT_THAT(deep.out, ::testing::HasSubstr("\"errors\": [\"statement nesting too deep at line 1008, column 12\"]"));
+    const RunResult found = run_trellan({"parse", beyond, "--find-type", "DisplayStatement", "--compact"});
+    EXPECT_EQ(count_of(found.out, "\"statement_type\": \"DISPLAY\""), 1u);
+    EXPECT_THAT(found.out, ::testing::HasSubstr("\"line\": 2010"));
+    const RunResult fast = run_trellan({"parse", beyond, "--error-recovery", "fail-fast"});
+    EXPECT_EQ(fast.status, 1);
+    EXPECT_EQ(fast.out, "");
+    EXPECT_EQ(fast.err, "error: Parse failed for " + beyond + "\nstatement nesting too deep at line 1008, column 12\n");
+}
+
+// A source that is not valid UTF-8 is refused alike by every subcommand,
+// gen-fixtures among them, until its encoding is named.
+TEST_F(DocumentedOutputs, EverySubcommandRefusesBytesThatAreNotUtf8) {
+    const std::string program = write("latin.cbl",
+                                      "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. LATIN.\n"
+                                      "       PROCEDURE DIVISION.\n           DISPLAY 'caf\xe9'.\n           STOP RUN.\n");
+    const RunResult parse = run_trellan({"parse", program});
+    EXPECT_EQ(parse.status, 1);
+    EXPECT_THAT(parse.err, ::testing::HasSubstr("not valid UTF-8"));
+    EXPECT_THAT(parse.err, ::testing::HasSubstr("--encoding"));
+    for (const char* sub : {"tokenize", "preprocess", "expand", "gen-data", "gen-fixtures", "analyze", "dead-code",
+                            "recursion-check", "complexity", "health", "language-env", "ims-dli", "unused-variables",
+                            "program-flow", "data-items", "io-sequence", "linkage-check", "move-type-check"}) {
+        SCOPED_TRACE(sub);
+        const RunResult r = run_trellan({sub, program});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, parse.err);
+    }
+    const RunResult named = run_trellan({"gen-fixtures", program, "--encoding", "latin-1", "--compact"});
+    EXPECT_EQ(named.status, 0) << named.err;
 }
 
 }  // namespace

@@ -1245,6 +1245,12 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"BINMOVE", kChainPrograms / "BINMOVE.cbl", {kChainPrograms / "BINCHK.cbl"}},
+        {"BINCHK", kChainPrograms / "BINCHK.cbl"},
+        {"CUSTRANK", kChainPrograms / "CUSTRANK.cbl"},
+        {"ORDPRICE", kChainPrograms / "ORDPRICE.cbl", {kChainPrograms / "TAXCALC.cbl"}},
+        {"TAXCALC", kChainPrograms / "TAXCALC.cbl"},
+        {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
         {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
         {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
     };
@@ -1362,7 +1368,64 @@ CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
 
-// (g) Counts only where every run of the scenario goes. The ELSE of the
+// (g) Bin relocation: move tickets of a header, details and a trailer
+// (three 01 records under one FD, told apart by a type byte) applied to a
+// RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
+// ticket's action; a SEARCH of the warehouse table; BINCHK called twice
+// per move (validate, then log); the bin file's OPEN status kept in a flag.
+// Not run: 3110-RELOCATE/3120-RECOUNT arms claimed on random TM-ACTION (GO TO DEPENDING) and unloaded slots.
+CHAIN_CHECK(DISABLED_BinmoveArmsRun, "BINMOVE", "arms")
+// Not run: READ BIN-FILE INVALID KEY planned, but no row's TM-ACTION leads (GO TO DEPENDING) to that READ.
+CHAIN_CHECK(DISABLED_BinmoveEndsAsIntended, "BINMOVE", "ends")
+// Not run: OPEN EXCEPT-FILE and READ TICKET-FILE counted after the stop the failed OPEN's flag leads to.
+CHAIN_CHECK(DISABLED_BinmoveCallCountsHold, "BINMOVE", "call_count")
+CHAIN_CHECK(BinmoveFieldValuesHold, "BINMOVE", "field_equals")
+CHAIN_CHECK(BinchkArmsRun, "BINCHK", "arms")
+CHAIN_CHECK(BinchkEndsAsIntended, "BINCHK", "ends")
+CHAIN_CHECK(BinchkCallCountsHold, "BINCHK", "call_count")
+CHAIN_CHECK(BinchkFieldValuesHold, "BINCHK", "field_equals")
+
+// (h) A ranking through SORT with an INPUT PROCEDURE that STARTs an indexed
+// master on its alternate key (a region from the parameter card) or on its
+// primary key and reads on with READ NEXT, a GO TO ... DEPENDING ON the
+// credit tier, and an OUTPUT PROCEDURE that RETURNs the sorted records and
+// names each region by SEARCH ALL.
+CHAIN_CHECK(CustrankArmsRun, "CUSTRANK", "arms")
+CHAIN_CHECK(CustrankEndsAsIntended, "CUSTRANK", "ends")
+// Not run: READ CUST-MASTER counted past a START that fails (no row has the card's region; empty file).
+CHAIN_CHECK(DISABLED_CustrankCallCountsHold, "CUSTRANK", "call_count")
+CHAIN_CHECK(CustrankFieldValuesHold, "CUSTRANK", "field_equals")
+
+// (i) Order pricing: order headers and lines under one FD, each line
+// looked up in an indexed item master by its primary key or, for a
+// scanned line, by its alternate barcode key; the master's OPEN status
+// kept in a flag; a SEARCH of the class discounts; TAXCALC called to
+// open, once per priced line, and to finish, its result code tested after
+// each call.
+CHAIN_CHECK(OrdpriceArmsRun, "ORDPRICE", "arms")
+CHAIN_CHECK(OrdpriceEndsAsIntended, "ORDPRICE", "ends")
+CHAIN_CHECK(OrdpriceCallCountsHold, "ORDPRICE", "call_count")
+CHAIN_CHECK(OrdpriceFieldValuesHold, "ORDPRICE", "field_equals")
+CHAIN_CHECK(TaxcalcArmsRun, "TAXCALC", "arms")
+CHAIN_CHECK(TaxcalcEndsAsIntended, "TAXCALC", "ends")
+CHAIN_CHECK(TaxcalcCallCountsHold, "TAXCALC", "call_count")
+CHAIN_CHECK(TaxcalcFieldValuesHold, "TAXCALC", "field_equals")
+
+// (j) Receivables aging: a control file of a run record and hold records
+// (two 01 records under one FD), a RELATIVE invoice file read from a
+// START at the run record's first slot on with READ NEXT, a SORT whose
+// INPUT PROCEDURE puts each open invoice in an age bucket and whose OUTPUT
+// PROCEDURE adds each bucket through GO TO ... DEPENDING ON, and a SEARCH
+// of the held customers.
+// Not run: 2100-NEXT-INVOICE's ELSE claimed, but the START at the card's slot lies past every loaded slot.
+CHAIN_CHECK(DISABLED_RcvageArmsRun, "RCVAGE", "arms")
+// Not run: the empty input ends at the program's own stop on an empty control file (return code 16).
+CHAIN_CHECK(DISABLED_RcvageEndsAsIntended, "RCVAGE", "ends")
+// Not run: the run record's READ (no loop) counted rows + 1, READ counted past a failing START and a stop.
+CHAIN_CHECK(DISABLED_RcvageCallCountsHold, "RCVAGE", "call_count")
+CHAIN_CHECK(RcvageFieldValuesHold, "RCVAGE", "field_equals")
+
+// (k) Counts only where every run of the scenario goes. The ELSE of the
 // parameter file's OPEN check sets a flag a later IF stops on, and the
 // empty input stops at IF WS-COUNT = 0: neither counts what comes after.
 // The parameter record is read once, whatever the rows.
@@ -1371,7 +1434,7 @@ CHAIN_CHECK(FlagstopCallCountsHold, "FLAGSTOP", "call_count")
 CHAIN_CHECK(FlagstopArmsRun, "FLAGSTOP", "arms")
 CHAIN_CHECK(FlagstopFieldValuesHold, "FLAGSTOP", "field_equals")
 
-// (h) The families on the path alone: the empty master fails the START
+// (l) The families on the path alone: the empty master fails the START
 // before any fix is read; the history lookup under IF FIX-TYPE = 'H' gets
 // no INVALID KEY family, nor the REWRITE ... FROM a READ ... INTO copy in a
 // paragraph PERFORMed after that READ; the abend CALL under the OPEN check

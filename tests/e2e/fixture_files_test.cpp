@@ -276,6 +276,132 @@ TEST(FixtureFilesOptions, FolderOutputsNeverMixRuns) {
     }
 }
 
+// The regular files under `dir`, relative to it.
+std::vector<std::string> files_under(const fs::path& dir) {
+    std::vector<std::string> out;
+    for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+        if (it->is_regular_file()) out.push_back(fs::relative(it->path(), dir).string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// gen-fixtures through `sh -c SCRIPT`, the program and its words as "$0"
+// "$@" of the script.
+RunResult gen_fixtures_in_shell(const std::string& script, const std::vector<std::string>& args) {
+    std::vector<std::string> words = {"-c", script, TRELLAN_BIN};
+    words.insert(words.end(), args.begin(), args.end());
+    return run_program_in(fs::current_path().string(), "sh", words);
+}
+
+// Whether every member the folder's manifest lists is there; true without
+// a manifest.
+bool manifest_holds(const fs::path& out) {
+    if (!fs::exists(out / "manifest.json")) return true;
+    const Json manifest = Json::parse(read_file(out / "manifest.json"));
+    for (const Json& m : manifest["members"])
+        if (!fs::is_regular_file(out / m.get<std::string>())) return false;
+    return true;
+}
+
+// The manifest is written last: a run stopped part-way, or one whose
+// write fails, leaves no manifest that lists a file that is not there,
+// also where an earlier run's manifest stood.
+TEST(FixtureFilesOptions, AStoppedOrFailedRunLeavesNoManifestOfMissingFiles) {
+    TempDir scratch;
+    const auto args = [&](const fs::path& out) {
+        return std::vector<std::string>{"gen-fixtures", kAcctpost.string(), "--scenarios", "all", "--seed", "1",
+                                        "--rows", "2000", "--format", "files", "-o", out.string()};
+    };
+    const fs::path whole = scratch.root() / "whole";
+    const RunResult full = run_trellan(args(whole));
+    ASSERT_EQ(full.status, 0) << full.err;
+
+    // A full disk: under a file size limit that lets the manifest through
+    // but not the largest member, the write fails (EFBIG), the run ends
+    // with status 1 and takes back what it wrote, so that the next run
+    // writes the folder anew.
+    std::uintmax_t largest = 0;
+    for (const std::string& name : files_under(whole))
+        if (name != "manifest.json") largest = std::max(largest, fs::file_size(whole / name));
+    const std::size_t blocks = static_cast<std::size_t>(fs::file_size(whole / "manifest.json") / 512 + 2);
+    ASSERT_GT(largest, blocks * 512) << "no member larger than the manifest";
+    {
+        const fs::path out = scratch.root() / "full";
+        ASSERT_EQ(run_trellan(args(out)).status, 0);  // an earlier run's folder
+        const RunResult r = gen_fixtures_in_shell("ulimit -f " + std::to_string(blocks) + "; exec \"$0\" \"$@\"",
+                                                  args(out));
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_NE(r.err.find("Cannot write output directory: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("File too large"), std::string::npos) << r.err;
+        EXPECT_EQ(files_under(out), std::vector<std::string>{});
+        ASSERT_EQ(run_trellan(args(out)).status, 0);
+        EXPECT_TRUE(manifest_holds(out));
+        EXPECT_EQ(files_under(out), files_under(whole));
+    }
+
+    // A signal: the run is killed at some point of its writing. Whenever
+    // that is, the folder holds no manifest, or one whose members are all
+    // there.
+    for (const char* delay : {"0.05", "0.2", "0.4"}) {
+        SCOPED_TRACE(std::string("killed after ") + delay + "s");
+        const fs::path out = scratch.root() / (std::string("killed-") + delay);
+        ASSERT_EQ(run_trellan(args(out)).status, 0);
+        gen_fixtures_in_shell(std::string("\"$0\" \"$@\" & pid=$!; sleep ") + delay + "; kill -9 $pid; wait $pid",
+                              args(out));
+        EXPECT_TRUE(manifest_holds(out));
+    }
+}
+
+// An indexed file whose RECORD KEY lies outside its record gets no loader,
+// so nothing lies at a "loaded_path": it is null.
+TEST(FixtureFilesShapes, AFileNoLoaderCanBuildHasNoLoadedPath) {
+    TempDir scratch;
+    const fs::path source = scratch.root() / "KEYOUT.cbl";
+    std::ofstream(source) << "       IDENTIFICATION DIVISION.\n"
+                             "       PROGRAM-ID. KEYOUT.\n"
+                             "       ENVIRONMENT DIVISION.\n"
+                             "       INPUT-OUTPUT SECTION.\n"
+                             "       FILE-CONTROL.\n"
+                             "           SELECT KEY-FILE ASSIGN TO 'KEYED.DAT'\n"
+                             "               ORGANIZATION IS INDEXED ACCESS MODE IS SEQUENTIAL\n"
+                             "               RECORD KEY IS WS-KEY.\n"
+                             "           SELECT SEQ-FILE ASSIGN TO 'SEQ.DAT'.\n"
+                             "       DATA DIVISION.\n"
+                             "       FILE SECTION.\n"
+                             "       FD KEY-FILE.\n"
+                             "       01 KEY-REC PIC X(10).\n"
+                             "       FD SEQ-FILE.\n"
+                             "       01 SEQ-REC PIC X(10).\n"
+                             "       WORKING-STORAGE SECTION.\n"
+                             "       01 WS-KEY PIC X(4).\n"
+                             "       PROCEDURE DIVISION.\n"
+                             "           OPEN INPUT KEY-FILE SEQ-FILE.\n"
+                             "           READ KEY-FILE END-READ.\n"
+                             "           READ SEQ-FILE END-READ.\n"
+                             "           CLOSE KEY-FILE SEQ-FILE.\n"
+                             "           STOP RUN.\n";
+    const fs::path out = scratch.root() / "out";
+    const RunResult r = run_trellan({"gen-fixtures", source.string(), "--seed", "3", "--format", "files", "-o",
+                                     out.string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Json manifest = Json::parse(read_file(out / "manifest.json"));
+    EXPECT_NE(std::find(manifest["unresolved"].begin(), manifest["unresolved"].end(),
+                        Json("FILE KEY-FILE: RECORD KEY WS-KEY lies outside the file's record")),
+              manifest["unresolved"].end())
+        << manifest["unresolved"];
+    const Json& scenario = manifest["scenarios"][0];
+    const Json* keyed = file_named(scenario, "KEY-FILE");
+    ASSERT_NE(keyed, nullptr);
+    EXPECT_TRUE((*keyed)["loader"].is_null());
+    EXPECT_TRUE((*keyed)["loaded_path"].is_null());
+    ASSERT_TRUE((*keyed)["path"].is_string());  // its staging file
+    EXPECT_TRUE(fs::is_regular_file(out / (*keyed)["path"].get<std::string>()));
+    // A file that needs no loader lies where the program opens it.
+    const Json* plain = file_named(scenario, "SEQ-FILE");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ((*plain)["loaded_path"], (*plain)["path"]);
+}
+
 }  // namespace
 
 namespace {

@@ -209,7 +209,7 @@ TEST(GenData, OutputFiles) {
     EXPECT_EQ(trellan::platform::read_file(out), stdout_run.out);
     const auto missing = run_trellan({"gen-data", kCopybook, "-o", dir + "/no/such/dir/out.csv"});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_THAT(missing.err, StartsWith("error: Cannot write output file: [Errno 2] "));
+    EXPECT_THAT(missing.err, StartsWith("error: Cannot write output file: cannot write " + dir + "/no/such/dir/out.csv: No such file or directory"));
     const std::string json = dir + "/out.json";
     const auto d = run_trellan({"gen-data", kCopybook, "--describe", "--compact", "-o", json, "--seed", "2"});
     EXPECT_EQ(d.status, 0) << d.err;

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "corpus.h"
@@ -704,6 +705,46 @@ TEST_F(GenFixturesDir, ARecordPastTheFieldCapIsALayoutMessage) {
 
 // ---- the corpus -------------------------------------------------------------------
 
+// The missed arms of a bundle whose reason is none of the documented kinds:
+// "unsatisfiable: WHY", "unsupported: LINK" or "unreachable".
+std::vector<std::string> reasons_without_kind(const Json& doc) {
+    std::vector<std::string> out;
+    if (!doc["scenario_coverage"].is_object()) return out;
+    for (const Json& d : doc["scenario_coverage"]["details"]) {
+        if (d["status"] != "missed") continue;
+        const std::string reason = d["reason"].is_string() ? d["reason"].get<std::string>() : "(none)";
+        bool kind = reason == "unreachable";
+        for (const std::string_view prefix : {"unsatisfiable: ", "unsupported: "})
+            kind = kind || (reason.starts_with(prefix) && reason.size() > prefix.size());
+        if (!kind) out.push_back(d["arm_key"].get<std::string>() + ": " + reason);
+    }
+    return out;
+}
+
+// The samples and the shop programs of the fixture chain: every missed
+// arm says which kind of reason it has.
+TEST(GenFixturesReasons, EveryMissedArmOfTheSamplesSaysItsKind) {
+    std::vector<std::string> files;
+    for (const std::string& dir : {kSamples, std::string(TRELLAN_TEST_DATA_DIR) + "/fixture_chain/programs"})
+        for (const auto& entry : fs::directory_iterator(dir))
+            if (entry.path().extension() == ".cbl") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_GT(files.size(), 10u);
+    std::size_t missed = 0;
+    trellan_test::for_each_program_run(
+        files,
+        [](const std::string& path) {
+            return std::vector<std::vector<std::string>>{{"gen-fixtures", path, "--scenarios", "all", "--compact"}};
+        },
+        [&](const std::string& path, std::vector<RunResult>& runs) {
+            ASSERT_EQ(runs[0].status, 0) << path << "\n" << runs[0].err;
+            const Json doc = Json::parse(runs[0].out);
+            missed += doc["scenario_coverage"]["missed"].get<std::size_t>();
+            EXPECT_THAT(reasons_without_kind(doc), ElementsAre()) << path;
+        });
+    EXPECT_GT(missed, 0u);
+}
+
 TEST(GenFixturesCorpus, EveryProgramGetsItsBundleOrALayoutMessage) {
     const auto files = trellan_test::corpus_files();
     TRELLAN_REQUIRE_CORPUS(files);
@@ -719,6 +760,8 @@ TEST(GenFixturesCorpus, EveryProgramGetsItsBundleOrALayoutMessage) {
                 const Json doc = Json::parse(r.out);
                 EXPECT_EQ(doc["source_file"], path);
                 EXPECT_TRUE(doc["scenario_coverage"].is_object()) << path;
+                // Every missed arm says which kind of reason it has.
+                EXPECT_THAT(reasons_without_kind(doc), ElementsAre()) << path;
                 ++bundles;
                 return;
             }

@@ -508,7 +508,7 @@ TEST_F(CoverageFiles, MissingArtifactAndOutputOverInputAreErrorsOnStandardError)
         {"status --artifact missing", {"status", "--artifact", "reports/cov.json"}, 1,
          "Error: reports/cov.json not found. Run 'generate' first.\n"},
         {"render over its input", {"render", "--input", "io-coverage.json", "--output", "io-coverage.json"}, 2,
-         "error: --output is the input file io-coverage.json\n"},
+         "Error: --output is the input file io-coverage.json\n"},
         {"render of a missing input", {"render", "--input", "gone.json"}, 1, "Error: "},
         {"validate of a missing artifact", {"validate", "--artifact", "gone.json"}, 1, "\u2717 Validation errors in gone.json:"},
     };
@@ -555,7 +555,7 @@ TEST_F(CoverageFiles, AnOutputOverAnInputThroughEverySpelling) {
             const RunResult r = trellan_test::run_trellan_coverage(dir_.string(), command);
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.out, "");
-            EXPECT_EQ(r.err, "error: --output is the input file " + spelling + "\n");
+            EXPECT_EQ(r.err, "Error: --output is the input file " + spelling + "\n");
             EXPECT_EQ(slurp(path), before);
         }
     }

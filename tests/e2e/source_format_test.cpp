@@ -1,12 +1,17 @@
 // Reference format as a user meets it: the >>SOURCE directive, tab-indented
-// fixed-format lines, sources that cannot be read as programs, and copybooks
-// that no directory holds.
+// fixed-format lines (a NIST program whose leading blanks became tabs among
+// them), sources that cannot be read as programs, and copybooks that no
+// directory holds.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "../preprocess/copybook_test_support.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -74,6 +79,114 @@ TEST(SourceFormat, DirectiveIsHonouredByTokenizeAndPreprocess) {
     r = run_trellan({"preprocess", kData + "formats/source_free.cbl"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("\nIDENTIFICATION DIVISION.\n"));
+}
+
+// The sections and paragraphs of a program tree, each paragraph of a
+// section after it as "SECTION/PARAGRAPH".
+std::vector<std::string> procedure_names(const Json& program) {
+    const Json& division = program["divisions"]["PROCEDURE"];
+    std::vector<std::string> names = paragraph_names(program);
+    for (const auto& [name, section] : division["sections"].items()) {
+        names.push_back(name);
+        for (const Json& p : section["paragraphs"]) names.push_back(name + "/" + p["paragraph_name"].get<std::string>());
+    }
+    return names;
+}
+
+// The NIST program `name` as an editor that indents with tabs leaves it:
+// the sequence and identification areas gone, trailing blanks trimmed, and
+// `lead` in place of the seven blanks that start a line. Empty when the
+// corpus is absent.
+std::string tab_led_nist(const std::string& name, const std::string& lead) {
+    std::ifstream in(std::string(TRELLAN_CORPUS_DIR) + "/" + name + ".CBL", std::ios::binary);
+    if (!in) return "";
+    std::ostringstream out;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 72) line.resize(72);
+        line.replace(0, std::min<std::size_t>(6, line.size()), std::string(std::min<std::size_t>(6, line.size()), ' '));
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.rfind("       ", 0) == 0) line.replace(0, 7, lead);
+        out << line << "\n";
+    }
+    return out.str();
+}
+
+const char kWidthOf4[] = "tabs read at stops of 4: at stops of 8 its lines would pass column 72 (--tab-width N sets the width)";
+
+bool names_width_of_4(const Json& warnings) {
+    for (const Json& w : warnings)
+        if (w.get<std::string>().find(kWidthOf4) != std::string::npos) return true;
+    return false;
+}
+
+// A file whose lines start with a tab before its division and section
+// headers is read at the width that puts those headers in Area A: one tab
+// for the seven blanks is 8, two are 4, whatever the reach of the longer
+// lines (which alone would choose the other width here). --tab-width wins.
+TEST(TabLedHeaders, TheWidthPutsTheHeadersInAreaA) {
+    const std::string original = std::string(TRELLAN_CORPUS_DIR) + "/NC101A.CBL";
+    if (!std::filesystem::exists(original)) GTEST_SKIP() << "corpus not found at " << TRELLAN_CORPUS_DIR;
+    const auto whole = run_trellan({"parse", original, "--compact"});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    const std::vector<std::string> procedures = procedure_names(Json::parse(whole.out));
+    ASSERT_GT(procedures.size(), 20u);
+
+    struct Case {
+        const char* lead;
+        const char* width;  // the one taken
+    };
+    trellan_test::ScratchDir dir;
+    for (const Case& c : {Case{"\t", "8"}, Case{"\t\t", "4"}}) {
+        SCOPED_TRACE(std::string(c.width));
+        const std::string file = dir.write(std::string("nc101a_") + c.width + ".cbl", tab_led_nist("NC101A", c.lead));
+        const auto chosen = run_trellan({"parse", file, "--errors", "--compact"});
+        ASSERT_EQ(chosen.status, 0) << chosen.err;
+        const Json doc = Json::parse(chosen.out);
+        EXPECT_EQ(doc["program_id"], "NC101A");
+        EXPECT_EQ(doc["errors"], Json::array());
+        EXPECT_EQ(procedure_names(doc["ast"]), procedures);
+        EXPECT_EQ(doc["ast"]["divisions"]["IDENTIFICATION"]["location"]["column"], 9);
+        EXPECT_FALSE(names_width_of_4(doc["warnings"])) << doc["warnings"];
+        // The lines a tab pushes past column 72 still say so, at the width taken.
+        EXPECT_THAT(doc["warnings"].dump(), HasSubstr(std::string("(tabs expand to stops of ") + c.width + ";"));
+        // As if the width had been given.
+        const auto given = run_trellan({"parse", file, "--errors", "--compact", "--tab-width", c.width});
+        EXPECT_EQ(given.out, chosen.out);
+    }
+    // Given, the other width is taken: one tab read at 4 puts IDENTIFICATION
+    // DIVISION in column 5, two read at 8 put it in column 17 and push the
+    // ends of the long lines past column 72.
+    const auto at_4 = run_trellan({"parse", dir.at("nc101a_8.cbl"), "--tab-width", "4"});
+    EXPECT_EQ(at_4.status, 1);
+    EXPECT_THAT(at_4.err, HasSubstr("no IDENTIFICATION DIVISION found"));
+    const auto at_8 = run_trellan({"parse", dir.at("nc101a_4.cbl"), "--tab-width", "8", "--compact"});
+    ASSERT_EQ(at_8.status, 2) << at_8.err;
+    EXPECT_EQ(Json::parse(at_8.out)["divisions"]["IDENTIFICATION"]["location"]["column"], 17);
+}
+
+// Without headers led by a tab in Area A at one width only (a tab after a
+// sequence number puts one in column 9 at either), the reach of
+// the lines decides as before: 4, with its warning, for a file whose tabbed
+// lines pass column 72 at 8 but not at 4.
+TEST(TabLedHeaders, OtherwiseTheReachOfTheLinesDecides) {
+    const std::string display = "DISPLAY \"A\" \"" + std::string(40, 'B') + "\".\n";
+    struct Case {
+        const char* what;
+        std::string header;  // what leads PROCEDURE DIVISION
+    };
+    trellan_test::ScratchDir dir;
+    for (const Case& c : {Case{"blanks", "       "}, Case{"three tabs", "\t\t\t"}, Case{"a tab after the sequence number", "000300\t"}}) {
+        SCOPED_TRACE(c.what);
+        const std::string file = dir.write("reach.cbl", "       IDENTIFICATION DIVISION.\n       PROGRAM-ID. REACH.\n" +
+                                                            c.header + "PROCEDURE DIVISION.\n\t\t\t" + display);
+        const auto r = run_trellan({"parse", file, "--errors", "--compact"});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Json doc = Json::parse(r.out);
+        EXPECT_EQ(doc["warnings"], Json::array({file + ": " + kWidthOf4}));
+        const auto t = run_trellan({"tokenize", file, "--compact"});
+        EXPECT_THAT(t.out, HasSubstr("{\"type\": \"DISPLAY\", \"value\": \"DISPLAY\", \"line\": 4, \"column\": 13}"));
+    }
 }
 
 struct FailureCase {

@@ -162,27 +162,27 @@ TEST_F(StreamedDocument, AFailedOutputKeepsItsMessageAndStatusAndLeavesTheTarget
     };
     const std::vector<Case> cases = {
         {"a full device as the file", {"--compact", "-o", "/dev/full"}, "", 1,
-         "error: Cannot write output file: [Errno 28] No space left on device: '/dev/full'\n", ""},
+         "error: Cannot write output file: cannot write /dev/full: No space left on device\n", ""},
         {"a full device, indented", {"-o", "/dev/full"}, "", 1,
-         "error: Cannot write output file: [Errno 28] No space left on device: '/dev/full'\n", ""},
+         "error: Cannot write output file: cannot write /dev/full: No space left on device\n", ""},
         {"a full standard output", {"--compact"}, "> /dev/full", 1,
          parse_warning + "error: Cannot write output: No space left on device\n", ""},
         {"a closed standard output", {"--compact"}, ">&-", 1,
          parse_warning + "error: Cannot write output: Bad file descriptor\n", ""},
         {"a folder that does not exist", {"--compact", "-o", missing}, "", 1,
-         "error: Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'\n", ""},
+         "error: Cannot write output file: cannot write " + missing + ": No such file or directory\n", ""},
         {"a folder as the file", {"--compact", "-o", dir_.string()}, "", 1,
-         "error: Cannot write output file: [Errno 21] Is a directory: '" + dir_.string() + "'\n", ""},
+         "error: Cannot write output file: cannot write " + dir_.string() + ": Is a directory\n", ""},
         {"the input as the file", {"--compact", "-o", source_}, "", 2,
          "error: --output is the input file " + source_ + "\n", ""},
         {"a file-size limit", {"--compact", "-o", target}, "ulimit -f 100", 1,
-         "error: Cannot write output file: [Errno 27] File too large: '" + target + "'\n", ""},
+         "error: Cannot write output file: cannot write " + target + ": File too large\n", ""},
         // A path that names nothing fails before the output is opened.
         {"a path that names nothing", {"--compact", "no.such.path", "-o", missing}, "", 1,
          "error: Division 'no' not found. Available: IDENTIFICATION, DATA, PROCEDURE\n", ""},
         // The warning comes before the output fails.
         {"an unknown node type", {"--find-type", "NoSuch", "-o", missing}, "", 1, warning_head,
-         "error: Cannot write output file: [Errno 2] No such file or directory: '" + missing + "'\n"},
+         "error: Cannot write output file: cannot write " + missing + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

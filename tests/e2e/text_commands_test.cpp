@@ -140,7 +140,7 @@ TEST_F(TokenizeFiles, ReadFailures) {
     r = run_trellan({"tokenize", kData + "free.cbl", "--output", missing_dir});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "error: Cannot write output file: [Errno 2] No such file or directory: '" + missing_dir + "'\n");
+    EXPECT_EQ(r.err, "error: Cannot write output file: cannot write " + missing_dir + ": No such file or directory\n");
 }
 
 TEST(Tokenize, OptionsItDoesNotDeclareAreUsageErrors) {

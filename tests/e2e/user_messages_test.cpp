@@ -151,8 +151,8 @@ TEST_F(Slips, ARefusedWriteNamesTheFolder) {
                                      "/proc/trellan-out.json: "));
     // A missing folder is still told as the target's path.
     const RunResult missing = run_trellan({"parse", source, "-o", (dir_ / "none" / "out.json").string()});
-    EXPECT_EQ(missing.err, "error: Cannot write output file: [Errno 2] No such file or directory: '" +
-                               (dir_ / "none" / "out.json").string() + "'\n");
+    EXPECT_EQ(missing.err, "error: Cannot write output file: cannot write " + (dir_ / "none" / "out.json").string() +
+                               ": No such file or directory\n");
     // A folder that only its owner may change, and a target anyone may
     // write: root takes new files anywhere, so it runs the program as
     // nobody.
@@ -217,8 +217,9 @@ TEST_F(Slips, BatchSaysWhereTheDetailsOfItsFailedFilesAre) {
     }
 }
 
-// A symbolic link to a file given before is left out and named; another
-// spelling of the same path folds without a word.
+// A symbolic link to a file given before is left out and named, and so is
+// every other input that reaches it: another spelling of the same path, a
+// glob's match of it.
 TEST_F(Slips, ABatchInputThatReachesAFileGivenBeforeIsNamed) {
     write("prog.cbl", kProgram);
     fs::create_symlink("prog.cbl", dir_ / "link.cbl");
@@ -226,8 +227,9 @@ TEST_F(Slips, ABatchInputThatReachesAFileGivenBeforeIsNamed) {
                                        {"batch", "prog.cbl", "./prog.cbl", "link.cbl", "--glob", "*.cbl", "--compact"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err,
-              "warning: 1 input(s) name a file already given by another path and are left out: 'link.cbl' (the "
-              "file of 'prog.cbl')\n");
+              "warning: 4 input(s) name a file already given and are left out: './prog.cbl' (the file of "
+              "'prog.cbl'), 'link.cbl' (the file of 'prog.cbl'), 'link.cbl' (given before), 'prog.cbl' (given "
+              "before)\n");
     const Json doc = Json::parse(r.out);
     ASSERT_EQ(doc.size(), 1u);
     EXPECT_EQ(doc[0]["path"], "prog.cbl");

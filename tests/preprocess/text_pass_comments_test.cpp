@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,59 @@ TEST(SourceFormatDirective, FreeIsDeclaredOnlyAheadOfTheCode) {
 TEST(TabExpansion, EveryLineHasItsOwnStops) {
     EXPECT_EQ(expand_tabs_in_lines("\tA\n12\tB\r\n\t\tC"), "        A\n12      B\r\n                C");
     EXPECT_EQ(expand_tabs_in_lines("no tab\n"), "no tab\n");
+}
+
+// Headers led by a tab choose the width that puts them in Area A; without
+// such a choice the reach of the lines decides; a given width wins.
+TEST(TabExpansion, FileWidthFollowsTheHeadersThenTheReach) {
+    // Past column 72 at 8 (column 79), not at 4 (column 67).
+    const std::string longer = "\t\t\tDISPLAY 'A' '" + std::string(40, 'B') + "'.\n";
+    struct WidthCase {
+        std::string text;
+        std::optional<int> given;
+        std::size_t width;
+    };
+    for (const WidthCase& c : std::vector<WidthCase>{
+             {"\tIDENTIFICATION DIVISION.\n" + longer, std::nullopt, 8},
+             {"\tidentification division.\n" + longer, std::nullopt, 8},
+             {"\tPROCEDURE DIVISION USING A.\n" + longer, std::nullopt, 8},
+             {"\tSECT-1 SECTION 50.\n" + longer, std::nullopt, 8},
+             {"\t  MAIN SECTION.\n" + longer, std::nullopt, 8},  // column 11
+             {"\t   MAIN SECTION.\n", std::nullopt, 4},  // column 8, not 12
+             {"\t\tWORKING-STORAGE SECTION.\n", std::nullopt, 4},
+             {"\t\tDATA DIVISION.\r\n", std::nullopt, 4},
+             {"\t\tDATA DIVISION.\n\t\tWORKING-STORAGE SECTION.\n\tP1 SECTION.\n", std::nullopt, 4},
+             // Neither width puts them in Area A, or both do, or as many:
+             // the reach decides.
+             {"\t\t\tDATA DIVISION.\n", std::nullopt, 8},
+             {"\t\t\tDATA DIVISION.\n" + longer, std::nullopt, 4},
+             {"000100\tDATA DIVISION.\n" + longer, std::nullopt, 4},
+             {"\tDATA DIVISION.\n\t\tWORKING-STORAGE SECTION.\n" + longer, std::nullopt, 4},
+             {"       DATA DIVISION.\n" + longer, std::nullopt, 4},
+             // Not headers.
+             {"\t\tEXIT SECTION.\n", std::nullopt, 8},
+             {"\t\tDIVISION.\n", std::nullopt, 8},
+             {"\t\tPROCEDURE\n", std::nullopt, 8},
+             {"\t\tMOVE A TO DIVISIONS.\n", std::nullopt, 8},
+             // Given.
+             {"\tIDENTIFICATION DIVISION.\n", 4, 4},
+             {"\t\tIDENTIFICATION DIVISION.\n", 8, 8},
+             {"\tIDENTIFICATION DIVISION.\n", 12, 12},
+         }) {
+        EXPECT_EQ(file_tab_width(c.text, c.given), c.width) << c.text;
+    }
+    // Only 4 taken for the reach is news.
+    std::vector<std::string> warnings;
+    EXPECT_EQ(expand_file_tabs("\t\tDATA DIVISION.\n", "a.cbl", std::nullopt, warnings), "        DATA DIVISION.\n");
+    EXPECT_THAT(warnings, IsEmpty());
+    expand_file_tabs("\t\t\tDATA DIVISION.\n" + longer, "b.cbl", std::nullopt, warnings);
+    EXPECT_THAT(warnings, ElementsAre("b.cbl: tabs read at stops of 4: at stops of 8 its lines would pass column 72 "
+                                      "(--tab-width N sets the width)"));
+    warnings.clear();
+    EXPECT_EQ(expand_file_tabs("\tDATA DIVISION.\n" + longer, "c.cbl", std::nullopt, warnings).substr(0, 24),
+              "        DATA DIVISION.\n ");
+    EXPECT_THAT(warnings, ElementsAre("c.cbl: Line 2: text beyond column 72 dropped from a line with tab characters "
+                                      "(tabs expand to stops of 8; --tab-width N sets another width)"));
 }
 
 }  // namespace

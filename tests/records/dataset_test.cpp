@@ -106,7 +106,7 @@ TEST(GeneratedDataset, WriteCsvWritesTheTextAndReportsFailures) {
         sample().write_csv(dir + "/missing/out.csv");
         FAIL() << "no error";
     } catch (const platform::IOError& e) {
-        EXPECT_NE(std::string(e.what()).find("[Errno 2]"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(": No such file or directory"), std::string::npos) << e.what();
     }
 }
 

@@ -622,6 +622,17 @@ std::string action_name(const Argument& a, const std::vector<std::string>* sub_n
     return {};
 }
 
+// How to give a file whose name begins with "-", which reads as an option.
+std::string dash_led_file_hint(const std::string& word) {
+    return "(a file whose name begins with '-' goes after '--', or is written './" + word + "')";
+}
+
+// Whether an unrecognized word after the subcommand is most likely a file
+// name: it begins with one "-" and holds a "." or a "/".
+bool looks_like_dash_led_file(const std::string& word) {
+    return word.size() > 1 && word[0] == '-' && word[1] != '-' && word.find_first_of("./") != std::string::npos;
+}
+
 }  // namespace
 
 ParseOutcome ArgumentParser::parse(const std::vector<std::string>& words) const {
@@ -634,7 +645,20 @@ ParseOutcome ArgumentParser::parse(const std::vector<std::string>& words) const 
                   [](auto& x, auto& y) { return x.first < y.first; });
         std::vector<std::string> w;
         for (auto& e : extras) w.push_back(e.second);
-        fail(outcome, "unrecognized arguments: " + join(w, " "));
+        std::string message = "unrecognized arguments: " + join(w, " ");
+        // Within a subcommand, "--" ends its options; before one it would
+        // end the subcommand's name as well.
+        if (const std::optional<std::string>& command = outcome.args.command()) {
+            const auto at = std::find(words.begin(), words.end(), *command);
+            const std::size_t command_index = static_cast<std::size_t>(at - words.begin());
+            for (auto& e : extras) {
+                if (e.first > command_index && looks_like_dash_led_file(e.second)) {
+                    message += " " + dash_led_file_hint(e.second);
+                    break;
+                }
+            }
+        }
+        fail(outcome, message);
     }
     return outcome;
 }
@@ -782,6 +806,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
 
     std::vector<std::pair<std::size_t, std::string>> positional_words;
     std::vector<const Argument*> seen;
+    std::vector<std::string> unknown_options;
     bool sub_chosen = false;
 
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -810,6 +835,7 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
         }
         if (!c.action) {
             extras.emplace_back(index_base + i, words[i]);
+            unknown_options.push_back(words[i]);
             continue;
         }
         const Argument& a = *c.action;
@@ -911,8 +937,15 @@ void ArgumentParser::parse_into(const std::vector<std::string>& words, Args& arg
     std::vector<std::string> missing;
     for (auto& a : args_) {
         if (a->kind_ == Argument::Kind::Positional) {
-            if (std::find(unfilled.begin(), unfilled.end(), a.get()) != unfilled.end())
-                missing.push_back(action_name(*a));
+            if (std::find(unfilled.begin(), unfilled.end(), a.get()) == unfilled.end()) continue;
+            // A file whose name begins with "-" reads as an option: that
+            // option, not the file it leaves missing, is what to mend.
+            if (!unknown_options.empty()) {
+                const std::string& word = unknown_options.front();
+                fail(outcome, "unknown option: " + word + " " + dash_led_file_hint(word));
+                return;
+            }
+            missing.push_back(action_name(*a));
         } else if (a->kind_ == Argument::Kind::Subcommands) {
             if (a->required_ && !sub_chosen) missing.push_back(action_name(*a, &subparsers_->names_));
         } else if (a->required_ && std::find(seen.begin(), seen.end(), a.get()) == seen.end()) {

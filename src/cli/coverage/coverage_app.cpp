@@ -57,8 +57,7 @@ bool exits_after = false;
 
 void write_stderr(std::string_view text) {
     if (text.empty()) return;
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
+    platform::write_stderr(text);
 }
 
 }  // namespace
@@ -94,16 +93,16 @@ int main(const std::vector<std::string>& arguments, const std::string& prog) {
         }
         for (const Command& c : kCommands)
             if (*name == c.name) return c.run(outcome.args);
-        write_stderr("error: unknown command " + *name + "\n");
+        write_stderr("Error: unknown command " + *name + "\n");
         return 1;
     } catch (const platform::OutputIsInputError& e) {
         // Any file the command read, met by the write itself.
-        write_stderr(std::string("error: ") + e.what() + "\n");
+        write_stderr(std::string("Error: ") + e.what() + "\n");
         return 2;
     } catch (const std::exception& e) {
-        write_stderr(std::string("error: ") + e.what() + "\n");
+        write_stderr(std::string("Error: ") + e.what() + "\n");
     } catch (...) {
-        write_stderr("error: unexpected failure\n");
+        write_stderr("Error: unexpected failure\n");
     }
     return 1;
 }

@@ -54,7 +54,7 @@ int generate_to(const Args& args, const ReporterFactory& make, std::string& out)
     for (const char* input : {"test_results", "catalog", "schema"})
         if (const std::optional<std::string> path = args.text(input)) platform::note_input_file(*path);
     if (platform::is_input_file(output)) {
-        out += "error: --output is the input file " + output + "\n";
+        out += "Error: --output is the input file " + output + "\n";
         return 2;
     }
     // Built outside the error handling: a failure here is not the command's.

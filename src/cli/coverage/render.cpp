@@ -23,7 +23,7 @@ int render_to(const Args& args, const RendererFactory& make, std::string& out) {
     const std::optional<std::string> output = args.text("output");
     platform::note_input_file(input);
     if (output && !output->empty() && platform::is_input_file(*output)) {
-        out += "error: --output is the input file " + *output + "\n";
+        out += "Error: --output is the input file " + *output + "\n";
         return 2;
     }
     try {

@@ -181,7 +181,8 @@ int status_to(const Args& args, std::string& out) {
         try {
             text = platform::read_input_file(artifact);
         } catch (const platform::IOError& e) {
-            out += "Error: cannot read " + artifact + ": " + e.what() + "\n";
+            // "cannot read PATH: REASON", as every message about a file.
+            out += std::string("Error: ") + e.what() + "\n";
             return 1;
         }
         try {

@@ -108,7 +108,7 @@ bool CoverageSchemaValidator::validate() {
     try {
         doc = platform::read_json(platform::read_input_file(path_));
     } catch (const platform::IOError& e) {
-        errors_.push_back(std::string("cannot read the artifact: ") + e.what());
+        errors_.push_back(e.what());
         return false;
     } catch (const platform::JsonParseError& e) {
         errors_.push_back("the artifact is not valid JSON: " + platform::sanitize_utf8(e.what()));

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
         status = trellan::cli::coverage::main(words, prog);
     } catch (...) {
-        std::fputs("error: out of memory\n", stderr);
+        std::fputs("Error: out of memory\n", stderr);
         status = 1;
     }
     return status;
