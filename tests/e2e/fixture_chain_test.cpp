@@ -1375,10 +1375,11 @@ CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
 // per move (validate, then log); the bin file's OPEN status kept in a flag.
 // Not run: 3110-RELOCATE/3120-RECOUNT arms claimed on random TM-ACTION (GO TO DEPENDING) and unloaded slots.
 CHAIN_CHECK(DISABLED_BinmoveArmsRun, "BINMOVE", "arms")
-// Not run: READ BIN-FILE INVALID KEY planned, but no row's TM-ACTION leads (GO TO DEPENDING) to that READ.
-CHAIN_CHECK(DISABLED_BinmoveEndsAsIntended, "BINMOVE", "ends")
-// Not run: OPEN EXCEPT-FILE and READ TICKET-FILE counted after the stop the failed OPEN's flag leads to.
-CHAIN_CHECK(DISABLED_BinmoveCallCountsHold, "BINMOVE", "call_count")
+// READ BIN-FILE INVALID KEY is not planned: no walk of the family reaches
+// that READ (it lies behind GO TO ... DEPENDING ON the ticket's action).
+CHAIN_CHECK(BinmoveEndsAsIntended, "BINMOVE", "ends")
+// Nothing counted after the stop the failed OPEN's flag leads to.
+CHAIN_CHECK(BinmoveCallCountsHold, "BINMOVE", "call_count")
 CHAIN_CHECK(BinmoveFieldValuesHold, "BINMOVE", "field_equals")
 CHAIN_CHECK(BinchkArmsRun, "BINCHK", "arms")
 CHAIN_CHECK(BinchkEndsAsIntended, "BINCHK", "ends")
