@@ -188,6 +188,13 @@ TEST(DeadCodeCommand, AgreesWithProgramFlowOverTheNistCorpus) {
             for (const Json& name : flow.at("unreachable_nodes"))
                 if (name != "PROCEDURE DIVISION") unreachable.push_back(name.get<std::string>());
             EXPECT_EQ(dead, unreachable) << file;
+            // Every procedure is a node, and so is the division's head when
+            // statements come before the first paragraph or section.
+            const Json& nodes = flow.at("nodes");
+            const bool head = !nodes.empty() && nodes[0]["name"] == "PROCEDURE DIVISION";
+            EXPECT_EQ(flow.at("summary").at("total_nodes").get<long long>(),
+                      Json::parse(d.out).at("summary").at("total_procedures").get<long long>() + (head ? 1 : 0))
+                << file;
             dead_total += dead.size();
         });
     // The corpus holds dead code: the comparison is not of two empty lists.

@@ -3,8 +3,9 @@
 // order, names and OCCURS summary of data-items, the "size" of gen-data
 // --describe beside the bytes of data-items and of --list-records, the
 // order and depth of expand's copybooks, program-flow's nodes against
-// dead-code's procedures (over the NIST corpus and the samples too), the
-// limit of statement nesting, and the refusal of bytes that are not UTF-8.
+// dead-code's procedures (over the samples too; the dead-code corpus test
+// checks the NIST programs), the limit of statement nesting, and the
+// refusal of bytes that are not UTF-8.
 #include <unistd.h>
 
 #include <gmock/gmock.h>
@@ -17,7 +18,6 @@
 #include <string>
 #include <vector>
 
-#include "corpus.h"
 #include "e2e/run.h"
 #include "platform/json.h"
 
@@ -317,23 +317,16 @@ TEST_F(DocumentedOutputs, ProgramFlowNodesAreDeadCodesProceduresAndTheDivisionHe
     }
 }
 
-TEST_F(DocumentedOutputs, ProgramFlowNodesOverTheCorpusAndTheSamples) {
-    std::vector<std::string> files = trellan_test::corpus_files();
-    TRELLAN_REQUIRE_CORPUS(files);
+// The corpus programs are checked by the dead-code corpus test, which runs
+// both commands on each of them already; here the samples.
+TEST_F(DocumentedOutputs, ProgramFlowNodesOverTheSamples) {
+    std::vector<std::string> files;
     for (const fs::directory_entry& e : fs::directory_iterator(fs::path(TRELLAN_SOURCE_DIR) / "samples"))
         if (e.path().extension() == ".cbl") files.push_back(e.path().string());
-    std::size_t checked = 0;
-    trellan_test::for_each_program_run(
-        files,
-        [](const std::string& file) {
-            return std::vector<std::vector<std::string>>{{"dead-code", "--compact", file},
-                                                         {"program-flow", "--compact", file}};
-        },
-        [&](const std::string& file, std::vector<RunResult>& runs) {
-            expect_nodes_are_the_procedures(file, runs[0], runs[1]);
-            ++checked;
-        });
-    EXPECT_EQ(checked, files.size());
+    ASSERT_FALSE(files.empty());
+    for (const std::string& file : files)
+        expect_nodes_are_the_procedures(file, trellan_test::run_trellan({"dead-code", "--compact", file}),
+                                        trellan_test::run_trellan({"program-flow", "--compact", file}));
 }
 
 // Statements nest up to 999 deep; the ones inside 1,000 are left out, the

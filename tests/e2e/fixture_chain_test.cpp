@@ -1014,7 +1014,7 @@ struct ChainVerdicts {
     std::size_t arms_claimed = 0, arms_ran = 0, counts = 0, counts_held = 0, fields = 0, fields_held = 0;
 };
 
-const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals"};
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "unsatisfiable"};
 
 ChainVerdicts run_chain(const ChainProgram& chain) {
     ChainVerdicts out{.program = chain.name, .scenarios = {}, .setup = {}};
@@ -1093,6 +1093,17 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
         out.setup.push_back("cobc: " + compiled.out + compiled.err);
         return out;
     }
+
+    // The arms called unsatisfiable: no run, whatever values its scenario
+    // gives the tested fields, may reach one.
+    std::vector<std::string> unsatisfiable;
+    const RunResult plan =
+        run_trellan({"gen-fixtures", chain.source.string(), "--scenarios", "all", "--seed", "42", "--format", "json"});
+    if (plan.status == 0)
+        for (const Json& d : Json::parse(plan.out)["scenario_coverage"]["details"])
+            if (d["reason"].is_string() && d["reason"].get<std::string>().rfind("unsatisfiable: ", 0) == 0)
+                unsatisfiable.push_back(d["arm_key"].get<std::string>());
+    ScenarioVerdict every_run{.name = "(every run)", .wrong = {}, .trace_tail = {}};
 
     FixtureLoaders loaders(scratch.root());
     for (const Json& scenario : manifest["scenarios"]) {
@@ -1220,9 +1231,15 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
                                                      value->second + "'");
             }
         }
+        for (const std::string& arm : unsatisfiable) {
+            std::string why;
+            if (arm_ran(shape, events, arm, why))
+                every_run.wrong["unsatisfiable"].push_back("arm " + arm + " ran in scenario " + verdict.name);
+        }
         verdict.trace_tail = trace_tail(events);
         out.scenarios.push_back(std::move(verdict));
     }
+    out.scenarios.push_back(std::move(every_run));
     return out;
 }
 
@@ -1245,12 +1262,19 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"GATEUP", kChainPrograms / "GATEUP.cbl"},
+        {"CARDFUNC", kChainPrograms / "CARDFUNC.cbl"},
+        {"GODEPEND", kChainPrograms / "GODEPEND.cbl"},
+        {"KINDSTOP", kChainPrograms / "KINDSTOP.cbl"},
+        {"LOOPSTAT", kChainPrograms / "LOOPSTAT.cbl"},
         {"BINMOVE", kChainPrograms / "BINMOVE.cbl", {kChainPrograms / "BINCHK.cbl"}},
         {"BINCHK", kChainPrograms / "BINCHK.cbl"},
         {"CUSTRANK", kChainPrograms / "CUSTRANK.cbl"},
         {"ORDPRICE", kChainPrograms / "ORDPRICE.cbl", {kChainPrograms / "TAXCALC.cbl"}},
         {"TAXCALC", kChainPrograms / "TAXCALC.cbl"},
         {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
+        {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
+        {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
         {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
         {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
     };
@@ -1368,6 +1392,55 @@ CHAIN_CHECK(SalesrptCallCountsHold, "SALESRPT", "call_count")
 CHAIN_CHECK(SalesrptFieldValuesHold, "SALESRPT", "field_equals")
 CHAIN_CHECK(SalesrptArmsRun, "SALESRPT", "arms")
 
+// Claims rest on a proved path, one small program per way a link can
+// be missing.
+// (a) The posting two PERFORMs below a switch the program sets: its arms
+// are missed, the check above them claimed.
+CHAIN_CHECK(GateupArmsRun, "GATEUP", "arms")
+CHAIN_CHECK(GateupEndsAsIntended, "GATEUP", "ends")
+CHAIN_CHECK(GateupCallCountsHold, "GATEUP", "call_count")
+// (b) Paragraphs two PERFORMs below WHEN OTHER and below an IF of two
+// condition names carry those conditions; no merge into a scenario whose
+// cards never get there.
+CHAIN_CHECK(CardfuncArmsRun, "CARDFUNC", "arms")
+CHAIN_CHECK(CardfuncEndsAsIntended, "CARDFUNC", "ends")
+CHAIN_CHECK(CardfuncCallCountsHold, "CARDFUNC", "call_count")
+// (c) The third target of GO TO ... DEPENDING ON: rows carry category 3.
+CHAIN_CHECK(GodependArmsRun, "GODEPEND", "arms")
+CHAIN_CHECK(GodependEndsAsIntended, "GODEPEND", "ends")
+CHAIN_CHECK(GodependCallCountsHold, "GODEPEND", "call_count")
+// (d) Past an EVALUATE whose WHEN OTHER stops, by either WHEN.
+CHAIN_CHECK(KindstopArmsRun, "KINDSTOP", "arms")
+CHAIN_CHECK(KindstopEndsAsIntended, "KINDSTOP", "ends")
+CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
+// (e) A status tested after its read loop: end of file, the I/O error
+// side unsupported.
+CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
+CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
+CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
+
+// No arm called unsatisfiable runs in any scenario's run: the scenarios
+// between them give the tested fields many values.
+CHAIN_CHECK(OrdsumUnsatisfiableArmsStayUnreached, "ORDSUM", "unsatisfiable")
+CHAIN_CHECK(AcctpostUnsatisfiableArmsStayUnreached, "ACCTPOST", "unsatisfiable")
+CHAIN_CHECK(CardpostUnsatisfiableArmsStayUnreached, "CARDPOST", "unsatisfiable")
+CHAIN_CHECK(BatchtotUnsatisfiableArmsStayUnreached, "BATCHTOT", "unsatisfiable")
+CHAIN_CHECK(RatecalcUnsatisfiableArmsStayUnreached, "RATECALC", "unsatisfiable")
+CHAIN_CHECK(AcctsvcUnsatisfiableArmsStayUnreached, "ACCTSVC", "unsatisfiable")
+CHAIN_CHECK(ReqreadUnsatisfiableArmsStayUnreached, "REQREAD", "unsatisfiable")
+CHAIN_CHECK(MastupdUnsatisfiableArmsStayUnreached, "MASTUPD", "unsatisfiable")
+CHAIN_CHECK(SalesrptUnsatisfiableArmsStayUnreached, "SALESRPT", "unsatisfiable")
+CHAIN_CHECK(GateupUnsatisfiableArmsStayUnreached, "GATEUP", "unsatisfiable")
+CHAIN_CHECK(CardfuncUnsatisfiableArmsStayUnreached, "CARDFUNC", "unsatisfiable")
+CHAIN_CHECK(GodependUnsatisfiableArmsStayUnreached, "GODEPEND", "unsatisfiable")
+CHAIN_CHECK(KindstopUnsatisfiableArmsStayUnreached, "KINDSTOP", "unsatisfiable")
+CHAIN_CHECK(LoopstatUnsatisfiableArmsStayUnreached, "LOOPSTAT", "unsatisfiable")
+CHAIN_CHECK(BinmoveUnsatisfiableArmsStayUnreached, "BINMOVE", "unsatisfiable")
+CHAIN_CHECK(BinchkUnsatisfiableArmsStayUnreached, "BINCHK", "unsatisfiable")
+CHAIN_CHECK(CustrankUnsatisfiableArmsStayUnreached, "CUSTRANK", "unsatisfiable")
+CHAIN_CHECK(OrdpriceUnsatisfiableArmsStayUnreached, "ORDPRICE", "unsatisfiable")
+CHAIN_CHECK(TaxcalcUnsatisfiableArmsStayUnreached, "TAXCALC", "unsatisfiable")
+CHAIN_CHECK(RcvageUnsatisfiableArmsStayUnreached, "RCVAGE", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
@@ -1426,7 +1499,27 @@ CHAIN_CHECK(DISABLED_RcvageEndsAsIntended, "RCVAGE", "ends")
 CHAIN_CHECK(DISABLED_RcvageCallCountsHold, "RCVAGE", "call_count")
 CHAIN_CHECK(RcvageFieldValuesHold, "RCVAGE", "field_equals")
 
-// (k) Counts only where every run of the scenario goes. The ELSE of the
+// (k) One subprogram CALLed twice, each answer checked before going on:
+// the manifest's "calls" has a record per call, and the check after the
+// second call is solved on the second record, so its ELSE is reached.
+CHAIN_CHECK(RatecallArmsRun, "RATECALL", "arms")
+CHAIN_CHECK(RatecallEndsAsIntended, "RATECALL", "ends")
+CHAIN_CHECK(RatecallCallCountsHold, "RATECALL", "call_count")
+CHAIN_CHECK(RatecallFieldValuesHold, "RATECALL", "field_equals")
+
+// (l) A control card whose cycle is tested as text (NUMERIC) and through a
+// condition name on its numeric REDEFINES: both are solved on the same two
+// bytes, so the happy path and the ELSE get a valid cycle.
+CHAIN_CHECK(CyclechkArmsRun, "CYCLECHK", "arms")
+// Not run: the boundary values pin the cycle at 00 and at 99, the extremes
+// of its picture, which the card check stops on (return code 8); that
+// family pins every tested number at its extremes, whatever the checks
+// before it require. The happy path and the branch scenarios end with 0.
+CHAIN_CHECK(DISABLED_CyclechkEndsAsIntended, "CYCLECHK", "ends")
+CHAIN_CHECK(CyclechkCallCountsHold, "CYCLECHK", "call_count")
+CHAIN_CHECK(CyclechkFieldValuesHold, "CYCLECHK", "field_equals")
+
+// (m) Counts only where every run of the scenario goes. The ELSE of the
 // parameter file's OPEN check sets a flag a later IF stops on, and the
 // empty input stops at IF WS-COUNT = 0: neither counts what comes after.
 // The parameter record is read once, whatever the rows.
@@ -1435,7 +1528,7 @@ CHAIN_CHECK(FlagstopCallCountsHold, "FLAGSTOP", "call_count")
 CHAIN_CHECK(FlagstopArmsRun, "FLAGSTOP", "arms")
 CHAIN_CHECK(FlagstopFieldValuesHold, "FLAGSTOP", "field_equals")
 
-// (l) The families on the path alone: the empty master fails the START
+// (n) The families on the path alone: the empty master fails the START
 // before any fix is read; the history lookup under IF FIX-TYPE = 'H' gets
 // no INVALID KEY family, nor the REWRITE ... FROM a READ ... INTO copy in a
 // paragraph PERFORMed after that READ; the abend CALL under the OPEN check
