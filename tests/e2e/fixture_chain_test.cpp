@@ -665,7 +665,7 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
 
 }  // namespace
 
-// ===========================================================================
+// ====================================================================
 // The chain run by the documented steps, on the batch samples with files and
 // on the shop programs of tests/data/fixture_chain/programs: `gen-fixtures
 // --scenarios all --format files`, then in every scenario's folder the
@@ -1369,6 +1369,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
         {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
         {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
+        {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
+        {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1536,6 +1538,13 @@ CHAIN_CHECK(TaxcalcUnsatisfiableArmsStayUnreached, "TAXCALC", "unsatisfiable")
 CHAIN_CHECK(RcvageUnsatisfiableArmsStayUnreached, "RCVAGE", "unsatisfiable")
 CHAIN_CHECK(RatecallUnsatisfiableArmsStayUnreached, "RATECALL", "unsatisfiable")
 CHAIN_CHECK(CyclechkUnsatisfiableArmsStayUnreached, "CYCLECHK", "unsatisfiable")
+CHAIN_CHECK(RelslotUnsatisfiableArmsStayUnreached, "RELSLOT", "unsatisfiable")
+CHAIN_CHECK(AltkeyUnsatisfiableArmsStayUnreached, "ALTKEY", "unsatisfiable")
+CHAIN_CHECK(StartkeyUnsatisfiableArmsStayUnreached, "STARTKEY", "unsatisfiable")
+CHAIN_CHECK(TyperecUnsatisfiableArmsStayUnreached, "TYPEREC", "unsatisfiable")
+CHAIN_CHECK(StockrunUnsatisfiableArmsStayUnreached, "STOCKRUN", "unsatisfiable")
+CHAIN_CHECK(FlagstopUnsatisfiableArmsStayUnreached, "FLAGSTOP", "unsatisfiable")
+CHAIN_CHECK(MastfixUnsatisfiableArmsStayUnreached, "MASTFIX", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
@@ -1543,10 +1552,11 @@ CHAIN_CHECK(CyclechkUnsatisfiableArmsStayUnreached, "CYCLECHK", "unsatisfiable")
 // per move (validate, then log); the bin file's OPEN status kept in a flag.
 // Not run: 3110-RELOCATE/3120-RECOUNT arms claimed on random TM-ACTION (GO TO DEPENDING) and unloaded slots.
 CHAIN_CHECK(DISABLED_BinmoveArmsRun, "BINMOVE", "arms")
-// Not run: READ BIN-FILE INVALID KEY planned, but no row's TM-ACTION leads (GO TO DEPENDING) to that READ.
-CHAIN_CHECK(DISABLED_BinmoveEndsAsIntended, "BINMOVE", "ends")
-// Not run: OPEN EXCEPT-FILE and READ TICKET-FILE counted after the stop the failed OPEN's flag leads to.
-CHAIN_CHECK(DISABLED_BinmoveCallCountsHold, "BINMOVE", "call_count")
+// READ BIN-FILE INVALID KEY is not planned: no walk of the family reaches
+// that READ (it lies behind GO TO ... DEPENDING ON the ticket's action).
+CHAIN_CHECK(BinmoveEndsAsIntended, "BINMOVE", "ends")
+// Nothing counted after the stop the failed OPEN's flag leads to.
+CHAIN_CHECK(BinmoveCallCountsHold, "BINMOVE", "call_count")
 CHAIN_CHECK(BinmoveFieldValuesHold, "BINMOVE", "field_equals")
 CHAIN_CHECK(BinchkArmsRun, "BINCHK", "arms")
 CHAIN_CHECK(BinchkEndsAsIntended, "BINCHK", "ends")
@@ -1654,6 +1664,25 @@ CHAIN_CHECK(StockrunEndsAsIntended, "STOCKRUN", "ends")
 CHAIN_CHECK(StockrunCallCountsHold, "STOCKRUN", "call_count")
 CHAIN_CHECK(StockrunFieldValuesHold, "STOCKRUN", "field_equals")
 CHAIN_CHECK(StockrunLookupsFindTheirRecords, "STOCKRUN", "lookups")
+=======
+// (m) Counts only where every run of the scenario goes. The ELSE of the
+// parameter file's OPEN check sets a flag a later IF stops on, and the
+// empty input stops at IF WS-COUNT = 0: neither counts what comes after.
+// The parameter record is read once, whatever the rows.
+CHAIN_CHECK(FlagstopEndsAsIntended, "FLAGSTOP", "ends")
+CHAIN_CHECK(FlagstopCallCountsHold, "FLAGSTOP", "call_count")
+CHAIN_CHECK(FlagstopArmsRun, "FLAGSTOP", "arms")
+CHAIN_CHECK(FlagstopFieldValuesHold, "FLAGSTOP", "field_equals")
+
+// (n) The families on the path alone: the empty master fails the START
+// before any fix is read; the history lookup under IF FIX-TYPE = 'H' gets
+// no INVALID KEY family, nor the REWRITE ... FROM a READ ... INTO copy in a
+// paragraph PERFORMed after that READ; the abend CALL under the OPEN check
+// is off the path of the scenarios that pass it.
+CHAIN_CHECK(MastfixEndsAsIntended, "MASTFIX", "ends")
+CHAIN_CHECK(MastfixCallCountsHold, "MASTFIX", "call_count")
+CHAIN_CHECK(MastfixArmsRun, "MASTFIX", "arms")
+CHAIN_CHECK(MastfixFieldValuesHold, "MASTFIX", "field_equals")
 
 #undef CHAIN_CHECK
 
