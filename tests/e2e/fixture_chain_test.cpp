@@ -665,7 +665,7 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
 
 }  // namespace
 
-// ====================================================================
+// ===========================================================================
 // The chain run by the documented steps, on the batch samples with files and
 // on the shop programs of tests/data/fixture_chain/programs: `gen-fixtures
 // --scenarios all --format files`, then in every scenario's folder the
@@ -1664,7 +1664,7 @@ CHAIN_CHECK(StockrunEndsAsIntended, "STOCKRUN", "ends")
 CHAIN_CHECK(StockrunCallCountsHold, "STOCKRUN", "call_count")
 CHAIN_CHECK(StockrunFieldValuesHold, "STOCKRUN", "field_equals")
 CHAIN_CHECK(StockrunLookupsFindTheirRecords, "STOCKRUN", "lookups")
-=======
+
 // (m) Counts only where every run of the scenario goes. The ELSE of the
 // parameter file's OPEN check sets a flag a later IF stops on, and the
 // empty input stops at IF WS-COUNT = 0: neither counts what comes after.
