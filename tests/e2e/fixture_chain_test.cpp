@@ -1394,6 +1394,7 @@ const ChainProgram& chain_program(const std::string& name) {
         {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
         {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
         {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
+        {"GOSKIP", kChainPrograms / "GOSKIP.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1536,6 +1537,13 @@ CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
 CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
 CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
 CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
+// (e2) Checks before an arm whose GO TO leaves the paragraph: passed on
+// values solved with the arm, or the arm is missed (a switch set on a
+// comparison of two fields; a range no value goes on through).
+CHAIN_CHECK(GoskipArmsRun, "GOSKIP", "arms")
+CHAIN_CHECK(GoskipEndsAsIntended, "GOSKIP", "ends")
+CHAIN_CHECK(GoskipCallCountsHold, "GOSKIP", "call_count")
+CHAIN_CHECK(GoskipFieldValuesHold, "GOSKIP", "field_equals")
 
 // No arm called unsatisfiable runs in any scenario's run, nor in the happy
 // path planned with --seed 1 to 4, whose rows vary the tested fields too.
@@ -1568,13 +1576,15 @@ CHAIN_CHECK(TyperecUnsatisfiableArmsStayUnreached, "TYPEREC", "unsatisfiable")
 CHAIN_CHECK(StockrunUnsatisfiableArmsStayUnreached, "STOCKRUN", "unsatisfiable")
 CHAIN_CHECK(FlagstopUnsatisfiableArmsStayUnreached, "FLAGSTOP", "unsatisfiable")
 CHAIN_CHECK(MastfixUnsatisfiableArmsStayUnreached, "MASTFIX", "unsatisfiable")
+CHAIN_CHECK(GoskipUnsatisfiableArmsStayUnreached, "GOSKIP", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
 // ticket's action; a SEARCH of the warehouse table; BINCHK called twice
 // per move (validate, then log); the bin file's OPEN status kept in a flag.
-// Not run: 3110-RELOCATE/3120-RECOUNT arms claimed on random TM-ACTION (GO TO DEPENDING) and unloaded slots.
-CHAIN_CHECK(DISABLED_BinmoveArmsRun, "BINMOVE", "arms")
+// 3110-RELOCATE's later arms are not claimed: the run leaves it earlier by
+// GO TO on a flag the READ's INVALID KEY sets and on the bin's lock.
+CHAIN_CHECK(BinmoveArmsRun, "BINMOVE", "arms")
 // READ BIN-FILE INVALID KEY is not planned: no walk of the family reaches
 // that READ (it lies behind GO TO ... DEPENDING ON the ticket's action).
 CHAIN_CHECK(BinmoveEndsAsIntended, "BINMOVE", "ends")
