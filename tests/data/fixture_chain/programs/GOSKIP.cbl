@@ -21,6 +21,10 @@
        PROCEDURE DIVISION.
        MAIN-PARA.
            OPEN INPUT IN-FILE
+           IF WS-IN-STATUS NOT = '00'
+               DISPLAY 'OPEN ' WS-IN-STATUS
+               STOP RUN
+           END-IF
            PERFORM READ-IN
            PERFORM DO-REC THRU DO-REC-EXIT UNTIL WS-EOF = 'Y'
            CLOSE IN-FILE
