@@ -1346,6 +1346,7 @@ const ChainProgram& chain_program(const std::string& name) {
         {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
         {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
         {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
+        {"EOFGATE", kChainPrograms / "EOFGATE.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1488,6 +1489,12 @@ CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
 CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
 CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
 CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
+// (f) An end-of-file switch set only in its file's AT END: inside the
+// loop it steers, the record's arms behind it are claimed; after the
+// loop, and a switch set elsewhere too, stay missed.
+CHAIN_CHECK(EofgateArmsRun, "EOFGATE", "arms")
+CHAIN_CHECK(EofgateEndsAsIntended, "EOFGATE", "ends")
+CHAIN_CHECK(EofgateCallCountsHold, "EOFGATE", "call_count")
 
 // No arm called unsatisfiable runs in any scenario's run, nor in the happy
 // path planned with --seed 1 to 4, whose rows vary the tested fields too.
@@ -1513,6 +1520,7 @@ CHAIN_CHECK(TaxcalcUnsatisfiableArmsStayUnreached, "TAXCALC", "unsatisfiable")
 CHAIN_CHECK(RcvageUnsatisfiableArmsStayUnreached, "RCVAGE", "unsatisfiable")
 CHAIN_CHECK(RatecallUnsatisfiableArmsStayUnreached, "RATECALL", "unsatisfiable")
 CHAIN_CHECK(CyclechkUnsatisfiableArmsStayUnreached, "CYCLECHK", "unsatisfiable")
+CHAIN_CHECK(EofgateUnsatisfiableArmsStayUnreached, "EOFGATE", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
