@@ -687,6 +687,10 @@ TEST(FixtureChain, Sq102aScenariosEnterAsSkipped) {
 namespace {
 
 const fs::path kChainPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain" / "programs";
+// The smallest programs of keys that lead to records: a RELATIVE file read
+// by the slot a driving record names, alternate keys fed from a card and
+// from a record, START with READ NEXT, 01 records told apart by a type byte.
+const fs::path kKeyPrograms = fs::path(TRELLAN_TEST_DATA_DIR) / "fixture_chain" / "keys";
 constexpr std::string_view kFieldMark = "@@FIELD ";
 
 // One program of the chain: its source, the subprograms linked with it
@@ -696,6 +700,9 @@ struct ChainProgram {
     std::string name;
     fs::path source;
     std::vector<fs::path> callees{};
+    // What the program DISPLAYs when a lookup finds no record: only a
+    // scenario that aims at an INVALID KEY may show it ("lookups").
+    std::string missing_mark{};
 };
 
 std::vector<std::string> source_lines(const std::string& text) {
@@ -1018,7 +1025,7 @@ struct ChainVerdicts {
     std::size_t unsatisfiable = 0, unsatisfiable_runs = 0;  // arms the plan calls unsatisfiable, runs checked
 };
 
-const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "unsatisfiable"};
+const char* const kChecks[] = {"arms", "ends", "call_count", "field_equals", "unsatisfiable", "lookups"};
 
 // The arms the plan calls unsatisfiable: "missed" in "scenario_coverage"
 // with a reason that begins "unsatisfiable: ", each with its reason.
@@ -1196,16 +1203,26 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
                                                  " that is to fail never ran");
         }
 
-        // A READ that is to fail INVALID KEY runs its handler.
-        if (intent.rfind("READ ", 0) == 0 && intent.find(" INVALID KEY") != std::string::npos) {
-            const std::string file = intent.substr(5, intent.find(' ', 5) - 5);
+        // lookups: where every file is there with records.
+        bool all_there = intent.find("INVALID KEY") == std::string::npos;
+        for (const Json& file : scenario["files"])
+            all_there = all_there && file["open_status"] == "00" && (file["path"].is_null() || file["records"] != 0);
+        if (!chain.missing_mark.empty() && all_there && run.out.find(chain.missing_mark) != std::string::npos)
+            wrong["lookups"].push_back("a lookup found no record:\n" + run.out);
+
+        // A READ or START that is to fail INVALID KEY runs its handler.
+        const bool started = intent.rfind("START ", 0) == 0;
+        if ((intent.rfind("READ ", 0) == 0 || started) && intent.find(" INVALID KEY") != std::string::npos) {
+            const std::size_t from = started ? 6 : 5;
+            const std::string file = intent.substr(from, intent.find(' ', from) - from);
+            const std::string verb = started ? "START_STATEMENT" : "READ";
             std::set<StatementAt> handlers;
             std::vector<const Json*> stack = {&shape.doc};
             while (!stack.empty()) {
                 const Json& node = *stack.back();
                 stack.pop_back();
                 if (!node.is_structured()) continue;
-                if (node.is_object() && node.contains("statement_type") && node["statement_type"] == "READ" &&
+                if (node.is_object() && node.contains("statement_type") && node["statement_type"] == verb &&
                     node["file_name"] == file && node["invalid_key_clause"].is_array() &&
                     !node["invalid_key_clause"].empty())
                     handlers.insert(statement_at(node["invalid_key_clause"][0]));
@@ -1215,7 +1232,8 @@ ChainVerdicts run_chain(const ChainProgram& chain) {
             for (const TraceEvent& e : events)
                 handled = handled || (e.program == shape.program_id && handlers.count({e.line, e.verb}));
             if (!handled && !handlers.empty())
-                wrong["ends"].push_back("no INVALID KEY handler of a READ of " + file + " ran");
+                wrong["ends"].push_back("no INVALID KEY handler of a " + std::string(started ? "START" : "READ") +
+                                        " of " + file + " ran");
         }
 
         // arms
@@ -1333,6 +1351,11 @@ const ChainProgram& chain_program(const std::string& name) {
         {"REQREAD", kChainPrograms / "REQREAD.cbl", {kChainPrograms / "ACCTSVC.cbl"}},
         {"MASTUPD", kChainPrograms / "MASTUPD.cbl"},
         {"SALESRPT", kChainPrograms / "SALESRPT.cbl"},
+        {"RELSLOT", kKeyPrograms / "RELSLOT.cbl", {}, "MISSING"},
+        {"ALTKEY", kKeyPrograms / "ALTKEY.cbl", {}, "MISSING"},
+        {"STARTKEY", kKeyPrograms / "STARTKEY.cbl", {}, "MISSING"},
+        {"TYPEREC", kKeyPrograms / "TYPEREC.cbl"},
+        {"STOCKRUN", kKeyPrograms / "STOCKRUN.cbl", {}, "MISSING"},
         {"GATEUP", kChainPrograms / "GATEUP.cbl"},
         {"CARDFUNC", kChainPrograms / "CARDFUNC.cbl"},
         {"GODEPEND", kChainPrograms / "GODEPEND.cbl"},
@@ -1346,6 +1369,8 @@ const ChainProgram& chain_program(const std::string& name) {
         {"RCVAGE", kChainPrograms / "RCVAGE.cbl"},
         {"RATECALL", kChainPrograms / "RATECALL.cbl", {kChainPrograms / "RATESVC.cbl"}},
         {"CYCLECHK", kChainPrograms / "CYCLECHK.cbl"},
+        {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
+        {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
         {"EOFGATE", kChainPrograms / "EOFGATE.cbl"},
     };
     for (const ChainProgram& p : programs)
@@ -1489,7 +1514,7 @@ CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
 CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
 CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
 CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
-// (f) An end-of-file switch set only in its file's AT END: inside the
+// An end-of-file switch set only in its file's AT END: inside the
 // loop it steers, the record's arms behind it are claimed; after the
 // loop, and a switch set elsewhere too, stay missed.
 CHAIN_CHECK(EofgateArmsRun, "EOFGATE", "arms")
@@ -1520,6 +1545,13 @@ CHAIN_CHECK(TaxcalcUnsatisfiableArmsStayUnreached, "TAXCALC", "unsatisfiable")
 CHAIN_CHECK(RcvageUnsatisfiableArmsStayUnreached, "RCVAGE", "unsatisfiable")
 CHAIN_CHECK(RatecallUnsatisfiableArmsStayUnreached, "RATECALL", "unsatisfiable")
 CHAIN_CHECK(CyclechkUnsatisfiableArmsStayUnreached, "CYCLECHK", "unsatisfiable")
+CHAIN_CHECK(RelslotUnsatisfiableArmsStayUnreached, "RELSLOT", "unsatisfiable")
+CHAIN_CHECK(AltkeyUnsatisfiableArmsStayUnreached, "ALTKEY", "unsatisfiable")
+CHAIN_CHECK(StartkeyUnsatisfiableArmsStayUnreached, "STARTKEY", "unsatisfiable")
+CHAIN_CHECK(TyperecUnsatisfiableArmsStayUnreached, "TYPEREC", "unsatisfiable")
+CHAIN_CHECK(StockrunUnsatisfiableArmsStayUnreached, "STOCKRUN", "unsatisfiable")
+CHAIN_CHECK(FlagstopUnsatisfiableArmsStayUnreached, "FLAGSTOP", "unsatisfiable")
+CHAIN_CHECK(MastfixUnsatisfiableArmsStayUnreached, "MASTFIX", "unsatisfiable")
 CHAIN_CHECK(EofgateUnsatisfiableArmsStayUnreached, "EOFGATE", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
@@ -1528,10 +1560,11 @@ CHAIN_CHECK(EofgateUnsatisfiableArmsStayUnreached, "EOFGATE", "unsatisfiable")
 // per move (validate, then log); the bin file's OPEN status kept in a flag.
 // Not run: 3110-RELOCATE/3120-RECOUNT arms claimed on random TM-ACTION (GO TO DEPENDING) and unloaded slots.
 CHAIN_CHECK(DISABLED_BinmoveArmsRun, "BINMOVE", "arms")
-// Not run: READ BIN-FILE INVALID KEY planned, but no row's TM-ACTION leads (GO TO DEPENDING) to that READ.
-CHAIN_CHECK(DISABLED_BinmoveEndsAsIntended, "BINMOVE", "ends")
-// Not run: OPEN EXCEPT-FILE and READ TICKET-FILE counted after the stop the failed OPEN's flag leads to.
-CHAIN_CHECK(DISABLED_BinmoveCallCountsHold, "BINMOVE", "call_count")
+// READ BIN-FILE INVALID KEY is not planned: no walk of the family reaches
+// that READ (it lies behind GO TO ... DEPENDING ON the ticket's action).
+CHAIN_CHECK(BinmoveEndsAsIntended, "BINMOVE", "ends")
+// Nothing counted after the stop the failed OPEN's flag leads to.
+CHAIN_CHECK(BinmoveCallCountsHold, "BINMOVE", "call_count")
 CHAIN_CHECK(BinmoveFieldValuesHold, "BINMOVE", "field_equals")
 CHAIN_CHECK(BinchkArmsRun, "BINCHK", "arms")
 CHAIN_CHECK(BinchkEndsAsIntended, "BINCHK", "ends")
@@ -1545,8 +1578,9 @@ CHAIN_CHECK(BinchkFieldValuesHold, "BINCHK", "field_equals")
 // names each region by SEARCH ALL.
 CHAIN_CHECK(CustrankArmsRun, "CUSTRANK", "arms")
 CHAIN_CHECK(CustrankEndsAsIntended, "CUSTRANK", "ends")
-// Not run: READ CUST-MASTER counted past a START that fails (no row has the card's region; empty file).
-CHAIN_CHECK(DISABLED_CustrankCallCountsHold, "CUSTRANK", "call_count")
+// The READs after a START are not counted: how many run depends on where
+// it positions, and on whether it fails.
+CHAIN_CHECK(CustrankCallCountsHold, "CUSTRANK", "call_count")
 CHAIN_CHECK(CustrankFieldValuesHold, "CUSTRANK", "field_equals")
 
 // (i) Order pricing: order headers and lines under one FD, each line
@@ -1597,6 +1631,66 @@ CHAIN_CHECK(CyclechkArmsRun, "CYCLECHK", "arms")
 CHAIN_CHECK(DISABLED_CyclechkEndsAsIntended, "CYCLECHK", "ends")
 CHAIN_CHECK(CyclechkCallCountsHold, "CYCLECHK", "call_count")
 CHAIN_CHECK(CyclechkFieldValuesHold, "CYCLECHK", "field_equals")
+
+// Keys that lead to records. A RELATIVE file read by the bin number of
+// each move: the loader writes every bin at the slot a move names.
+CHAIN_CHECK(RelslotArmsRun, "RELSLOT", "arms")
+CHAIN_CHECK(RelslotEndsAsIntended, "RELSLOT", "ends")
+CHAIN_CHECK(RelslotCallCountsHold, "RELSLOT", "call_count")
+CHAIN_CHECK(RelslotFieldValuesHold, "RELSLOT", "field_equals")
+CHAIN_CHECK(RelslotLookupsFindTheirRecords, "RELSLOT", "lookups")
+// READ ... KEY IS an alternate key from the card on standard input, START
+// on an alternate key with duplicates from each order: a customer row
+// carries the value each gives; the START INVALID KEY scenario's orders
+// name a region past every customer's.
+CHAIN_CHECK(AltkeyArmsRun, "ALTKEY", "arms")
+CHAIN_CHECK(AltkeyEndsAsIntended, "ALTKEY", "ends")
+CHAIN_CHECK(AltkeyCallCountsHold, "ALTKEY", "call_count")
+CHAIN_CHECK(AltkeyFieldValuesHold, "ALTKEY", "field_equals")
+CHAIN_CHECK(AltkeyLookupsFindTheirRecords, "ALTKEY", "lookups")
+// START KEY NOT LESS THAN the card's key, then READ NEXT: the happy path
+// starts at a record; the START INVALID KEY scenario's card lies past
+// every record.
+CHAIN_CHECK(StartkeyArmsRun, "STARTKEY", "arms")
+CHAIN_CHECK(StartkeyEndsAsIntended, "STARTKEY", "ends")
+CHAIN_CHECK(StartkeyCallCountsHold, "STARTKEY", "call_count")
+CHAIN_CHECK(StartkeyFieldValuesHold, "STARTKEY", "field_equals")
+CHAIN_CHECK(StartkeyLookupsFindTheirRecords, "STARTKEY", "lookups")
+// Header, item and trailer 01 records of one FD told apart by a type
+// byte: every row carries its record's type, so WHEN 'I' and the IF
+// inside it run on the item rows.
+CHAIN_CHECK(TyperecArmsRun, "TYPEREC", "arms")
+CHAIN_CHECK(TyperecEndsAsIntended, "TYPEREC", "ends")
+CHAIN_CHECK(TyperecCallCountsHold, "TYPEREC", "call_count")
+CHAIN_CHECK(TyperecFieldValuesHold, "TYPEREC", "field_equals")
+// A batch run of them all: header, detail and trailer records told apart
+// by a type byte, each detail looking up its bin (RELATIVE) and its
+// supplier (by an alternate key) from the detail's own fields, then a
+// START from the run card's supplier code and READ NEXT.
+CHAIN_CHECK(StockrunArmsRun, "STOCKRUN", "arms")
+CHAIN_CHECK(StockrunEndsAsIntended, "STOCKRUN", "ends")
+CHAIN_CHECK(StockrunCallCountsHold, "STOCKRUN", "call_count")
+CHAIN_CHECK(StockrunFieldValuesHold, "STOCKRUN", "field_equals")
+CHAIN_CHECK(StockrunLookupsFindTheirRecords, "STOCKRUN", "lookups")
+
+// (m) Counts only where every run of the scenario goes. The ELSE of the
+// parameter file's OPEN check sets a flag a later IF stops on, and the
+// empty input stops at IF WS-COUNT = 0: neither counts what comes after.
+// The parameter record is read once, whatever the rows.
+CHAIN_CHECK(FlagstopEndsAsIntended, "FLAGSTOP", "ends")
+CHAIN_CHECK(FlagstopCallCountsHold, "FLAGSTOP", "call_count")
+CHAIN_CHECK(FlagstopArmsRun, "FLAGSTOP", "arms")
+CHAIN_CHECK(FlagstopFieldValuesHold, "FLAGSTOP", "field_equals")
+
+// (n) The families on the path alone: the empty master fails the START
+// before any fix is read; the history lookup under IF FIX-TYPE = 'H' gets
+// no INVALID KEY family, nor the REWRITE ... FROM a READ ... INTO copy in a
+// paragraph PERFORMed after that READ; the abend CALL under the OPEN check
+// is off the path of the scenarios that pass it.
+CHAIN_CHECK(MastfixEndsAsIntended, "MASTFIX", "ends")
+CHAIN_CHECK(MastfixCallCountsHold, "MASTFIX", "call_count")
+CHAIN_CHECK(MastfixArmsRun, "MASTFIX", "arms")
+CHAIN_CHECK(MastfixFieldValuesHold, "MASTFIX", "field_equals")
 
 #undef CHAIN_CHECK
 

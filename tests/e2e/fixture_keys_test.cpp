@@ -496,4 +496,150 @@ TEST(FixtureKeys, WhatCannotBeStagedIsToldAndWhatCanIsNot) {
     }
 }
 
+// A keyed access whose key no chain of MOVEs leads to: what the rows give
+// the key is not known, so no arm behind the access is claimed. Each is
+// missed with the link that is missing, as "unresolved" tells it.
+struct UnlinkedCase {
+    std::string name;
+    std::string source;
+    std::string told;                // the text of "unresolved"
+    std::vector<std::string> behind; // "@LINE" of the arms' decision, each missed
+    std::vector<std::string> still;  // "@LINE" of decisions still claimed
+};
+
+const std::string kCustSelect =
+    "           SELECT CUST-FILE ASSIGN TO 'CUST.IDX'\n"
+    "               ORGANIZATION IS INDEXED ACCESS MODE IS DYNAMIC\n"
+    "               RECORD KEY IS CUST-ID\n"
+    "               ALTERNATE RECORD KEY IS CUST-NAME\n"
+    "               FILE STATUS IS WS-XFS.\n";
+const std::string kCustFd =
+    "       FD CUST-FILE.\n"
+    "       01 CUST-REC.\n"
+    "          05 CUST-ID    PIC X(6).\n"
+    "          05 CUST-NAME  PIC X(12).\n"
+    "          05 CUST-BAL   PIC 9(5).\n";
+
+std::vector<UnlinkedCase> unlinked_cases() {
+    std::vector<UnlinkedCase> out;
+    // An alternate key from a literal: nothing the rows hold.
+    out.push_back({"ALTLIT",
+                   program("ALTLIT", kTranSelect + kCustSelect, kTranFd + kCustFd, kStatuses,
+                           "           OPEN INPUT TRAN-FILE CUST-FILE.\n"
+                           "           MOVE 'SMITH' TO CUST-NAME.\n"
+                           "           READ CUST-FILE KEY IS CUST-NAME\n"
+                           "               INVALID KEY DISPLAY 'MISSING'\n"
+                           "               NOT INVALID KEY\n"
+                           "                   IF CUST-BAL > 500 DISPLAY 'HIGH' END-IF\n"
+                           "           END-READ.\n"
+                           "           READ TRAN-FILE.\n"
+                           "           IF TRN-AMT > 100 DISPLAY 'BIG' END-IF.\n"
+                           "           CLOSE TRAN-FILE CUST-FILE.\n"),
+                   "READ CUST-FILE: no MOVE chain leads to its ALTERNATE RECORD KEY CUST-NAME from a file read in "
+                   "sequence",
+                   {"@37:"},
+                   {"@40:"}});
+    // A RELATIVE KEY set to a number of the program's own.
+    out.push_back({"RELLIT",
+                   program("RELLIT",
+                           kTranSelect +
+                               "           SELECT BIN-FILE ASSIGN TO 'BINS.REL'\n"
+                               "               ORGANIZATION IS RELATIVE ACCESS MODE IS RANDOM\n"
+                               "               RELATIVE KEY IS WS-SLOT FILE STATUS IS WS-XFS.\n",
+                           kTranFd +
+                               "       FD BIN-FILE.\n"
+                               "       01 BIN-REC.\n"
+                               "          05 BIN-LOC    PIC X(8).\n"
+                               "          05 BIN-ONHAND PIC 9(5).\n",
+                           kStatuses + "       01 WS-SLOT PIC 9(4).\n",
+                           "           OPEN INPUT TRAN-FILE BIN-FILE.\n"
+                           "           MOVE 7 TO WS-SLOT.\n"
+                           "           READ BIN-FILE\n"
+                           "               INVALID KEY DISPLAY 'MISSING'\n"
+                           "               NOT INVALID KEY\n"
+                           "                   IF BIN-ONHAND > 100 DISPLAY 'PICK' END-IF\n"
+                           "           END-READ.\n"
+                           "           IF BIN-ONHAND = 0 DISPLAY 'EMPTY' END-IF.\n"
+                           "           CLOSE TRAN-FILE BIN-FILE.\n"),
+                   "READ BIN-FILE: no MOVE chain leads to its RELATIVE KEY WS-SLOT from a file read in sequence",
+                   {"@35:", "@37:"},
+                   {}});
+    // START KEY > the card's key: a row carrying that key is not past it,
+    // and the records read after the START come from where it positions.
+    out.push_back({"STARTGT",
+                   program("STARTGT", kCustSelect, kCustFd,
+                           kStatuses + "       01 WS-CARD.\n          05 WS-FROM PIC X(6).\n",
+                           "           ACCEPT WS-CARD.\n"
+                           "           OPEN INPUT CUST-FILE.\n"
+                           "           MOVE WS-FROM TO CUST-ID.\n"
+                           "           START CUST-FILE KEY IS GREATER THAN CUST-ID\n"
+                           "               INVALID KEY DISPLAY 'MISSING'\n"
+                           "           END-START.\n"
+                           "           PERFORM UNTIL WS-XFS NOT = '00'\n"
+                           "               READ CUST-FILE NEXT\n"
+                           "               IF WS-XFS = '00' AND CUST-BAL > 500 DISPLAY 'HIGH' END-IF\n"
+                           "           END-PERFORM.\n"
+                           "           CLOSE CUST-FILE.\n"),
+                   "START CUST-FILE: the key CUST-ID is compared by a relation no row carrying its value "
+                   "satisfies (>)",
+                   {"@35:"},
+                   {}});
+    // The transaction rows alternate between two records, and only the
+    // header's carries a type value: no one place holds the card.
+    out.push_back({"TWOLINK",
+                   program("TWOLINK", kTranSelect + kXrefSelect,
+                           kTranFd +
+                               "       01 TRAN-HDR.\n"
+                               "          05 TRN-KIND  PIC X.\n"
+                               "          05 TRN-DATE  PIC X(8).\n" +
+                               kXrefFd,
+                           kStatuses,
+                           "           OPEN INPUT TRAN-FILE XREF-FILE.\n"
+                           "           READ TRAN-FILE.\n"
+                           "           IF TRN-KIND = 'H' DISPLAY TRN-DATE END-IF.\n"
+                           "           MOVE TRN-CARD TO XREF-CARD-KEY.\n"
+                           "           READ XREF-FILE INVALID KEY DISPLAY 'MISSING'\n"
+                           "               NOT INVALID KEY IF XREF-ACCT > 5 DISPLAY 'BIG' END-IF\n"
+                           "           END-READ.\n"
+                           "           CLOSE TRAN-FILE XREF-FILE.\n"),
+                   "READ XREF-FILE: the key XREF-CARD-KEY is not carried over, since the rows of TRAN-FILE alternate "
+                   "between its records",
+                   {"@39:"},
+                   {"@36:"}});
+    return out;
+}
+
+TEST(FixtureKeys, NoArmBehindAnAccessNoKeyChainReachesIsClaimed) {
+    for (const UnlinkedCase& c : unlinked_cases()) {
+        SCOPED_TRACE(c.name);
+        TempDir scratch;
+        const fs::path source = scratch.root() / (c.name + ".cbl");
+        std::ofstream(source) << c.source;
+        const Json manifest = generate(source, scratch.root() / "out", "all");
+        std::vector<std::string> unresolved;
+        for (const Json& u : manifest["unresolved"]) unresolved.push_back(u.get<std::string>());
+        EXPECT_NE(std::find(unresolved.begin(), unresolved.end(), c.told), unresolved.end()) << manifest["unresolved"];
+        auto at = [](const std::string& arm, const std::vector<std::string>& places) {
+            return std::any_of(places.begin(), places.end(),
+                               [&](const std::string& p) { return arm.find(p) != std::string::npos; });
+        };
+        std::set<std::string> missed, kept;
+        for (const Json& d : manifest["scenario_coverage"]["details"]) {
+            const std::string arm = d["arm_key"].get<std::string>();
+            if (at(arm, c.behind)) {
+                EXPECT_EQ(d["status"], "missed") << d;
+                EXPECT_EQ(d["reason"], "unsupported: " + c.told) << d;
+                missed.insert(arm);
+            } else if (at(arm, c.still)) {
+                EXPECT_NE(d["status"], "missed") << d;
+                kept.insert(arm);
+            }
+        }
+        EXPECT_EQ(missed.size(), 2 * c.behind.size()) << manifest["scenario_coverage"];
+        EXPECT_EQ(kept.size(), 2 * c.still.size()) << manifest["scenario_coverage"];
+        for (const Json& scenario : manifest["scenarios"])
+            for (const Json& arm : scenario["arms"]) EXPECT_FALSE(missed.contains(arm.get<std::string>())) << arm;
+    }
+}
+
 }  // namespace
