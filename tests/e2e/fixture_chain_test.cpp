@@ -957,6 +957,29 @@ std::map<std::string, std::set<long>> boundary_lines(const fs::path& source) {
     for (const Json& b : doc["boundaries"])
         if (b["line"].is_number())
             out[b["category"].get<std::string>() + ":" + b["key"].get<std::string>()].insert(b["line"].get<long>());
+    // A boundary names the first statement of its verb on its file; the
+    // others of that verb and file are its invocations too (a READ before
+    // a read loop and the READ inside it).
+    const RunResult parse = run_trellan({"parse", "--compact", source.string()});
+    EXPECT_EQ(parse.status, 0) << parse.err;
+    std::vector<const Json*> stack = {};
+    const Json tree = Json::parse(parse.out);
+    stack.push_back(&tree);
+    while (!stack.empty()) {
+        const Json& node = *stack.back();
+        stack.pop_back();
+        if (!node.is_structured()) continue;
+        if (node.is_object() && node.contains("statement_type") && node.contains("file_name") &&
+            node["file_name"].is_string() && node.contains("location") && node["location"].is_object()) {
+            const std::string type = node["statement_type"].get<std::string>();
+            if (type == "READ" || type == "START" || type == "DELETE_STATEMENT" || type == "DELETE") {
+                const std::string verb = type == "READ" || type == "START" ? type : std::string("DELETE");
+                const auto it = out.find(verb + ":" + trellan::platform::upper(node["file_name"].get<std::string>()));
+                if (it != out.end()) it->second.insert(node["location"]["line"].get<long>());
+            }
+        }
+        for (const Json& child : node) stack.push_back(&child);
+    }
     return out;
 }
 
@@ -1604,12 +1627,12 @@ CHAIN_CHECK(TaxcalcFieldValuesHold, "TAXCALC", "field_equals")
 // INPUT PROCEDURE puts each open invoice in an age bucket and whose OUTPUT
 // PROCEDURE adds each bucket through GO TO ... DEPENDING ON, and a SEARCH
 // of the held customers.
-// Not run: 2100-NEXT-INVOICE's ELSE claimed, but the START at the card's slot lies past every loaded slot.
-CHAIN_CHECK(DISABLED_RcvageArmsRun, "RCVAGE", "arms")
+CHAIN_CHECK(RcvageArmsRun, "RCVAGE", "arms")
 // Not run: the empty input ends at the program's own stop on an empty control file (return code 16).
 CHAIN_CHECK(DISABLED_RcvageEndsAsIntended, "RCVAGE", "ends")
-// Not run: the run record's READ (no loop) counted rows + 1, READ counted past a failing START and a stop.
-CHAIN_CHECK(DISABLED_RcvageCallCountsHold, "RCVAGE", "call_count")
+// The run record's READ and the READ of the hold loop are one boundary:
+// the harness counts both statements.
+CHAIN_CHECK(RcvageCallCountsHold, "RCVAGE", "call_count")
 CHAIN_CHECK(RcvageFieldValuesHold, "RCVAGE", "field_equals")
 
 // (k) One subprogram CALLed twice, each answer checked before going on:
