@@ -1395,6 +1395,7 @@ const ChainProgram& chain_program(const std::string& name) {
         {"FLAGSTOP", kChainPrograms / "FLAGSTOP.cbl"},
         {"MASTFIX", kChainPrograms / "MASTFIX.cbl"},
         {"GOSKIP", kChainPrograms / "GOSKIP.cbl"},
+        {"EOFGATE", kChainPrograms / "EOFGATE.cbl"},
     };
     for (const ChainProgram& p : programs)
         if (p.name == name) return p;
@@ -1537,13 +1538,19 @@ CHAIN_CHECK(KindstopCallCountsHold, "KINDSTOP", "call_count")
 CHAIN_CHECK(LoopstatArmsRun, "LOOPSTAT", "arms")
 CHAIN_CHECK(LoopstatEndsAsIntended, "LOOPSTAT", "ends")
 CHAIN_CHECK(LoopstatCallCountsHold, "LOOPSTAT", "call_count")
-// (e2) Checks before an arm whose GO TO leaves the paragraph: passed on
+// (e3) Checks before an arm whose GO TO leaves the paragraph: passed on
 // values solved with the arm, or the arm is missed (a switch set on a
 // comparison of two fields; a range no value goes on through).
 CHAIN_CHECK(GoskipArmsRun, "GOSKIP", "arms")
 CHAIN_CHECK(GoskipEndsAsIntended, "GOSKIP", "ends")
 CHAIN_CHECK(GoskipCallCountsHold, "GOSKIP", "call_count")
 CHAIN_CHECK(GoskipFieldValuesHold, "GOSKIP", "field_equals")
+// An end-of-file switch set only in its file's AT END: inside the
+// loop it steers, the record's arms behind it are claimed; after the
+// loop, and a switch set elsewhere too, stay missed.
+CHAIN_CHECK(EofgateArmsRun, "EOFGATE", "arms")
+CHAIN_CHECK(EofgateEndsAsIntended, "EOFGATE", "ends")
+CHAIN_CHECK(EofgateCallCountsHold, "EOFGATE", "call_count")
 
 // No arm called unsatisfiable runs in any scenario's run, nor in the happy
 // path planned with --seed 1 to 4, whose rows vary the tested fields too.
@@ -1577,6 +1584,7 @@ CHAIN_CHECK(StockrunUnsatisfiableArmsStayUnreached, "STOCKRUN", "unsatisfiable")
 CHAIN_CHECK(FlagstopUnsatisfiableArmsStayUnreached, "FLAGSTOP", "unsatisfiable")
 CHAIN_CHECK(MastfixUnsatisfiableArmsStayUnreached, "MASTFIX", "unsatisfiable")
 CHAIN_CHECK(GoskipUnsatisfiableArmsStayUnreached, "GOSKIP", "unsatisfiable")
+CHAIN_CHECK(EofgateUnsatisfiableArmsStayUnreached, "EOFGATE", "unsatisfiable")
 // (g) Bin relocation: move tickets of a header, details and a trailer
 // (three 01 records under one FD, told apart by a type byte) applied to a
 // RELATIVE bin file by slot, dispatched by GO TO ... DEPENDING ON the
